@@ -1,0 +1,131 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+// The program's one settings file, an INI file in the folder ".Aeriso" of a
+// home directory. Every operation opens its own store, reads each key with its
+// own default and lets the store go again; nothing is shared between operations
+// or threads.
+namespace Settings {
+
+// The superuser's store, used by everything once the program runs as root.
+inline const QString mainStorePath = QStringLiteral("/root/.Aeriso/Aeriso.conf");
+// The program's folder: settings, templates and daily logs live below it.
+inline const QString programFolder = QStringLiteral("/root/.Aeriso");
+
+// The invoking user's store: the home directory followed by "/.Aeriso/Aeriso.conf".
+QString homeStorePath();
+
+// Creates `path` with mode 0700 if it is missing (parents with their default
+// mode). Returns whether the folder exists afterwards.
+bool ensurePrivateFolder(const QString &path);
+
+namespace Key {
+inline const QString SuCommand = QStringLiteral("Programm/suCommand");
+inline const QString RootCommand = QStringLiteral("Programm/rootCommand");
+inline const QString Language = QStringLiteral("Programm/Language");
+inline const QString FirstLoad = QStringLiteral("Programm/FirstLoad");
+inline const QString Version = QStringLiteral("Programm/version");
+inline const QString UpdateTraffic = QStringLiteral("Programm/UpdateTraffic");
+inline const QString ClientsUpdateTime = QStringLiteral("Programm/ClientsPriceUpdateTime");
+
+inline const QString SSID = QStringLiteral("AP/SSID");
+inline const QString Iface = QStringLiteral("AP/Iface");
+inline const QString IpServer = QStringLiteral("AP/IP_SERVER");
+inline const QString Mask = QStringLiteral("AP/MASK");
+inline const QString ShowSSID = QStringLiteral("AP/ShowSSID");
+inline const QString Password = QStringLiteral("AP/Password");
+inline const QString Drive = QStringLiteral("AP/drive");
+inline const QString Channels = QStringLiteral("AP/Channels");
+inline const QString CountryCode = QStringLiteral("AP/CountryCode");
+inline const QString TypeAP = QStringLiteral("AP/TypeAP");
+inline const QString Protection = QStringLiteral("AP/Protection");
+inline const QString ConfigMask = QStringLiteral("AP/ConfigMask");
+inline const QString HostapdMask = QStringLiteral("AP/HOSTAPD_MASK");
+inline const QString DhcpMask = QStringLiteral("AP/DHCP_MASK");
+
+inline const QString IpClient1 = QStringLiteral("DHCP/IP_CLIENT1");
+inline const QString IpClient2 = QStringLiteral("DHCP/IP_CLIENT2");
+inline const QString IpTime = QStringLiteral("DHCP/IP_time");
+inline const QString UseOpenDNS = QStringLiteral("DHCP/UseOpenDNS");
+inline const QString InternetIface = QStringLiteral("DHCP/Internet_iface");
+inline const QString ConfigMask1 = QStringLiteral("DHCP/ConfigMask1");
+} // namespace Key
+
+// Defaults shared by the sites that read a key. Where sites differ, the
+// site-specific default is named after its reader.
+namespace Default {
+inline constexpr bool SuCommand = true;
+inline const QString RootCommand = QStringLiteral("gksu ");
+inline constexpr int Language = 0;
+inline constexpr bool FirstLoad = true;
+inline const QString VersionMainWindow;                      // empty
+inline const QString VersionAbout = QStringLiteral("1.0");
+inline constexpr int UpdateTraffic = 1;
+inline constexpr int ClientsUpdateTime = 5;
+
+inline const QString SSIDStartUp;                            // empty
+inline const QString SSID = QStringLiteral("MyWiFI_AP");
+inline const QString Iface = QStringLiteral("wlan0");
+inline const QString IpServer = QStringLiteral("192.168.112.1");
+inline const QString Mask = QStringLiteral("255.255.255.0");
+inline constexpr bool ShowSSID = false;
+QString password();                                          // chosen at build time
+inline const QString Drive = QStringLiteral("nl80211");
+inline const QString Channels = QStringLiteral("7");
+inline const QString CountryCode = QStringLiteral("RU");
+inline const QString TypeAP = QStringLiteral("g");
+inline const QString Protection = QStringLiteral("WPA3");
+inline const QString ConfigMask = QStringLiteral("default.conf");
+inline const QString HostapdMask = QStringLiteral("default.conf");
+inline const QString DhcpMask = QStringLiteral("default.conf");
+
+inline const QString IpClient1 = QStringLiteral("192.168.112.2");
+inline const QString IpClient2Options = QStringLiteral("192.168.112.255");
+inline const QString IpClient2Mask = QStringLiteral("192.168.112.225");
+inline constexpr int IpTime = 2;
+inline constexpr bool UseOpenDNS = true;
+inline const QString InternetIface = QStringLiteral("eth0");
+inline const QString ConfigMask1 = QStringLiteral("default.conf");
+} // namespace Default
+
+} // namespace Settings
+
+// One open instance of a settings file. Reads convert with the caller's
+// default; the first write makes sure the folder (0700) and the file (0600)
+// exist before the toolkit writes anything, so the passphrase the file holds is
+// never readable by others, not even for an instant.
+class SettingsStore final
+{
+public:
+    explicit SettingsStore(const QString &path = Settings::mainStorePath);
+    ~SettingsStore();
+
+    SettingsStore(const SettingsStore &) = delete;
+    SettingsStore &operator=(const SettingsStore &) = delete;
+
+    QString path() const { return m_path; }
+
+    QString string(const QString &key, const QString &defaultValue = QString()) const;
+    int integer(const QString &key, int defaultValue) const;
+    bool boolean(const QString &key, bool defaultValue) const;
+    bool contains(const QString &key) const;
+
+    void setValue(const QString &key, const QVariant &value);
+    void remove(const QString &key);
+    // Removes every key of the file.
+    void clear();
+    // Writes pending changes now; the destructor does the same.
+    void sync();
+
+private:
+    void prepareForWrite();
+
+    QString m_path;
+    std::unique_ptr<QSettings> m_settings;
+    bool m_prepared = false;
+};

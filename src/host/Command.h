@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Running host commands. No shell is involved anywhere: a constant command
+// line is split into words, and values from the settings always travel as
+// arguments of their own.
+namespace HostCommand {
+
+// Splits a constant command line at runs of blanks.
+QStringList splitWords(const QString &commandLine);
+
+// Runs `program` with `arguments` to its end and returns its exit code, or -1
+// when it could not be started or crashed. Standard output is collected into
+// `output` when given; otherwise both channels are discarded.
+int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+
+// Runs a constant command line (see splitWords) to its end; the result as run().
+int runLine(const QString &commandLine, QByteArray *output = nullptr);
+
+} // namespace HostCommand

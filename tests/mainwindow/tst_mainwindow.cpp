@@ -1,0 +1,406 @@
+#include "../SandboxRecord.h"
+
+#include "app/Settings.h"
+#include "app/SignalCloser.h"
+#include "log/LogWriter.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/ThemeIcon.h"
+#include "resources/AboutWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include <csignal>
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QStringList todaysLog()
+    {
+        QFile file(EventLog::logRoot + QLatin1Char('/') + EventLog::dayFolderName(QDate::currentDate())
+                   + QStringLiteral("/log.txt"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // "sender|time|message|type" with the time checked and left out.
+    static QString withoutTime(const QString &line)
+    {
+        QStringList fields = line.split(QLatin1Char('|'));
+        if (fields.size() != 4)
+            return line;
+        const qint64 age = QDateTime::currentSecsSinceEpoch() - fields[1].toLongLong();
+        if (age < 0 || age > 60)
+            return QStringLiteral("bad time: ") + line;
+        fields.removeAt(1);
+        return fields.join(QLatin1Char('|'));
+    }
+
+    static void resetHome()
+    {
+        QDir(Settings::programFolder).removeRecursively();
+    }
+
+    static QString textOf(const MainWindow &window, const QString &key)
+    {
+        const QStringList parts = key.split(QLatin1Char('.'));
+        QObject *object = window.findChild<QObject *>(parts[0]);
+        if (!object)
+            return QStringLiteral("<no %1>").arg(parts[0]);
+        if (auto *action = qobject_cast<QAction *>(object))
+            return action->text();
+        if (auto *button = qobject_cast<QPushButton *>(object))
+            return button->text();
+        if (auto *menu = qobject_cast<QMenu *>(object))
+            return menu->title();
+        if (auto *table = qobject_cast<QTableWidget *>(object)) {
+            const int index = parts[1].mid(1).toInt();
+            const QTableWidgetItem *item = parts[1].startsWith(QLatin1Char('h')) ? table->horizontalHeaderItem(index)
+                                                                                 : table->verticalHeaderItem(index);
+            return item ? item->text() : QStringLiteral("<no header>");
+        }
+        if (auto *page = qobject_cast<QWidget *>(object)) {
+            auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+            return tabs->tabText(tabs->indexOf(page));
+        }
+        return QStringLiteral("<unknown>");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        // No desktop theme here: every icon comes from the program's own pictures.
+        QIcon::setThemeSearchPaths({});
+        QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    }
+
+    void init()
+    {
+        resetHome();
+        SandboxRecord::reset();
+    }
+
+    void form_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("parentName");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("identificator") << "identificator" << "QLabel" << "centralWidget" << QRect(10, 5, 341, 31);
+        QTest::newRow("layoutWidget") << "layoutWidget" << "QWidget" << "centralWidget" << QRect(10, 43, 391, 31);
+        QTest::newRow("Activate") << "Activate" << "QPushButton" << "layoutWidget" << QRect();
+        QTest::newRow("Disactive") << "Disactive" << "QPushButton" << "layoutWidget" << QRect();
+        QTest::newRow("tabWidget") << "tabWidget" << "QTabWidget" << "centralWidget" << QRect(10, 83, 391, 201);
+        QTest::newRow("TrafficTable") << "TrafficTable" << "QTableWidget" << "traffictab" << QRect(10, 0, 371, 161);
+        QTest::newRow("Clients") << "Clients" << "QTableWidget" << "clientstab" << QRect(0, 0, 381, 161);
+        QTest::newRow("StatusIcon") << "StatusIcon" << "QLabel" << "centralWidget" << QRect(366, 5, 31, 30);
+        QTest::newRow("menuBar") << "menuBar" << "QMenuBar" << "MainWindow" << QRect(0, 0, 410, 19);
+        QTest::newRow("statusBar") << "statusBar" << "QStatusBar" << "MainWindow" << QRect();
+    }
+    void form()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, parentName);
+        QFETCH(QRect, geometry);
+        MainWindow window;
+        QWidget *widget = window.findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
+        QCOMPARE(widget->parentWidget()->objectName(), parentName);
+        if (!geometry.isNull() && name != QLatin1String("menuBar"))
+            QCOMPARE(widget->geometry(), geometry);
+    }
+
+    void windowIsFixedAndLaidOut()
+    {
+        MainWindow window;
+        QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.minimumSize(), QSize(410, 330));
+        QCOMPARE(window.maximumSize(), QSize(410, 330));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Aeriso"));
+        QVERIFY(!window.windowIcon().isNull());
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->text().isEmpty());
+        QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->textFormat(), Qt::RichText);
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->wordWrap());
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->widget(0)->objectName(), QStringLiteral("traffictab"));
+        QCOMPARE(tabs->widget(1)->objectName(), QStringLiteral("clientstab"));
+        QVERIFY(tabs->acceptDrops());
+        QVERIFY(!tabs->usesScrollButtons());
+        QVERIFY(window.findChild<QStatusBar *>(QStringLiteral("statusBar"))->currentMessage().isEmpty());
+
+        auto *traffic = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
+        QCOMPARE(traffic->rowCount(), 3);
+        QCOMPARE(traffic->columnCount(), 2);
+        QCOMPARE(traffic->frameShape(), QFrame::NoFrame);
+        QCOMPARE(traffic->lineWidth(), 0);
+        QCOMPARE(traffic->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(traffic->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(traffic->gridStyle(), Qt::CustomDashLine);
+        QVERIFY(traffic->horizontalHeader()->isHidden());
+        QCOMPARE(traffic->horizontalHeader()->defaultSectionSize(), 121);
+        QCOMPARE(traffic->horizontalHeader()->minimumSectionSize(), 121);
+        QVERIFY(!traffic->horizontalHeader()->highlightSections());
+        QVERIFY(!traffic->horizontalHeader()->stretchLastSection());
+        QCOMPARE(traffic->verticalHeader()->defaultSectionSize(), 25);
+        QVERIFY(traffic->verticalHeader()->highlightSections());
+
+        auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QCOMPARE(clients->columnCount(), 4);
+        QCOMPARE(clients->rowCount(), 0);
+        QCOMPARE(clients->selectionMode(), QAbstractItemView::NoSelection);
+        QCOMPARE(clients->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(clients->gridStyle(), Qt::CustomDashLine);
+        QVERIFY(!clients->isSortingEnabled());
+        QVERIFY(!clients->isCornerButtonEnabled());
+        QCOMPARE(clients->horizontalHeader()->defaultSectionSize(), 100);
+        QCOMPARE(clients->horizontalHeader()->minimumSectionSize(), 15);
+        QVERIFY(clients->verticalHeader()->isHidden());
+        QCOMPARE(clients->verticalHeader()->defaultSectionSize(), 20);
+    }
+
+    void menusAndIcons()
+    {
+        MainWindow window;
+        auto names = [](const QList<QAction *> &actions) {
+            QStringList result;
+            for (const QAction *action : actions)
+                result.append(action->menu() ? action->menu()->objectName() : action->objectName());
+            return result;
+        };
+        QCOMPARE(names(window.menuBar()->actions()), (QStringList{"menu", "menu_2", "menuHelp"}));
+        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu"))->actions()), (QStringList{"Log", "Exit"}));
+        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu_2"))->actions()),
+                 (QStringList{"EditorW", "OptW"}));
+        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menuHelp"))->actions()), QStringList{"AboutW"});
+        // The documentation entry has nothing to open, so no menu offers it.
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("HelpDOC")));
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("HelpDOC"))->associatedObjects().isEmpty());
+        QVERIFY(window.findChild<QAction *>(QStringLiteral("HelpDOC"))->icon().isNull());
+
+        const QList<QPair<QString, QString>> icons = {
+            {"Activate", "system-run"},  {"Disactive", "dialog-close"},    {"Exit", "application-exit"},
+            {"OptW", "configure"},       {"Log", "applications-system"}, {"EditorW", "document-edit"},
+            {"AboutW", "dialog-information"}};
+        for (const auto &[name, iconName] : icons) {
+            QObject *object = window.findChild<QObject *>(name);
+            const QIcon icon = object->property("icon").value<QIcon>();
+            const QImage shown = icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage bundled = QImage(QStringLiteral(":/pic/icons/%1.png").arg(iconName))
+                                       .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QVERIFY2(!bundled.isNull(), qPrintable(iconName));
+            QCOMPARE(shown.size(), bundled.size());
+            QVERIFY2(shown == bundled, qPrintable(name));
+        }
+    }
+
+    void themeIconFallback()
+    {
+        QVERIFY(!themeIcon(QStringLiteral("dialog-ok-apply")).isNull());
+        QVERIFY(themeIcon(QStringLiteral("no-such-icon")).isNull());
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QList<QStringList> rows = {
+            // key, source, English, Russian
+            {"Activate", "Активация", "Activate", "Включить"},
+            {"Disactive", "Дезактивация", "Disactive", "Отключить"},
+            {"traffictab", "Трафик", "Statistics", "Трафик"},
+            {"clientstab", "Клиенты", "List of Clients", "Список клиентов"},
+            {"TrafficTable.h0", "Загрузка", "Download", "Загрузка"},
+            {"TrafficTable.h1", "Выгрузка", "Upload", "Передача"},
+            {"TrafficTable.v0", "Траффик", "Traffic", "Трафик"},
+            {"TrafficTable.v1", "Скорость", "Speed", "Скорость"},
+            {"TrafficTable.v2", "Макс. скорость", "Max speed", "Макс. скорость"},
+            {"Clients.h0", "IP", "IP", "IP"},
+            {"Clients.h1", "Активен с", "Connection time", "Подключился в"},
+            {"Clients.h2", "Устройство", "Device", "Устройство"},
+            {"Clients.h3", "Действует до", "End of lease", "Аренда до"},
+            {"menu", "Файл", "File", "Файл"},
+            {"menu_2", "Настройка", "Options", "Настройки"},
+            {"Log", "Журнал", "Logs", "Журнал"},
+            {"Exit", "Закрыть", "Exit", "Выход"},
+            {"EditorW", "Редактор", "Editor", "Редактор"},
+            {"OptW", "Настройки", "Settings", "Настройка"},
+            {"AboutW", "О программе", "About Programm", "О программе"},
+            {"HelpDOC", "Документация", "Help", "Помощь"},
+        };
+        for (const QStringList &row : rows) {
+            QTest::addRow("source %s", qPrintable(row[0])) << QString() << row[0] << row[1];
+            QTest::addRow("en %s", qPrintable(row[0])) << "app_en" << row[0] << row[2];
+            QTest::addRow("ru %s", qPrintable(row[0])) << "app_ru" << row[0] << row[3];
+        }
+    }
+    void texts()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto window = std::make_unique<MainWindow>();
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(textOf(*window, key), text);
+    }
+
+    void versionIsStamped_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("first start") << QString();
+        QTest::newRow("older version") << "1.0";
+        QTest::newRow("same version") << "1.1.1";
+    }
+    void versionIsStamped()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isEmpty())
+            SettingsStore().setValue(Settings::Key::Version, stored);
+        {
+            MainWindow window;
+        }
+        QCOMPARE(SettingsStore().string(Settings::Key::Version), QStringLiteral("1.1.1"));
+    }
+
+    void startAndCloseSteps()
+    {
+        auto window = std::make_unique<MainWindow>();
+        QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(todaysLog().size(), 1);
+        QVERIFY(SandboxRecord::lines().isEmpty());
+
+        window.reset();
+        QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
+                                                      "systemctl stop dnsmasq.service",
+                                                      "systemctl start NetworkManager"}));
+        QCOMPARE(todaysLog().size(), 2);
+        QCOMPARE(withoutTime(todaysLog().value(1)), QStringLiteral("Aeriso|Programm closed|0"));
+    }
+
+    void logTextsFollowTheCatalogue()
+    {
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("app_ru"), QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        {
+            MainWindow window;
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
+        QCOMPARE(withoutTime(todaysLog().value(1)), QStringLiteral("Aeriso|Программа завершила работу|0"));
+    }
+
+    void timersFollowTheSettings_data()
+    {
+        QTest::addColumn<QVariant>("traffic");
+        QTest::addColumn<QVariant>("clients");
+        QTest::addColumn<int>("trafficMs");
+        QTest::addColumn<int>("clientsMs");
+        QTest::newRow("defaults") << QVariant() << QVariant() << 1000 << 5000;
+        QTest::newRow("slowest") << QVariant(30) << QVariant(30) << 30000 << 30000;
+        QTest::newRow("zero fires when idle") << QVariant(0) << QVariant(7) << 0 << 7000;
+    }
+    void timersFollowTheSettings()
+    {
+        QFETCH(QVariant, traffic);
+        QFETCH(QVariant, clients);
+        QFETCH(int, trafficMs);
+        QFETCH(int, clientsMs);
+        {
+            SettingsStore store;
+            if (traffic.isValid())
+                store.setValue(Settings::Key::UpdateTraffic, traffic);
+            if (clients.isValid())
+                store.setValue(Settings::Key::ClientsUpdateTime, clients);
+        }
+        MainWindow window;
+        auto *trafficTimer = window.findChild<QTimer *>(QStringLiteral("trafficTimer"));
+        auto *clientTimer = window.findChild<QTimer *>(QStringLiteral("clientTimer"));
+        QVERIFY(trafficTimer && clientTimer);
+        QVERIFY(trafficTimer->isActive() && clientTimer->isActive());
+        QCOMPARE(trafficTimer->interval(), trafficMs);
+        QCOMPARE(clientTimer->interval(), clientsMs);
+    }
+
+    void exitClosesTheWindow()
+    {
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QAction *>(QStringLiteral("Exit"))->trigger();
+        QVERIFY(!window.isVisible());
+    }
+
+    void aboutOpensModally()
+    {
+        MainWindow window;
+        window.show();
+        QString shown;
+        QTimer::singleShot(0, &window, [&shown] {
+            if (auto *about = qobject_cast<AboutWindow *>(QApplication::activeModalWidget())) {
+                shown = about->findChild<QLabel *>(QStringLiteral("version"))->text();
+                about->reject();
+            }
+        });
+        window.findChild<QAction *>(QStringLiteral("AboutW"))->trigger();
+        QCOMPARE(shown, QStringLiteral("Version of programm: 1.1.1"));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void signalsCloseDialogsAndWindow_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void signalsCloseDialogsAndWindow()
+    {
+        QFETCH(int, signal);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SignalCloser::install(&window);
+
+        bool dialogWasOpen = false;
+        QTimer::singleShot(100, &window, [&dialogWasOpen, signal] {
+            dialogWasOpen = qobject_cast<AboutWindow *>(QApplication::activeModalWidget()) != nullptr;
+            ::raise(signal);
+        });
+        // Runs the dialog's own loop until the signal ends it.
+        window.findChild<QAction *>(QStringLiteral("AboutW"))->trigger();
+        QVERIFY(dialogWasOpen);
+        QVERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(!window.isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
