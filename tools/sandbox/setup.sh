@@ -6,6 +6,7 @@
 #
 #   setup.sh SCRATCH_DIR COMMAND [ARGS...]
 set -euo pipefail
+# AERISO_SANDBOX_TRACE=1 traces the set-up with timestamps.
 [[ -n ${AERISO_SANDBOX_TRACE-} ]] && { PS4="+ \$EPOCHREALTIME "; set -x; }
 
 prog=aeriso-sandbox

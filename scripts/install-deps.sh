@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages needed to build, run and test Aeriso.
+# Only missing packages are installed; nothing happens when all are there.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+    # what the program drives on the host
+    hostapd dnsmasq iptables net-tools procps iproute2
+    # the sandbox and the tests
+    util-linux busybox
+    # a display for screenshots and window tests
+    xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+    [[ $status == "install ok installed" ]] || missing+=("$pkg")
+done
+if ((${#missing[@]} == 0)); then
+    echo "install-deps: all ${#packages[@]} packages are installed"
+    exit 0
+fi
+echo "install-deps: installing ${missing[*]}"
+
+sudo=()
+if [[ $(id -u) != 0 ]]; then
+    command -v sudo >/dev/null || { echo "install-deps: run as root or install sudo" >&2; exit 1; }
+    sudo=(sudo)
+fi
+
+# hostapd and dnsmasq must not be started on this machine by their install
+# scripts: a policy-rc.d that answers 101 ("not allowed") keeps invoke-rc.d
+# from starting any service while we install.
+policy=/usr/sbin/policy-rc.d
+if [[ ! -e $policy ]]; then
+    remove_policy() { "${sudo[@]}" rm -f "$policy"; }
+    trap remove_policy EXIT
+    printf '#!/bin/sh\n# Temporary: no service starts while Aeriso installs its packages.\nexit 101\n' |
+        "${sudo[@]}" tee "$policy" >/dev/null
+    "${sudo[@]}" chmod 0755 "$policy"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
