@@ -7,6 +7,41 @@
 // wireless interface. Every path and command line that names them lives here.
 namespace Daemons {
 
+// hostapd, the access point itself.
+namespace Hostapd {
+inline const QString name = QStringLiteral("hostapd");
+inline const QString configFile = QStringLiteral("/etc/hostapd/hostapd.conf");
+inline const QString startLine = QStringLiteral("/etc/init.d/hostapd start");
+inline const QString stopLine = QStringLiteral("/etc/init.d/hostapd stop");
+inline const QString initScript = QStringLiteral("/etc/init.d/hostapd");
+// The line of the start-up script that tells the daemon where its file is.
+inline const QString initScriptConfLine = QStringLiteral("DAEMON_CONF=/etc/hostapd/hostapd.conf");
+inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
+// Seconds after the start command by which the daemon must be running.
+inline constexpr int startSettleSeconds = 4;
+} // namespace Hostapd
+
+// dnsmasq, DHCP and DNS for the clients.
+namespace Dnsmasq {
+inline const QString name = QStringLiteral("dnsmasq");
+inline const QString configFile = QStringLiteral("/etc/dnsmasq.conf");
+inline const QString startLine = QStringLiteral("/etc/init.d/dnsmasq start");
+inline const QString stopLine = QStringLiteral("/etc/init.d/dnsmasq stop");
+inline const QString pidFile = QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+// One lease per line: "<time stamp> <MAC> <IP> ...".
+inline const QString leaseFile = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+inline constexpr int startSettleSeconds = 3;
+} // namespace Dnsmasq
+
+// The kernel's state files the monitors read.
+namespace Kernel {
+inline const QString netDev = QStringLiteral("/proc/net/dev");
+inline const QString devMcast = QStringLiteral("/proc/net/dev_mcast");
+inline const QString ipForward = QStringLiteral("/proc/sys/net/ipv4/ip_forward");
+// Bound on how much of a kernel state file is read.
+inline constexpr qint64 maxStateFileChars = 102400;
+} // namespace Kernel
+
 // Services stopped at start-up (the first one with two blanks, as it has
 // always been written; the words are split at runs of blanks).
 inline const QString StopNetworkManagerAtStart = QStringLiteral("systemctl  stop NetworkManager.service");

@@ -5,20 +5,17 @@
 #include "app/Version.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/StateFile.h"
 #include "log/LogWriter.h"
+#include "mainwindow/Leases.h"
 #include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
 
 #include <QDate>
+#include <QDebug>
+#include <QFile>
+#include <QPixmap>
 #include <QTimer>
-
-namespace {
-// How often each monitor refreshes, read once per start.
-int intervalMs(const SettingsStore &store, const QString &key, int defaultSeconds)
-{
-    return store.integer(key, defaultSeconds) * 1000;
-}
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -36,12 +33,20 @@ MainWindow::MainWindow(QWidget *parent)
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
 
+    checkStatus();
+
+    // Both intervals are read once; a change takes effect at the next start.
+    m_trafficIntervalSeconds = store.integer(Settings::Key::UpdateTraffic, Settings::Default::UpdateTraffic);
     m_trafficTimer = new QTimer(this);
     m_trafficTimer->setObjectName(QStringLiteral("trafficTimer"));
-    m_trafficTimer->start(intervalMs(store, Settings::Key::UpdateTraffic, Settings::Default::UpdateTraffic));
+    connect(m_trafficTimer, &QTimer::timeout, this, &MainWindow::TrafficUpdate);
+    m_trafficTimer->start(m_trafficIntervalSeconds * 1000);
+
     m_clientTimer = new QTimer(this);
     m_clientTimer->setObjectName(QStringLiteral("clientTimer"));
-    m_clientTimer->start(intervalMs(store, Settings::Key::ClientsUpdateTime, Settings::Default::ClientsUpdateTime));
+    connect(m_clientTimer, &QTimer::timeout, this, &MainWindow::ClientPriseUpdate);
+    connect(m_clientTimer, &QTimer::timeout, this, &MainWindow::refreshStatusIfChanged);
+    m_clientTimer->start(store.integer(Settings::Key::ClientsUpdateTime, Settings::Default::ClientsUpdateTime) * 1000);
 
     ui->Activate->setIcon(themeIcon(QStringLiteral("system-run")));
     ui->Disactive->setIcon(themeIcon(QStringLiteral("dialog-close")));
@@ -65,6 +70,160 @@ MainWindow::~MainWindow()
 void MainWindow::LogSystemAppend(QString line)
 {
     EventLog::append(EventLog::logRoot, QDate::currentDate(), line);
+}
+
+void MainWindow::FromIndicator()
+{
+    QTimer::singleShot(1000, this, &MainWindow::checkStatus);
+}
+
+static const char *onOff(bool on)
+{
+    return on ? "ON" : "OFF";
+}
+
+void MainWindow::checkStatus()
+{
+    const SettingsStore store;
+    qDebug().noquote() << "Testing AP... ";
+    const ApParts parts = probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface));
+    qDebug().noquote() << "DEVICE - " << onOff(parts.interfaceUp);
+    qDebug().noquote() << "DNSMASQ - " << onOff(parts.dnsmasqRunning);
+    qDebug().noquote() << "HOSTAPD - " << onOff(parts.hostapdRunning);
+    qDebug().noquote() << "IP FORWARDING - " << onOff(parts.forwardingOn);
+    showStatus(parts);
+
+    QString message;
+    if (parts.allUp()) {
+        qDebug().noquote() << "AP IS RUNNING \n";
+        message = tr("AP online");
+    } else {
+        qDebug().noquote() << "AP IS NOT RUNNING\n";
+        ReasonTexts texts;
+        texts.opening = tr("AP offline because ");
+        texts.interface = tr("network interface is down");
+        texts.dnsmasq = tr("DNSMASQ offline");
+        texts.hostapd = tr("Hostapd offline");
+        texts.forwarding = tr("IP Forward disabled");
+        texts.joiner = tr(" and ");
+        texts.closing = tr(".");
+        message = offlineReason(parts, texts);
+    }
+    LogSystemAppend(EventLog::lineNow(tr("Programm"), message, EventLog::Type::Info));
+}
+
+void MainWindow::showStatus(const ApParts &parts)
+{
+    const bool up = parts.allUp();
+    ui->identificator->setText(up ? tr("<h3><font color=\"green\">Активировано</font></h3>")
+                                  : tr("<h3><font color=\"red\">Отключена</font></h3>"));
+    ui->StatusIcon->setPixmap(QPixmap(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
+                                         : QStringLiteral(":/pic/icons/dialog-close.png")));
+    ui->Activate->setEnabled(!up);
+    ui->Disactive->setEnabled(up);
+    m_shownParts = parts;
+}
+
+void MainWindow::refreshStatusIfChanged()
+{
+    // While a sequence runs both buttons are disabled; its end brings its own
+    // check, and the buttons stay as the launch left them until then.
+    if (!ui->Activate->isEnabled() && !ui->Disactive->isEnabled())
+        return;
+    const SettingsStore store;
+    if (probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface)) != m_shownParts)
+        checkStatus();
+}
+
+void MainWindow::TrafficUpdate()
+{
+    const SettingsStore store;
+    const QString iface = store.string(Settings::Key::Iface, Settings::Default::Iface);
+    ui->TrafficTable->horizontalHeader()->setVisible(true);
+
+    QByteArray content;
+    if (!StateFile::read(Daemons::Kernel::netDev, Daemons::Kernel::maxStateFileChars, &content)) {
+        qDebug().noquote() << "error!";
+    } else if (const auto reading = Traffic::findInterface(QString::fromUtf8(content), iface)) {
+        m_traffic.take(*reading);
+    }
+    SetTrafficInformation();
+}
+
+void MainWindow::GetSI(int N)
+{
+    if (N < 0 || N >= int(m_siValue.size()))
+        return;
+    quint64 value = 0;
+    switch (N) {
+    case 0:
+        value = m_traffic.receivedNow;
+        break;
+    case 1:
+        value = m_traffic.sentNow;
+        break;
+    case 2:
+        m_traffic.receiveRate = Traffic::rate(m_traffic.receivedNow, m_traffic.receivedBefore, m_trafficIntervalSeconds);
+        value = m_traffic.receiveRate;
+        break;
+    case 3:
+        m_traffic.sendRate = Traffic::rate(m_traffic.sentNow, m_traffic.sentBefore, m_trafficIntervalSeconds);
+        value = m_traffic.sendRate;
+        break;
+    case 4:
+        Traffic::updatePeak(m_traffic.receivePeak, m_traffic.receiveRate, m_traffic.receivedBefore);
+        value = m_traffic.receivePeak;
+        break;
+    case 5:
+        Traffic::updatePeak(m_traffic.sendPeak, m_traffic.sendRate, m_traffic.sentBefore);
+        value = m_traffic.sendPeak;
+        break;
+    }
+    const Traffic::Scaled scaled = Traffic::scale(value);
+    const QString units[] = {tr("Byte"), tr("KB"), tr("MB"), tr("GB"), tr("TB")};
+    m_siValue[N] = scaled.value;
+    m_siUnit[N] = units[scaled.unit];
+}
+
+void MainWindow::SetTrafficInformation()
+{
+    for (int n = 0; n < int(m_siValue.size()); ++n)
+        GetSI(n);
+    for (int n = 0; n < int(m_siValue.size()); ++n) {
+        QString text = Traffic::numberText(m_siValue[n]) + QLatin1Char(' ') + m_siUnit[n];
+        const int row = n / 2;
+        if (row > 0)
+            text += tr("/S");
+        ui->TrafficTable->setItem(row, n % 2, new QTableWidgetItem(text));
+    }
+}
+
+void MainWindow::ClientPriseUpdate()
+{
+    const SettingsStore store;
+    ui->Clients->setHorizontalHeaderLabels({tr("IP"), tr("Connected in"), tr("Device"), tr("Rent to")});
+    ui->Clients->verticalHeader()->setVisible(true);
+
+    QFile file(Daemons::Dnsmasq::leaseFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // the last list stays on screen
+
+    ui->Clients->setRowCount(0);
+    QStringList rowLabels;
+    while (!file.atEnd()) {
+        const auto lease = Leases::parseLine(QString::fromUtf8(file.readLine()));
+        if (!lease)
+            continue;
+        const int row = ui->Clients->rowCount();
+        ui->Clients->setRowCount(row + 1);
+        rowLabels.append(QString::number(row + 1));
+        ui->Clients->setVerticalHeaderLabels(rowLabels);
+        const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
+        ui->Clients->setItem(row, 0, new QTableWidgetItem(lease->ip));
+        ui->Clients->setItem(row, 1, new QTableWidgetItem(Leases::timeOfDay(Leases::connectedAt(*lease, length))));
+        ui->Clients->setItem(row, 2, new QTableWidgetItem(lease->mac));
+        ui->Clients->setItem(row, 3, new QTableWidgetItem(Leases::timeOfDay(lease->stamp)));
+    }
 }
 
 void MainWindow::on_AboutW_activated()

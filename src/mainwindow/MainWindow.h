@@ -1,8 +1,12 @@
 #pragma once
 
+#include "mainwindow/ApStatus.h"
+#include "mainwindow/Traffic.h"
+
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <memory>
 
 class QTimer;
@@ -24,14 +28,39 @@ public:
     ~MainWindow() override;
 
 public slots:
+    // Checks the access point's state again one second from now (after a
+    // sequence has ended and the daemons have settled).
+    void FromIndicator();
+    // Recomputes the six traffic figures and rewrites their cells.
+    void SetTrafficInformation();
+    // Computes traffic figure N (0..5) and its unit into display slot N.
+    void GetSI(int N);
     // Appends one complete log line to the day's log file.
     void LogSystemAppend(QString line);
+
+private slots:
+    void ClientPriseUpdate();
+    void checkStatus();
+    void TrafficUpdate();
+    // Probes the four parts without a trace; when they differ from what the
+    // window shows, checks (and logs) the state again.
+    void refreshStatusIfChanged();
 
 private:
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
 
+    void showStatus(const ApParts &parts);
+
     std::unique_ptr<Ui::MainWindow> ui;
     QTimer *m_trafficTimer = nullptr;
     QTimer *m_clientTimer = nullptr;
+    int m_trafficIntervalSeconds = 1;
+
+    Traffic::Counters m_traffic;
+    std::array<float, 6> m_siValue{};
+    std::array<QString, 6> m_siUnit;
+
+    // What the status label, picture and buttons show now.
+    ApParts m_shownParts;
 };

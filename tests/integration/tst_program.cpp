@@ -101,11 +101,12 @@ private slots:
                               "systemctl stop hostapd.service", "systemctl stop dnsmasq.service",
                               "systemctl start NetworkManager"}));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.size(), 3);
         QVERIFY(log[0].startsWith(QStringLiteral("Aeriso|")));
         QVERIFY(log[0].endsWith(QStringLiteral("|Programm loaded and ready|0")));
-        QVERIFY(log[1].startsWith(QStringLiteral("Aeriso|")));
-        QVERIFY(log[1].endsWith(QStringLiteral("|Programm closed|0")));
+        QVERIFY(log[1].startsWith(QStringLiteral("Programm|"))); // the access point's state
+        QVERIFY(log[2].startsWith(QStringLiteral("Aeriso|")));
+        QVERIFY(log[2].endsWith(QStringLiteral("|Programm closed|0")));
 
         const SettingsStore store;
         QCOMPARE(store.string(Settings::Key::Version), QStringLiteral("1.1.1"));
@@ -144,9 +145,10 @@ private slots:
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 2);
+        QCOMPARE(log.size(), 3);
         QCOMPARE(message(log[0]), QStringLiteral("Программа запущена и готова к работе"));
-        QCOMPARE(message(log[1]), QStringLiteral("Программа завершила работу"));
+        QVERIFY(message(log[1]).startsWith(QStringLiteral("Точка доступа")));
+        QCOMPARE(message(log[2]), QStringLiteral("Программа завершила работу"));
     }
 
     // An ordinary user's start re-launches the program through the elevation

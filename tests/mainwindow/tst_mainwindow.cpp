@@ -138,7 +138,6 @@ private slots:
         QCOMPARE(window.maximumSize(), QSize(410, 330));
         QCOMPARE(window.windowTitle(), QStringLiteral("Aeriso"));
         QVERIFY(!window.windowIcon().isNull());
-        QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->text().isEmpty());
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->textFormat(), Qt::RichText);
         QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->wordWrap());
         auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
@@ -293,15 +292,16 @@ private slots:
     {
         auto window = std::make_unique<MainWindow>();
         QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Programm loaded and ready|0"));
-        QCOMPARE(todaysLog().size(), 1);
+        QCOMPARE(todaysLog().size(), 2); // and the state of the access point
+        QVERIFY(todaysLog().value(1).startsWith(QStringLiteral("Programm|")));
         QVERIFY(SandboxRecord::lines().isEmpty());
 
         window.reset();
         QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
                                                       "systemctl stop dnsmasq.service",
                                                       "systemctl start NetworkManager"}));
-        QCOMPARE(todaysLog().size(), 2);
-        QCOMPARE(withoutTime(todaysLog().value(1)), QStringLiteral("Aeriso|Programm closed|0"));
+        QCOMPARE(todaysLog().size(), 3);
+        QCOMPARE(withoutTime(todaysLog().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 
     void logTextsFollowTheCatalogue()
@@ -314,7 +314,7 @@ private slots:
         }
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
-        QCOMPARE(withoutTime(todaysLog().value(1)), QStringLiteral("Aeriso|Программа завершила работу|0"));
+        QCOMPARE(withoutTime(todaysLog().constLast()), QStringLiteral("Aeriso|Программа завершила работу|0"));
     }
 
     void timersFollowTheSettings_data()

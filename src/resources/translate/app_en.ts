@@ -114,5 +114,85 @@
         <source>Programm closed</source>
         <translation>Programm closed</translation>
     </message>
+    <message>
+        <source>AP online</source>
+        <translation>AP online</translation>
+    </message>
+    <message>
+        <source>AP offline because </source>
+        <translation>AP offline because </translation>
+    </message>
+    <message>
+        <source>network interface is down</source>
+        <translation>network device is not ready</translation>
+    </message>
+    <message>
+        <source>DNSMASQ offline</source>
+        <translation>DNSMASQ offline</translation>
+    </message>
+    <message>
+        <source>Hostapd offline</source>
+        <translation>Hostapd offline</translation>
+    </message>
+    <message>
+        <source>IP Forward disabled</source>
+        <translation>IP Forward disabled</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Aeriso</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="green"&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="green"&gt;Active&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="red"&gt;Disactive&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>Byte</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KByte</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MByte</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GByte</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>TByte</translation>
+    </message>
+    <message>
+        <source>/S</source>
+        <translation>/s</translation>
+    </message>
+    <message>
+        <source>Connected in</source>
+        <translation>Connection time</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Rent to</source>
+        <translation>End of lease</translation>
+    </message>
 </context>
 </TS>

@@ -114,5 +114,85 @@
         <source>Programm closed</source>
         <translation>Программа завершила работу</translation>
     </message>
+    <message>
+        <source>AP online</source>
+        <translation>Точка доступа включена</translation>
+    </message>
+    <message>
+        <source>AP offline because </source>
+        <translation>Точка доступа не активна, так как </translation>
+    </message>
+    <message>
+        <source>network interface is down</source>
+        <translation>сетевое устройство не готово к работе</translation>
+    </message>
+    <message>
+        <source>DNSMASQ offline</source>
+        <translation>DNSMASQ отключен</translation>
+    </message>
+    <message>
+        <source>Hostapd offline</source>
+        <translation>Hostapd отключен</translation>
+    </message>
+    <message>
+        <source>IP Forward disabled</source>
+        <translation>IP Forward отлючен</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Aeriso</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="green"&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="green"&gt;Включена&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>байт</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>Кбайт</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>Мбайт</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>Гбайт</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>Тбайт</translation>
+    </message>
+    <message>
+        <source>/S</source>
+        <translation>/с</translation>
+    </message>
+    <message>
+        <source>Connected in</source>
+        <translation>Подключился в</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Rent to</source>
+        <translation>Аренда до</translation>
+    </message>
 </context>
 </TS>

@@ -114,5 +114,85 @@
         <source>Programm closed</source>
         <translation>程序已关闭</translation>
     </message>
+    <message>
+        <source>AP online</source>
+        <translation>热点已上线</translation>
+    </message>
+    <message>
+        <source>AP offline because </source>
+        <translation>热点未运行，原因：</translation>
+    </message>
+    <message>
+        <source>network interface is down</source>
+        <translation>网络设备未就绪</translation>
+    </message>
+    <message>
+        <source>DNSMASQ offline</source>
+        <translation>DNSMASQ 未运行</translation>
+    </message>
+    <message>
+        <source>Hostapd offline</source>
+        <translation>Hostapd 未运行</translation>
+    </message>
+    <message>
+        <source>IP Forward disabled</source>
+        <translation>IP 转发已关闭</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>。</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Aeriso</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="green"&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="green"&gt;已启用&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color="red"&gt;已停用&lt;/font&gt;&lt;/h3&gt;</translation>
+    </message>
+    <message>
+        <source>Byte</source>
+        <translation>字节</translation>
+    </message>
+    <message>
+        <source>KB</source>
+        <translation>KB</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>GB</source>
+        <translation>GB</translation>
+    </message>
+    <message>
+        <source>TB</source>
+        <translation>TB</translation>
+    </message>
+    <message>
+        <source>/S</source>
+        <translation>/秒</translation>
+    </message>
+    <message>
+        <source>Connected in</source>
+        <translation>连接时间</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Rent to</source>
+        <translation>租约到期</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,47 @@
+#include "mainwindow/ApStatus.h"
+
+#include "host/Daemons.h"
+#include "mainwindow/StatusProbe.h"
+
+#include <QStringList>
+
+ApParts probeAccessPoint(const QString &iface)
+{
+    StatusProbe interfaceProbe;
+    interfaceProbe.kind = StatusProbe::ProbeInterface;
+    interfaceProbe.name = iface;
+
+    StatusProbe dnsmasqProbe;
+    dnsmasqProbe.kind = StatusProbe::ProbeProcess;
+    dnsmasqProbe.pid = -1;
+    dnsmasqProbe.name = Daemons::Dnsmasq::name;
+
+    StatusProbe hostapdProbe;
+    hostapdProbe.kind = StatusProbe::ProbeProcess;
+    hostapdProbe.pid = -1;
+    hostapdProbe.name = Daemons::Hostapd::name;
+
+    StatusProbe forwardingProbe;
+    forwardingProbe.kind = StatusProbe::ProbeForwarding;
+
+    ApParts parts;
+    parts.interfaceUp = interfaceProbe.check();
+    parts.dnsmasqRunning = dnsmasqProbe.check();
+    parts.hostapdRunning = hostapdProbe.check();
+    parts.forwardingOn = forwardingProbe.check();
+    return parts;
+}
+
+QString offlineReason(const ApParts &parts, const ReasonTexts &texts)
+{
+    QStringList phrases;
+    if (!parts.interfaceUp)
+        phrases.append(texts.interface);
+    if (!parts.dnsmasqRunning)
+        phrases.append(texts.dnsmasq);
+    if (!parts.hostapdRunning)
+        phrases.append(texts.hostapd);
+    if (!parts.forwardingOn)
+        phrases.append(texts.forwarding);
+    return texts.opening + phrases.join(texts.joiner) + texts.closing;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Answers one yes-or-no question about the host from kernel and daemon state
+// files: is a daemon running, is an interface up, is IPv4 forwarding on. It
+// starts and changes nothing, and every failure to read reads as "no". Each
+// user fills in its own record, so records are never shared between threads.
+struct StatusProbe {
+    static constexpr qint32 ProbeProcess = -1;  // any negative kind
+    static constexpr qint32 ProbeInterface = 1;
+    static constexpr qint32 ProbeForwarding = 2;
+
+    // Process id for a process check; below 1 means "look it up in the
+    // daemon's pid file", and the id found there (or -1) is stored back.
+    qint32 pid = -1;
+    qint32 kind = 0;
+    // The daemon's name ("hostapd" or "dnsmasq") or the interface's name.
+    QString name;
+    bool status = false;
+
+    // Runs the check that `kind` selects and returns the new `status`.
+    bool check();
+    // Sets `status` from the running process whose id is `pid`.
+    void checkPid();
+};
+
+// The text rules behind the probe, free of any file access.
+namespace ProbeText {
+
+// A pid file's content as a process id; blanks and line feeds around it are
+// ignored, anything that is not a decimal number gives 0.
+qint32 pidFromFile(const QByteArray &content);
+
+// Whether `name` stands as a blank-separated word of its own in the kernel's
+// multicast table (empty parts between runs of blanks count as words).
+bool listsInterface(const QString &devMcast, const QString &name);
+
+// Whether the forwarding switch's content is exactly the number 1.
+bool forwardingOn(const QByteArray &content);
+
+} // namespace ProbeText

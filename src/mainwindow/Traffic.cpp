@@ -1,0 +1,76 @@
+#include "mainwindow/Traffic.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace Traffic {
+
+std::optional<Reading> findInterface(const QString &procNetDev, const QString &iface)
+{
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    std::optional<Reading> found;
+    const QStringList lines = procNetDev.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const int colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0 || line.left(colon).trimmed() != iface)
+            continue;
+        const QStringList fields = line.mid(colon + 1).split(blanks, Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        Reading reading;
+        reading.received = fields.at(0).toULongLong();
+        if (fields.size() >= 9) {
+            reading.sent = fields.at(8).toULongLong();
+            reading.hasSent = true;
+        }
+        found = reading;
+    }
+    return found;
+}
+
+void Counters::take(const Reading &reading)
+{
+    receivedBefore = receivedNow;
+    sentBefore = sentNow;
+    receivedNow = reading.received;
+    if (reading.hasSent)
+        sentNow = reading.sent;
+}
+
+quint64 rate(quint64 now, quint64 before, int intervalSeconds)
+{
+    if (now < before)
+        return 0;
+    return (now - before) / quint64(qMax(intervalSeconds, 1));
+}
+
+void updatePeak(quint64 &peak, quint64 rate, quint64 before)
+{
+    if (rate >= peak && before > 1)
+        peak = rate;
+}
+
+Scaled scale(quint64 bytes)
+{
+    Scaled result;
+    result.value = float(bytes);
+    for (int step = 0; step < 4; ++step) {
+        const float next = result.value * (1.0f / 1024.0f);
+        if (next < 0.98f)
+            break;
+        result.value = next;
+        ++result.unit;
+    }
+    return result;
+}
+
+QString numberText(float value)
+{
+    QString text = QString::asprintf("%g", double(value));
+    const int point = text.lastIndexOf(QLatin1Char('.'));
+    if (point >= 0)
+        text.truncate(point + 3);
+    return text;
+}
+
+} // namespace Traffic
