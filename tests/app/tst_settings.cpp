@@ -1,3 +1,4 @@
+#include "../TestLog.h"
 #include "app/Settings.h"
 
 #include <QFile>
@@ -11,13 +12,6 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private:
-    static int modeOf(const QString &path)
-    {
-        struct stat info {};
-        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-            return -1;
-        return int(info.st_mode & 07777);
-    }
     static void writeFile(const QString &path, const QByteArray &content)
     {
         QFile file(path);
@@ -35,17 +29,17 @@ private slots:
             SettingsStore store(path);
             store.setValue(Settings::Key::Password, QStringLiteral("secret-pass"));
             // Already before the toolkit writes anything.
-            QCOMPARE(modeOf(path), 0600);
-            QCOMPARE(modeOf(home.path() + QStringLiteral("/.Aeriso")), 0700);
+            QCOMPARE(TestLog::modeOf(path), 0600);
+            QCOMPARE(TestLog::modeOf(home.path() + QStringLiteral("/.Aeriso")), 0700);
         }
-        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(TestLog::modeOf(path), 0600);
         {
             // A rewrite replaces the file; the new one keeps the mode.
             SettingsStore store(path);
             store.setValue(Settings::Key::SSID, QStringLiteral("Home"));
         }
         umask(oldMask);
-        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(TestLog::modeOf(path), 0600);
         QCOMPARE(SettingsStore(path).string(Settings::Key::Password), QStringLiteral("secret-pass"));
         QCOMPARE(SettingsStore(path).string(Settings::Key::SSID), QStringLiteral("Home"));
     }
@@ -159,7 +153,7 @@ private slots:
         QVERIFY(!store.contains(Settings::Key::SSID));
         QVERIFY(!store.contains(Settings::Key::SuCommand));
         QVERIFY(!store.contains(Settings::Key::IpTime));
-        QCOMPARE(modeOf(path), 0600);
+        QCOMPARE(TestLog::modeOf(path), 0600);
     }
 
     void defaultPassphraseFitsTheField()

@@ -1,4 +1,5 @@
 #include "../SandboxRecord.h"
+#include "../TestLog.h"
 
 #include "app/Settings.h"
 #include "log/LogWriter.h"
@@ -19,20 +20,7 @@ class TestProgram : public QObject
     Q_OBJECT
 
 private:
-    static QStringList todaysLog()
-    {
-        QFile file(EventLog::logRoot + QLatin1Char('/') + EventLog::dayFolderName(QDate::currentDate())
-                   + QStringLiteral("/log.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
     static QString message(const QString &line) { return line.section(QLatin1Char('|'), 2, 2); }
-    static int modeOf(const QString &path)
-    {
-        struct stat info {};
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
-    }
 
     static QProcessEnvironment environment()
     {
@@ -55,7 +43,7 @@ private:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000) {
-            if (todaysLog().filter(QStringLiteral("|Programm loaded and ready|")).size() == 1)
+            if (TestLog::todaysLines().filter(QStringLiteral("|Programm loaded and ready|")).size() == 1)
                 return true;
             if (program.waitForFinished(50))
                 return false;
@@ -100,7 +88,7 @@ private slots:
                  (QStringList{"systemctl stop NetworkManager.service", "systemctl stop hostapd.service",
                               "systemctl stop hostapd.service", "systemctl stop dnsmasq.service",
                               "systemctl start NetworkManager"}));
-        const QStringList log = todaysLog();
+        const QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 3);
         QVERIFY(log[0].startsWith(QStringLiteral("Aeriso|")));
         QVERIFY(log[0].endsWith(QStringLiteral("|Programm loaded and ready|0")));
@@ -111,8 +99,8 @@ private slots:
         const SettingsStore store;
         QCOMPARE(store.string(Settings::Key::Version), QStringLiteral("1.1.1"));
         QCOMPARE(store.boolean(Settings::Key::SuCommand, true), false);
-        QCOMPARE(modeOf(Settings::mainStorePath), 0600);
-        QCOMPARE(modeOf(Settings::programFolder), 0700);
+        QCOMPARE(TestLog::modeOf(Settings::mainStorePath), 0600);
+        QCOMPARE(TestLog::modeOf(Settings::programFolder), 0700);
     }
 
     void staleStoreStartsFromDefaults()
@@ -132,7 +120,7 @@ private slots:
         QVERIFY(!store.contains(Settings::Key::FirstLoad));
         QVERIFY(!store.contains(Settings::Key::Language));
         // Cleared to defaults, the log is in the source language again.
-        QVERIFY(todaysLog().constLast().endsWith(QStringLiteral("|Programm closed|0")));
+        QVERIFY(TestLog::todaysLines().constLast().endsWith(QStringLiteral("|Programm closed|0")));
     }
 
     void languageSettingPicksTheCatalogue()
@@ -141,10 +129,10 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment());
         program.start(QStringLiteral(AERISO_BINARY), {});
-        QTRY_VERIFY_WITH_TIMEOUT(!todaysLog().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!TestLog::todaysLines().isEmpty(), 20000);
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
-        const QStringList log = todaysLog();
+        const QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 3);
         QCOMPARE(message(log[0]), QStringLiteral("Программа запущена и готова к работе"));
         QVERIFY(message(log[1]).startsWith(QStringLiteral("Точка доступа")));

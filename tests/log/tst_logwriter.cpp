@@ -1,3 +1,4 @@
+#include "../TestLog.h"
 #include "log/LogWriter.h"
 
 #include <QDir>
@@ -88,9 +89,7 @@ private slots:
         QCOMPARE(readLog(root, day), QByteArray("Aeriso|1|Programm loaded and ready|0\n"));
         QVERIFY(QFileInfo(root + QStringLiteral("/2026.03.5")).isDir());
         // The program's folder holds the passphrase too: nobody else may enter it.
-        struct stat info {};
-        QCOMPARE(::stat(QFile::encodeName(home.path() + QStringLiteral("/.Aeriso")).constData(), &info), 0);
-        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+        QCOMPARE(TestLog::modeOf(home.path() + QStringLiteral("/.Aeriso")), 0700);
     }
 
     void appendsWithoutTruncating()

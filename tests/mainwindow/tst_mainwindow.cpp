@@ -1,4 +1,5 @@
 #include "../SandboxRecord.h"
+#include "../TestLog.h"
 
 #include "app/Settings.h"
 #include "app/SignalCloser.h"
@@ -31,27 +32,6 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-    static QStringList todaysLog()
-    {
-        QFile file(EventLog::logRoot + QLatin1Char('/') + EventLog::dayFolderName(QDate::currentDate())
-                   + QStringLiteral("/log.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-    // "sender|time|message|type" with the time checked and left out.
-    static QString withoutTime(const QString &line)
-    {
-        QStringList fields = line.split(QLatin1Char('|'));
-        if (fields.size() != 4)
-            return line;
-        const qint64 age = QDateTime::currentSecsSinceEpoch() - fields[1].toLongLong();
-        if (age < 0 || age > 60)
-            return QStringLiteral("bad time: ") + line;
-        fields.removeAt(1);
-        return fields.join(QLatin1Char('|'));
-    }
 
     static void resetHome()
     {
@@ -291,17 +271,17 @@ private slots:
     void startAndCloseSteps()
     {
         auto window = std::make_unique<MainWindow>();
-        QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Programm loaded and ready|0"));
-        QCOMPARE(todaysLog().size(), 2); // and the state of the access point
-        QVERIFY(todaysLog().value(1).startsWith(QStringLiteral("Programm|")));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(TestLog::todaysLines().size(), 2); // and the state of the access point
+        QVERIFY(TestLog::todaysLines().value(1).startsWith(QStringLiteral("Programm|")));
         QVERIFY(SandboxRecord::lines().isEmpty());
 
         window.reset();
         QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
                                                       "systemctl stop dnsmasq.service",
                                                       "systemctl start NetworkManager"}));
-        QCOMPARE(todaysLog().size(), 3);
-        QCOMPARE(withoutTime(todaysLog().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
+        QCOMPARE(TestLog::todaysLines().size(), 3);
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 
     void logTextsFollowTheCatalogue()
@@ -313,8 +293,8 @@ private slots:
             MainWindow window;
         }
         QCoreApplication::removeTranslator(&translator);
-        QCOMPARE(withoutTime(todaysLog().value(0)), QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
-        QCOMPARE(withoutTime(todaysLog().constLast()), QStringLiteral("Aeriso|Программа завершила работу|0"));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)), QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().constLast()), QStringLiteral("Aeriso|Программа завершила работу|0"));
     }
 
     void timersFollowTheSettings_data()

@@ -1,5 +1,6 @@
 #include "../HostFixture.h"
 #include "../SandboxRecord.h"
+#include "../TestLog.h"
 
 #include "app/Settings.h"
 #include "log/LogWriter.h"
@@ -30,22 +31,6 @@ class TestMonitors : public QObject
     Q_OBJECT
 
 private:
-    static QStringList todaysLog()
-    {
-        QFile file(EventLog::logRoot + QLatin1Char('/') + EventLog::dayFolderName(QDate::currentDate())
-                   + QStringLiteral("/log.txt"));
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-    // "sender|message|type" of a log line.
-    static QString withoutTime(const QString &line)
-    {
-        QStringList fields = line.split(QLatin1Char('|'));
-        if (fields.size() == 4)
-            fields.removeAt(1);
-        return fields.join(QLatin1Char('|'));
-    }
     static QString cell(QTableWidget *table, int row, int column)
     {
         const QTableWidgetItem *item = table->item(row, column);
@@ -132,17 +117,17 @@ private slots:
                               .convertToFormat(picture.format()));
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled(), !up);
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled(), up);
-        QStringList log = todaysLog();
+        QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 2);
-        QCOMPARE(withoutTime(log[0]), QStringLiteral("Aeriso|Programm loaded and ready|0"));
-        QCOMPARE(withoutTime(log[1]), logged);
+        QCOMPARE(TestLog::withoutTime(log[0]), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(TestLog::withoutTime(log[1]), logged);
 
         // After a sequence the check runs again, a second later.
         window.FromIndicator();
         QTest::qWait(500);
-        QCOMPARE(todaysLog().size(), 2);
-        QTRY_COMPARE(todaysLog().size(), 3);
-        QCOMPARE(withoutTime(todaysLog().value(2)), logged);
+        QCOMPARE(TestLog::todaysLines().size(), 2);
+        QTRY_COMPARE(TestLog::todaysLines().size(), 3);
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), logged);
     }
 
     void reasonInRussian()
@@ -155,7 +140,7 @@ private slots:
             MainWindow window;
             QCoreApplication::removeTranslator(&translator);
         }
-        QCOMPARE(withoutTime(todaysLog().value(1)),
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(1)),
                  QStringLiteral("Aeriso|Точка доступа не активна, так как сетевое устройство не готово к работе, "
                                 "DNSMASQ отключен, Hostapd отключен, IP Forward отлючен.|0"));
     }
@@ -268,22 +253,22 @@ private slots:
         MainWindow window;
         auto *label = window.findChild<QLabel *>(QStringLiteral("identificator"));
         QVERIFY(label->text().contains(QLatin1String("green")));
-        QCOMPARE(todaysLog().size(), 2);
+        QCOMPARE(TestLog::todaysLines().size(), 2);
 
         QVERIFY(sh(QStringLiteral("kill -9 $(cat /var/run/dnsmasq/dnsmasq.pid)")));
         QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(QLatin1String("red")), 1500);
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
         QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
         QTest::qWait(2500); // more ticks: the reason is logged once
-        const QStringList log = todaysLog();
+        const QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 3);
-        QCOMPARE(withoutTime(log[2]), QStringLiteral("Programm|AP offline because DNSMASQ offline.|0"));
+        QCOMPARE(TestLog::withoutTime(log[2]), QStringLiteral("Programm|AP offline because DNSMASQ offline.|0"));
 
         // While a sequence runs (both buttons off) the window waits for its end.
         window.findChild<QPushButton *>(QStringLiteral("Activate"))->setEnabled(false);
         QVERIFY(startDnsmasq());
         QTest::qWait(2500);
-        QCOMPARE(todaysLog().size(), 3);
+        QCOMPARE(TestLog::todaysLines().size(), 3);
         QVERIFY(label->text().contains(QLatin1String("red")));
     }
 };
