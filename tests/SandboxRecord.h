@@ -2,7 +2,7 @@
 
 // Reading what the sandbox's recording stand-ins (systemctl, the elevation
 // commands) were called with. Each call is one line: the command's name and its
-// arguments, each quoted the way bash's printf %q quotes.
+// arguments, separated by blanks and quoted as a shell reads them back.
 
 #include <QFile>
 #include <QString>
@@ -38,7 +38,7 @@ inline QStringList words(const QString &line)
         if (c == QLatin1Char('\\') && i + 1 < line.size()) {
             word.append(line.at(++i));
             inWord = true;
-        } else if (c == QLatin1Char('\'') && !inWord) {
+        } else if (c == QLatin1Char('\'')) {
             const int end = line.indexOf(QLatin1Char('\''), i + 1);
             word.append(line.mid(i + 1, end - i - 1));
             i = end;

@@ -8,6 +8,12 @@ class QWidget;
 // the work happens in the event loop.
 namespace SignalCloser {
 
+// Starts catching the three signals. One that arrives before a window is
+// attached waits and closes that window once the event loop runs.
+void catchSignals();
+
+// The window the signals close from now on. Catches the signals too, if
+// catchSignals() has not run yet.
 void install(QWidget *window);
 
 } // namespace SignalCloser

@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QProcess>
 #include <QTranslator>
 
+#include <future>
 #include <memory>
 
 namespace StartUp {
@@ -78,6 +80,9 @@ void stopCompetingServices()
 int runAsSuperuser(QApplication &app, std::unique_ptr<SettingsStore> homeStore)
 {
     qDebug().noquote() << "ROOT: ok. Begin ... ";
+    // From here on a request to end waits for the window and closes it, so
+    // the close steps always run.
+    SignalCloser::catchSignals();
     auto mainStore = std::make_unique<SettingsStore>(Settings::mainStorePath);
 
     const int language = mainStore->integer(Settings::Key::Language, Settings::Default::Language);
@@ -133,6 +138,16 @@ int runAsOrdinaryUser(const QString &programPath, std::unique_ptr<SettingsStore>
 
 int run(int argc, char **argv)
 {
+    // The superuser test and the two service stops touch nothing the program
+    // reads before it needs their results, so they run, in their order, on a
+    // thread of their own while the toolkit is being set up; both roads begin
+    // only once they are done.
+    auto hostSteps = std::async(std::launch::async, [] {
+        const bool superuser = runsAsSuperuser();
+        stopCompetingServices();
+        return superuser;
+    });
+
     QApplication app(argc, argv);
     auto homeStore = std::make_unique<SettingsStore>(Settings::homeStorePath());
 
@@ -140,8 +155,11 @@ int run(int argc, char **argv)
 
     clearStaleHomeStore(*homeStore);
 
-    const bool superuser = runsAsSuperuser();
-    stopCompetingServices();
+    // While those commands run, have the toolkit read the system's font set
+    // (its slowest first step, which every window needs).
+    QFontMetrics(QApplication::font()).height();
+
+    const bool superuser = hostSteps.get();
 
     if (superuser)
         return runAsSuperuser(app, std::move(homeStore));

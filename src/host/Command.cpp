@@ -1,7 +1,16 @@
 #include "host/Command.h"
 
-#include <QProcess>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
 
 namespace HostCommand {
 
@@ -11,22 +20,61 @@ QStringList splitWords(const QString &commandLine)
     return commandLine.split(blanks, Qt::SkipEmptyParts);
 }
 
+// Started with posix_spawn rather than the toolkit's process class: this
+// works before the application object exists and from any thread, which lets
+// start-up run its commands while the toolkit is still being set up.
 int run(const QString &program, const QStringList &arguments, QByteArray *output)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!output)
-        process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForStarted(-1))
+    std::vector<std::string> words;
+    words.push_back(program.toStdString());
+    for (const QString &argument : arguments)
+        words.push_back(argument.toStdString());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2] = {-1, -1};
+    if (output && ::pipe2(pipeFds, O_CLOEXEC) != 0)
         return -1;
-    process.waitForFinished(-1);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     if (output)
-        *output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    if (output) {
+        ::close(pipeFds[1]);
+        output->clear();
+        if (spawned == 0) {
+            char buffer[4096];
+            for (;;) {
+                const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+                if (got > 0)
+                    output->append(buffer, got);
+                else if (got == 0 || errno != EINTR)
+                    break;
+            }
+        }
+        ::close(pipeFds[0]);
+    }
+    if (spawned != 0)
         return -1;
-    return process.exitCode();
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int runLine(const QString &commandLine, QByteArray *output)

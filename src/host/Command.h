@@ -12,9 +12,11 @@ namespace HostCommand {
 // Splits a constant command line at runs of blanks.
 QStringList splitWords(const QString &commandLine);
 
-// Runs `program` with `arguments` to its end and returns its exit code, or -1
-// when it could not be started or crashed. Standard output is collected into
-// `output` when given; otherwise both channels are discarded.
+// Runs `program` (looked up on PATH) with `arguments` to its end and returns
+// its exit code, or -1 when it could not be started or crashed. Standard
+// output is collected into `output` when given; otherwise both channels are
+// discarded. Safe to call from any thread, also before the application object
+// exists.
 int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
 
 // Runs a constant command line (see splitWords) to its end; the result as run().

@@ -183,7 +183,7 @@ fi
 expect ping_client ok
 expect ping_uplink ok
 
-printf '%s\n' 'systemctl stop NetworkManager.service' 'gksu /tmp/a\ b/x' >"$tmp/record.expected"
+printf '%s\n' 'systemctl stop NetworkManager.service' "gksu '/tmp/a b/x'" >"$tmp/record.expected"
 if cmp -s "$tmp/record.expected" "$tmp/record"; then
     pass "record file holds exactly the two calls, shell-quoted"
 else
@@ -220,7 +220,7 @@ check "death by a signal shows as 128+signal (got $status)" test "$status" = 143
 if [[ $(id -u) == 0 ]]; then
     got=$("$sandbox" bash -c 'setpriv --reuid=65534 --regid=65534 --clear-groups \
         pkexec --user root "it'"'"'s" && cat "$AERISO_SANDBOX_RECORD"')
-    check "uid 65534 inside appends to the record ('$got')" test "$got" = "pkexec --user root it\\'s"
+    check "uid 65534 inside appends to the record ('$got')" test "$got" = "pkexec --user root 'it'\\''s'"
 fi
 
 # A sandbox signalled from outside ends its command and reports the signal.

@@ -132,12 +132,21 @@ chmod 0755 "$bin_dir"
 : >"$rec_file"
 chmod 0666 "$rec_file"
 for name in "${stand_ins[@]}"; do
-    cat >"$bin_dir/$name" <<STANDIN
-#!/bin/bash
-# Sandbox stand-in for $name: records the call and succeeds.
-printf -v l %q $name
-for a; do printf -v q %q "\$a"; l+=" \$q"; done
-printf '%s\n' "\$l" >>$rec_file
+    # Plain sh, not bash: it runs at every start of the program, so it is
+    # kept as cheap as a script can be. Arguments that need it are quoted
+    # the way a shell reads them back: 'a b', and ' inside as '\''.
+    sed -e "s|@NAME@|$name|" -e "s|@RECORD@|$rec_file|" >"$bin_dir/$name" <<'STANDIN'
+#!/bin/sh
+# Sandbox stand-in for @NAME@: records the call and succeeds.
+line=@NAME@
+for a in "$@"; do
+    case $a in
+    *\'*) line="$line '$(printf '%s' "$a" | sed "s/'/'\\\\''/g")'" ;;
+    '' | *[!A-Za-z0-9_./:=@%+,-]*) line="$line '$a'" ;;
+    *) line="$line $a" ;;
+    esac
+done
+printf '%s\n' "$line" >>@RECORD@
 exit 0
 STANDIN
     chmod 0755 "$bin_dir/$name"
