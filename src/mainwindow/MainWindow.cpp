@@ -117,8 +117,10 @@ void MainWindow::showStatus(const ApParts &parts)
     const bool up = parts.allUp();
     ui->identificator->setText(up ? tr("<h3><font color=\"green\">Активировано</font></h3>")
                                   : tr("<h3><font color=\"red\">Отключена</font></h3>"));
-    ui->StatusIcon->setPixmap(QPixmap(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
-                                         : QStringLiteral(":/pic/icons/dialog-close.png")));
+    // The bundled pictures are larger than the label: shown whole, not cut.
+    const QPixmap picture(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
+                             : QStringLiteral(":/pic/icons/dialog-close.png"));
+    ui->StatusIcon->setPixmap(picture.scaled(ui->StatusIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     ui->Activate->setEnabled(!up);
     ui->Disactive->setEnabled(up);
     m_shownParts = parts;

@@ -111,10 +111,15 @@ private slots:
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->text(),
                  up ? QStringLiteral("<h3><font color=\"green\">Активировано</font></h3>")
                     : QStringLiteral("<h3><font color=\"red\">Отключена</font></h3>"));
-        const QImage picture = window.findChild<QLabel *>(QStringLiteral("StatusIcon"))->pixmap().toImage();
-        QCOMPARE(picture, QImage(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
-                                    : QStringLiteral(":/pic/icons/dialog-close.png"))
-                              .convertToFormat(picture.format()));
+        auto *statusIcon = window.findChild<QLabel *>(QStringLiteral("StatusIcon"));
+        const QImage picture = statusIcon->pixmap().toImage();
+        const QPixmap bundled(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
+                                 : QStringLiteral(":/pic/icons/dialog-close.png"));
+        // The whole picture, fitted into the label.
+        QVERIFY(picture.width() <= statusIcon->width() && picture.height() <= statusIcon->height());
+        QCOMPARE(picture, bundled.scaled(statusIcon->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation).toImage());
+        const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 4);
+        QVERIFY2(up ? middle.green() > middle.red() : middle.red() > middle.green(), qPrintable(middle.name()));
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled(), !up);
         QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled(), up);
         QStringList log = TestLog::todaysLines();
