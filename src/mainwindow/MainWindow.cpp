@@ -85,8 +85,12 @@ static const char *onOff(bool on)
 void MainWindow::checkStatus()
 {
     const SettingsStore store;
+    reportStatus(probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface)));
+}
+
+void MainWindow::reportStatus(const ApParts &parts)
+{
     qDebug().noquote() << "Testing AP... ";
-    const ApParts parts = probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface));
     qDebug().noquote() << "DEVICE - " << onOff(parts.interfaceUp);
     qDebug().noquote() << "DNSMASQ - " << onOff(parts.dnsmasqRunning);
     qDebug().noquote() << "HOSTAPD - " << onOff(parts.hostapdRunning);
@@ -133,8 +137,9 @@ void MainWindow::refreshStatusIfChanged()
     if (!ui->Activate->isEnabled() && !ui->Disactive->isEnabled())
         return;
     const SettingsStore store;
-    if (probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface)) != m_shownParts)
-        checkStatus();
+    const ApParts parts = probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface));
+    if (parts != m_shownParts)
+        reportStatus(parts);
 }
 
 void MainWindow::TrafficUpdate()
@@ -219,13 +224,13 @@ void MainWindow::ClientPriseUpdate()
         const int row = ui->Clients->rowCount();
         ui->Clients->setRowCount(row + 1);
         rowLabels.append(QString::number(row + 1));
-        ui->Clients->setVerticalHeaderLabels(rowLabels);
         const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
         ui->Clients->setItem(row, 0, new QTableWidgetItem(lease->ip));
         ui->Clients->setItem(row, 1, new QTableWidgetItem(Leases::timeOfDay(Leases::connectedAt(*lease, length))));
         ui->Clients->setItem(row, 2, new QTableWidgetItem(lease->mac));
         ui->Clients->setItem(row, 3, new QTableWidgetItem(Leases::timeOfDay(lease->stamp)));
     }
+    ui->Clients->setVerticalHeaderLabels(rowLabels);
 }
 
 void MainWindow::on_AboutW_activated()

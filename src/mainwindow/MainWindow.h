@@ -43,13 +43,15 @@ private slots:
     void checkStatus();
     void TrafficUpdate();
     // Probes the four parts without a trace; when they differ from what the
-    // window shows, checks (and logs) the state again.
+    // window shows, reports that state.
     void refreshStatusIfChanged();
 
 private:
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
 
+    // Traces, shows and logs the state of the four parts.
+    void reportStatus(const ApParts &parts);
     void showStatus(const ApParts &parts);
 
     std::unique_ptr<Ui::MainWindow> ui;
