@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Writing the files the program owns (settings, logs, masks, the generated
+// daemon configuration) and the host files it rewrites. A file is never
+// written through a symbolic link, never replaced by a half-written one, and
+// never readable by more people than it should be, not even for an instant.
+namespace SafeFile {
+
+// Owner-only read and write: for anything that holds the passphrase.
+inline constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// Owner writes, everyone reads: for configuration without secrets.
+inline constexpr QFileDevice::Permissions publicRead =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// Why `path` may not be written or read as one of the program's own files:
+// empty when it is missing or a regular file (or, for checkFolder, a real
+// folder) owned by this process's effective user; otherwise a sentence that
+// names the path and the reason ("is a symbolic link", "is not a regular
+// file", "belongs to another user"). Links are not followed.
+QString checkFile(const QString &path);
+QString checkFolder(const QString &path);
+
+// Replaces the file at `path` with `content` atomically: a temporary file is
+// created beside it with `mode` from the start, written, flushed to disk and
+// renamed over `path`. A crash or a full disk leaves the old file as it was.
+// Refuses (and changes nothing) when `path` is a symbolic link or not a
+// regular file. On failure returns false and, when given, sets `error` to a
+// sentence naming the path and the cause.
+bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error = nullptr);
+
+// The same for a host file that may belong to someone else (a service's
+// configuration or script): the new file keeps the old file's owner, group and
+// mode; `modeIfNew` is used only when the file did not exist.
+bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDevice::Permissions modeIfNew,
+                         QString *error = nullptr);
+
+} // namespace SafeFile
