@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QFileInfoList>
+#include <QString>
+
+class SettingsStore;
+
+// Configuration templates ("masks") and the daemons' configuration files made
+// from them. A mask is a text file in a daemon's own syntax with bracketed
+// placeholders; there is one mask folder per daemon below /root/.Aeriso/Mask.
+// Config kind 0 is hostapd, 1 is dnsmasq.
+namespace Masks {
+
+enum Kind { Hostapd = 0, Dnsmasq = 1 };
+
+// "/root/.Aeriso/Mask/hostapd/" or "/root/.Aeriso/Mask/dnsmasq/" (with the slash).
+QString folder(int type);
+// The generated file: "/etc/hostapd/hostapd.conf" or "/etc/dnsmasq.conf".
+QString targetFile(int type);
+// The settings key that names the chosen mask: AP/ConfigMask or DHCP/ConfigMask1.
+QString chosenMaskKey(int type);
+// The default mask's text, byte for byte.
+QString defaultText(int type);
+// At most this many characters of a mask or configuration file are read.
+inline constexpr int maxMaskChars = 10240;
+
+// Whether `name` can name a mask file in a mask folder: not empty, no "/", not
+// "." or "..".
+bool isValidMaskName(const QString &name);
+
+// Every value a mask's placeholders take, read from the settings with the
+// defaults of the placeholder table.
+struct Values {
+    QString iface, driver, ssid, countryCode, channel, typeAP, protection, password;
+    bool hidden = false;
+    QString rangeStart, rangeEnd, internetIface;
+    bool useOpenDns = true;
+    int ipTime = 2;
+};
+Values readValues(const SettingsStore &store);
+
+// `text` with the thirteen placeholders replaced in their order (pure).
+QString fill(const QString &text, const Values &values);
+
+// Reads mask text: at most maxMaskChars characters of the file; empty when it
+// cannot be read.
+QString readMask(const QString &path);
+
+// Writes a generated file (or a mask) through the safe writer: hostapd's file
+// and hostapd masks hold the passphrase and are owner-only (0600); dnsmasq's
+// are 0644. On failure returns false with a sentence in `error`.
+bool writeConfig(int type, const QString &path, const QString &text, QString *error = nullptr);
+
+} // namespace Masks
+
+// Makes sure the kind's mask folder exists and holds at least one mask (the
+// default one when it is empty); returns its regular, non-hidden files sorted
+// by name without regard to letter case.
+QFileInfoList CheckMaskFolder(int type);
+// `text` with the placeholders replaced by the current settings.
+QString FillMask(const QString &text);
+// The kind's generated configuration text: the chosen mask, read and filled.
+QString CreateConfig(int type);
