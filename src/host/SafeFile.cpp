@@ -1,1 +1,262 @@
 #include "host/SafeFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFile {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SafeFile", text);
+}
+
+QString causeText(int code)
+{
+    return qt_error_string(code);
+}
+
+mode_t unixMode(QFileDevice::Permissions permissions)
+{
+    mode_t mode = 0;
+    if (permissions & (QFileDevice::ReadOwner | QFileDevice::ReadUser))
+        mode |= S_IRUSR;
+    if (permissions & (QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        mode |= S_IWUSR;
+    if (permissions & (QFileDevice::ExeOwner | QFileDevice::ExeUser))
+        mode |= S_IXUSR;
+    if (permissions & QFileDevice::ReadGroup)
+        mode |= S_IRGRP;
+    if (permissions & QFileDevice::WriteGroup)
+        mode |= S_IWGRP;
+    if (permissions & QFileDevice::ExeGroup)
+        mode |= S_IXGRP;
+    if (permissions & QFileDevice::ReadOther)
+        mode |= S_IROTH;
+    if (permissions & QFileDevice::WriteOther)
+        mode |= S_IWOTH;
+    if (permissions & QFileDevice::ExeOther)
+        mode |= S_IXOTH;
+    return mode;
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+QString cannotWrite(const QString &path, int code)
+{
+    return tr("%1 could not be written: %2.").arg(path, causeText(code));
+}
+
+// Closes a descriptor when it leaves scope.
+class Descriptor final
+{
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_fd; }
+    void reset(int fd)
+    {
+        close();
+        m_fd = fd;
+    }
+    // Closes now and returns whether the close succeeded (it reports late
+    // write errors on some file systems).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (done == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += done;
+        left -= done;
+    }
+    return true;
+}
+
+// The owner, group and mode the new file gets, and whether to set them.
+struct Ownership {
+    bool change = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+// The common body of write() and replaceKeepingOwner(). The folder is opened
+// once and every later step names the file relative to it, so the folder the
+// checks looked at is the folder the file is renamed into.
+bool replace(const QString &path, const QByteArray &content, mode_t mode, bool keepOwner, QString *error)
+{
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (name.isEmpty()) {
+        setError(error, cannotWrite(path, EISDIR));
+        return false;
+    }
+
+    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        setError(error, cannotWrite(path, errno));
+        return false;
+    }
+
+    Ownership ownership;
+    struct stat old = {};
+    if (::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(old.st_mode)) {
+            setError(error, tr("%1 was not written: it is a symbolic link.").arg(path));
+            return false;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            setError(error, tr("%1 was not written: it is not a regular file.").arg(path));
+            return false;
+        }
+        if (keepOwner) {
+            mode = old.st_mode & 07777;
+            ownership.change = old.st_uid != ::geteuid() || old.st_gid != ::getegid();
+            ownership.owner = old.st_uid;
+            ownership.group = old.st_gid;
+        }
+    } else if (errno != ENOENT) {
+        setError(error, cannotWrite(path, errno));
+        return false;
+    }
+
+    // Until the file has its final owner it holds owner-only bits: the
+    // group and the others get their bits only together with the final owner.
+    const mode_t createMode = ownership.change ? (mode & S_IRWXU) | S_IRUSR | S_IWUSR : (mode & 0777);
+
+    QByteArray temporary;
+    Descriptor file;
+    for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
+        temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
+        file.reset(::openat(dir.get(), temporary.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, createMode));
+        if (file.get() < 0 && errno != EEXIST) {
+            setError(error, cannotWrite(path, errno));
+            return false;
+        }
+    }
+    if (file.get() < 0) {
+        setError(error, cannotWrite(path, EEXIST));
+        return false;
+    }
+
+    // From here on every failure removes the temporary file again.
+    const auto fail = [&](int code) {
+        file.close();
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        setError(error, cannotWrite(path, code));
+        return false;
+    };
+
+    // The umask may have taken bits away; the owner change below clears
+    // set-id bits; the exact mode is set last.
+    if (ownership.change && ::fchown(file.get(), ownership.owner, ownership.group) != 0)
+        return fail(errno);
+    if (::fchmod(file.get(), mode) != 0)
+        return fail(errno);
+    if (!writeAll(file.get(), content))
+        return fail(errno);
+    if (::fsync(file.get()) != 0)
+        return fail(errno);
+    if (!file.close()) {
+        const int code = errno;
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        setError(error, cannotWrite(path, code));
+        return false;
+    }
+
+    // A link or a folder may have appeared in the meantime: rename replaces
+    // a link itself (never its target) and refuses to replace a folder.
+    if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0) {
+        const int code = errno;
+        ::unlinkat(dir.get(), temporary.constData(), 0);
+        setError(error, cannotWrite(path, code));
+        return false;
+    }
+    // Makes the new name itself last through a power cut.
+    ::fsync(dir.get());
+    return true;
+}
+
+QString check(const QString &path, bool folder)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return QString();
+        return tr("%1 could not be examined: %2.").arg(path, causeText(errno));
+    }
+    if (S_ISLNK(info.st_mode))
+        return tr("%1 is a symbolic link.").arg(path);
+    if (folder && !S_ISDIR(info.st_mode))
+        return tr("%1 is not a folder.").arg(path);
+    if (!folder && !S_ISREG(info.st_mode))
+        return tr("%1 is not a regular file.").arg(path);
+    if (info.st_uid != ::geteuid())
+        return tr("%1 belongs to another user.").arg(path);
+    return QString();
+}
+
+} // namespace
+
+QString checkFile(const QString &path)
+{
+    return check(path, false);
+}
+
+QString checkFolder(const QString &path)
+{
+    return check(path, true);
+}
+
+bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error)
+{
+    return replace(path, content, unixMode(mode), false, error);
+}
+
+bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDevice::Permissions modeIfNew,
+                         QString *error)
+{
+    return replace(path, content, unixMode(modeIfNew), true, error);
+}
+
+} // namespace SafeFile
