@@ -36,6 +36,9 @@ struct Values {
     QString rangeStart, rangeEnd, internetIface;
     bool useOpenDns = true;
     int ipTime = 2;
+    // The host name of the "[OpenDNS]" line (a build setting); when empty the
+    // line is left out even with useOpenDns.
+    QString openDnsDomain;
 };
 Values readValues(const SettingsStore &store);
 
@@ -45,6 +48,11 @@ QString fill(const QString &text, const Values &values);
 // Reads mask text: at most maxMaskChars characters of the file; empty when it
 // cannot be read.
 QString readMask(const QString &path);
+// Reads at most `maxChars` characters of a regular file as UTF-8 text, without
+// following a symbolic link and without blocking on a FIFO or device. Returns
+// false (and leaves `text` empty) when the file cannot be read; `whole` tells
+// whether the end of the file was reached within the bound.
+bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole = nullptr);
 
 // Writes a generated file (or a mask) through the safe writer: hostapd's file
 // and hostapd masks hold the passphrase and are owner-only (0600); dnsmasq's
