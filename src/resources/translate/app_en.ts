@@ -13,6 +13,109 @@
     </message>
 </context>
 <context>
+    <name>EditorConfig</name>
+    <message>
+        <source>Редактор конфигураций</source>
+        <translation>Editor config files</translation>
+    </message>
+    <message>
+        <source>Hostapd</source>
+        <translation>Hostapd</translation>
+    </message>
+    <message>
+        <source>DHCP сервер</source>
+        <translation>DHCP Server</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл</source>
+        <translation>Config File</translation>
+    </message>
+    <message>
+        <source>Шаблон конфигурационного файла</source>
+        <translation>Template configuration file</translation>
+    </message>
+    <message>
+        <source>Сохранить шаблон</source>
+        <translation>Save Template</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Set Template</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Указанный файл не найден. Будет открыт файл по-умолчанию.</source>
+        <translation>File not found.</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён.</source>
+        <translation>The configuration file is updated.</translation>
+    </message>
+    <message>
+        <source>Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.</source>
+        <translation>Settings are applied. To take effect, restart the access point.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the template. No file was changed.</source>
+        <translation>Enter a name for the template. No file was changed.</translation>
+    </message>
+    <message>
+        <source>A template name cannot contain &quot;/&quot;. No file was changed.</source>
+        <translation>A template name cannot contain &quot;/&quot;. No file was changed.</translation>
+    </message>
+    <message>
+        <source>&quot;.&quot; and &quot;..&quot; cannot be template names. No file was changed.</source>
+        <translation>&quot;.&quot; and &quot;..&quot; cannot be template names. No file was changed.</translation>
+    </message>
+    <message>
+        <source>The template name is not valid.</source>
+        <translation>The template name is not valid.</translation>
+    </message>
+    <message>
+        <source>The file is too large to edit.</source>
+        <translation>The file is too large to edit.</translation>
+    </message>
+    <message>
+        <source>Only the first %1 bytes of this file were loaded. Saving would cut off the rest, so nothing was saved.</source>
+        <translation>Only the first %1 bytes of this file were loaded. Saving would cut off the rest, so nothing was saved.</translation>
+    </message>
+    <message>
+        <source>The file cannot be edited here.</source>
+        <translation>The file cannot be edited here.</translation>
+    </message>
+    <message>
+        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
+        <translation>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>The file could not be saved.</translation>
+    </message>
+    <message>
+        <source>Nothing on disk was changed.</source>
+        <translation>Nothing on disk was changed.</translation>
+    </message>
+    <message>
+        <source>The template could not be deleted.</source>
+        <translation>The template could not be deleted.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Aeriso</source>

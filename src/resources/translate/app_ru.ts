@@ -13,6 +13,109 @@
     </message>
 </context>
 <context>
+    <name>EditorConfig</name>
+    <message>
+        <source>Редактор конфигураций</source>
+        <translation>Редактор конфигурационных файлов</translation>
+    </message>
+    <message>
+        <source>Hostapd</source>
+        <translation>Hostapd</translation>
+    </message>
+    <message>
+        <source>DHCP сервер</source>
+        <translation>DHCP сервер</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл</source>
+        <translation>Конфигурационный файл</translation>
+    </message>
+    <message>
+        <source>Шаблон конфигурационного файла</source>
+        <translation>Шаблон конфигурационного файла</translation>
+    </message>
+    <message>
+        <source>Сохранить шаблон</source>
+        <translation>Сохранить шаблон</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>Установить шаблон</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Удалить шаблон</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>Сброс</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>Указанный файл не найден. Будет открыт файл по-умолчанию.</source>
+        <translation>Файл не найден.</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён.</source>
+        <translation>Конфигурационный файл обновлён.</translation>
+    </message>
+    <message>
+        <source>Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.</source>
+        <translation>Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.</translation>
+    </message>
+    <message>
+        <source>Enter a name for the template. No file was changed.</source>
+        <translation>Введите имя шаблона. Ни один файл не изменён.</translation>
+    </message>
+    <message>
+        <source>A template name cannot contain &quot;/&quot;. No file was changed.</source>
+        <translation>Имя шаблона не может содержать «/». Ни один файл не изменён.</translation>
+    </message>
+    <message>
+        <source>&quot;.&quot; and &quot;..&quot; cannot be template names. No file was changed.</source>
+        <translation>«.» и «..» не могут быть именами шаблонов. Ни один файл не изменён.</translation>
+    </message>
+    <message>
+        <source>The template name is not valid.</source>
+        <translation>Недопустимое имя шаблона.</translation>
+    </message>
+    <message>
+        <source>The file is too large to edit.</source>
+        <translation>Файл слишком велик для редактирования.</translation>
+    </message>
+    <message>
+        <source>Only the first %1 bytes of this file were loaded. Saving would cut off the rest, so nothing was saved.</source>
+        <translation>Загружены только первые %1 байт этого файла. Сохранение обрезало бы остальное, поэтому ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>The file cannot be edited here.</source>
+        <translation>Этот файл нельзя редактировать здесь.</translation>
+    </message>
+    <message>
+        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
+        <translation>Он содержит байты или символы, которые редактор не может вернуть без изменений (это не простой текст UTF-8). Сохранение изменило бы их, поэтому ничего не сохранено.</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>Не удалось сохранить файл.</translation>
+    </message>
+    <message>
+        <source>Nothing on disk was changed.</source>
+        <translation>На диске ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The template could not be deleted.</source>
+        <translation>Не удалось удалить шаблон.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Aeriso</source>

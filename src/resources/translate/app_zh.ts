@@ -13,6 +13,109 @@
     </message>
 </context>
 <context>
+    <name>EditorConfig</name>
+    <message>
+        <source>Редактор конфигураций</source>
+        <translation>配置文件编辑器</translation>
+    </message>
+    <message>
+        <source>Hostapd</source>
+        <translation>Hostapd</translation>
+    </message>
+    <message>
+        <source>DHCP сервер</source>
+        <translation>DHCP 服务器</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл</source>
+        <translation>配置文件</translation>
+    </message>
+    <message>
+        <source>Шаблон конфигурационного файла</source>
+        <translation>配置文件模板</translation>
+    </message>
+    <message>
+        <source>Сохранить шаблон</source>
+        <translation>保存模板</translation>
+    </message>
+    <message>
+        <source>Установить</source>
+        <translation>应用模板</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>删除模板</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Сброс</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>错误！</translation>
+    </message>
+    <message>
+        <source>Указанный файл не найден. Будет открыт файл по-умолчанию.</source>
+        <translation>未找到指定的文件，将打开默认文件。</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён.</source>
+        <translation>配置文件已更新。</translation>
+    </message>
+    <message>
+        <source>Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.</source>
+        <translation>设置已应用。请重新启动接入点使其生效。</translation>
+    </message>
+    <message>
+        <source>Enter a name for the template. No file was changed.</source>
+        <translation>请输入模板名称。没有更改任何文件。</translation>
+    </message>
+    <message>
+        <source>A template name cannot contain &quot;/&quot;. No file was changed.</source>
+        <translation>模板名称不能包含“/”。没有更改任何文件。</translation>
+    </message>
+    <message>
+        <source>&quot;.&quot; and &quot;..&quot; cannot be template names. No file was changed.</source>
+        <translation>“.”和“..”不能用作模板名称。没有更改任何文件。</translation>
+    </message>
+    <message>
+        <source>The template name is not valid.</source>
+        <translation>模板名称无效。</translation>
+    </message>
+    <message>
+        <source>The file is too large to edit.</source>
+        <translation>文件太大，无法编辑。</translation>
+    </message>
+    <message>
+        <source>Only the first %1 bytes of this file were loaded. Saving would cut off the rest, so nothing was saved.</source>
+        <translation>只载入了此文件的前 %1 个字节。保存会截掉其余部分，因此没有保存任何内容。</translation>
+    </message>
+    <message>
+        <source>The file cannot be edited here.</source>
+        <translation>无法在此编辑该文件。</translation>
+    </message>
+    <message>
+        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
+        <translation>其中含有编辑器无法原样保留的字节或字符（它不是纯 UTF-8 文本）。保存会改变它们，因此没有保存任何内容。</translation>
+    </message>
+    <message>
+        <source>The file could not be saved.</source>
+        <translation>无法保存文件。</translation>
+    </message>
+    <message>
+        <source>Nothing on disk was changed.</source>
+        <translation>磁盘上的内容没有任何更改。</translation>
+    </message>
+    <message>
+        <source>The template could not be deleted.</source>
+        <translation>无法删除模板。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Aeriso</source>
