@@ -9,14 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace SafeFile {
-
-namespace {
-
-QString tr(const char *text)
+namespace SafeFile
 {
-    return QCoreApplication::translate("SafeFile", text);
-}
+
+namespace
+{
 
 QString causeText(int code)
 {
@@ -55,7 +52,7 @@ void setError(QString *error, const QString &text)
 
 QString cannotWrite(const QString &path, int code)
 {
-    return tr("%1 could not be written: %2.").arg(path, causeText(code));
+    return QCoreApplication::translate("SafeFile", "%1 could not be written: %2.").arg(path, causeText(code));
 }
 
 // Closes a descriptor when it leaves scope.
@@ -141,11 +138,14 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, bool k
     struct stat old = {};
     if (::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(old.st_mode)) {
-            setError(error, tr("%1 was not written: it is a symbolic link.").arg(path));
+            setError(error,
+                     QCoreApplication::translate("SafeFile", "%1 was not written: it is a symbolic link.").arg(path));
             return false;
         }
         if (!S_ISREG(old.st_mode)) {
-            setError(error, tr("%1 was not written: it is not a regular file.").arg(path));
+            setError(
+                error,
+                QCoreApplication::translate("SafeFile", "%1 was not written: it is not a regular file.").arg(path));
             return false;
         }
         if (keepOwner) {
@@ -217,35 +217,70 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, bool k
     return true;
 }
 
-QString check(const QString &path, bool folder)
+Refusal examine(const QString &path, bool folder, int *error)
 {
     struct stat info = {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            return QString();
-        return tr("%1 could not be examined: %2.").arg(path, causeText(errno));
+            return Refusal::None;
+        if (error)
+            *error = errno;
+        return Refusal::Unexaminable;
     }
     if (S_ISLNK(info.st_mode))
-        return tr("%1 is a symbolic link.").arg(path);
+        return Refusal::SymbolicLink;
     if (folder && !S_ISDIR(info.st_mode))
-        return tr("%1 is not a folder.").arg(path);
+        return Refusal::NotFolder;
     if (!folder && !S_ISREG(info.st_mode))
-        return tr("%1 is not a regular file.").arg(path);
+        return Refusal::NotRegularFile;
     if (info.st_uid != ::geteuid())
-        return tr("%1 belongs to another user.").arg(path);
-    return QString();
+        return Refusal::OtherOwner;
+    return Refusal::None;
 }
 
 } // namespace
 
+Refusal examineFile(const QString &path, int *error)
+{
+    return examine(path, false, error);
+}
+
+Refusal examineFolder(const QString &path, int *error)
+{
+    return examine(path, true, error);
+}
+
+QString refusalText(Refusal refusal, const QString &path, int error)
+{
+    switch (refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::SymbolicLink:
+        return QCoreApplication::translate("SafeFile", "%1 is a symbolic link.").arg(path);
+    case Refusal::NotRegularFile:
+        return QCoreApplication::translate("SafeFile", "%1 is not a regular file.").arg(path);
+    case Refusal::NotFolder:
+        return QCoreApplication::translate("SafeFile", "%1 is not a folder.").arg(path);
+    case Refusal::OtherOwner:
+        return QCoreApplication::translate("SafeFile", "%1 belongs to another user.").arg(path);
+    case Refusal::Unexaminable:
+        return QCoreApplication::translate("SafeFile", "%1 could not be examined: %2.").arg(path, causeText(error));
+    }
+    return QString();
+}
+
 QString checkFile(const QString &path)
 {
-    return check(path, false);
+    int error = 0;
+    const Refusal refusal = examineFile(path, &error);
+    return refusalText(refusal, path, error);
 }
 
 QString checkFolder(const QString &path)
 {
-    return check(path, true);
+    int error = 0;
+    const Refusal refusal = examineFolder(path, &error);
+    return refusalText(refusal, path, error);
 }
 
 bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error)

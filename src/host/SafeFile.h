@@ -8,7 +8,8 @@
 // daemon configuration) and the host files it rewrites. A file is never
 // written through a symbolic link, never replaced by a half-written one, and
 // never readable by more people than it should be, not even for an instant.
-namespace SafeFile {
+namespace SafeFile
+{
 
 // Owner-only read and write: for anything that holds the passphrase.
 inline constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -23,6 +24,23 @@ inline constexpr QFileDevice::Permissions publicRead =
 // file", "belongs to another user"). Links are not followed.
 QString checkFile(const QString &path);
 QString checkFolder(const QString &path);
+
+// The same findings as values, for callers that word them later (in the
+// language the user has chosen by then).
+enum class Refusal {
+    None, // missing, or a file or folder of ours
+    SymbolicLink,
+    NotRegularFile,
+    NotFolder,
+    OtherOwner,
+    Unexaminable, // lstat() failed for another reason than a missing path
+};
+// `error` receives errno for Refusal::Unexaminable.
+Refusal examineFile(const QString &path, int *error = nullptr);
+Refusal examineFolder(const QString &path, int *error = nullptr);
+// The sentence checkFile() and checkFolder() give for a finding; empty for
+// Refusal::None.
+QString refusalText(Refusal refusal, const QString &path, int error = 0);
 
 // Replaces the file at `path` with `content` atomically: a temporary file is
 // created beside it with `mode` from the start, written, flushed to disk and
