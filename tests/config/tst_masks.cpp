@@ -1,0 +1,324 @@
+// The mask library's pure parts: the placeholder substitution, the default
+// masks, mask names and the bounded, non-blocking reader. No host path is
+// touched: files live in temporary folders.
+
+#include "config/Masks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The default masks as they must be on disk, written out independently of the
+// code under test.
+const QString hostapdMask = QStringLiteral("#Name:Default\n"
+                                           "#Type:Hostapd\n"
+                                           "interface=[INTERFACE]\n"
+                                           "driver=[DRIVER]\n"
+                                           "ssid=[SSID]\n"
+                                           "country_code=[COUNTRY_CODE]\n"
+                                           "[TYPE_AP]\n"
+                                           "channel=[CHANNEL]\n"
+                                           "macaddr_acl=0\n"
+                                           "[HIDEAP]\n"
+                                           "[PROTECT]");
+const QString dnsmasqMask = QStringLiteral("#Name:Default\n"
+                                           "#Type:DNSMASQ\n"
+                                           "interface=[INTERFACE]\n"
+                                           "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n"
+                                           "[OpenDNS]");
+
+// The settings of the worked example: every key at its usual value.
+Masks::Values example()
+{
+    Masks::Values v;
+    v.iface = QStringLiteral("wlan0");
+    v.driver = QStringLiteral("nl80211");
+    v.ssid = QStringLiteral("MyWiFI_AP");
+    v.countryCode = QStringLiteral("RU");
+    v.channel = QStringLiteral("7");
+    v.typeAP = QStringLiteral("g");
+    v.protection = QStringLiteral("WPA3");
+    v.password = QStringLiteral("Secret-42pass");
+    v.hidden = false;
+    v.rangeStart = QStringLiteral("192.168.112.2");
+    v.rangeEnd = QStringLiteral("192.168.112.255");
+    v.internetIface = QStringLiteral("eth0");
+    v.useOpenDns = false;
+    v.ipTime = 2;
+    v.openDnsDomain = QStringLiteral("dns.example.org");
+    return v;
+}
+
+const QString hostapdHead = QStringLiteral("#Name:Default\n"
+                                           "#Type:Hostapd\n"
+                                           "interface=wlan0\n"
+                                           "driver=nl80211\n"
+                                           "ssid=MyWiFI_AP\n"
+                                           "country_code=RU\n");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Masks::Values)
+
+class TestMasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultMasksByteForByte()
+    {
+        QCOMPARE(Masks::defaultText(Masks::Hostapd), hostapdMask);
+        QCOMPARE(Masks::defaultText(Masks::Dnsmasq), dnsmasqMask);
+    }
+
+    void pathsAndKeys()
+    {
+        QCOMPARE(Masks::folder(0), QStringLiteral("/root/.Aeriso/Mask/hostapd/"));
+        QCOMPARE(Masks::folder(1), QStringLiteral("/root/.Aeriso/Mask/dnsmasq/"));
+        QCOMPARE(Masks::targetFile(0), QStringLiteral("/etc/hostapd/hostapd.conf"));
+        QCOMPARE(Masks::targetFile(1), QStringLiteral("/etc/dnsmasq.conf"));
+        QCOMPARE(Masks::chosenMaskKey(0), QStringLiteral("AP/ConfigMask"));
+        QCOMPARE(Masks::chosenMaskKey(1), QStringLiteral("DHCP/ConfigMask1"));
+    }
+
+    void fill_data()
+    {
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<Masks::Values>("values");
+        QTest::addColumn<QString>("expected");
+
+        const Masks::Values ex = example();
+
+        QTest::newRow("worked example, hostapd")
+            << hostapdMask << ex
+            << hostapdHead
+                   + QStringLiteral("hw_mode=g\n"
+                                    "channel=7\n"
+                                    "macaddr_acl=0\n"
+                                    "\n"
+                                    "wpa=3\n"
+                                    "wpa_key_mgmt=WPA-PSK\n"
+                                    "wpa_pairwise=TKIP CCMP\n"
+                                    "wpa_passphrase=Secret-42pass");
+        QTest::newRow("worked example, dnsmasq without the DNS line")
+            << dnsmasqMask << ex
+            << QStringLiteral("#Name:Default\n"
+                              "#Type:DNSMASQ\n"
+                              "interface=wlan0\n"
+                              "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
+        {
+            Masks::Values v = ex;
+            v.useOpenDns = true;
+            QTest::newRow("dnsmasq with the DNS line")
+                << dnsmasqMask << v
+                << QStringLiteral("#Name:Default\n"
+                                  "#Type:DNSMASQ\n"
+                                  "interface=wlan0\n"
+                                  "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
+                                  "server=/dns.example.org/8.8.8.8");
+            v.openDnsDomain.clear();
+            QTest::newRow("DNS line asked for, no host name built in")
+                << dnsmasqMask << v
+                << QStringLiteral("#Name:Default\n"
+                                  "#Type:DNSMASQ\n"
+                                  "interface=wlan0\n"
+                                  "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
+        }
+        {
+            Masks::Values v = ex;
+            v.typeAP = QStringLiteral("b");
+            QTest::newRow("mode b: two empty lines in place of the mode")
+                << hostapdMask << v
+                << hostapdHead
+                       + QStringLiteral("\n\nchannel=7\nmacaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
+                                        "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Secret-42pass");
+            v.typeAP = QStringLiteral("n");
+            QTest::newRow("mode n: four lines")
+                << hostapdMask << v
+                << hostapdHead
+                       + QStringLiteral("hw_mode=g\nwme_enabled=1\nieee80211n=1\n"
+                                        "ht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
+                                        "channel=7\nmacaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
+                                        "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Secret-42pass");
+            v.typeAP = QStringLiteral("G");
+            QTest::newRow("mode in another letter case counts as any other value")
+                << QStringLiteral("<[TYPE_AP]>") << v << QStringLiteral("<\n>");
+        }
+        {
+            Masks::Values v = ex;
+            v.protection = QStringLiteral("None");
+            QTest::newRow("open network ends with two line feeds")
+                << hostapdMask << v
+                << hostapdHead + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\n");
+            v.protection = QStringLiteral("WEP");
+            v.password = QStringLiteral("\"0123456789abc\"");
+            QTest::newRow("WEP: five lines, key appended unchanged")
+                << hostapdMask << v
+                << hostapdHead
+                       + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\n"
+                                        "wep_default_key=0\nwep_key_len_broadcast=13\nwep_key_len_unicast=13\n"
+                                        "wep_rekey_period=300\nwep_key0=\"0123456789abc\"");
+            v.protection = QStringLiteral("wpa3");
+            QTest::newRow("protection in lower case: open")
+                << QStringLiteral("[PROTECT]|") << v << QStringLiteral("|");
+        }
+        {
+            Masks::Values v = ex;
+            v.hidden = true;
+            v.protection = QStringLiteral("None");
+            QTest::newRow("hidden network")
+                << hostapdMask << v
+                << hostapdHead + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\nignore_broadcast_ssid=2\n");
+        }
+
+        // Lease times by index; outside the list the placeholder stays.
+        const struct {
+            int index;
+            const char *text;
+        } leases[] = {{0, "10m"}, {1, "30m"}, {2, "1h"}, {3, "2h"}, {4, "6h"}, {5, "12h"},
+                      {6, "[IP_TIME]"}, {9, "[IP_TIME]"}, {-1, "[IP_TIME]"}};
+        for (const auto &lease : leases) {
+            Masks::Values v = ex;
+            v.ipTime = lease.index;
+            QTest::addRow("lease index %d", lease.index)
+                << QStringLiteral("t=[IP_TIME];[IP_TIME]") << v
+                << QStringLiteral("t=%1;%1").arg(QString::fromLatin1(lease.text));
+        }
+
+        QTest::newRow("every occurrence, exact letter case")
+            << QStringLiteral("[SSID] [SSID] [ssid] [Ssid]") << ex
+            << QStringLiteral("MyWiFI_AP MyWiFI_AP [ssid] [Ssid]");
+        QTest::newRow("Internet interface is not eaten by the interface placeholder")
+            << QStringLiteral("[INTERFACE]>[INTERFACE_INTERNET]") << ex << QStringLiteral("wlan0>eth0");
+        QTest::newRow("range and country")
+            << QStringLiteral("[RANGE_1]-[RANGE_2] [COUNTRY_CODE] [CHANNEL] [DRIVER]") << ex
+            << QStringLiteral("192.168.112.2-192.168.112.255 RU 7 nl80211");
+        {
+            Masks::Values v = ex;
+            v.ssid = QStringLiteral("a[CHANNEL]b[INTERFACE]c");
+            QTest::newRow("later placeholders see earlier values, earlier ones do not")
+                << QStringLiteral("ssid=[SSID]") << v << QStringLiteral("ssid=a7b[INTERFACE]c");
+            v.ssid = QStringLiteral("%1 \\1 $1 & [[x]]");
+            QTest::newRow("values are inserted literally")
+                << QStringLiteral("ssid=[SSID]") << v << QStringLiteral("ssid=%1 \\1 $1 & [[x]]");
+            v.ssid = QStringLiteral("Сеть 网络");
+            QTest::newRow("non-Latin network name")
+                << QStringLiteral("ssid=[SSID]\n") << v << QStringLiteral("ssid=Сеть 网络\n");
+        }
+        QTest::newRow("no placeholders: unchanged")
+            << QStringLiteral("# just a comment\r\nbind-interfaces\r\n") << ex
+            << QStringLiteral("# just a comment\r\nbind-interfaces\r\n");
+        QTest::newRow("empty mask gives empty text") << QString() << ex << QString();
+        QTest::newRow("unknown placeholders stay")
+            << QStringLiteral("[FOO] [INTERFACE ] [") << ex << QStringLiteral("[FOO] [INTERFACE ] [");
+    }
+
+    void fill()
+    {
+        QFETCH(QString, mask);
+        QFETCH(Masks::Values, values);
+        QFETCH(QString, expected);
+        QCOMPARE(Masks::fill(mask, values), expected);
+    }
+
+    void maskNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << QStringLiteral("default.conf") << true;
+        QTest::newRow("blank inside") << QStringLiteral("my mask") << true;
+        QTest::newRow("dots inside") << QStringLiteral("..conf") << true;
+        QTest::newRow("hidden name") << QStringLiteral(".hidden") << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dot") << QStringLiteral(".") << false;
+        QTest::newRow("dot dot") << QStringLiteral("..") << false;
+        QTest::newRow("slash") << QStringLiteral("a/b") << false;
+        QTest::newRow("climbing") << QStringLiteral("../../etc/passwd") << false;
+        QTest::newRow("absolute") << QStringLiteral("/etc/hostapd/hostapd.conf") << false;
+        QTest::newRow("trailing slash") << QStringLiteral("x/") << false;
+    }
+
+    void maskNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(Masks::isValidMaskName(name), valid);
+    }
+
+    void readsAtMostTheBound()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("long.conf"));
+        // 10239 ASCII characters, then three two-byte letters: the bound
+        // counts characters, not bytes.
+        QByteArray content(10239, 'a');
+        content += "ЖЖЖ";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        const QString text = Masks::readMask(path);
+        QCOMPARE(text.size(), 10240);
+        QCOMPARE(text.right(2), QStringLiteral("aЖ"));
+
+        QString whole;
+        bool complete = true;
+        QVERIFY(Masks::readText(path, 10240, &whole, &complete));
+        QVERIFY(!complete);
+        QVERIFY(Masks::readText(path, 10242, &whole, &complete));
+        QVERIFY(complete);
+        QCOMPARE(whole.right(3), QStringLiteral("ЖЖЖ"));
+        QVERIFY(Masks::readText(path, 1 << 20, &whole, &complete));
+        QVERIFY(complete);
+        QCOMPARE(whole.size(), 10242);
+    }
+
+    void readRefusesWhatIsNoRegularFile()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("target.conf"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("secret=1\n");
+        }
+        const QString link = dir.filePath(QStringLiteral("link.conf"));
+        QVERIFY(QFile::link(target, link));
+        const QString fifo = dir.filePath(QStringLiteral("fifo.conf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+        QString text = QStringLiteral("stale");
+        bool whole = true;
+        QVERIFY(!Masks::readText(link, 100, &text, &whole));
+        QVERIFY(text.isEmpty());
+        QVERIFY(!whole);
+        // A FIFO without a writer would block an ordinary open forever.
+        QVERIFY(!Masks::readText(fifo, 100, &text));
+        QVERIFY(!Masks::readText(dir.path(), 100, &text));
+        QVERIFY(!Masks::readText(dir.filePath(QStringLiteral("missing")), 100, &text));
+        QCOMPARE(Masks::readMask(fifo), QString());
+        QCOMPARE(Masks::readMask(target), QStringLiteral("secret=1\n"));
+    }
+
+    void readsEndlessFileWithinTheBound()
+    {
+        // A device is refused outright; a kernel file that claims size 0 is
+        // read up to the bound only.
+        QString text;
+        QVERIFY(!Masks::readText(QStringLiteral("/dev/zero"), 100, &text));
+        bool whole = true;
+        QVERIFY(Masks::readText(QStringLiteral("/proc/self/maps"), 16, &text, &whole));
+        QCOMPARE(text.size(), 16);
+        QVERIFY(!whole);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMasks)
+#include "tst_masks.moc"
