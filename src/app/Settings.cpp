@@ -1,12 +1,158 @@
 #include "app/Settings.h"
 
 #include "BuildConfig.h"
+#include "host/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 
-namespace Settings {
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+using Sentence = std::function<QString()>;
+
+// What the whole process knows about refused stores and unshown warnings.
+struct Registry {
+    QMutex mutex;
+    QSet<QString> reportedTopics;
+    QList<Sentence> unshown;
+    // Refused store paths, each with the values set during the run.
+    QHash<QString, QHash<QString, QVariant>> refusedStores;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+QString storeKey(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool isRefused(const QString &path)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    return r.refusedStores.contains(storeKey(path));
+}
+
+QString refusedSentence(const QString &reason, const QString &path)
+{
+    return reason + QLatin1Char(' ') +
+           QCoreApplication::translate("SettingsStore",
+                                       "The settings are neither read from nor saved to %1: the program runs with "
+                                       "its default settings, and changes last only until it closes.")
+               .arg(path);
+}
+
+// Why the store at `path` may not be used, as a sentence to be worded when
+// needed; an empty function when it may be used (a missing folder or file is
+// fine: the first write creates them).
+Sentence storeProblem(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    int error = 0;
+    SafeFile::Refusal refusal = SafeFile::examineFolder(folder, &error);
+    if (refusal != SafeFile::Refusal::None)
+        return [=] { return refusedSentence(SafeFile::refusalText(refusal, folder, error), path); };
+    refusal = SafeFile::examineFile(path, &error);
+    if (refusal != SafeFile::Refusal::None)
+        return [=] { return refusedSentence(SafeFile::refusalText(refusal, path, error), path); };
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size > Settings::maxStoreBytes) {
+        return [=] {
+            return refusedSentence(QCoreApplication::translate("SettingsStore", "%1 is larger than 1 MiB.").arg(path),
+                                   path);
+        };
+    }
+    return {};
+}
+
+void refuse(const QString &path, const Sentence &sentence)
+{
+    const QString key = storeKey(path);
+    {
+        Registry &r = registry();
+        const QMutexLocker lock(&r.mutex);
+        if (!r.refusedStores.contains(key))
+            r.refusedStores.insert(key, {});
+    }
+    Settings::warnOnce(QStringLiteral("settings store ") + key, sentence);
+}
+
+QVariant refusedValue(const QString &path, const QString &key, const QVariant &defaultValue)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    return r.refusedStores.value(storeKey(path)).value(key, defaultValue);
+}
+
+bool refusedContains(const QString &path, const QString &key)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    return r.refusedStores.value(storeKey(path)).contains(key);
+}
+
+// Applies `change` to the values kept in memory for a refused store.
+template <typename Change> void changeRefused(const QString &path, Change change)
+{
+    Registry &r = registry();
+    const QMutexLocker lock(&r.mutex);
+    change(r.refusedStores[storeKey(path)]);
+}
+
+// Takes group and other bits away from the folder or file at `path`, never
+// through a link. A missing one is fine. Returns false with `error` set
+// (errno) when it could not be done.
+bool narrow(const QString &path, bool folder, mode_t keep, int *error)
+{
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (folder ? O_DIRECTORY : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        *error = errno;
+        return errno == ENOENT;
+    }
+    struct stat info = {};
+    bool done = ::fstat(fd, &info) == 0;
+    if (!done) {
+        *error = errno;
+    } else if ((folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) || info.st_uid != ::geteuid()) {
+        // Swapped since it was examined: leave it alone.
+        *error = EPERM;
+        done = false;
+    } else if ((info.st_mode & 07777 & ~keep) != 0 && ::fchmod(fd, info.st_mode & keep) != 0) {
+        *error = errno;
+        done = false;
+    }
+    ::close(fd);
+    return done;
+}
+
+Sentence notNarrowed(const QString &path, int error)
+{
+    return [=] {
+        return QCoreApplication::translate("SettingsStore", "The access rights of %1 could not be narrowed: %2.")
+            .arg(path, qt_error_string(error));
+    };
+}
+
+} // namespace
+
+namespace Settings
+{
 
 QString homeStorePath()
 {
@@ -23,11 +169,67 @@ bool ensurePrivateFolder(const QString &path)
         return false;
     // Created with its final mode in one step: there is no moment in which
     // the folder is open to others.
-    return parent.mkdir(info.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        || QFileInfo(path).isDir();
+    return parent.mkdir(info.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
+           QFileInfo(path).isDir();
 }
 
-namespace Default {
+bool warnOnce(const QString &topic, const std::function<QString()> &sentence)
+{
+    {
+        Registry &r = registry();
+        const QMutexLocker lock(&r.mutex);
+        if (r.reportedTopics.contains(topic))
+            return false;
+        r.reportedTopics.insert(topic);
+        r.unshown.append(sentence);
+    }
+    qWarning().noquote() << sentence();
+    return true;
+}
+
+QStringList takeWarnings()
+{
+    QList<Sentence> taken;
+    {
+        Registry &r = registry();
+        const QMutexLocker lock(&r.mutex);
+        taken.swap(r.unshown);
+    }
+    QStringList sentences;
+    for (const Sentence &sentence : std::as_const(taken))
+        sentences.append(sentence());
+    return sentences;
+}
+
+bool tightenModes(const QString &storePath, QString *warning)
+{
+    const QString folder = QFileInfo(storePath).absolutePath();
+    QStringList sentences;
+    const auto report = [&](const QString &topic, const Sentence &sentence) {
+        warnOnce(topic, sentence);
+        sentences.append(sentence());
+    };
+
+    int error = 0;
+    // A refused folder or file is left exactly as it is.
+    if (SafeFile::examineFolder(folder) == SafeFile::Refusal::None &&
+        SafeFile::examineFile(storePath) == SafeFile::Refusal::None) {
+        if (!narrow(folder, true, S_IRWXU, &error))
+            report(QStringLiteral("narrow ") + folder, notNarrowed(folder, error));
+        if (!narrow(storePath, false, S_IRUSR | S_IWUSR, &error))
+            report(QStringLiteral("narrow ") + storePath, notNarrowed(storePath, error));
+    }
+    if (const Sentence problem = storeProblem(storePath)) {
+        refuse(storePath, problem);
+        sentences.append(problem());
+    }
+    if (warning)
+        *warning = sentences.join(QLatin1Char(' '));
+    return sentences.isEmpty();
+}
+
+namespace Default
+{
 QString password()
 {
     return QStringLiteral(AERISO_DEFAULT_PASSPHRASE);
@@ -36,74 +238,124 @@ QString password()
 
 } // namespace Settings
 
-SettingsStore::SettingsStore(const QString &path)
-    : m_path(path)
-    , m_settings(std::make_unique<QSettings>(path, QSettings::IniFormat))
+SettingsStore::SettingsStore(const QString &path) : m_path(path)
 {
+    if (isRefused(path))
+        return;
+    // Checked before the toolkit opens anything: it would read a FIFO until a
+    // writer comes, a link to /dev/zero until memory runs out, and write the
+    // target of a link.
+    if (const Sentence problem = storeProblem(path)) {
+        refuse(path, problem);
+        return;
+    }
+    m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
 
 SettingsStore::~SettingsStore() = default;
 
+bool SettingsStore::usesFile() const
+{
+    // An instance that has written keeps its file: the toolkit would write
+    // its pending changes anyway when the instance goes.
+    return m_settings && (m_prepared || !isRefused(m_path));
+}
+
+QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const
+{
+    if (usesFile())
+        return m_settings->value(key, defaultValue);
+    return refusedValue(m_path, key, defaultValue);
+}
+
 QString SettingsStore::string(const QString &key, const QString &defaultValue) const
 {
-    return m_settings->value(key, defaultValue).toString();
+    return value(key, defaultValue).toString();
 }
 
 int SettingsStore::integer(const QString &key, int defaultValue) const
 {
     // A value that is present but no integer reads as 0, not as the default.
-    return m_settings->value(key, defaultValue).toInt();
+    return value(key, defaultValue).toInt();
 }
 
 bool SettingsStore::boolean(const QString &key, bool defaultValue) const
 {
     // Empty, "0" and "false" (any case) read as false, any other text as true;
     // a check box state stored as 2 reads as true.
-    return m_settings->value(key, defaultValue).toBool();
+    return value(key, defaultValue).toBool();
 }
 
 bool SettingsStore::contains(const QString &key) const
 {
-    return m_settings->contains(key);
+    if (usesFile())
+        return m_settings->contains(key);
+    return refusedContains(m_path, key);
 }
 
 void SettingsStore::setValue(const QString &key, const QVariant &value)
 {
-    prepareForWrite();
-    m_settings->setValue(key, value);
+    if (prepareForWrite())
+        m_settings->setValue(key, value);
+    else
+        changeRefused(m_path, [&](QHash<QString, QVariant> &values) { values.insert(key, value); });
 }
 
 void SettingsStore::remove(const QString &key)
 {
-    prepareForWrite();
-    m_settings->remove(key);
+    if (prepareForWrite()) {
+        m_settings->remove(key);
+        return;
+    }
+    // As in the file: the key and every key below it.
+    const QString prefix = key + QLatin1Char('/');
+    changeRefused(m_path, [&](QHash<QString, QVariant> &values) {
+        values.removeIf([&](const auto &entry) { return entry.key() == key || entry.key().startsWith(prefix); });
+    });
 }
 
 void SettingsStore::clear()
 {
-    prepareForWrite();
-    m_settings->clear();
+    if (prepareForWrite())
+        m_settings->clear();
+    else
+        changeRefused(m_path, [](QHash<QString, QVariant> &values) { values.clear(); });
 }
 
 void SettingsStore::sync()
 {
-    m_settings->sync();
+    if (usesFile())
+        m_settings->sync();
 }
 
-void SettingsStore::prepareForWrite()
+bool SettingsStore::prepareForWrite()
 {
     if (m_prepared)
-        return;
+        return true;
+    if (!usesFile())
+        return false;
+    // Looked at again: the file may have changed since it was read.
+    if (const Sentence problem = storeProblem(m_path)) {
+        refuse(m_path, problem);
+        return false;
+    }
     m_prepared = true;
     const QFileInfo info(m_path);
-    if (!Settings::ensurePrivateFolder(info.absolutePath()))
-        return;
-    if (info.exists())
-        return;
+    const QString folder = info.absolutePath();
+    if (!Settings::ensurePrivateFolder(folder))
+        return true; // the toolkit's write fails; write failures stay silent
+    int error = 0;
+    narrow(folder, true, S_IRWXU, &error);
     // The toolkit saves through a temporary file that takes over the mode of
-    // the file it replaces, so an empty owner-only file keeps every later
-    // version owner-only too.
-    QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner))
-        file.close();
+    // the file it replaces, so an owner-only file keeps every later version
+    // owner-only too. Created here, and with that mode from the start.
+    const int fd = ::open(QFile::encodeName(m_path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR); // exact, whatever the umask
+        ::close(fd);
+    } else {
+        narrow(m_path, false, S_IRUSR | S_IWUSR, &error);
+    }
+    return true;
 }

@@ -2,15 +2,18 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 // The program's one settings file, an INI file in the folder ".Aeriso" of a
 // home directory. Every operation opens its own store, reads each key with its
 // own default and lets the store go again; nothing is shared between operations
 // or threads.
-namespace Settings {
+namespace Settings
+{
 
 // The superuser's store, used by everything once the program runs as root.
 inline const QString mainStorePath = QStringLiteral("/root/.Aeriso/Aeriso.conf");
@@ -24,7 +27,37 @@ QString homeStorePath();
 // mode). Returns whether the folder exists afterwards.
 bool ensurePrivateFolder(const QString &path);
 
-namespace Key {
+// A settings file larger than this is neither read nor rewritten: no setting
+// needs more than a few hundred bytes, and parsing a huge file would stall
+// the start for seconds.
+inline constexpr qint64 maxStoreBytes = 1024 * 1024;
+
+// Narrows the settings folder to 0700 and the settings file to 0600 when they
+// are wider (the file holds the passphrase). Links, foreign-owned and odd
+// files are left alone and refused as stores for the rest of the run. Missing
+// ones are fine. Returns false when something was refused or could not be
+// narrowed; `warning` then receives the sentences, which are also already on
+// standard error and among takeWarnings().
+bool tightenModes(const QString &storePath, QString *warning = nullptr);
+inline bool tightenModes(QString *warning = nullptr)
+{
+    return tightenModes(mainStorePath, warning);
+}
+
+// Sentences, in the current language, about the program's own files it
+// refused to use or could not write (settings and log), that nobody has shown
+// to the user yet; the list is emptied. Each problem is reported once per run.
+// Safe on any thread.
+QStringList takeWarnings();
+
+// Prints `sentence()` on standard error and keeps it for takeWarnings(), but
+// only the first time `topic` is reported in this run. The sentence is worded
+// again when taken, so it is in the language chosen by then. Returns whether
+// this was the first time.
+bool warnOnce(const QString &topic, const std::function<QString()> &sentence);
+
+namespace Key
+{
 inline const QString SuCommand = QStringLiteral("Programm/suCommand");
 inline const QString RootCommand = QStringLiteral("Programm/rootCommand");
 inline const QString Language = QStringLiteral("Programm/Language");
@@ -58,23 +91,24 @@ inline const QString ConfigMask1 = QStringLiteral("DHCP/ConfigMask1");
 
 // Defaults shared by the sites that read a key. Where sites differ, the
 // site-specific default is named after its reader.
-namespace Default {
+namespace Default
+{
 inline constexpr bool SuCommand = true;
 inline const QString RootCommand = QStringLiteral("gksu ");
 inline constexpr int Language = 0;
 inline constexpr bool FirstLoad = true;
-inline const QString VersionMainWindow;                      // empty
+inline const QString VersionMainWindow; // empty
 inline const QString VersionAbout = QStringLiteral("1.0");
 inline constexpr int UpdateTraffic = 1;
 inline constexpr int ClientsUpdateTime = 5;
 
-inline const QString SSIDStartUp;                            // empty
+inline const QString SSIDStartUp; // empty
 inline const QString SSID = QStringLiteral("MyWiFI_AP");
 inline const QString Iface = QStringLiteral("wlan0");
 inline const QString IpServer = QStringLiteral("192.168.112.1");
 inline const QString Mask = QStringLiteral("255.255.255.0");
 inline constexpr bool ShowSSID = false;
-QString password();                                          // chosen at build time
+QString password(); // chosen at build time
 inline const QString Drive = QStringLiteral("nl80211");
 inline const QString Channels = QStringLiteral("7");
 inline const QString CountryCode = QStringLiteral("RU");
@@ -99,6 +133,12 @@ inline const QString ConfigMask1 = QStringLiteral("default.conf");
 // default; the first write makes sure the folder (0700) and the file (0600)
 // exist before the toolkit writes anything, so the passphrase the file holds is
 // never readable by others, not even for an instant.
+//
+// A store whose folder or file is a symbolic link, not a real folder or
+// regular file, belongs to another user, or whose file is larger than
+// Settings::maxStoreBytes is refused for the rest of the run: it is neither
+// read nor written, the program says so once, and every instance on that path
+// shares values kept in memory instead (defaults until something is set).
 class SettingsStore final
 {
 public:
@@ -109,6 +149,8 @@ public:
     SettingsStore &operator=(const SettingsStore &) = delete;
 
     QString path() const { return m_path; }
+    // Whether this store reads and writes its file (false once refused).
+    bool usesFile() const;
 
     QString string(const QString &key, const QString &defaultValue = QString()) const;
     int integer(const QString &key, int defaultValue) const;
@@ -123,7 +165,8 @@ public:
     void sync();
 
 private:
-    void prepareForWrite();
+    QVariant value(const QString &key, const QVariant &defaultValue) const;
+    bool prepareForWrite();
 
     QString m_path;
     std::unique_ptr<QSettings> m_settings;
