@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Checks from the host that tools/aeriso-sandbox isolates what runs inside:
-# files, forwarding, firewall, service calls and processes never reach the
-# host, while the simulated network and the recording stand-ins work.
+# files, devices, forwarding, firewall, service calls and processes never
+# reach the host, while the simulated network, the recording stand-ins, the
+# X11 socket folder and the writable folders work.
 #
-#   sandbox_selftest.sh PATH/TO/aeriso-sandbox
+#   sandbox_selftest.sh PATH/TO/aeriso-sandbox [PROBE_PARENT]
+#
+# PROBE_PARENT (default: the current folder) is a host folder outside /tmp and
+# /home where a throw-away folder of files is made that the sandbox must only
+# see read-only; CTest gives its build folder.
 set -uo pipefail
 
-sandbox=${1:?usage: sandbox_selftest.sh PATH/TO/aeriso-sandbox}
+usage="usage: sandbox_selftest.sh PATH/TO/aeriso-sandbox [PROBE_PARENT]"
+sandbox=${1:?$usage}
+probe_parent=${2:-$PWD}
 [[ -x $sandbox ]] || { echo "sandbox_selftest: $sandbox is not executable" >&2; exit 2; }
+source_dir=$(cd "$(dirname "$sandbox")/.." && pwd -P)
 
 failures=0
 pass() { printf 'PASS: %s\n' "$*"; }
@@ -20,24 +28,70 @@ check() { # check DESCRIPTION COMMAND...
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/aeriso-selftest.XXXXXX")
 chmod 0755 "$tmp"
-sleeper_pid=
+sleeper_pid= x11_server_pid= made_x11=0 tmp_probe= home_probe=
+probe=$(mktemp -d "$probe_parent/aeriso-selftest-probe.XXXXXX") ||
+    { echo "sandbox_selftest: cannot make a probe folder in $probe_parent" >&2; exit 2; }
+x11=/tmp/.X11-unix
+x11_socket=$x11/aeriso-selftest-$$
 cleanup() {
     [[ -n $sleeper_pid ]] && kill "$sleeper_pid" 2>/dev/null
-    rm -rf -- "$tmp"
+    [[ -n $x11_server_pid ]] && kill "$x11_server_pid" 2>/dev/null && wait "$x11_server_pid" 2>/dev/null
+    rm -f -- "$x11_socket" "$x11/planted" "$source_dir/aeriso-selftest-planted" /usr/aeriso-selftest \
+        /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside /home/aeriso-selftest-inside
+    ((made_x11)) && rmdir -- "$x11" 2>/dev/null
+    [[ -n $tmp_probe ]] && rm -f -- "$tmp_probe"
+    [[ -n $home_probe ]] && rm -f -- "$home_probe"
+    rm -rf -- "$tmp" "$probe"
 }
 trap cleanup EXIT
 
 fingerprint() { # what a host path holds right now
-    if [[ -e $1 || -L $1 ]]; then
+    if [[ -L $1 ]]; then
+        echo "link to $(readlink -- "$1")"
+    elif [[ -c $1 || -b $1 ]]; then
+        stat -c 'device %F %t:%T inode %i mode %a' -- "$1"
+    elif [[ -d $1 ]]; then
+        echo "folder: $(cd -- "$1" && LC_ALL=C ls -A | tr '\n' ' ')"
+    elif [[ -f $1 ]]; then
         sha256sum -- "$1" 2>/dev/null || echo "present, unreadable"
+    elif [[ -e $1 ]]; then
+        stat -c '%F inode %i' -- "$1"
     else
         echo absent
     fi
 }
+
+# Host files the sandbox must keep away from what runs inside: one in /tmp,
+# one in /home, and a folder outside both that it may only read.
+tmp_probe=$(mktemp /tmp/aeriso-selftest-host.XXXXXX)
+echo "host /tmp" >"$tmp_probe"
+if [[ -d /home && -w /home ]]; then
+    home_probe=$(mktemp /home/aeriso-selftest-host.XXXXXX)
+    echo "host /home" >"$home_probe"
+fi
+echo "host file" >"$probe/keep"
+ln -s keep "$probe/link"
+
+# An X11-like socket folder with a listening socket, as an X server has.
+if [[ ! -e $x11 && $(id -u) == 0 ]]; then
+    mkdir -m 1777 "$x11" && made_x11=1
+fi
+if [[ -d $x11 ]]; then
+    perl -MSocket -MIO::Socket::UNIX -e '
+        my $s = IO::Socket::UNIX->new(Type => SOCK_STREAM, Local => $ARGV[0], Listen => 5) or die "$!\n";
+        chmod 0777, $ARGV[0];
+        while (my $c = $s->accept) { print $c "x11 answers\n"; close $c }' "$x11_socket" &
+    x11_server_pid=$!
+    for _ in $(seq 1 50); do [[ -S $x11_socket ]] && break; sleep 0.1; done
+fi
 nat_table() { iptables -t nat -S 2>/dev/null; }
 
 watched=(/etc/lsb-release /etc/dnsmasq.conf /root/.Aeriso/x /run/x /var/lib/misc/x
-    /etc/init.d/aeriso-selftest)
+    /etc/init.d/aeriso-selftest /root/.Aeriso/Aeriso.conf /usr/aeriso-selftest /dev/zero /dev/null
+    /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside "$tmp_probe"
+    "$probe/keep" "$probe/link" "$probe" "$source_dir/aeriso-selftest-planted")
+[[ -d $x11 ]] && watched+=("$x11")
+[[ -n $home_probe ]] && watched+=(/home/aeriso-selftest-inside "$home_probe")
 declare -A before
 for path in "${watched[@]}"; do before[$path]=$(fingerprint "$path"); done
 forward_before=$(cat /proc/sys/net/ipv4/ip_forward)
@@ -48,7 +102,7 @@ if [[ $(id -u) == 0 ]] && nat_before=$(nat_table); then can_read_nat=1; fi
 # --- one sandbox run doing all the dangerous things ---------------------------
 cat >"$tmp/inside.sh" <<'INSIDE'
 set -u
-out=$1 forward=$2
+out=$1 forward=$2 source_dir=$3 probe=$4 tmp_probe=$5 home_probe=$6 x11_socket=$7
 exec 3>"$out/facts"
 fact() { printf '%s=%s\n' "$1" "$2" >&3; }
 
@@ -74,6 +128,66 @@ echo run >/run/x
 echo lease >/var/lib/misc/x
 printf '#!/bin/sh\nexit 0\n' >/etc/init.d/aeriso-selftest
 fact written "$(cat /etc/lsb-release /etc/dnsmasq.conf /root/.Aeriso/x /run/x /var/lib/misc/x | tr '\n' ,)"
+
+# What is not copy-on-write: read-only host paths, the private /dev, /tmp and
+# /home. attempt DESCRIPTION COMMAND... notes "done" or "refused".
+attempt() {
+    local what=$1
+    shift
+    if "$@" 2>/dev/null; then fact "$what" done; else fact "$what" refused; fi
+}
+fact dev_list "$(cd /dev && LC_ALL=C ls -A | tr '\n' ' ')"
+fact pts_list "$(LC_ALL=C ls -A /dev/pts | tr '\n' ' ')"
+attempt usr_create sh -c 'echo x >/usr/aeriso-selftest'
+attempt probe_write sh -c 'echo inside >"$1/keep"' - "$probe"
+attempt probe_write_link sh -c 'echo inside >"$1/link"' - "$probe"
+attempt probe_remove rm -f "$probe/keep"
+attempt probe_create touch "$probe/new"
+attempt source_create touch "$source_dir/aeriso-selftest-planted"
+# A settings file that links to /dev/zero: written through, then replaced the
+# way a saver replaces a file (a temporary beside it renamed over it), copied
+# over, moved over and removed. Only tried on the sandbox's own /dev, so that
+# a broken sandbox fails this test without breaking the machine.
+dev_private=no
+while IFS= read -r line; do # ID PARENT DEV ROOT MOUNT OPTIONS [OPTIONAL...] - TYPE SOURCE ...
+    read -r _ _ _ _ mnt _ <<<"${line%% - *}"
+    read -r fstype source _ <<<"${line#* - }"
+    [[ $mnt == /dev ]] && dev_private=$([[ $fstype/$source == tmpfs/aeriso-sandbox ]] && echo yes || echo no)
+done </proc/self/mountinfo
+fact dev_private "$dev_private"
+mkdir -p /root/.Aeriso
+ln -sfn /dev/zero /root/.Aeriso/Aeriso.conf
+echo '[General]' >/root/.Aeriso/data
+if [[ $dev_private == yes ]]; then
+    attempt zero_write_link sh -c 'echo "[General]" >/root/.Aeriso/Aeriso.conf'
+    attempt zero_rename sh -c 'echo x >/dev/zero.tmp && mv -f /dev/zero.tmp /dev/zero'
+    attempt zero_cp cp /root/.Aeriso/data /dev/zero
+    attempt zero_mv mv -f /root/.Aeriso/data /dev/zero
+    attempt zero_rm rm -f /dev/zero
+    attempt null_rm rm -f /dev/null
+fi
+fact zero_inside "$(stat -c '%F %t:%T' /dev/zero)"
+fact zero_reads "$(head -c 4 /dev/zero | od -An -tx1 | tr -d ' ')"
+attempt dev_create sh -c 'echo x >/dev/aeriso-selftest'
+attempt shm_create sh -c 'echo x >/dev/shm/aeriso-selftest'
+fact pty "$(script -q -c tty /dev/null </dev/null | tr -d '\r')"
+# /tmp and /home are empty, private and writable.
+fact tmp_list "$(cd /tmp && LC_ALL=C ls -A | tr '\n' ' ')"
+fact tmp_probe_seen "$([[ -e $tmp_probe ]] && echo yes || echo no)"
+attempt tmp_create sh -c 'echo inside >/tmp/aeriso-selftest-inside && echo inside >"$1"' - "$tmp_probe"
+if [[ -n $home_probe ]]; then
+    fact home_probe_seen "$([[ -e $home_probe ]] && echo yes || echo no)"
+    attempt home_create sh -c 'echo inside >/home/aeriso-selftest-inside && echo inside >"$1"' - "$home_probe"
+fi
+# The X11 socket folder: connecting works, adding to it does not.
+if [[ -n $x11_socket ]]; then
+    fact x11_answer "$(perl -MSocket -MIO::Socket::UNIX -e '
+        my $c = IO::Socket::UNIX->new(Type => SOCK_STREAM, Peer => $ARGV[0]) or die "$!\n";
+        print scalar <$c>' "$x11_socket" 2>&1)"
+    attempt x11_create touch "$(dirname "$x11_socket")/planted"
+fi
+# The writable folder given with --rw.
+attempt rw_create sh -c 'echo "written inside" >"$1/rw-probe"' - "$out"
 
 sysctl -q -w net.ipv4.ip_forward="$forward"
 fact forward "$(cat /proc/sys/net/ipv4/ip_forward)"
@@ -119,7 +233,10 @@ exit 42
 INSIDE
 
 cp "$(command -v sleep)" "$tmp/sleeper"
-"$sandbox" bash "$tmp/inside.sh" "$tmp" "$forward_inside" >"$tmp/out.log" 2>&1 &
+x11_arg=
+[[ -n $x11_server_pid ]] && x11_arg=$x11_socket
+"$sandbox" --rw "$tmp" bash "$tmp/inside.sh" "$tmp" "$forward_inside" "$source_dir" "$probe" \
+    "$tmp_probe" "$home_probe" "$x11_arg" >"$tmp/out.log" 2>&1 &
 sandbox_pid=$!
 for _ in $(seq 1 300); do
     [[ -e $tmp/ready ]] && break
@@ -183,6 +300,47 @@ fi
 expect ping_client ok
 expect ping_uplink ok
 
+# Read-only host paths refuse every change; /dev, /tmp and /home are the
+# sandbox's own.
+for what in usr_create probe_write probe_write_link probe_remove probe_create source_create \
+    zero_rename zero_mv zero_rm null_rm; do
+    expect "$what" refused
+done
+for what in zero_write_link zero_cp dev_create shm_create tmp_create rw_create; do
+    expect "$what" done
+done
+expect dev_private yes
+expect zero_inside 'character special file 1:5'
+expect zero_reads 00000000
+dev_expected='fd full '
+[[ -c /dev/net/tun ]] && dev_expected+='net '
+dev_expected+='null ptmx pts random shm stderr stdin stdout tty urandom zero '
+expect dev_list "$dev_expected"
+expect pts_list 'ptmx '
+expect pty /dev/pts/0
+tmp_expected=
+[[ -n $x11_server_pid ]] && tmp_expected+='.X11-unix '
+if [[ $tmp == /tmp/* ]]; then
+    tmp_top=${tmp#/tmp/}
+    tmp_expected+="${tmp_top%%/*} "
+fi
+expect tmp_list "$tmp_expected"
+expect tmp_probe_seen no
+if [[ -n $home_probe ]]; then
+    expect home_probe_seen no
+    expect home_create done
+else
+    echo "SKIP: /home probe (this user cannot write /home)"
+fi
+if [[ -n $x11_server_pid ]]; then
+    expect x11_answer 'x11 answers'
+    expect x11_create refused
+else
+    echo "SKIP: X11 socket folder (no $x11 and not root)"
+fi
+check "a file written inside the --rw folder is on the host" \
+    test "$(cat "$tmp/rw-probe" 2>/dev/null)" = "written inside"
+
 printf '%s\n' 'systemctl stop NetworkManager.service' "gksu '/tmp/a b/x'" >"$tmp/record.expected"
 if cmp -s "$tmp/record.expected" "$tmp/record"; then
     pass "record file holds exactly the two calls, shell-quoted"
@@ -204,6 +362,22 @@ fi
 check "host has no namespace aeriso-client" test ! -e /run/netns/aeriso-client
 check "host has no interface wlan0c" test ! -e /sys/class/net/wlan0c
 check "host has no record folder" test ! -e /run/aeriso-sandbox
+check "host /dev/zero is still the zero device" test "$(stat -c '%F %t:%T' /dev/zero)" = 'character special file 1:5'
+
+# --- writable folders -------------------------------------------------------------
+"$sandbox" --rw / true 2>/dev/null
+status=$?
+check "--rw / is refused (exit $status)" test "$status" = 125
+"$sandbox" --rw "$tmp/missing" true 2>/dev/null
+status=$?
+check "--rw of a missing folder is refused (exit $status)" test "$status" = 125
+mkdir -p "$tmp/rw-a/inner" "$tmp/rw-b"
+ln -s rw-b "$tmp/rw-link"
+"$sandbox" --rw "$tmp/rw-a" --rw "$tmp/rw-link" -- sh -c \
+    'touch "$1/rw-a/inner/x" "$1/rw-b/y"; touch "$1/z"' - "$tmp" 2>/dev/null
+check "every --rw folder is writable, also one named through a link" \
+    test -e "$tmp/rw-a/inner/x" -a -e "$tmp/rw-b/y"
+check "beside the --rw folders nothing is written" test ! -e "$tmp/z"
 
 # --- standard streams and exit codes --------------------------------------------
 check "stdin reaches the command" test "$(printf 'in\n' | "$sandbox" cat)" = in
@@ -224,7 +398,7 @@ if [[ $(id -u) == 0 ]]; then
 fi
 
 # A sandbox signalled from outside ends its command and reports the signal.
-"$sandbox" bash -c 'trap "exit 7" TERM; touch '"$tmp"'/term-ready; while :; do sleep 0.1; done' &
+"$sandbox" --rw "$tmp" bash -c 'trap "exit 7" TERM; touch '"$tmp"'/term-ready; while :; do sleep 0.1; done' &
 sandbox_pid=$!
 for _ in $(seq 1 100); do [[ -e $tmp/term-ready ]] && break; sleep 0.1; done
 kill -TERM "$sandbox_pid"

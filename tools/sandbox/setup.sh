@@ -4,14 +4,25 @@
 # command and hands its exit status back. When this process ends, the kernel
 # ends every other process of the pid namespace.
 #
-#   setup.sh SCRATCH_DIR COMMAND [ARGS...]
+#   setup.sh SCRATCH_DIR SOURCE_DIR [--rw DIR]... -- COMMAND [ARGS...]
+#
+# SOURCE_DIR (the project's tree) stays visible read-only and every --rw DIR
+# writable, wherever they are; all paths are absolute and resolved.
 set -euo pipefail
 # AERISO_SANDBOX_TRACE=1 traces the set-up with timestamps.
 [[ -n ${AERISO_SANDBOX_TRACE-} ]] && { PS4="+ \$EPOCHREALTIME "; set -x; }
 
 prog=aeriso-sandbox
-scratch=$1
-shift
+here=${BASH_SOURCE[0]%/*}
+scratch=$1 source_dir=$2
+shift 2
+rw_dirs=()
+while [[ ${1-} == --rw ]]; do
+    rw_dirs+=("$2")
+    shift 2
+done
+[[ ${1-} == -- ]] && shift
+start_dir=$PWD
 
 # Tells the outer script that the namespaces exist (written on the host side
 # of SCRATCH_DIR before the tmpfs covers it).
@@ -19,6 +30,7 @@ shift
 
 fail() { printf '%s: cannot set up the sandbox: %s\n' "$prog" "$*" >&2; exit 125; }
 quiet() { "$@" >/dev/null 2>&1; }
+mounts() { perl "$here/mounts.pl" "$HOSTTYPE" "$@" || fail "file system view"; }
 
 readonly rec_dir=/run/aeriso-sandbox
 readonly rec_file=$rec_dir/commands.log
@@ -28,21 +40,69 @@ readonly uplink_ns=aeriso-uplink
 readonly stand_ins=(systemctl gksu gksudo kdesudo pkexec)
 
 # --- file system ------------------------------------------------------------
-mount --make-rprivate / 2>/dev/null || true
-mount -t tmpfs -o mode=0755 aeriso-sandbox "$scratch" || fail "tmpfs on $scratch"
+# The host's tree is seen read-only; on top of it:
+#   /etc /var /root /run  copy-on-write (below),
+#   /dev                  a tmpfs with only the device nodes programs need,
+#   /tmp /home            empty tmpfs, holding on purpose the X11 socket folder,
+#                         the X authority file and the kept folders,
+#   /proc /sys            this pid and network namespace's own.
+# Kept folders: the source tree read-only, each --rw folder writable. They are
+# bound aside into the scratch tmpfs first and bound back once the folders
+# that would hide them are covered.
+read -r _ host_uid _ </proc/self/uid_map
+
+covered=(/tmp /home /etc /var /root /run)
+under_covered() { # under_covered PATH: is PATH hidden by one of the covers?
+    local top
+    for top in "${covered[@]}"; do
+        [[ $1 == "$top" || $1 == "$top"/* ]] && return 0
+    done
+    return 1
+}
+# Kept folders, shortest path first so that a folder is bound before the ones
+# inside it; at equal length the writable one comes last and wins.
+keep_paths=() keep_rw=()
+add_keep() { # add_keep PATH RW
+    local i=${#keep_paths[@]}
+    while ((i > 0)) && ((${#keep_paths[i - 1]} > ${#1})); do
+        keep_paths[i]=${keep_paths[i - 1]} keep_rw[i]=${keep_rw[i - 1]}
+        i=$((i - 1))
+    done
+    keep_paths[i]=$1 keep_rw[i]=$2
+}
+under_covered "$source_dir" && add_keep "$source_dir" 0
+for dir in "${rw_dirs[@]}"; do add_keep "$dir" 1; done
+
+before=(private / ro-tree / rw /proc tmpfs "$scratch" mode=0755 cd "$scratch" bind /dev ./hostdev)
+x11=/tmp/.X11-unix
+has_x11=0
+if [[ -d $x11 && ! -L $x11 ]]; then
+    # Read-only: clients still connect (that needs write permission on the
+    # socket, not a writable mount), but nothing in here adds or removes one.
+    before+=(bind "$x11" ./x11)
+    has_x11=1
+fi
+xauth=${XAUTHORITY-}
+has_xauth=0
+case $xauth in
+/tmp/* | /home/*) [[ -f $xauth ]] && before+=(copy "$xauth" ./xauth) has_xauth=1 ;;
+esac
+for i in "${!keep_paths[@]}"; do
+    before+=(bind "${keep_paths[i]}" "./keep/$i")
+    ((keep_rw[i])) && before+=(rw "./keep/$i")
+done
+mounts "${before[@]}"
 
 # Started by an ordinary user, "root" in here is that user: files owned by the
 # host's real root cannot be copied up by an overlay (their owner does not
 # exist in here), so /etc and /run become plain copies on the tmpfs, /root an
 # empty folder (that user cannot read the host's anyway), and the folders of
 # /var that the daemons write get their own tmpfs.
-read -r _ host_uid _ </proc/self/uid_map
 if [[ $host_uid == 0 ]]; then
     copied=() overlaid=(/etc /var /root /run)
 else
     copied=(/etc /run) overlaid=(/var)
 fi
-
 for top in "${copied[@]}"; do
     mkdir -p "$scratch/copy$top"
     cp -a --no-preserve=ownership "$top/." "$scratch/copy$top/" 2>/dev/null || true
@@ -53,7 +113,8 @@ done
 # write as well. Fields of /proc/self/mountinfo escape blanks as \040.
 sub_dirs=() sub_files=()
 while read -r _ _ _ _ mnt _; do
-    mnt=$(printf '%b' "$mnt")
+    printf -v mnt '%b' "$mnt"
+    [[ $mnt == "$scratch" || $mnt == "$scratch"/* ]] && continue
     for top in "${overlaid[@]}"; do
         [[ $mnt == "$top"/* ]] || continue
         if [[ -d $mnt ]]; then
@@ -110,32 +171,18 @@ if [[ $host_uid != 0 ]]; then
     done
 fi
 
-# The scratch tmpfs stays alive through the overlays that use it; detach it so
-# the command does not see it.
-umount -l "$scratch" 2>/dev/null || true
-
-# A sysfs of this network namespace, so /sys/class/net lists the sandbox's
-# interfaces and not the host's.
-mount -t sysfs -o nosuid,nodev,noexec sysfs /sys 2>/dev/null || true
-
 # Sockets through which a real systemctl or D-Bus client would reach the host's
 # service manager: remove them from this view (the host keeps them).
 rm -f /run/systemd/private /run/dbus/system_bus_socket 2>/dev/null || true
 
-mkdir -p /run/dnsmasq /run/lock /var/lib/misc
+mkdir -p /run/dnsmasq /run/lock /var/lib/misc "$bin_dir"
 [[ -e /var/run ]] || ln -s /run /var/run
 
 # --- recording stand-ins ------------------------------------------------------
-mkdir -p "$bin_dir"
-chmod 0777 "$rec_dir"
-chmod 0755 "$bin_dir"
-: >"$rec_file"
-chmod 0666 "$rec_file"
-for name in "${stand_ins[@]}"; do
-    # Plain sh, not bash: it runs at every start of the program, so it is
-    # kept as cheap as a script can be. Arguments that need it are quoted
-    # the way a shell reads them back: 'a b', and ' inside as '\''.
-    sed -e "s|@NAME@|$name|" -e "s|@RECORD@|$rec_file|" >"$bin_dir/$name" <<'STANDIN'
+# Plain sh, not bash: it runs at every start of the program, so it is kept as
+# cheap as a script can be. Arguments that need it are quoted the way a shell
+# reads them back: 'a b', and ' inside as '\''.
+IFS= read -r -d '' stand_in <<'STANDIN' || true
 #!/bin/sh
 # Sandbox stand-in for @NAME@: records the call and succeeds.
 line=@NAME@
@@ -149,33 +196,79 @@ done
 printf '%s\n' "$line" >>@RECORD@
 exit 0
 STANDIN
-    chmod 0755 "$bin_dir/$name"
-    # Also cover the real program, for callers that use an absolute path.
+: >"$rec_file"
+# Modes and binds are set by the file system batch below. Every user in here
+# may add to the record.
+modes=(chmod 0777 "$rec_dir" chmod 0666 "$rec_file" chmod 0755 "$bin_dir")
+for name in "${stand_ins[@]}"; do
+    text=${stand_in//@NAME@/$name}
+    printf '%s' "${text//@RECORD@/$rec_file}" >"$bin_dir/$name"
+    modes+=(chmod 0755 "$bin_dir/$name")
+    # Also cover the real program, for callers that use an absolute path
+    # (folders that link to another one, /bin to /usr/bin say, are skipped).
     for dir in /usr/bin /usr/sbin /bin /sbin /usr/local/bin /usr/local/sbin; do
         real="$dir/$name"
-        if [[ -f $real && ! -L $real ]]; then
-            quiet mount --bind "$bin_dir/$name" "$real" || true
+        if [[ ! -L $dir && -f $real && ! -L $real ]]; then
+            modes+=(bind "$bin_dir/$name" "$real")
         fi
     done
 done
 
+# The private /dev: the host's nodes bound in, a pty instance of its own.
+after=("${modes[@]}" cd "$scratch" tmpfs /dev nosuid,mode=0755,size=64k)
+for node in null zero full random urandom tty; do
+    after+=(bind "./hostdev/$node" "/dev/$node")
+done
+[[ -c /dev/net/tun ]] && after+=(bind ./hostdev/net/tun /dev/net/tun)
+pts_opts=newinstance,nosuid,noexec,ptmxmode=0666,mode=0620
+[[ $host_uid == 0 ]] && pts_opts+=,gid=5
+after+=(devpts /dev/pts "$pts_opts" symlink pts/ptmx /dev/ptmx
+    tmpfs /dev/shm nosuid,nodev,mode=1777
+    symlink /proc/self/fd /dev/fd symlink /proc/self/fd/0 /dev/stdin
+    symlink /proc/self/fd/1 /dev/stdout symlink /proc/self/fd/2 /dev/stderr
+    detach ./hostdev)
+after+=(tmpfs /tmp nosuid,nodev,mode=1777)
+((has_x11)) && after+=(bind ./x11 "$x11")
+[[ -d /home ]] && after+=(tmpfs /home nosuid,nodev,mode=0755)
+((has_xauth)) && after+=(copy ./xauth "$xauth")
+for i in "${!keep_paths[@]}"; do
+    after+=(bind "./keep/$i" "${keep_paths[i]}")
+done
+# The scratch tmpfs stays alive through the overlays that use it; detach it so
+# the command does not see it.
+after+=(detach .)
+mounts "${after[@]}"
+
+# A sysfs of this network namespace, so /sys/class/net lists the sandbox's
+# interfaces and not the host's.
+mount -t sysfs -o nosuid,nodev,noexec sysfs /sys 2>/dev/null || true
+
 # --- network ------------------------------------------------------------------
+# One ip process per namespace and step; a batch stops at its first error.
 {
-    ip link set lo up &&
-    ip netns add "$client_ns" &&
-    ip netns add "$uplink_ns" &&
-    ip -n "$client_ns" link set lo up &&
-    ip -n "$uplink_ns" link set lo up &&
-    ip link add wlan0 type veth peer name wlan0c netns "$client_ns" &&
-    ip link set wlan0 down &&
-    ip -n "$client_ns" link set wlan0c up &&
-    ip link add eth0 type veth peer name eth0u netns "$uplink_ns" &&
-    ip addr add 198.18.0.1/24 dev eth0 &&
-    ip link set eth0 up &&
-    ip -n "$uplink_ns" addr add 198.18.0.2/24 dev eth0u &&
-    ip -n "$uplink_ns" link set eth0u up &&
-    ip -n "$uplink_ns" route add default via 198.18.0.1 dev eth0u &&
-    ip route add default via 198.18.0.2 dev eth0
+    ip -batch - <<NET &&
+link set lo up
+netns add $client_ns
+netns add $uplink_ns
+link add wlan0 type veth peer name wlan0c netns $client_ns
+link set wlan0 down
+link add eth0 type veth peer name eth0u netns $uplink_ns
+addr add 198.18.0.1/24 dev eth0
+NET
+    ip -n "$client_ns" -batch - <<NET &&
+link set lo up
+link set wlan0c up
+NET
+    ip -n "$uplink_ns" -batch - <<NET &&
+link set lo up
+addr add 198.18.0.2/24 dev eth0u
+link set eth0u up
+route add default via 198.18.0.1 dev eth0u
+NET
+    ip -batch - <<NET
+link set eth0 up
+route add default via 198.18.0.2 dev eth0
+NET
 } || fail "network setup (ip from iproute2 is needed)"
 
 # --- environment --------------------------------------------------------------
@@ -186,7 +279,7 @@ export AERISO_SANDBOX_UPLINK_NS=$uplink_ns
 export HOME=/root
 export PATH="$bin_dir:${PATH:-/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin}"
 # Look at the working folder through the overlays too.
-cd -- "$PWD" 2>/dev/null || cd /
+cd -- "$start_dir" 2>/dev/null || cd /
 
 # --- run ----------------------------------------------------------------------
 # Run the command as a child (not exec): this shell, as pid 1, reaps orphaned
