@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "app/Version.h"
+#include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
@@ -26,10 +27,13 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     connect(ui->Exit, &QAction::triggered, this, &QWidget::close);
     connect(ui->AboutW, &QAction::triggered, this, &MainWindow::on_AboutW_activated);
+    connect(ui->OptW, &QAction::triggered, this, &MainWindow::on_OptW_activated);
     ui->tabWidget->setCurrentIndex(0);
 
     if (store.string(Settings::Key::Version, Settings::Default::VersionMainWindow) != programVersion)
         store.setValue(Settings::Key::Version, programVersion);
+
+    checkFirstLoad();
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
 
@@ -237,4 +241,32 @@ void MainWindow::on_AboutW_activated()
 {
     AboutWindow about;
     about.exec();
+}
+
+void MainWindow::on_OptW_activated()
+{
+    OptionsWindow options;
+    connect(&options, &OptionsWindow::toMainLog, this, &MainWindow::LogSystemAppend);
+    options.exec();
+}
+
+void MainWindow::checkFirstLoad()
+{
+    SettingsStore store;
+    if (!store.boolean(Settings::Key::FirstLoad, Settings::Default::FirstLoad))
+        return;
+    // Never shown and its log lines not recorded: only the outcome is logged.
+    OptionsWindow options;
+    const bool hostapdWritten = options.on_APSave_clicked(true);
+    const QString hostapdError = options.lastError();
+    const bool dnsmasqWritten = options.on_DHCPSave_clicked(true);
+    if (hostapdWritten && dnsmasqWritten) {
+        LogSystemAppend(EventLog::lineNow(tr("Options"), tr("Configs created succesfully."), EventLog::Type::Success));
+        store.setValue(Settings::Key::FirstLoad, false);
+        return;
+    }
+    // The next start tries again.
+    const QString reason = hostapdWritten ? options.lastError() : hostapdError;
+    LogSystemAppend(EventLog::lineNow(tr("Options"), tr("Configs could not be created: %1").arg(reason),
+                                      EventLog::Type::Error));
 }

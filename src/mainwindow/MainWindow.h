@@ -49,6 +49,11 @@ private slots:
 private:
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
+    void on_OptW_activated();
+
+    // On the very first start: stores the options' defaults and the detected
+    // interfaces and generates both daemons' configuration files.
+    void checkFirstLoad();
 
     // Traces, shows and logs the state of the four parts.
     void reportStatus(const ApParts &parts);

@@ -1,0 +1,401 @@
+#include "config/OptionsWindow.h"
+#include "ui_OptionsWindow.h"
+
+#include "app/Settings.h"
+#include "config/Masks.h"
+#include "log/LogWriter.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstring>
+
+#include <ifaddrs.h>
+#include <linux/wireless.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace OptionsLogic {
+
+int matchingItem(const QStringList &items, const QString &value)
+{
+    int match = -1;
+    for (int i = 0; i < items.size() && !items.at(i).isEmpty(); ++i) {
+        if (items.at(i) == value)
+            match = i;
+    }
+    return match;
+}
+
+int languageItem(int stored)
+{
+    return stored == 0 || stored == 1 || stored == 3 ? stored : 2;
+}
+
+int leaseTimeItem(int stored, int itemCount)
+{
+    return stored >= 0 && stored < itemCount ? stored : Settings::Default::IpTime;
+}
+
+bool passphraseFits(const QString &passphrase)
+{
+    // Characters as the user sees them, not UTF-16 units.
+    const qsizetype length = passphrase.toUcs4().size();
+    return length >= 8 && length <= 16;
+}
+
+QString lastInterface(const QList<Link> &links, bool wireless)
+{
+    QString found;
+    for (const Link &link : links) {
+        if (!link.loopback && link.wireless == wireless)
+            found = link.name;
+    }
+    return found;
+}
+
+int proposeInterface(QStringList *items, const QString &detected, const QString &stored)
+{
+    if (!detected.isEmpty()) {
+        items->append(detected);
+        return int(items->size() - 1);
+    }
+    if (stored.isEmpty())
+        return 0;
+    const int listed = int(items->indexOf(stored));
+    if (listed >= 0)
+        return listed;
+    items->append(stored);
+    return int(items->size() - 1);
+}
+
+QString interfaceToStore(const QString &shown, const QString &stored)
+{
+    return shown.trimmed().isEmpty() ? stored : shown;
+}
+
+} // namespace OptionsLogic
+
+bool IsWirelessInterface(const char *name)
+{
+    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (sock < 0) {
+        std::perror("socket");
+        return false;
+    }
+    iwreq request {};
+    std::memcpy(request.ifr_ifrn.ifrn_name, name, strnlen(name, IFNAMSIZ));
+    const bool wireless = ::ioctl(sock, SIOCGIWNAME, &request) != -1;
+    ::close(sock);
+    return wireless;
+}
+
+namespace {
+
+// The machine's links in the kernel's order; false when the list cannot be had.
+bool machineLinks(QList<OptionsLogic::Link> *links)
+{
+    ifaddrs *list = nullptr;
+    if (::getifaddrs(&list) == -1) {
+        std::perror("getifaddrs");
+        return false;
+    }
+    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
+        // One link-layer entry per interface.
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET)
+            continue;
+        OptionsLogic::Link link;
+        link.name = QString::fromLocal8Bit(entry->ifa_name);
+        link.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+        link.wireless = !link.loopback && IsWirelessInterface(entry->ifa_name);
+        links->append(link);
+    }
+    ::freeifaddrs(list);
+    return true;
+}
+
+QString detectInterface(bool wireless)
+{
+    QList<OptionsLogic::Link> links;
+    if (!machineLinks(&links))
+        return QString();
+    return OptionsLogic::lastInterface(links, wireless);
+}
+
+QStringList itemTexts(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts.append(box->itemText(i));
+    return texts;
+}
+
+// Selects the item that shows `value` (the last one when several do); false
+// when none does and the selection stayed as it was.
+bool selectMatching(QComboBox *box, const QString &value)
+{
+    const int match = OptionsLogic::matchingItem(itemTexts(box), value);
+    if (match < 0)
+        return false;
+    box->setCurrentIndex(match);
+    return true;
+}
+
+int proposeInterface(QComboBox *box, const QString &detected, const QString &stored)
+{
+    QStringList items = itemTexts(box);
+    const int index = OptionsLogic::proposeInterface(&items, detected, stored);
+    if (items.size() > box->count())
+        box->addItem(items.last());
+    box->setCurrentIndex(index);
+    return index;
+}
+
+int checkState(const QCheckBox *box)
+{
+    return int(box->checkState());
+}
+
+void showBox(QMessageBox::Icon icon, const QString &text, const QString &informative)
+{
+    QMessageBox box;
+    box.setIcon(icon);
+    box.setText(text);
+    box.setInformativeText(informative);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(OptionsWindow::tr("Ok"));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+QString GetWirelessInterface()
+{
+    return detectInterface(true);
+}
+
+QString GetWiredInterface()
+{
+    return detectInterface(false);
+}
+
+OptionsWindow::OptionsWindow(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::OptionsWindow>())
+{
+    ui->setupUi(this);
+    ui->tabWidget->setCurrentIndex(1);
+    // The value labels show their sliders' values.
+    connect(ui->UpdateTraffic, &QSlider::valueChanged, ui->IntervalTrafUpdateIndicator, qOverload<int>(&QLabel::setNum));
+    connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
+    load();
+}
+
+OptionsWindow::~OptionsWindow() = default;
+
+void OptionsWindow::load()
+{
+    using namespace Settings;
+    const SettingsStore store;
+
+    ui->UpdateTraffic->setValue(store.integer(Key::UpdateTraffic, Default::UpdateTraffic));
+    ui->Language->setCurrentIndex(OptionsLogic::languageItem(store.integer(Key::Language, Default::Language)));
+    ui->ClientPriceUpdate->setValue(store.integer(Key::ClientsUpdateTime, Default::ClientsUpdateTime));
+    // The value labels follow their sliders also when a value equals the
+    // slider's start and no change was signalled.
+    ui->IntervalTrafUpdateIndicator->setNum(ui->UpdateTraffic->value());
+    ui->ClientPriceIndicator->setNum(ui->ClientPriceUpdate->value());
+
+    ui->IP_SERVER->setText(store.string(Key::IpServer, Default::IpServer));
+    ui->MASKA->setText(store.string(Key::Mask, Default::Mask));
+    ui->SSID->setText(store.string(Key::SSID, Default::SSID));
+    ui->ShowSSID->setChecked(store.boolean(Key::ShowSSID, Default::ShowSSID));
+    ui->Password->setText(store.string(Key::Password, Default::password()));
+
+    const QString driver = store.string(Key::Drive, Default::Drive);
+    if (!selectMatching(ui->driver, driver)) {
+        ui->driver->addItem(driver);
+        ui->driver->setCurrentIndex(ui->driver->count() - 1);
+    }
+
+    QString storedIface = store.string(Key::Iface, Default::Iface);
+    if (storedIface.isEmpty())
+        storedIface = Default::Iface;
+    m_proposedIface = proposeInterface(ui->Iface, GetWirelessInterface(), storedIface);
+
+    selectMatching(ui->Channels, store.string(Key::Channels, Default::Channels));
+    selectMatching(ui->CountryCode, store.string(Key::CountryCode, Default::CountryCode));
+    selectMatching(ui->TypeAP, store.string(Key::TypeAP, Default::TypeAP));
+    if (!selectMatching(ui->Protection, store.string(Key::Protection, Default::Protection)))
+        ui->Protection->setCurrentIndex(0);
+
+    ui->IP_CLIENT1->setText(store.string(Key::IpClient1, Default::IpClient1));
+    ui->IP_CLIENT2->setText(store.string(Key::IpClient2, Default::IpClient2Options));
+    ui->ip_time->setCurrentIndex(
+        OptionsLogic::leaseTimeItem(store.integer(Key::IpTime, Default::IpTime), ui->ip_time->count()));
+    ui->UseGoogle->setChecked(store.boolean(Key::UseOpenDNS, Default::UseOpenDNS));
+
+    QString storedInternet = store.string(Key::InternetIface, Default::InternetIface);
+    if (storedInternet.isEmpty())
+        storedInternet = Default::InternetIface;
+    m_proposedInternetIface = proposeInterface(ui->Internet_iface, GetWiredInterface(), storedInternet);
+}
+
+void OptionsWindow::log(const QString &message, bool error)
+{
+    emit toMainLog(EventLog::lineNow(tr("Options"), message, error ? EventLog::Type::Error : EventLog::Type::Success));
+}
+
+bool OptionsWindow::confirmReset()
+{
+    QMessageBox box;
+    box.setIcon(QMessageBox::Warning);
+    box.setText(tr("Сброс данных"));
+    box.setInformativeText(tr("Внимание! Все настройки будут сброшены до первоначальных. Продолжить?"));
+    box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    box.button(QMessageBox::Ok)->setText(tr("OK"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
+void OptionsWindow::on_ProgSave_clicked()
+{
+    {
+        SettingsStore store;
+        store.setValue(Settings::Key::UpdateTraffic, ui->UpdateTraffic->value());
+        store.setValue(Settings::Key::Language, ui->Language->currentIndex());
+        store.setValue(Settings::Key::ClientsUpdateTime, ui->ClientPriceUpdate->value());
+    }
+    log(tr("Programm settings succesfully update."));
+    showBox(QMessageBox::Information, tr("Настройки успешно обновлены"),
+            tr("Изменения вступят в силу после перезапуска приложения."));
+}
+
+bool OptionsWindow::on_APSave_clicked(bool nomesseage)
+{
+    using namespace Settings;
+    bool passphraseKept = false;
+    {
+        SettingsStore store;
+        store.setValue(Key::IpServer, ui->IP_SERVER->text());
+        store.setValue(Key::Mask, ui->MASKA->text());
+        store.setValue(Key::SSID, ui->SSID->text());
+        store.setValue(Key::ShowSSID, checkState(ui->ShowSSID));
+        store.setValue(Key::Drive, ui->driver->currentText());
+        const QString storedIface = store.string(Key::Iface, Default::Iface);
+        store.setValue(Key::Iface, OptionsLogic::interfaceToStore(
+                                       ui->Iface->currentText(), storedIface.isEmpty() ? Default::Iface : storedIface));
+        store.setValue(Key::Channels, ui->Channels->currentText());
+        store.setValue(Key::CountryCode, ui->CountryCode->currentText());
+        store.setValue(Key::TypeAP, ui->TypeAP->currentText());
+        store.setValue(Key::Protection, ui->Protection->currentText());
+
+        // A passphrase of the wrong length is not taken: the stored one stays
+        // (and is written, so the key is present after the first start).
+        const QString typed = ui->Password->text();
+        if (OptionsLogic::passphraseFits(typed)) {
+            store.setValue(Key::Password, typed);
+        } else {
+            store.setValue(Key::Password, store.string(Key::Password, Default::password()));
+            passphraseKept = true;
+        }
+        ui->Password->setText(store.string(Key::Password, Default::password()));
+    }
+    if (passphraseKept && !nomesseage)
+        showBox(QMessageBox::Warning, tr("The password is not changed"),
+                tr("The password must have 8 to 16 characters. The previous password is kept."));
+    return WriteConfig(Masks::Hostapd, nomesseage);
+}
+
+bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
+{
+    using namespace Settings;
+    {
+        SettingsStore store;
+        store.setValue(Key::IpClient1, ui->IP_CLIENT1->text());
+        store.setValue(Key::IpClient2, ui->IP_CLIENT2->text());
+        const QString storedIface = store.string(Key::InternetIface, Default::InternetIface);
+        store.setValue(Key::InternetIface,
+                       OptionsLogic::interfaceToStore(ui->Internet_iface->currentText(),
+                                                      storedIface.isEmpty() ? Default::InternetIface : storedIface));
+        store.setValue(Key::IpTime, ui->ip_time->currentIndex());
+        store.setValue(Key::UseOpenDNS, checkState(ui->UseGoogle));
+    }
+    return WriteConfig(Masks::Dnsmasq, nomesseage);
+}
+
+bool OptionsWindow::WriteConfig(int type, bool nomesseage)
+{
+    const bool hostapd = type == Masks::Hostapd;
+    const QString text = CreateConfig(type);
+    QString error;
+    if (!Masks::writeConfig(type, Masks::targetFile(type), text, &error)) {
+        m_lastError = error;
+        const QString message = hostapd ? tr("Hostapd config could not be written: %1").arg(error)
+                                        : tr("DNSMASQ config could not be written: %1").arg(error);
+        log(message, true);
+        if (!nomesseage)
+            showBox(QMessageBox::Critical, tr("The configuration file is not updated"), message);
+        return false;
+    }
+    m_lastError.clear();
+    log(hostapd ? tr("Hostapd config succesfully update.") : tr("DNSMASQ config succesfully update."));
+    if (!nomesseage)
+        showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён"),
+                hostapd ? tr("Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, "
+                             "перезапустите точку доступа.")
+                        : tr("Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, "
+                             "перезапустите точку доступа."));
+    return true;
+}
+
+void OptionsWindow::on_RestoreProg_clicked()
+{
+    if (!confirmReset())
+        return;
+    ui->UpdateTraffic->setValue(Settings::Default::UpdateTraffic);
+    ui->Language->setCurrentIndex(0);
+    ui->ClientPriceUpdate->setValue(Settings::Default::ClientsUpdateTime);
+    log(tr("Programm settings set to default."));
+    on_ProgSave_clicked();
+}
+
+void OptionsWindow::on_RestoreAP_clicked()
+{
+    if (!confirmReset())
+        return;
+    ui->IP_SERVER->setText(Settings::Default::IpServer);
+    ui->MASKA->setText(Settings::Default::Mask);
+    // The reset's own name, different from the loading default on purpose:
+    // start-up treats this one as "never chosen".
+    ui->SSID->setText(QStringLiteral("MyWiFi_AP"));
+    ui->ShowSSID->setChecked(false);
+    ui->driver->setCurrentIndex(0);
+    // The interface the window proposed when it opened.
+    ui->Iface->setCurrentIndex(m_proposedIface);
+    ui->TypeAP->setCurrentIndex(0);
+    ui->Protection->setCurrentIndex(0);
+    ui->CountryCode->setCurrentIndex(0);
+    ui->Channels->setCurrentIndex(6);
+    ui->Password->setText(Settings::Default::password());
+    log(tr("Hostapd settings set to default."));
+    on_APSave_clicked(false);
+}
+
+void OptionsWindow::on_RestoreDHCP_clicked()
+{
+    if (!confirmReset())
+        return;
+    ui->IP_CLIENT1->setText(Settings::Default::IpClient1);
+    ui->IP_CLIENT2->setText(Settings::Default::IpClient2Options);
+    ui->Internet_iface->setCurrentIndex(m_proposedInternetIface);
+    ui->ip_time->setCurrentIndex(Settings::Default::IpTime);
+    ui->UseGoogle->setChecked(true);
+    log(tr("DNSMASQ settings set to default."));
+    on_DHCPSave_clicked(false);
+}
