@@ -4,16 +4,10 @@
 # reach the host, while the simulated network, the recording stand-ins, the
 # X11 socket folder and the writable folders work.
 #
-#   sandbox_selftest.sh PATH/TO/aeriso-sandbox [PROBE_PARENT]
-#
-# PROBE_PARENT (default: the current folder) is a host folder outside /tmp and
-# /home where a throw-away folder of files is made that the sandbox must only
-# see read-only; CTest gives its build folder.
+#   sandbox_selftest.sh PATH/TO/aeriso-sandbox
 set -uo pipefail
 
-usage="usage: sandbox_selftest.sh PATH/TO/aeriso-sandbox [PROBE_PARENT]"
-sandbox=${1:?$usage}
-probe_parent=${2:-$PWD}
+sandbox=${1:?usage: sandbox_selftest.sh PATH/TO/aeriso-sandbox}
 [[ -x $sandbox ]] || { echo "sandbox_selftest: $sandbox is not executable" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$sandbox")/.." && pwd -P)
 
@@ -28,9 +22,7 @@ check() { # check DESCRIPTION COMMAND...
 
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/aeriso-selftest.XXXXXX")
 chmod 0755 "$tmp"
-sleeper_pid= x11_server_pid= made_x11=0 tmp_probe= home_probe=
-probe=$(mktemp -d "$probe_parent/aeriso-selftest-probe.XXXXXX") ||
-    { echo "sandbox_selftest: cannot make a probe folder in $probe_parent" >&2; exit 2; }
+sleeper_pid= x11_server_pid= made_x11=0 tmp_probe= home_probe= xauth_file=
 x11=/tmp/.X11-unix
 x11_socket=$x11/aeriso-selftest-$$
 cleanup() {
@@ -40,8 +32,9 @@ cleanup() {
         /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside /home/aeriso-selftest-inside
     ((made_x11)) && rmdir -- "$x11" 2>/dev/null
     [[ -n $tmp_probe ]] && rm -f -- "$tmp_probe"
+    [[ -n $xauth_file ]] && rm -f -- "$xauth_file"
     [[ -n $home_probe ]] && rm -f -- "$home_probe"
-    rm -rf -- "$tmp" "$probe"
+    rm -rf -- "$tmp" ${probe:+"$probe"}
 }
 trap cleanup EXIT
 
@@ -62,15 +55,22 @@ fingerprint() { # what a host path holds right now
 }
 
 # Host files the sandbox must keep away from what runs inside: one in /tmp,
-# one in /home, and a folder outside both that it may only read.
+# one in /home, and a throw-away folder in the source tree, which the sandbox
+# shows read-only wherever it is.
 tmp_probe=$(mktemp /tmp/aeriso-selftest-host.XXXXXX)
 echo "host /tmp" >"$tmp_probe"
+# An X authority file in /tmp, as display managers leave them: copied in.
+xauth_file=$(mktemp /tmp/aeriso-selftest-xauth.XXXXXX)
+echo "cookie" >"$xauth_file"
 if [[ -d /home && -w /home ]]; then
     home_probe=$(mktemp /home/aeriso-selftest-host.XXXXXX)
     echo "host /home" >"$home_probe"
 fi
-echo "host file" >"$probe/keep"
-ln -s keep "$probe/link"
+probe=$(mktemp -d "$source_dir/.aeriso-selftest-probe.XXXXXX" 2>/dev/null)
+if [[ -n $probe ]]; then
+    echo "host file" >"$probe/keep"
+    ln -s keep "$probe/link"
+fi
 
 # An X11-like socket folder with a listening socket, as an X server has.
 if [[ ! -e $x11 && $(id -u) == 0 ]]; then
@@ -88,8 +88,9 @@ nat_table() { iptables -t nat -S 2>/dev/null; }
 
 watched=(/etc/lsb-release /etc/dnsmasq.conf /root/.Aeriso/x /run/x /var/lib/misc/x
     /etc/init.d/aeriso-selftest /root/.Aeriso/Aeriso.conf /usr/aeriso-selftest /dev/zero /dev/null
-    /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside "$tmp_probe"
-    "$probe/keep" "$probe/link" "$probe" "$source_dir/aeriso-selftest-planted")
+    /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside "$tmp_probe" "$xauth_file"
+    "$source_dir/aeriso-selftest-planted")
+[[ -n $probe ]] && watched+=("$probe/keep" "$probe/link" "$probe")
 [[ -d $x11 ]] && watched+=("$x11")
 [[ -n $home_probe ]] && watched+=(/home/aeriso-selftest-inside "$home_probe")
 declare -A before
@@ -139,10 +140,12 @@ attempt() {
 fact dev_list "$(cd /dev && LC_ALL=C ls -A | tr '\n' ' ')"
 fact pts_list "$(LC_ALL=C ls -A /dev/pts | tr '\n' ' ')"
 attempt usr_create sh -c 'echo x >/usr/aeriso-selftest'
-attempt probe_write sh -c 'echo inside >"$1/keep"' - "$probe"
-attempt probe_write_link sh -c 'echo inside >"$1/link"' - "$probe"
-attempt probe_remove rm -f "$probe/keep"
-attempt probe_create touch "$probe/new"
+if [[ -n $probe ]]; then
+    attempt probe_write sh -c 'echo inside >"$1/keep"' - "$probe"
+    attempt probe_write_link sh -c 'echo inside >"$1/link"' - "$probe"
+    attempt probe_remove rm "$probe/keep"
+    attempt probe_create touch "$probe/new"
+fi
 attempt source_create touch "$source_dir/aeriso-selftest-planted"
 # A settings file that links to /dev/zero: written through, then replaced the
 # way a saver replaces a file (a temporary beside it renamed over it), copied
@@ -186,6 +189,8 @@ if [[ -n $x11_socket ]]; then
         print scalar <$c>' "$x11_socket" 2>&1)"
     attempt x11_create touch "$(dirname "$x11_socket")/planted"
 fi
+fact xauth "$(cat "$XAUTHORITY" 2>&1)"
+attempt xauth_write sh -c 'echo changed >"$XAUTHORITY"'
 # The writable folder given with --rw.
 attempt rw_create sh -c 'echo "written inside" >"$1/rw-probe"' - "$out"
 
@@ -235,7 +240,7 @@ INSIDE
 cp "$(command -v sleep)" "$tmp/sleeper"
 x11_arg=
 [[ -n $x11_server_pid ]] && x11_arg=$x11_socket
-"$sandbox" --rw "$tmp" bash "$tmp/inside.sh" "$tmp" "$forward_inside" "$source_dir" "$probe" \
+XAUTHORITY=$xauth_file "$sandbox" --rw "$tmp" bash "$tmp/inside.sh" "$tmp" "$forward_inside" "$source_dir" "$probe" \
     "$tmp_probe" "$home_probe" "$x11_arg" >"$tmp/out.log" 2>&1 &
 sandbox_pid=$!
 for _ in $(seq 1 300); do
@@ -302,11 +307,17 @@ expect ping_uplink ok
 
 # Read-only host paths refuse every change; /dev, /tmp and /home are the
 # sandbox's own.
-for what in usr_create probe_write probe_write_link probe_remove probe_create source_create \
-    zero_rename zero_mv zero_rm null_rm; do
+if [[ -n $probe ]]; then
+    for what in probe_write probe_write_link probe_remove probe_create; do
+        expect "$what" refused
+    done
+else
+    echo "SKIP: probe folder in the source tree (this user cannot write there)"
+fi
+for what in usr_create source_create zero_rename zero_mv zero_rm null_rm; do
     expect "$what" refused
 done
-for what in zero_write_link zero_cp dev_create shm_create tmp_create rw_create; do
+for what in zero_write_link zero_cp dev_create shm_create tmp_create xauth_write rw_create; do
     expect "$what" done
 done
 expect dev_private yes
@@ -318,13 +329,16 @@ dev_expected+='null ptmx pts random shm stderr stdin stdout tty urandom zero '
 expect dev_list "$dev_expected"
 expect pts_list 'ptmx '
 expect pty /dev/pts/0
-tmp_expected=
-[[ -n $x11_server_pid ]] && tmp_expected+='.X11-unix '
+# /tmp holds only what the sandbox put there on purpose.
+tmp_expected=()
+[[ -n $x11_server_pid ]] && tmp_expected+=(.X11-unix)
+[[ $xauth_file == /tmp/* ]] && tmp_expected+=("${xauth_file#/tmp/}")
 if [[ $tmp == /tmp/* ]]; then
     tmp_top=${tmp#/tmp/}
-    tmp_expected+="${tmp_top%%/*} "
+    tmp_expected+=("${tmp_top%%/*}")
 fi
-expect tmp_list "$tmp_expected"
+expect tmp_list "$(printf '%s\n' "${tmp_expected[@]}" | LC_ALL=C sort | tr '\n' ' ')"
+expect xauth cookie
 expect tmp_probe_seen no
 if [[ -n $home_probe ]]; then
     expect home_probe_seen no

@@ -11,8 +11,10 @@
 #   private PATH          make PATH and every mount below it private
 #   ro-tree PATH          make PATH and every mount below it read-only
 #   rw PATH               make the mount at PATH writable (only that mount)
-#   bind SRC DST          bind SRC on DST (not the mounts below SRC); a
-#                         missing DST is created like SRC (folder or empty file)
+#   bind SRC DST          bind SRC with the mounts below it on DST (in a user
+#                         namespace the kernel refuses to leave out the ones
+#                         locked by the host); a missing DST is created like
+#                         SRC (folder or empty file)
 #   tmpfs DST OPTIONS     mount a new tmpfs on DST (created if missing)
 #   devpts DST OPTIONS    mount a new devpts instance on DST (created if missing)
 #   detach PATH           lazily unmount the mount at PATH and all below it
@@ -181,7 +183,7 @@ while (@ARGV) {
         set_read_only($a[0], 0, 0);
     } elsif ($op eq 'bind') {
         make_mount_point(@a);
-        sys_mount($a[0], $a[1], undef, MS_BIND, undef);
+        sys_mount($a[0], $a[1], undef, MS_BIND | MS_REC, undef);
     } elsif ($op eq 'tmpfs' || $op eq 'devpts') {
         make_dirs($a[0]);
         my ($flags, $data) = split_options($a[1]);
