@@ -228,7 +228,7 @@ QFileInfoList CheckMaskFolder(int type)
 {
     const QString kindFolder = Masks::folder(type);
     if (!Masks::ensureFolder(Settings::programFolder) || !Masks::ensureFolder(Masks::maskRoot)
-        || !Masks::ensureFolder(kindFolder))
+        || !Masks::ensureFolder(kindFolder.chopped(1))) // without the trailing slash
         return {};
     QFileInfoList masks = Masks::listMasks(kindFolder);
     if (masks.isEmpty()) {
