@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/StateFile.h"
+
 #include <QString>
 
 // Where the program meets the host's services: the access point's two daemons
@@ -17,6 +19,9 @@ inline const QString initScript = QStringLiteral("/etc/init.d/hostapd");
 // The line of the start-up script that tells the daemon where its file is.
 inline const QString initScriptConfLine = QStringLiteral("DAEMON_CONF=/etc/hostapd/hostapd.conf");
 inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
+// A pid file holds one decimal number and a line feed; nothing past the
+// small-file bound is read.
+inline constexpr qint64 maxPidFileBytes = StateFile::smallFileBytes;
 // Seconds after the start command by which the daemon must be running.
 inline constexpr int startSettleSeconds = 4;
 } // namespace Hostapd
@@ -28,8 +33,18 @@ inline const QString configFile = QStringLiteral("/etc/dnsmasq.conf");
 inline const QString startLine = QStringLiteral("/etc/init.d/dnsmasq start");
 inline const QString stopLine = QStringLiteral("/etc/init.d/dnsmasq stop");
 inline const QString pidFile = QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+// Read up to the small-file bound, as hostapd's.
+inline constexpr qint64 maxPidFileBytes = StateFile::smallFileBytes;
 // One lease per line: "<time stamp> <MAC> <IP> ...".
 inline const QString leaseFile = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+// Bounds on the lease file. dnsmasq writes well under 200 bytes a lease (the
+// client id, the longest field, is a few hundred at most), so 16 MiB hold more
+// than 100,000 leases; a longer file is read up to the bound. A line is cut at
+// 1024 bytes, and no more than 100,000 leases are listed, which keeps one
+// refresh of the client list short and its memory small.
+inline constexpr qint64 maxLeaseFileBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype maxLeaseLineBytes = 1024;
+inline constexpr qsizetype maxListedLeases = 100000;
 inline constexpr int startSettleSeconds = 3;
 } // namespace Dnsmasq
 
@@ -38,8 +53,17 @@ namespace Kernel {
 inline const QString netDev = QStringLiteral("/proc/net/dev");
 inline const QString devMcast = QStringLiteral("/proc/net/dev_mcast");
 inline const QString ipForward = QStringLiteral("/proc/sys/net/ipv4/ip_forward");
-// Bound on how much of a kernel state file is read.
+// Bound on how much of a kernel state file is read (/proc/net/dev,
+// /proc/net/dev_mcast, the forwarding switch); the kernel writes plain ASCII
+// there, so bytes and characters are the same.
 inline constexpr qint64 maxStateFileChars = 102400;
+// Bound on one line of those files: their lines are a few hundred bytes at
+// most (an interface name and sixteen counters of up to twenty digits).
+inline constexpr qsizetype maxStateLineBytes = 1024;
+// A process's status file under /proc: only its first line, the name line,
+// is wanted, and a line is cut at 1024 bytes.
+inline constexpr qint64 maxProcessStatusBytes = StateFile::smallFileBytes;
+inline constexpr qsizetype maxProcessStatusLineBytes = 1024;
 } // namespace Kernel
 
 // Services stopped at start-up (the first one with two blanks, as it has

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 // The DHCP server's lease file, one lease per line:
 // "<time stamp> <MAC address> <IP address> <host name> <client id>".
@@ -15,22 +18,39 @@ struct Lease {
     QString ip;
 };
 
-// Splits one line at single blanks. A line with fewer than three fields
-// (an empty line, a cut-off line) is no lease.
-std::optional<Lease> parseLine(QString line);
+// Splits one line at single blanks (a line feed or carriage return at its end
+// is dropped first). A line with fewer than three fields (an empty line, a
+// cut-off line) is no lease.
+std::optional<Lease> parseLine(QByteArrayView line);
+
+// Every lease of the file's content, in file order, within the lease file's
+// bounds (Daemons::Dnsmasq): content past the byte bound is ignored, lines are
+// cut at the line bound, lines that are no lease are skipped, and leases past
+// the listed bound are dropped.
+std::vector<Lease> parseFile(const QByteArray &content);
 
 // Seconds added to a lease's time stamp for the lease-time choice
 // `DHCP/IP_time` (0 = 10 minutes ... 5 = 12 hours); 0 for any other value.
 qint64 leaseSeconds(int ipTime);
 
-// The local time of day of a Unix time, "hh:mm:ss".
+// The local time of day of a Unix time, "hh:mm:ss"; empty for a time the
+// calendar cannot show (hundreds of billions of years away).
 QString timeOfDay(qint64 stamp);
 
 // When the client took the lease: its end less the lease length the server
-// was given (`leaseSeconds`).
-inline qint64 connectedAt(const Lease &lease, qint64 leaseLength)
-{
-    return lease.stamp - leaseLength;
-}
+// was given (`leaseSeconds`). Saturates at the smallest time instead of
+// wrapping around.
+qint64 connectedAt(const Lease &lease, qint64 leaseLength);
+
+// The four cell texts of one row of the client list.
+struct ClientRow {
+    QString ip;
+    QString connected;
+    QString mac;
+    QString end;
+};
+
+// The rows of the client list for `leases`, each lease `leaseLength` seconds long.
+std::vector<ClientRow> clientRows(const std::vector<Lease> &leases, qint64 leaseLength);
 
 } // namespace Leases

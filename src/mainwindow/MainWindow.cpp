@@ -14,7 +14,6 @@
 
 #include <QDate>
 #include <QDebug>
-#include <QFile>
 #include <QPixmap>
 #include <QTimer>
 
@@ -40,7 +39,10 @@ MainWindow::MainWindow(QWidget *parent)
     checkStatus();
 
     // Both intervals are read once; a change takes effect at the next start.
-    m_trafficIntervalSeconds = store.integer(Settings::Key::UpdateTraffic, Settings::Default::UpdateTraffic);
+    // Values outside the options window's range count as its nearer end, for
+    // the timer and the speed alike.
+    m_trafficIntervalSeconds =
+        Traffic::intervalSeconds(store.integer(Settings::Key::UpdateTraffic, Settings::Default::UpdateTraffic));
     m_trafficTimer = new QTimer(this);
     m_trafficTimer->setObjectName(QStringLiteral("trafficTimer"));
     connect(m_trafficTimer, &QTimer::timeout, this, &MainWindow::TrafficUpdate);
@@ -50,7 +52,9 @@ MainWindow::MainWindow(QWidget *parent)
     m_clientTimer->setObjectName(QStringLiteral("clientTimer"));
     connect(m_clientTimer, &QTimer::timeout, this, &MainWindow::ClientPriseUpdate);
     connect(m_clientTimer, &QTimer::timeout, this, &MainWindow::refreshStatusIfChanged);
-    m_clientTimer->start(store.integer(Settings::Key::ClientsUpdateTime, Settings::Default::ClientsUpdateTime) * 1000);
+    m_clientTimer->start(
+        Traffic::intervalSeconds(store.integer(Settings::Key::ClientsUpdateTime, Settings::Default::ClientsUpdateTime))
+        * 1000);
 
     ui->Activate->setIcon(themeIcon(QStringLiteral("system-run")));
     ui->Disactive->setIcon(themeIcon(QStringLiteral("dialog-close")));
@@ -155,7 +159,7 @@ void MainWindow::TrafficUpdate()
     QByteArray content;
     if (!StateFile::read(Daemons::Kernel::netDev, Daemons::Kernel::maxStateFileChars, &content)) {
         qDebug().noquote() << "error!";
-    } else if (const auto reading = Traffic::findInterface(QString::fromUtf8(content), iface)) {
+    } else if (const auto reading = Traffic::findInterface(content, iface)) {
         m_traffic.take(*reading);
     }
     SetTrafficInformation();
@@ -215,26 +219,36 @@ void MainWindow::ClientPriseUpdate()
     ui->Clients->setHorizontalHeaderLabels({tr("IP"), tr("Connected in"), tr("Device"), tr("Rent to")});
     ui->Clients->verticalHeader()->setVisible(true);
 
-    QFile file(Daemons::Dnsmasq::leaseFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // the last list stays on screen
+    // A lease file that is missing, or no regular file (a FIFO would never
+    // deliver), leaves the last list on screen.
+    QByteArray content;
+    if (!StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content))
+        return;
 
-    ui->Clients->setRowCount(0);
+    // Everything but the cells themselves is worked out first, off the table.
+    const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
+    const std::vector<Leases::ClientRow> rows = Leases::clientRows(Leases::parseFile(content), length);
+    content.clear();
+
+    // The table is emptied and sized once, then filled, with drawing held
+    // back until the end: the cost grows with the number of leases, not with
+    // its square.
+    QTableWidget *table = ui->Clients;
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    table->setRowCount(int(rows.size()));
     QStringList rowLabels;
-    while (!file.atEnd()) {
-        const auto lease = Leases::parseLine(QString::fromUtf8(file.readLine()));
-        if (!lease)
-            continue;
-        const int row = ui->Clients->rowCount();
-        ui->Clients->setRowCount(row + 1);
+    rowLabels.reserve(qsizetype(rows.size()));
+    for (int row = 0; row < int(rows.size()); ++row) {
+        const Leases::ClientRow &cells = rows[size_t(row)];
+        table->setItem(row, 0, new QTableWidgetItem(cells.ip));
+        table->setItem(row, 1, new QTableWidgetItem(cells.connected));
+        table->setItem(row, 2, new QTableWidgetItem(cells.mac));
+        table->setItem(row, 3, new QTableWidgetItem(cells.end));
         rowLabels.append(QString::number(row + 1));
-        const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
-        ui->Clients->setItem(row, 0, new QTableWidgetItem(lease->ip));
-        ui->Clients->setItem(row, 1, new QTableWidgetItem(Leases::timeOfDay(Leases::connectedAt(*lease, length))));
-        ui->Clients->setItem(row, 2, new QTableWidgetItem(lease->mac));
-        ui->Clients->setItem(row, 3, new QTableWidgetItem(Leases::timeOfDay(lease->stamp)));
     }
-    ui->Clients->setVerticalHeaderLabels(rowLabels);
+    table->setVerticalHeaderLabels(rowLabels);
+    table->setUpdatesEnabled(true);
 }
 
 void MainWindow::on_AboutW_activated()

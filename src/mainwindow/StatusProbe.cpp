@@ -3,8 +3,13 @@
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 
-#include <QFile>
-#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstring>
+#include <net/if.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace ProbeText {
 
@@ -15,12 +20,13 @@ qint32 pidFromFile(const QByteArray &content)
     return ok ? value : 0;
 }
 
-bool listsInterface(const QString &devMcast, const QString &name)
+bool listsInterface(const QByteArray &devMcast, const QString &name)
 {
-    const QStringList lines = devMcast.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const QStringList parts = line.split(QLatin1Char(' '));
-        if (parts.contains(name))
+    const QByteArray wanted = name.toUtf8();
+    const QList<QByteArray> lines = StateFile::splitLines(devMcast, Daemons::Kernel::maxStateLineBytes);
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.contains(wanted))
             return true;
     }
     return false;
@@ -32,7 +38,48 @@ bool forwardingOn(const QByteArray &content)
     return content.trimmed().toInt(&ok, 10) == 1 && ok;
 }
 
+QString processName(const QByteArray &status)
+{
+    const QList<QByteArray> lines = StateFile::splitLines(status, Daemons::Kernel::maxProcessStatusLineBytes);
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("Name:")) {
+            QByteArray value = line.mid(5);
+            while (value.startsWith('\t') || value.startsWith(' '))
+                value.remove(0, 1);
+            return QString::fromUtf8(value);
+        }
+    }
+    return QString();
+}
+
+bool isProcessNamed(const QByteArray &status, const QString &name)
+{
+    return !name.isEmpty() && processName(status) == name;
+}
+
 } // namespace ProbeText
+
+namespace {
+
+// The interface's up flag (IFF_UP), as the kernel reports it for an
+// interface of this name in the program's network namespace. A name the
+// kernel cannot hold, or no such interface, reads as down.
+bool upFlagSet(const QString &name)
+{
+    const QByteArray native = name.toLocal8Bit();
+    if (native.isEmpty() || native.size() >= IFNAMSIZ || native.contains('\0'))
+        return false;
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return false;
+    struct ifreq request = {};
+    std::memcpy(request.ifr_name, native.constData(), size_t(native.size()));
+    const bool up = ::ioctl(sock, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) != 0;
+    ::close(sock);
+    return up;
+}
+
+} // namespace
 
 bool StatusProbe::check()
 {
@@ -41,12 +88,17 @@ bool StatusProbe::check()
         if (pid < 1) {
             if (name.isEmpty())
                 return false;
-            QFile pidFile(name == Daemons::Hostapd::name ? Daemons::Hostapd::pidFile : Daemons::Dnsmasq::pidFile);
-            if (!pidFile.open(QIODevice::ReadOnly)) {
+            const bool hostapd = name == Daemons::Hostapd::name;
+            const QString &pidFile = hostapd ? Daemons::Hostapd::pidFile : Daemons::Dnsmasq::pidFile;
+            const qint64 bound = hostapd ? Daemons::Hostapd::maxPidFileBytes : Daemons::Dnsmasq::maxPidFileBytes;
+            // A pid file that is no regular file (a FIFO, a link to a device)
+            // counts as one that does not open: it is never read.
+            QByteArray content;
+            if (!StateFile::read(pidFile, bound, &content)) {
                 pid = -1;
                 return false;
             }
-            pid = ProbeText::pidFromFile(pidFile.readAll());
+            pid = ProbeText::pidFromFile(content);
         }
         if (pid > 0)
             checkPid();
@@ -56,8 +108,10 @@ bool StatusProbe::check()
     QByteArray content;
     switch (kind) {
     case ProbeInterface:
+        // The multicast table lists an interface from its creation on, up or
+        // down; the up flag tells which.
         if (StateFile::read(Daemons::Kernel::devMcast, Daemons::Kernel::maxStateFileChars, &content))
-            status = ProbeText::listsInterface(QString::fromUtf8(content), name);
+            status = ProbeText::listsInterface(content, name) && upFlagSet(name);
         break;
     case ProbeForwarding:
         if (StateFile::read(Daemons::Kernel::ipForward, Daemons::Kernel::maxStateFileChars, &content))
@@ -72,19 +126,8 @@ bool StatusProbe::check()
 void StatusProbe::checkPid()
 {
     status = false;
-    QFile file(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray content;
+    if (!StateFile::read(QStringLiteral("/proc/%1/status").arg(pid), Daemons::Kernel::maxProcessStatusBytes, &content))
         return;
-    // The first line is the name line ("Name:\t<command name>").
-    const QRegularExpression daemonName(name);
-    static const QRegularExpression nameLine(QStringLiteral("Name"));
-    for (;;) {
-        const QString line = QString::fromUtf8(file.readLine(1024));
-        if (line.isEmpty())
-            break;
-        if (daemonName.match(line).hasMatch())
-            status = true;
-        if (nameLine.match(line).hasMatch())
-            break;
-    }
+    status = ProbeText::isProcessNamed(content, name);
 }

@@ -20,9 +20,12 @@ struct StatusProbe {
     QString name;
     bool status = false;
 
-    // Runs the check that `kind` selects and returns the new `status`.
+    // Runs the check that `kind` selects and returns the new `status`. An
+    // interface counts as up when the kernel's multicast table lists it and
+    // its up flag is set.
     bool check();
-    // Sets `status` from the running process whose id is `pid`.
+    // Sets `status` from the running process whose id is `pid`: true when
+    // that process's name is exactly `name`.
     void checkPid();
 };
 
@@ -34,10 +37,19 @@ namespace ProbeText {
 qint32 pidFromFile(const QByteArray &content);
 
 // Whether `name` stands as a blank-separated word of its own in the kernel's
-// multicast table (empty parts between runs of blanks count as words).
-bool listsInterface(const QString &devMcast, const QString &name);
+// multicast table (empty parts between runs of blanks count as words). Lines
+// are cut at the kernel line bound (Daemons::Kernel).
+bool listsInterface(const QByteArray &devMcast, const QString &name);
 
 // Whether the forwarding switch's content is exactly the number 1.
 bool forwardingOn(const QByteArray &content);
+
+// The process name from the content of a process's status file under /proc:
+// what follows "Name:" and its tab on the name line; empty without one.
+QString processName(const QByteArray &status);
+
+// Whether the status file's process is the daemon `name`: its name equals
+// `name` exactly (a process whose name merely contains it does not count).
+bool isProcessNamed(const QByteArray &status, const QString &name);
 
 } // namespace ProbeText

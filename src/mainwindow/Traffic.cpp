@@ -1,16 +1,21 @@
 #include "mainwindow/Traffic.h"
 
+#include "host/Daemons.h"
+#include "host/StateFile.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace Traffic {
 
-std::optional<Reading> findInterface(const QString &procNetDev, const QString &iface)
+std::optional<Reading> findInterface(const QByteArray &procNetDev, const QString &iface)
 {
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     std::optional<Reading> found;
-    const QStringList lines = procNetDev.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    const QByteArray bounded = procNetDev.left(Daemons::Kernel::maxStateFileChars);
+    const QList<QByteArray> lines = StateFile::splitLines(bounded, Daemons::Kernel::maxStateLineBytes);
+    for (const QByteArray &rawLine : lines) {
+        const QString line = QString::fromUtf8(rawLine);
         const int colon = line.indexOf(QLatin1Char(':'));
         if (colon < 0 || line.left(colon).trimmed() != iface)
             continue;
@@ -35,6 +40,11 @@ void Counters::take(const Reading &reading)
     receivedNow = reading.received;
     if (reading.hasSent)
         sentNow = reading.sent;
+}
+
+int intervalSeconds(int stored)
+{
+    return qBound(minIntervalSeconds, stored, maxIntervalSeconds);
 }
 
 quint64 rate(quint64 now, quint64 before, int intervalSeconds)

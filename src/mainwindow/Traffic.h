@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -14,11 +15,13 @@ struct Reading {
     bool hasSent = false; // the line had its transmit columns
 };
 
-// Finds the line of interface `iface` in the text of /proc/net/dev, by its
-// exact name, and returns its received and transmitted byte counts. The
+// Finds the line of interface `iface` in the content of /proc/net/dev, by
+// its exact name, and returns its received and transmitted byte counts. The
 // kernel writes no blank after the colon once the received count is wide,
-// so the name is cut off at its colon rather than at a blank.
-std::optional<Reading> findInterface(const QString &procNetDev, const QString &iface);
+// so the name is cut off at its colon rather than at a blank. Only the part
+// of the content within the kernel state file bound counts (the reader stops
+// there too), and each line is cut at the kernel line bound (Daemons::Kernel).
+std::optional<Reading> findInterface(const QByteArray &procNetDev, const QString &iface);
 
 // The process-wide counters; all zero at start and never reset.
 struct Counters {
@@ -34,6 +37,14 @@ struct Counters {
     // Moves the latest reading to "before" and takes the new one.
     void take(const Reading &reading);
 };
+
+// The monitors' timer intervals, in seconds, are those the options window
+// offers: 1 to 30. A stored value outside counts as the nearer end (0 would
+// spin the event loop, a negative one stop the display, a huge one overflow
+// the milliseconds).
+inline constexpr int minIntervalSeconds = 1;
+inline constexpr int maxIntervalSeconds = 30;
+int intervalSeconds(int stored);
 
 // Bytes per second between two readings `intervalSeconds` apart (an interval
 // of 0, a timer that fires whenever the program is idle, counts as one

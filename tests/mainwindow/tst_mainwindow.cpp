@@ -75,6 +75,9 @@ private slots:
     void init()
     {
         resetHome();
+        // Not the very first start, which writes the daemons' configuration
+        // files before the window's own steps.
+        SettingsStore().setValue(Settings::Key::FirstLoad, false);
         SandboxRecord::reset();
     }
 
@@ -304,8 +307,14 @@ private slots:
         QTest::addColumn<int>("trafficMs");
         QTest::addColumn<int>("clientsMs");
         QTest::newRow("defaults") << QVariant() << QVariant() << 1000 << 5000;
+        QTest::newRow("fastest") << QVariant(1) << QVariant(1) << 1000 << 1000;
         QTest::newRow("slowest") << QVariant(30) << QVariant(30) << 30000 << 30000;
-        QTest::newRow("zero fires when idle") << QVariant(0) << QVariant(7) << 0 << 7000;
+        // Outside the options window's 1 to 30 s: the nearer end.
+        QTest::newRow("0 and 7") << QVariant(0) << QVariant(7) << 1000 << 7000;
+        QTest::newRow("2 and 0") << QVariant(2) << QVariant(0) << 2000 << 1000;
+        QTest::newRow("-5") << QVariant(-5) << QVariant(-5) << 1000 << 1000;
+        QTest::newRow("536870912") << QVariant(536870912) << QVariant(536870912) << 30000 << 30000;
+        QTest::newRow("31") << QVariant(31) << QVariant(31) << 30000 << 30000;
     }
     void timersFollowTheSettings()
     {

@@ -66,6 +66,9 @@ private slots:
     void init()
     {
         QDir(Settings::programFolder).removeRecursively();
+        // Not the very first start, which writes the daemons' configuration
+        // files before the window's own steps.
+        SettingsStore().setValue(Settings::Key::FirstLoad, false);
     }
     void cleanup()
     {

@@ -1,10 +1,14 @@
 #include "../HostFixture.h"
 #include "../SandboxRecord.h"
+#include "Watchdog.h"
 
 #include "mainwindow/StatusProbe.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace HostFixture;
 
@@ -47,12 +51,16 @@ private slots:
         m_sleeper.waitForFinished();
     }
 
+    // The id comes from the pid file the daemon wrote; it is checked against
+    // the process list the kernel keeps.
     void dnsmasqFromItsServiceScript()
     {
         QVERIFY(bringUpWireless());
         QVERIFY(startDnsmasq());
         StatusProbe probe = daemonProbe(QStringLiteral("dnsmasq"));
         QVERIFY(probe.check());
+        QVERIFY(probe.pid > 1);
+        QCOMPARE(QString::number(probe.pid), output(QStringLiteral("pidof dnsmasq")));
         QCOMPARE(QString::number(probe.pid), output(QStringLiteral("cat /var/run/dnsmasq/dnsmasq.pid")));
 
         // A caller that knows the id goes straight to /proc.
@@ -72,6 +80,8 @@ private slots:
         QVERIFY(startHostapd());
         StatusProbe probe = daemonProbe(QStringLiteral("hostapd"));
         QVERIFY(probe.check());
+        QVERIFY(probe.pid > 1);
+        QCOMPARE(QString::number(probe.pid), output(QStringLiteral("pidof hostapd")));
         QCOMPARE(QString::number(probe.pid), output(QStringLiteral("cat /var/run/hostapd.pid")));
         // Any other name reads dnsmasq's pid file, which names nothing now.
         QVERIFY(!daemonProbe(QStringLiteral("hostapd2")).check());
@@ -106,6 +116,96 @@ private slots:
         QFile::remove(QStringLiteral("/var/run/dnsmasq/dnsmasq.pid"));
     }
 
+    // A process counts as the daemon only under the daemon's own name. The
+    // processes are copies of `sleep` under other names.
+    void processNames_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("daemon");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("dnsmasq") << "dnsmasq" << "dnsmasq" << true;
+        QTest::newRow("hostapd") << "hostapd" << "hostapd" << true;
+        QTest::newRow("xdnsmasqx as dnsmasq") << "xdnsmasqx" << "dnsmasq" << false;
+        QTest::newRow("dnsmasq2 as dnsmasq") << "dnsmasq2" << "dnsmasq" << false;
+        QTest::newRow("hostapd_cli as hostapd") << "hostapd_cli" << "hostapd" << false;
+        QTest::newRow("hostap as hostapd") << "hostap" << "hostapd" << false;
+        QTest::newRow("hostapd in dnsmasq's file") << "hostapd" << "dnsmasq" << false;
+    }
+    void processNames()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, daemon);
+        QFETCH(bool, running);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(program);
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        QProcess process;
+        process.start(path, {QStringLiteral("600")});
+        QVERIFY(process.waitForStarted());
+        const QString pid = QString::number(process.processId());
+        // The kernel knows the process by the file's name.
+        QCOMPARE(output(QStringLiteral("cat /proc/%1/comm").arg(pid)), program);
+
+        const QString pidFile =
+            daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid") : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
+        QVERIFY(writeFile(pidFile, pid.toLatin1() + '\n'));
+        StatusProbe probe = daemonProbe(daemon);
+        const bool found = probe.check();
+        // A caller that knows the id gets the same answer.
+        StatusProbe known = daemonProbe(daemon);
+        known.pid = qint32(process.processId());
+        known.checkPid();
+        process.kill();
+        process.waitForFinished();
+        QFile::remove(pidFile);
+        QCOMPARE(found, running);
+        QCOMPARE(known.status, running);
+    }
+
+    // A pid file that is a FIFO, a link to /dev/zero or a folder is not read:
+    // the probe answers at once, as for a missing file.
+    void pidFilesThatAreNoFiles_data()
+    {
+        QTest::addColumn<QString>("daemon");
+        QTest::addColumn<QString>("kind");
+        for (const char *daemon : {"hostapd", "dnsmasq"}) {
+            for (const char *kind : {"fifo", "link to /dev/zero", "link to /dev/urandom", "folder"})
+                QTest::addRow("%s, %s", daemon, kind) << daemon << kind;
+        }
+    }
+    void pidFilesThatAreNoFiles()
+    {
+        QFETCH(QString, daemon);
+        QFETCH(QString, kind);
+        const QString pidFile =
+            daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid") : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
+        QFile::remove(pidFile);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(pidFile).constData(), 0644), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(pidFile));
+        else
+            QVERIFY(QFile::link(kind.mid(8), pidFile));
+        QVERIFY(QFileInfo(pidFile).exists());
+
+        StatusProbe probe = daemonProbe(daemon);
+        bool running = true;
+        {
+            const Watchdog watchdog("probe of a pid file that is no regular file");
+            running = probe.check();
+        }
+        if (kind == QLatin1String("folder"))
+            QDir().rmdir(pidFile);
+        else
+            QFile::remove(pidFile);
+        QVERIFY(!running);
+        QCOMPARE(probe.pid, -1); // refused unread, not read as "no number"
+    }
+
     void missingPidFile()
     {
         QFile::remove(QStringLiteral("/var/run/hostapd.pid"));
@@ -117,6 +217,7 @@ private slots:
 
     void interfacesInTheMulticastTable()
     {
+        QVERIFY(sh(QStringLiteral("ip link set wlan0 up")));
         QVERIFY(sh(QStringLiteral("ip link add wlan01 type veth peer name wlan01p && ip link set wlan01 up")));
         QVERIFY(interfaceUp(QStringLiteral("wlan01")));
         QVERIFY(interfaceUp(QStringLiteral("wlan0")));
@@ -125,8 +226,40 @@ private slots:
         QVERIFY(!interfaceUp(QStringLiteral("wlan0")));
         QVERIFY(interfaceUp(QStringLiteral("wlan01")));
         QVERIFY(sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_UPLINK_NS\" link set wlan0 netns 1 && ip link del wlan01")));
+        QVERIFY(sh(QStringLiteral("ip link set wlan0 up")));
         QVERIFY(interfaceUp(QStringLiteral("wlan0")));
         QVERIFY(!interfaceUp(QStringLiteral("wlan01")));
+    }
+
+    // The multicast table lists an interface from its creation on, down or
+    // up, and whenever it holds a multicast address: the up flag decides.
+    void downInterfaceIsDown()
+    {
+        const auto listed = [](const char *name) {
+            return sh(QStringLiteral("grep -qw %1 /proc/net/dev_mcast").arg(QLatin1String(name)));
+        };
+        // A new interface, never up yet.
+        QVERIFY(sh(QStringLiteral("ip link add wlan9 type veth peer name wlan9p")));
+        QVERIFY(listed("wlan9"));
+        QVERIFY(!interfaceUp(QStringLiteral("wlan9")));
+        QVERIFY(sh(QStringLiteral("ip link set wlan9 up")));
+        QVERIFY(interfaceUp(QStringLiteral("wlan9")));
+        QVERIFY(sh(QStringLiteral("ip link del wlan9")));
+        QVERIFY(!interfaceUp(QStringLiteral("wlan9")));
+
+        // wlan0 taken down while it keeps a multicast address.
+        QVERIFY(sh(QStringLiteral("ip link set wlan0 down && ip maddr add 33:33:00:00:00:99 dev wlan0")));
+        QVERIFY(listed("wlan0"));
+        QCOMPARE(output(QStringLiteral("cat /sys/class/net/wlan0/operstate")), QStringLiteral("down"));
+        QVERIFY(!interfaceUp(QStringLiteral("wlan0")));
+        QVERIFY(sh(QStringLiteral("ip link set wlan0 up")));
+        QVERIFY(interfaceUp(QStringLiteral("wlan0")));
+        QVERIFY(sh(QStringLiteral("ip link set wlan0 down")));
+        QVERIFY(!interfaceUp(QStringLiteral("wlan0")));
+        QVERIFY(sh(QStringLiteral("ip maddr del 33:33:00:00:00:99 dev wlan0 && ip link set wlan0 up")));
+
+        // No interface has an empty name, so none with an empty name is up.
+        QVERIFY(!interfaceUp(QString()));
     }
 
     void forwardingAsTheKernelSays()
