@@ -212,11 +212,11 @@ bool tightenModes(const QString &storePath, QString *warning)
 
     int error = 0;
     // A refused folder or file is left exactly as it is.
-    if (SafeFile::examineFolder(folder) == SafeFile::Refusal::None &&
-        SafeFile::examineFile(storePath) == SafeFile::Refusal::None) {
+    if (SafeFile::examineFolder(folder) == SafeFile::Refusal::None) {
         if (!narrow(folder, true, S_IRWXU, &error))
             report(QStringLiteral("narrow ") + folder, notNarrowed(folder, error));
-        if (!narrow(storePath, false, S_IRUSR | S_IWUSR, &error))
+        if (SafeFile::examineFile(storePath) == SafeFile::Refusal::None &&
+            !narrow(storePath, false, S_IRUSR | S_IWUSR, &error))
             report(QStringLiteral("narrow ") + storePath, notNarrowed(storePath, error));
     }
     if (const Sentence problem = storeProblem(storePath)) {
