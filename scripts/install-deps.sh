@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+    # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+    clang-14 libfuzzer-14-dev libclang-rt-14-dev
     # what the program drives on the host
     hostapd dnsmasq iptables net-tools procps iproute2
     # the sandbox and the tests
