@@ -392,6 +392,10 @@ ln -s rw-b "$tmp/rw-link"
 check "every --rw folder is writable, also one named through a link" \
     test -e "$tmp/rw-a/inner/x" -a -e "$tmp/rw-b/y"
 check "beside the --rw folders nothing is written" test ! -e "$tmp/z"
+"$sandbox" --rw "$(dirname "$source_dir")" touch "$source_dir/aeriso-selftest-planted" 2>/dev/null
+status=$?
+check "the source tree stays read-only inside a --rw folder (exit $status)" \
+    test "$status" != 0 -a ! -e "$source_dir/aeriso-selftest-planted"
 
 # --- standard streams and exit codes --------------------------------------------
 check "stdin reaches the command" test "$(printf 'in\n' | "$sandbox" cat)" = in

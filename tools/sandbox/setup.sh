@@ -46,19 +46,12 @@ readonly stand_ins=(systemctl gksu gksudo kdesudo pkexec)
 #   /tmp /home            empty tmpfs, holding on purpose the X11 socket folder,
 #                         the X authority file and the kept folders,
 #   /proc /sys            this pid and network namespace's own.
-# Kept folders: the source tree read-only, each --rw folder writable. They are
-# bound aside into the scratch tmpfs first and bound back once the folders
-# that would hide them are covered.
+# Kept folders: the source tree read-only (also inside a --rw folder), each
+# --rw folder writable. They are bound aside into the scratch tmpfs first and
+# bound back on their own paths once the folders that would hide them are
+# covered.
 read -r _ host_uid _ </proc/self/uid_map
 
-covered=(/tmp /home /etc /var /root /run)
-under_covered() { # under_covered PATH: is PATH hidden by one of the covers?
-    local top
-    for top in "${covered[@]}"; do
-        [[ $1 == "$top" || $1 == "$top"/* ]] && return 0
-    done
-    return 1
-}
 # Kept folders, shortest path first so that a folder is bound before the ones
 # inside it; at equal length the writable one comes last and wins.
 keep_paths=() keep_rw=()
@@ -70,7 +63,7 @@ add_keep() { # add_keep PATH RW
     done
     keep_paths[i]=$1 keep_rw[i]=$2
 }
-under_covered "$source_dir" && add_keep "$source_dir" 0
+add_keep "$source_dir" 0
 for dir in "${rw_dirs[@]}"; do add_keep "$dir" 1; done
 
 before=(private / ro-tree / rw /proc tmpfs "$scratch" mode=0755 cd "$scratch" bind /dev ./hostdev)
