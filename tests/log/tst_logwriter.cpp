@@ -1,13 +1,106 @@
 #include "../TestLog.h"
+#include "app/Settings.h"
 #include "log/LogWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// A user and group no test runs as.
+constexpr uid_t fixtureUid = 65534;
+constexpr gid_t fixtureGid = 65534;
+
+// Collects the program's warnings instead of printing them.
+class WarningCatcher final
+{
+public:
+    WarningCatcher()
+    {
+        const QMutexLocker lock(&s_mutex);
+        s_caught.clear();
+        m_old = qInstallMessageHandler(&WarningCatcher::handle);
+    }
+    ~WarningCatcher() { qInstallMessageHandler(m_old); }
+    WarningCatcher(const WarningCatcher &) = delete;
+    WarningCatcher &operator=(const WarningCatcher &) = delete;
+
+    QStringList caught() const
+    {
+        const QMutexLocker lock(&s_mutex);
+        return s_caught;
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type != QtWarningMsg)
+            return;
+        const QMutexLocker lock(&s_mutex);
+        s_caught.append(text);
+    }
+
+    static inline QMutex s_mutex;
+    static inline QStringList s_caught;
+    QtMessageHandler m_old = nullptr;
+};
+
+// Limits the size of files this process may write, for a scope: writes past
+// it fail as on a full disk (EFBIG instead of ENOSPC).
+class FileSizeLimit final
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        struct rlimit limit = m_oldLimit;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_oldLimit);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    struct rlimit m_oldLimit = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writePlain(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
 
 class TestLogWriter : public QObject
 {
@@ -16,7 +109,8 @@ class TestLogWriter : public QObject
 private:
     static QByteArray readLog(const QString &root, const QDate &day)
     {
-        QFile file(root + QLatin1Char('/') + EventLog::dayFolderName(day) + QStringLiteral("/log.txt"));
+        // The day folder's name in its literal format, not through the writer.
+        QFile file(root + QLatin1Char('/') + day.toString(QStringLiteral("yyyy.MM.d")) + QStringLiteral("/log.txt"));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
@@ -46,8 +140,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("info") << QStringLiteral("Aeriso") << qint64(1765782000) << QStringLiteral("Programm closed")
                               << 0 << QStringLiteral("Aeriso|1765782000|Programm closed|0");
-        QTest::newRow("success") << QStringLiteral("Options") << qint64(5) << QStringLiteral("Configs created succesfully.")
-                                 << 1 << QStringLiteral("Options|5|Configs created succesfully.|1");
+        QTest::newRow("success") << QStringLiteral("Options") << qint64(5)
+                                 << QStringLiteral("Configs created succesfully.") << 1
+                                 << QStringLiteral("Options|5|Configs created succesfully.|1");
         // Placeholders inside a field are text, never substituted again.
         QTest::newRow("percent in fields") << QStringLiteral("%2") << qint64(7) << QStringLiteral("100% %1 %4") << 2
                                            << QStringLiteral("%2|7|100% %1 %4|2");
@@ -70,8 +165,8 @@ private slots:
     void lineNowUsesCurrentTime()
     {
         const qint64 before = QDateTime::currentSecsSinceEpoch();
-        const QStringList fields = EventLog::lineNow(QStringLiteral("A"), QStringLiteral("m"), EventLog::Type::Info)
-                                       .split(QLatin1Char('|'));
+        const QStringList fields =
+            EventLog::lineNow(QStringLiteral("A"), QStringLiteral("m"), EventLog::Type::Info).split(QLatin1Char('|'));
         const qint64 after = QDateTime::currentSecsSinceEpoch();
         QCOMPARE(fields.size(), 4);
         QVERIFY(fields[1].toLongLong() >= before && fields[1].toLongLong() <= after);
@@ -134,13 +229,162 @@ private slots:
         QCOMPARE(readLog(home.path(), QDate(2027, 1, 1)), QByteArray("early\n"));
     }
 
+    void init()
+    {
+        Settings::takeWarnings(); // what earlier tests left
+    }
+
+    // Every fixture is a place the log must not be written through: the line
+    // is lost, that is said once on standard error (and kept for the
+    // window), the fixture and whatever it points to stay as they were, and
+    // later lines are lost silently.
+    void refusedPlaces_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("program folder links outside")
+            << QStringLiteral("program folder link") << QStringLiteral(".Aeriso")
+            << QStringLiteral("%1 is a symbolic link.");
+        QTest::newRow("log folder is a file")
+            << QStringLiteral("root file") << QStringLiteral(".Aeriso/logs") << QStringLiteral("%1 is not a folder.");
+        QTest::newRow("log folder links outside") << QStringLiteral("root link") << QStringLiteral(".Aeriso/logs")
+                                                  << QStringLiteral("%1 is a symbolic link.");
+        QTest::newRow("day folder links outside")
+            << QStringLiteral("day link") << QStringLiteral(".Aeriso/logs/2026.03.5")
+            << QStringLiteral("%1 is a symbolic link.");
+        QTest::newRow("day folder is a file") << QStringLiteral("day file") << QStringLiteral(".Aeriso/logs/2026.03.5")
+                                              << QStringLiteral("%1 is not a folder.");
+        QTest::newRow("log file links outside")
+            << QStringLiteral("file link") << QStringLiteral(".Aeriso/logs/2026.03.5/log.txt")
+            << QStringLiteral("%1 is a symbolic link.");
+        QTest::newRow("log file is a FIFO")
+            << QStringLiteral("fifo") << QStringLiteral(".Aeriso/logs/2026.03.5/log.txt")
+            << QStringLiteral("%1 is not a regular file.");
+        QTest::newRow("log file is a folder")
+            << QStringLiteral("file folder") << QStringLiteral(".Aeriso/logs/2026.03.5/log.txt")
+            << QStringLiteral("%1 is not a regular file.");
+        QTest::newRow("someone else's log file")
+            << QStringLiteral("foreign file") << QStringLiteral(".Aeriso/logs/2026.03.5/log.txt")
+            << QStringLiteral("%1 belongs to another user.");
+        QTest::newRow("someone else's day folder")
+            << QStringLiteral("foreign day") << QStringLiteral(".Aeriso/logs/2026.03.5")
+            << QStringLiteral("%1 belongs to another user.");
+    }
+    void refusedPlaces()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, where);
+        QFETCH(QString, reason);
+        QTemporaryDir home;
+        QTemporaryDir outside;
+        const QString program = home.filePath(QStringLiteral(".Aeriso"));
+        const QString root = program + QStringLiteral("/logs");
+        const QString day = root + QStringLiteral("/2026.03.5");
+        const QString file = day + QStringLiteral("/log.txt");
+        const QString victim = outside.filePath(QStringLiteral("log.txt"));
+        QVERIFY(writePlain(victim, "outside\n"));
+        const QString refused = home.filePath(where);
+
+        if (kind == QLatin1String("program folder link")) {
+            QVERIFY(QFile::link(outside.path(), program));
+        } else if (kind == QLatin1String("root file")) {
+            QVERIFY(QDir().mkpath(program));
+            QVERIFY(writePlain(root, "a file\n"));
+        } else if (kind == QLatin1String("root link")) {
+            QVERIFY(QDir().mkpath(program));
+            QVERIFY(QFile::link(outside.path(), root));
+        } else if (kind == QLatin1String("day link")) {
+            QVERIFY(QDir().mkpath(root));
+            QVERIFY(QFile::link(outside.path(), day));
+        } else if (kind == QLatin1String("day file")) {
+            QVERIFY(QDir().mkpath(root));
+            QVERIFY(writePlain(day, "a file\n"));
+        } else {
+            QVERIFY(QDir().mkpath(day));
+            if (kind == QLatin1String("file link")) {
+                QVERIFY(QFile::link(victim, file));
+            } else if (kind == QLatin1String("fifo")) {
+                QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+            } else if (kind == QLatin1String("file folder")) {
+                QVERIFY(QDir().mkdir(file));
+            } else if (kind == QLatin1String("foreign file")) {
+                QVERIFY(writePlain(file, "theirs\n"));
+                if (::chown(QFile::encodeName(file).constData(), fixtureUid, fixtureGid) != 0)
+                    QSKIP("this process cannot give a file to another user");
+            } else if (kind == QLatin1String("foreign day")) {
+                if (::chown(QFile::encodeName(day).constData(), fixtureUid, fixtureGid) != 0)
+                    QSKIP("this process cannot give a file to another user");
+            }
+        }
+        const QString expected = reason.arg(refused) + QStringLiteral(" Events are not written to the log.");
+        const QFileInfo before(refused);
+
+        const WarningCatcher catcher;
+        QVERIFY(!EventLog::append(root, QDate(2026, 3, 5), QStringLiteral("lost one")));
+        QVERIFY(!EventLog::append(root, QDate(2026, 3, 5), QStringLiteral("lost two")));
+        QCOMPARE(catcher.caught(), QStringList{expected});
+        QCOMPARE(Settings::takeWarnings(), QStringList{expected});
+
+        const QFileInfo after(refused);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.isDir(), before.isDir());
+        QCOMPARE(after.isFile(), before.isFile());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(contentOf(victim), QByteArray("outside\n"));
+        QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("log.txt")});
+    }
+
+    // The disk fills up between two lines: the line is lost, the loss is said
+    // once, what was written stays, and the log goes on once there is room.
+    void fullDiskIsReportedOnce()
+    {
+        QTemporaryDir home;
+        const QString root = home.filePath(QStringLiteral("logs"));
+        const QString file = root + QStringLiteral("/2026.12.15/log.txt");
+        const QDate day(2026, 12, 15);
+        QVERIFY(EventLog::append(root, day, QStringLiteral("before")));
+        const QString expected = QStringLiteral("The event log could not be written to %1: %2.")
+                                     .arg(file, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        const WarningCatcher catcher;
+        {
+            const FileSizeLimit full(7); // "before\n" fits, nothing more
+            QVERIFY(!EventLog::append(root, day, QStringLiteral("lost")));
+            QVERIFY(!EventLog::append(root, day, QStringLiteral("lost too")));
+        }
+        QCOMPARE(catcher.caught(), QStringList{expected});
+        QCOMPARE(Settings::takeWarnings(), QStringList{expected});
+        QCOMPARE(contentOf(file), QByteArray("before\n"));
+        QVERIFY(EventLog::append(root, day, QStringLiteral("after")));
+        QCOMPARE(contentOf(file), QByteArray("before\nafter\n"));
+        QCOMPARE(catcher.caught().size(), 1);
+    }
+
     void unwritableRootLosesTheLine()
     {
         QTemporaryDir home;
         QFile blocker(home.path() + QStringLiteral("/logs"));
         QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
         blocker.close();
+        const WarningCatcher catcher;
         QVERIFY(!EventLog::append(blocker.fileName(), QDate(2026, 1, 2), QStringLiteral("lost")));
+        QCOMPARE(catcher.caught().size(), 1);
+        QCOMPARE(blocker.size(), qint64(0));
+    }
+
+    void privateUnderAnyUmask()
+    {
+        QTemporaryDir home;
+        const QString program = home.filePath(QStringLiteral(".Aeriso"));
+        const QString root = program + QStringLiteral("/logs");
+        const mode_t oldMask = umask(0);
+        const bool written = EventLog::append(root, QDate(2026, 3, 5), QStringLiteral("line"));
+        umask(oldMask);
+        QVERIFY(written);
+        QCOMPARE(TestLog::modeOf(program), 0700);
+        QCOMPARE(TestLog::modeOf(root), 0700);
+        QCOMPARE(TestLog::modeOf(root + QStringLiteral("/2026.03.5")), 0700);
+        QCOMPARE(TestLog::modeOf(root + QStringLiteral("/2026.03.5/log.txt")), 0600);
     }
 };
 
