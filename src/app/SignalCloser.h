@@ -1,19 +1,40 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
-// Turns SIGTERM, SIGINT and SIGHUP into the same close the window's Exit action
-// does, so its close steps run when the session ends or the user presses Ctrl+C.
-// Open dialogs are closed first. The handlers only write one byte to a socket;
-// the work happens in the event loop.
+// Turns SIGTERM, SIGINT and SIGHUP into an orderly end: once the main window
+// exists, the same close its Exit action does (open dialogs first), so its
+// close steps run when the session ends or the user presses Ctrl+C. Before
+// that, start-up asks endRequested() between its steps and undoes what it has
+// done so far. The handlers only set a flag and write one byte to a socket;
+// the work happens in the program's own code.
 namespace SignalCloser {
 
-// Starts catching the three signals. One that arrives before a window is
-// attached waits and closes that window once the event loop runs.
+// Starts catching the three signals, and unblocks them in case the process
+// was started with them blocked. Called first thing, before any other thread
+// exists and before the first host command, so every thread inherits it.
 void catchSignals();
 
-// The window the signals close from now on. Catches the signals too, if
-// catchSignals() has not run yet.
+// Whether one of the signals has arrived. Safe from any thread.
+bool endRequested();
+
+// Calls `react` in the event loop of `context`'s thread for every signal that
+// arrives while `context` lives, including one that arrived before the call
+// and was not taken by an earlier receiver.
+void whenRequested(QObject *context, std::function<void()> react);
+
+// From now on (the application object must exist) a signal rejects the open
+// modal dialogs at once, so that a message box shown while the window is being
+// built does not hold the end back, and closes the window given to install():
+// at once when there is one, otherwise as soon as it is installed.
+void watchForEnd();
+
+// The window the signals close. A signal that arrived at any time before the
+// call closes it as soon as the event loop runs. Calls watchForEnd() (and
+// catchSignals()) if they have not run yet.
 void install(QWidget *window);
 
 } // namespace SignalCloser

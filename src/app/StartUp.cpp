@@ -8,13 +8,18 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QTranslator>
 
 #include <future>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace StartUp {
 
@@ -32,22 +37,14 @@ QString catalogueName(int language, const QString &localeName)
     }
 }
 
-int countLines(const QByteArray &output)
+bool isSuperuser(uid_t realUserId, uid_t effectiveUserId)
 {
-    if (output.isEmpty())
-        return 0;
-    int lines = output.count('\n');
-    if (!output.endsWith('\n'))
-        ++lines;
-    return lines;
+    return realUserId == 0 || effectiveUserId == 0;
 }
 
 bool runsAsSuperuser()
 {
-    QByteArray output;
-    if (HostCommand::run(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), SuperuserTestLine}, &output) < 0)
-        return false;
-    return countLines(output) >= 1;
+    return isSuperuser(::getuid(), ::geteuid());
 }
 
 bool clearStaleHomeStore(SettingsStore &homeStore)
@@ -56,6 +53,13 @@ bool clearStaleHomeStore(SettingsStore &homeStore)
         return false;
     homeStore.clear();
     return true;
+}
+
+QStringList closeLinesBeforeWindow(const ServicesStopped &stopped)
+{
+    if (stopped.networkManager)
+        return {Daemons::StartNetworkManager};
+    return {};
 }
 
 ElevationCall elevationCall(const QString &rootCommand, const QString &programPath)
@@ -71,18 +75,103 @@ ElevationCall elevationCall(const QString &rootCommand, const QString &programPa
 
 namespace {
 
-void stopCompetingServices()
+// Start-up's first steps on the host, on a thread of their own that starts
+// before the application object is built: the home-relative store's stale
+// name is cleared, the superuser test is made and the two competing services
+// are stopped, in that order. Building the application object touches neither
+// the host nor the log, so both still see the steps in the program's order
+// while the toolkit is being set up in parallel.
+//
+// A request to end (SIGTERM, SIGINT, SIGHUP) is looked at before each step;
+// the steps not yet begun are left out, and what was stopped is reported, so
+// that the caller can undo exactly that.
+class HostSteps final
 {
-    HostCommand::runLine(Daemons::StopNetworkManagerAtStart);
-    HostCommand::runLine(Daemons::SystemctlStopHostapd);
+public:
+    HostSteps()
+        : m_thread([this] { work(); })
+    {
+    }
+    ~HostSteps() { finish(); }
+
+    HostSteps(const HostSteps &) = delete;
+    HostSteps &operator=(const HostSteps &) = delete;
+
+    // The superuser test's answer; the home store has been cleared by then.
+    bool superuser()
+    {
+        if (!m_superuserKnown) {
+            m_superuser = m_answer.get();
+            m_superuserKnown = true;
+        }
+        return m_superuser;
+    }
+
+    // Waits until the stops have ended and tells which ran.
+    ServicesStopped finish()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_stopped;
+    }
+
+private:
+    void work()
+    {
+        if (!SignalCloser::endRequested()) {
+            SettingsStore homeStore(Settings::homeStorePath());
+            clearStaleHomeStore(homeStore);
+            // Released here: the cleared file is on disk before the superuser
+            // test, and before the main store (the same file for a superuser
+            // whose home is /root) is opened.
+        }
+        m_promise.set_value(runsAsSuperuser());
+
+        if (SignalCloser::endRequested())
+            return;
+        // Noted before the command runs: a request to end that comes while it
+        // runs waits for it, and must then start NetworkManager again.
+        m_stopped.networkManager = true;
+        HostCommand::runLine(Daemons::StopNetworkManagerAtStart);
+
+        if (SignalCloser::endRequested())
+            return;
+        m_stopped.hostapd = true;
+        HostCommand::runLine(Daemons::SystemctlStopHostapd);
+    }
+
+    std::promise<bool> m_promise;
+    std::future<bool> m_answer = m_promise.get_future();
+    bool m_superuser = false;
+    bool m_superuserKnown = false;
+    // Written by the thread only; read after it has been joined.
+    ServicesStopped m_stopped;
+    // Last: it starts running work() as soon as it is built.
+    std::thread m_thread;
+};
+
+// The end of a run whose main window was never built: undoes the service stops
+// that ran, logs nothing (there was no window to log "Programm closed") and
+// ends with status 0.
+int endBeforeWindow(const ServicesStopped &stopped)
+{
+    qDebug().noquote() << "Asked to end before the main window was built";
+    for (const QString &line : closeLinesBeforeWindow(stopped))
+        HostCommand::runLine(line);
+    return 0;
 }
 
-int runAsSuperuser(QApplication &app, std::unique_ptr<SettingsStore> homeStore)
+int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
 {
     qDebug().noquote() << "ROOT: ok. Begin ... ";
-    // From here on a request to end waits for the window and closes it, so
-    // the close steps always run.
-    SignalCloser::catchSignals();
+
+    // TODO(settings modes): the settings file holds the passphrase; an existing
+    // settings folder or file wider than 0700/0600 is narrowed here, before
+    // anything reads it, once Settings offers the call:
+    //     QString warning;
+    //     if (!Settings::tightenModes(&warning))
+    //         qWarning().noquote() << warning;
+
     auto mainStore = std::make_unique<SettingsStore>(Settings::mainStorePath);
 
     const int language = mainStore->integer(Settings::Key::Language, Settings::Default::Language);
@@ -93,14 +182,25 @@ int runAsSuperuser(QApplication &app, std::unique_ptr<SettingsStore> homeStore)
         qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
     QCoreApplication::installTranslator(translator.get());
 
+    // The window's constructor checks the access point's state at once: it
+    // must see the host after both stops. So the window is built only when
+    // they have ended; until then they overlap everything above.
+    const ServicesStopped stopped = hostSteps.finish();
+    if (SignalCloser::endRequested()) {
+        QCoreApplication::removeTranslator(translator.get());
+        return endBeforeWindow(stopped);
+    }
+
     mainStore->setValue(Settings::Key::SuCommand, false);
 
+    // From here a request to end closes the window, so its close steps (which
+    // start NetworkManager again and log "Programm closed") always run.
+    SignalCloser::watchForEnd();
     auto window = std::make_unique<MainWindow>();
     window->show();
     SignalCloser::install(window.get());
 
     mainStore.reset();
-    homeStore.reset();
 
     const int result = app.exec();
 
@@ -110,11 +210,16 @@ int runAsSuperuser(QApplication &app, std::unique_ptr<SettingsStore> homeStore)
     return result;
 }
 
-int runAsOrdinaryUser(const QString &programPath, std::unique_ptr<SettingsStore> homeStore)
+int runAsOrdinaryUser(const QString &programPath, HostSteps &hostSteps)
 {
     qDebug().noquote() << "USER: get ROOT ... ";
-    const QString rootCommand = homeStore->string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-    homeStore.reset();
+    const QString rootCommand =
+        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
+
+    // The elevated instance comes up after both stops.
+    const ServicesStopped stopped = hostSteps.finish();
+    if (SignalCloser::endRequested())
+        return endBeforeWindow(stopped);
 
     qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(rootCommand);
     qDebug().noquote() << rootCommand + programPath;
@@ -127,8 +232,18 @@ int runAsOrdinaryUser(const QString &programPath, std::unique_ptr<SettingsStore>
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->start(call.program, call.arguments);
-    if (process->waitForStarted())
-        process->waitForFinished(ElevationWaitMs);
+    if (process->waitForStarted() && !SignalCloser::endRequested()) {
+        // Waits for the elevation command, at most ElevationWaitMs; a request
+        // to end ends the wait at once. The elevated instance owns the
+        // services from here on (it stops them again and starts NetworkManager
+        // when it closes), so nothing is undone.
+        QEventLoop wait;
+        QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(ElevationWaitMs, &wait, &QEventLoop::quit);
+        SignalCloser::whenRequested(&wait, [&wait] { wait.quit(); });
+        if (process->state() == QProcess::Running)
+            wait.exec();
+    }
     if (process->error() != QProcess::UnknownError)
         qDebug().noquote() << process->errorString();
     return 0;
@@ -138,32 +253,29 @@ int runAsOrdinaryUser(const QString &programPath, std::unique_ptr<SettingsStore>
 
 int run(int argc, char **argv)
 {
-    // The superuser test and the two service stops touch nothing the program
-    // reads before it needs their results, so they run, in their order, on a
-    // thread of their own while the toolkit is being set up; both roads begin
-    // only once they are done.
-    auto hostSteps = std::async(std::launch::async, [] {
-        const bool superuser = runsAsSuperuser();
-        stopCompetingServices();
-        return superuser;
-    });
+    // Before the first host command, and before any other thread exists (the
+    // threads inherit the unblocked signal mask).
+    SignalCloser::catchSignals();
+    // The toolkit takes the first thread that uses its objects for the main
+    // thread; make sure that is this one, not the host steps' thread, which
+    // opens a settings store before the application object exists.
+    QThread::currentThread();
+
+    HostSteps hostSteps;
 
     QApplication app(argc, argv);
-    auto homeStore = std::make_unique<SettingsStore>(Settings::homeStorePath());
-
     const QString programPath = QCoreApplication::applicationFilePath();
 
-    clearStaleHomeStore(*homeStore);
-
-    // While those commands run, have the toolkit read the system's font set
+    // While the host steps run, have the toolkit read the system's font set
     // (its slowest first step, which every window needs).
     QFontMetrics(QApplication::font()).height();
 
-    const bool superuser = hostSteps.get();
-
+    const bool superuser = hostSteps.superuser();
+    if (SignalCloser::endRequested())
+        return endBeforeWindow(hostSteps.finish());
     if (superuser)
-        return runAsSuperuser(app, std::move(homeStore));
-    return runAsOrdinaryUser(programPath, std::move(homeStore));
+        return runAsSuperuser(app, hostSteps);
+    return runAsOrdinaryUser(programPath, hostSteps);
 }
 
 } // namespace StartUp

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <sys/types.h>
 
 class SettingsStore;
 
@@ -13,23 +14,34 @@ namespace StartUp {
 
 // The network name of very old installations whose home store is thrown away.
 inline const QString StaleSSID = QStringLiteral("MyWiFi_AP");
-// The shell line of the superuser test: every line it prints is a match.
-inline const QString SuperuserTestLine = QStringLiteral("id | grep uid=0");
 inline constexpr int ElevationWaitMs = 30000;
 
 // Catalogue name for `Programm/Language`: 0 follows the system locale
 // ("app_" + locale name), 1 is English, 3 Russian, any other value Chinese.
 QString catalogueName(int language, const QString &localeName);
 
-// Number of lines the superuser test printed; one or more means root.
-int countLines(const QByteArray &output);
+// The superuser test: a process is the superuser when its real or its
+// effective user id is 0. Group names and memberships play no part.
+bool isSuperuser(uid_t realUserId, uid_t effectiveUserId);
 
-// Runs the superuser test. A test that cannot run counts as "not root".
+// The superuser test for this process.
 bool runsAsSuperuser();
 
 // Empties `homeStore` when its network name is the stale default exactly.
 // Returns whether it did.
 bool clearStaleHomeStore(SettingsStore &homeStore);
+
+// The services start-up has stopped (or begun to stop) so far.
+struct ServicesStopped {
+    bool networkManager = false;
+    bool hostapd = false;
+};
+
+// The command lines that undo start-up's stops when the program ends before
+// its main window exists: NetworkManager is started again when its stop ran.
+// hostapd stays stopped, as the window's close steps would leave it, and
+// dnsmasq, which start-up never touched, is left alone.
+QStringList closeLinesBeforeWindow(const ServicesStopped &stopped);
 
 struct ElevationCall {
     QString program;

@@ -6,6 +6,10 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TestStartUp : public QObject
 {
     Q_OBJECT
@@ -51,49 +55,91 @@ private slots:
             QCOMPARE(translator.translate("MainWindow", "Programm closed"), closedText);
     }
 
-    void countLines_data()
-    {
-        QTest::addColumn<QByteArray>("output");
-        QTest::addColumn<int>("lines");
-        QTest::newRow("nothing") << QByteArray() << 0;
-        QTest::newRow("root") << QByteArray("uid=0(root) gid=0(root) groups=0(root)\n") << 1;
-        QTest::newRow("no final line feed") << QByteArray("uid=0(root)") << 1;
-        QTest::newRow("two lines") << QByteArray("a\nb\n") << 2;
-    }
-    void countLines()
-    {
-        QFETCH(QByteArray, output);
-        QFETCH(int, lines);
-        QCOMPARE(StartUp::countLines(output), lines);
-    }
-
-    // The superuser test runs the real shell line against a stand-in `id`.
     void superuserTest_data()
     {
-        QTest::addColumn<QByteArray>("idScript");
+        QTest::addColumn<uint>("realUid");
+        QTest::addColumn<uint>("effectiveUid");
         QTest::addColumn<bool>("superuser");
-        QTest::newRow("root") << QByteArray("echo 'uid=0(root) gid=0(root) groups=0(root)'") << true;
-        QTest::newRow("effective root only") << QByteArray("echo 'uid=1000(ann) gid=1000(ann) euid=0(root)'") << true;
-        QTest::newRow("ordinary user") << QByteArray("echo 'uid=1000(ann) gid=1000(ann) groups=1000(ann),27(sudo)'")
-                                       << false;
-        QTest::newRow("id fails") << QByteArray("echo 'id: cannot find name' >&2; exit 1") << false;
+        QTest::newRow("root") << 0u << 0u << true;
+        QTest::newRow("effective root only (set-user-id program)") << 1000u << 0u << true;
+        QTest::newRow("real root only (dropped for a while)") << 0u << 1000u << true;
+        QTest::newRow("ordinary user") << 1000u << 1000u << false;
+        QTest::newRow("nobody") << 65534u << 65534u << false;
+        QTest::newRow("real and effective differ, neither root") << 1000u << 1001u << false;
     }
     void superuserTest()
     {
-        QFETCH(QByteArray, idScript);
+        QFETCH(uint, realUid);
+        QFETCH(uint, effectiveUid);
         QFETCH(bool, superuser);
-        QTemporaryDir bin;
-        QFile id(bin.path() + QStringLiteral("/id"));
-        QVERIFY(id.open(QIODevice::WriteOnly));
-        id.write("#!/bin/sh\n" + idScript + "\n");
-        id.close();
-        QVERIFY(id.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(StartUp::isSuperuser(realUid, effectiveUid), superuser);
+    }
 
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
-        const bool result = StartUp::runsAsSuperuser();
-        qputenv("PATH", path);
-        QCOMPARE(result, superuser);
+    // The test as this process answers it, in a child that has taken on the
+    // row's ids. Membership in the root group makes nobody the superuser.
+    void superuserTestOfTheProcess_data()
+    {
+        QTest::addColumn<uint>("realUid");
+        QTest::addColumn<uint>("effectiveUid");
+        QTest::addColumn<uint>("group");
+        QTest::addColumn<bool>("superuser");
+        QTest::newRow("root") << 0u << 0u << 0u << true;
+        QTest::newRow("effective root only") << 65534u << 0u << 65534u << true;
+        QTest::newRow("real root only") << 0u << 65534u << 65534u << true;
+        QTest::newRow("nobody") << 65534u << 65534u << 65534u << false;
+        QTest::newRow("nobody in the root group") << 65534u << 65534u << 0u << false;
+    }
+    void superuserTestOfTheProcess()
+    {
+        QFETCH(uint, realUid);
+        QFETCH(uint, effectiveUid);
+        QFETCH(uint, group);
+        QFETCH(bool, superuser);
+        if (::geteuid() != 0)
+            QSKIP("switching user ids needs root");
+
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            // Only async-signal-safe calls between fork() and _exit().
+            const gid_t groups[] = {gid_t(group)};
+            if (::setgroups(1, groups) != 0 || ::setresgid(group, group, group) != 0
+                || ::setresuid(realUid, effectiveUid, 0) != 0)
+                ::_exit(3);
+            if (::getuid() != realUid || ::geteuid() != effectiveUid)
+                ::_exit(4);
+            ::_exit(StartUp::runsAsSuperuser() ? 1 : 0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 3)
+            QSKIP("this sandbox cannot switch to other user ids");
+        QCOMPARE(WEXITSTATUS(status), superuser ? 1 : 0);
+    }
+
+    // What an end before the main window exists runs on the host, by what
+    // start-up had stopped by then.
+    void closeBeforeWindow_data()
+    {
+        QTest::addColumn<bool>("networkManager");
+        QTest::addColumn<bool>("hostapd");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("nothing stopped yet") << false << false << QStringList();
+        QTest::newRow("NetworkManager stopped") << true << false << QStringList{"systemctl start NetworkManager"};
+        // hostapd stays stopped, as the window's close would leave it; dnsmasq
+        // was never touched.
+        QTest::newRow("both stopped") << true << true << QStringList{"systemctl start NetworkManager"};
+    }
+    void closeBeforeWindow()
+    {
+        QFETCH(bool, networkManager);
+        QFETCH(bool, hostapd);
+        QFETCH(QStringList, lines);
+        StartUp::ServicesStopped stopped;
+        stopped.networkManager = networkManager;
+        stopped.hostapd = hostapd;
+        QCOMPARE(StartUp::closeLinesBeforeWindow(stopped), lines);
     }
 
     void elevationCall_data()

@@ -2,25 +2,68 @@
 #include "../TestLog.h"
 
 #include "app/Settings.h"
-#include "log/LogWriter.h"
 
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <ctime>
 #include <sys/stat.h>
 
-// The program as a user starts it: the real binary, the real superuser test,
-// the sandbox's stand-ins for systemctl and the elevation commands.
+// The program as a user starts it: the real binary, the sandbox's stand-ins
+// for systemctl and the elevation commands.
 class TestProgram : public QObject
 {
     Q_OBJECT
 
 private:
+    static inline const QString stopNetworkManager = QStringLiteral("systemctl stop NetworkManager.service");
+    static inline const QString stopHostapd = QStringLiteral("systemctl stop hostapd.service");
+    static inline const QString stopDnsmasq = QStringLiteral("systemctl stop dnsmasq.service");
+    static inline const QString startNetworkManager = QStringLiteral("systemctl start NetworkManager");
+
     static QString message(const QString &line) { return line.section(QLatin1Char('|'), 2, 2); }
+
+    // Today's log, found the way its format is laid down: one folder per
+    // local day named "yyyy.MM.d" below /root/.Aeriso/logs, one log.txt in it.
+    static QString todaysLogPath()
+    {
+        return QStringLiteral("/root/.Aeriso/logs/") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.d"))
+            + QStringLiteral("/log.txt");
+    }
+    static QStringList todaysLog()
+    {
+        QFile file(todaysLogPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    static int countMessage(const QStringList &log, const QString &text)
+    {
+        int count = 0;
+        for (const QString &line : log)
+            count += message(line) == text ? 1 : 0;
+        return count;
+    }
+
+    // Every recorded stop of NetworkManager has a start of it after it.
+    static bool networkManagerRestarted(const QStringList &record)
+    {
+        int stopped = 0;
+        for (const QString &call : record) {
+            if (call == stopNetworkManager)
+                ++stopped;
+            else if (call == startNetworkManager && stopped > 0)
+                --stopped;
+        }
+        return stopped == 0;
+    }
 
     static QProcessEnvironment environment()
     {
@@ -43,12 +86,70 @@ private:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000) {
-            if (TestLog::todaysLines().filter(QStringLiteral("|Programm loaded and ready|")).size() == 1)
+            if (countMessage(todaysLog(), QStringLiteral("Programm loaded and ready")) == 1)
                 return true;
             if (program.waitForFinished(50))
                 return false;
         }
         return false;
+    }
+
+    static QString setprivPath()
+    {
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()
+            || QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "true"}) != 0)
+            return {};
+        return setpriv;
+    }
+
+    // A copy of the program in `folder` that nobody (65534) may run, and a
+    // home folder /run/aeriso-home owned by nobody, whose store holds
+    // `rootCommand` when one is given. Returns the copy's path.
+    static QString prepareOrdinaryUser(const QString &folder, const QString &rootCommand)
+    {
+        QDir(folder).removeRecursively();
+        if (!QDir().mkpath(folder))
+            return {};
+        const QString binary = folder + QStringLiteral("/aeriso");
+        if (!QFile::copy(QStringLiteral(AERISO_BINARY), binary))
+            return {};
+        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+        const QString home = ordinaryHome();
+        QDir(home).removeRecursively();
+        if (!QDir().mkpath(home))
+            return {};
+        if (!rootCommand.isEmpty())
+            SettingsStore(home + QStringLiteral("/.Aeriso/Aeriso.conf")).setValue(Settings::Key::RootCommand,
+                                                                                  rootCommand);
+        if (QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", home}) != 0)
+            return {};
+        return binary;
+    }
+    static QString ordinaryHome() { return QStringLiteral("/run/aeriso-home"); }
+    static QProcessEnvironment ordinaryEnvironment()
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), ordinaryHome());
+        return env;
+    }
+
+    // The first child process of `pid`, 0 when it has none.
+    static pid_t firstChild(pid_t pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return pid_t(QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toInt());
+    }
+
+    // Sleeps `ms` milliseconds without running any event loop.
+    static void pause(int ms)
+    {
+        timespec wait{ms / 1000, long(ms % 1000) * 1000000L};
+        while (::nanosleep(&wait, &wait) != 0) {
+        }
     }
 
 private slots:
@@ -59,7 +160,7 @@ private slots:
 
     void init()
     {
-        QDir(Settings::programFolder).removeRecursively();
+        QDir(QStringLiteral("/root/.Aeriso")).removeRecursively();
         SandboxRecord::reset();
     }
 
@@ -76,19 +177,17 @@ private slots:
         QFETCH(int, signal);
         QProcess program;
         QVERIFY(startUntilReady(program));
-        QCOMPARE(SandboxRecord::lines(),
-                 (QStringList{"systemctl stop NetworkManager.service", "systemctl stop hostapd.service"}));
+        // The window's first status check came after both stops had ended.
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
 
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        QCOMPARE(SandboxRecord::lines(),
-                 (QStringList{"systemctl stop NetworkManager.service", "systemctl stop hostapd.service",
-                              "systemctl stop hostapd.service", "systemctl stop dnsmasq.service",
-                              "systemctl start NetworkManager"}));
-        const QStringList log = TestLog::todaysLines();
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd, stopHostapd, stopDnsmasq,
+                                                      startNetworkManager}));
+        const QStringList log = todaysLog();
         QCOMPARE(log.size(), 3);
         QVERIFY(log[0].startsWith(QStringLiteral("Aeriso|")));
         QVERIFY(log[0].endsWith(QStringLiteral("|Programm loaded and ready|0")));
@@ -99,8 +198,81 @@ private slots:
         const SettingsStore store;
         QCOMPARE(store.string(Settings::Key::Version), QStringLiteral("1.1.1"));
         QCOMPARE(store.boolean(Settings::Key::SuCommand, true), false);
-        QCOMPARE(TestLog::modeOf(Settings::mainStorePath), 0600);
-        QCOMPARE(TestLog::modeOf(Settings::programFolder), 0700);
+        QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Aeriso.conf")), 0600);
+        QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso")), 0700);
+    }
+
+    // SIGTERM at every stage of start-up. "as sent" is what a session or a
+    // user does; the program may then die by the signal's default action only
+    // before it could catch anything, so before its first host command. "held"
+    // starts the program with the three signals blocked, as a parent may leave
+    // them: the signal waits until the program catches it, so the program must
+    // always end by its own close. Whatever the moment, NetworkManager is never
+    // left stopped, and "Programm closed" is logged exactly when the window
+    // existed.
+    void endRequestDuringStartUp_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<bool>("held");
+        for (const int delay : {0, 5, 10, 20, 30, 45, 60, 80, 100, 150, 200, 300}) {
+            QTest::addRow("%d ms, as sent", delay) << delay << false;
+            QTest::addRow("%d ms, held", delay) << delay << true;
+        }
+    }
+    void endRequestDuringStartUp()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(bool, held);
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.setStandardErrorFile(QProcess::nullDevice());
+        if (held) {
+            program.setChildProcessModifier([] {
+                sigset_t blocked;
+                sigemptyset(&blocked);
+                sigaddset(&blocked, SIGTERM);
+                sigaddset(&blocked, SIGINT);
+                sigaddset(&blocked, SIGHUP);
+                ::sigprocmask(SIG_BLOCK, &blocked, nullptr);
+            });
+        }
+        program.start(QStringLiteral(AERISO_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        pause(delayMs);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+
+        const QStringList record = SandboxRecord::lines();
+        const QStringList log = todaysLog();
+        qInfo().noquote() << (program.exitStatus() == QProcess::CrashExit ? "killed by the signal;" : "ended;")
+                          << log.size() << "log lines; host:" << record.join(QStringLiteral("; "));
+        if (program.exitStatus() == QProcess::CrashExit) {
+            QVERIFY2(!held, "a signal held until the program catches it must reach its handler");
+            QCOMPARE(record, QStringList());
+            QCOMPARE(log, QStringList());
+            return;
+        }
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(networkManagerRestarted(record), qPrintable(record.join(QStringLiteral("; "))));
+
+        if (countMessage(log, QStringLiteral("Programm loaded and ready")) == 1) {
+            // The window existed: its own close ran.
+            QCOMPARE(record, (QStringList{stopNetworkManager, stopHostapd, stopHostapd, stopDnsmasq,
+                                          startNetworkManager}));
+            QCOMPARE(countMessage(log, QStringLiteral("Programm closed")), 1);
+            QCOMPARE(message(log.constLast()), QStringLiteral("Programm closed"));
+        } else {
+            // Ended before the window: exactly the stops that ran are undone,
+            // and there is nothing to log.
+            const QList<QStringList> allowed = {
+                {},
+                {stopNetworkManager, startNetworkManager},
+                {stopNetworkManager, stopHostapd, startNetworkManager},
+            };
+            QVERIFY2(allowed.contains(record), qPrintable(record.join(QStringLiteral("; "))));
+            QCOMPARE(log, QStringList());
+        }
     }
 
     void staleStoreStartsFromDefaults()
@@ -120,7 +292,7 @@ private slots:
         QVERIFY(!store.contains(Settings::Key::FirstLoad));
         QVERIFY(!store.contains(Settings::Key::Language));
         // Cleared to defaults, the log is in the source language again.
-        QVERIFY(TestLog::todaysLines().constLast().endsWith(QStringLiteral("|Programm closed|0")));
+        QVERIFY(todaysLog().constLast().endsWith(QStringLiteral("|Programm closed|0")));
     }
 
     void languageSettingPicksTheCatalogue()
@@ -129,10 +301,10 @@ private slots:
         QProcess program;
         program.setProcessEnvironment(environment());
         program.start(QStringLiteral(AERISO_BINARY), {});
-        QTRY_VERIFY_WITH_TIMEOUT(!TestLog::todaysLines().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!todaysLog().isEmpty(), 20000);
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
-        const QStringList log = TestLog::todaysLines();
+        const QStringList log = todaysLog();
         QCOMPARE(log.size(), 3);
         QCOMPARE(message(log[0]), QStringLiteral("Программа запущена и готова к работе"));
         QVERIFY(message(log[1]).startsWith(QStringLiteral("Точка доступа")));
@@ -160,30 +332,14 @@ private slots:
         QFETCH(QString, rootCommand);
         QFETCH(QString, folder);
         QFETCH(QStringList, elevation);
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty() || QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                                             "true"}) != 0)
+        const QString setpriv = setprivPath();
+        if (setpriv.isEmpty())
             QSKIP("this sandbox cannot switch to an ordinary user");
+        const QString binary = prepareOrdinaryUser(folder, rootCommand);
+        QVERIFY(!binary.isEmpty());
 
-        QDir(folder).removeRecursively();
-        QVERIFY(QDir().mkpath(folder));
-        const QString binary = folder + QStringLiteral("/aeriso");
-        QFile::remove(binary);
-        QVERIFY(QFile::copy(QStringLiteral(AERISO_BINARY), binary));
-        QFile::setPermissions(binary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                          | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-        const QString home = QStringLiteral("/run/aeriso-home");
-        QDir(home).removeRecursively();
-        QVERIFY(QDir().mkpath(home));
-        if (!rootCommand.isEmpty())
-            SettingsStore(home + QStringLiteral("/.Aeriso/Aeriso.conf")).setValue(Settings::Key::RootCommand,
-                                                                                  rootCommand);
-        QVERIFY(QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", home}) == 0);
-
-        QProcessEnvironment env = environment();
-        env.insert(QStringLiteral("HOME"), home);
         QProcess program;
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(ordinaryEnvironment());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", binary});
         QVERIFY(program.waitForFinished(20000));
@@ -196,7 +352,89 @@ private slots:
         QCOMPARE(calls[1], (QStringList{"systemctl", "stop", "hostapd.service"}));
         QCOMPARE(calls[2], elevation);
         // No main window, so no log and nothing written to the superuser's store.
-        QVERIFY(!QFile::exists(Settings::programFolder));
+        QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
+    }
+
+    // `id` prints the names of the user's groups, so "id | grep uid=0" took a
+    // member of a group named "uid=0" for the superuser. It is an ordinary user.
+    void memberOfGroupNamedUid0IsOrdinary()
+    {
+        const QString setpriv = setprivPath();
+        if (setpriv.isEmpty())
+            QSKIP("this sandbox cannot switch to an ordinary user");
+        // The sandbox's /etc is its own: the group is added there and only there.
+        QFile groupFile(QStringLiteral("/etc/group"));
+        QVERIFY(groupFile.open(QIODevice::ReadWrite));
+        const QByteArray groups = groupFile.readAll();
+        QVERIFY(!groups.contains("\nuid=0:"));
+        const QByteArray added = QByteArrayLiteral("uid=0:x:4242:nobody\n");
+        QVERIFY(groupFile.write(groups.endsWith('\n') || groups.isEmpty() ? added : '\n' + added) > 0);
+        groupFile.close();
+        const auto restore = qScopeGuard([&groups] {
+            QFile file(QStringLiteral("/etc/group"));
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(groups);
+        });
+        const QStringList asNobody = {"--reuid=65534", "--regid=65534", "--init-groups"};
+
+        // The fixture fools the old test: what `id` prints holds "uid=0".
+        QProcess id;
+        id.start(setpriv, asNobody + QStringList{"id"});
+        QVERIFY(id.waitForFinished(20000));
+        const QByteArray idOutput = id.readAllStandardOutput();
+        QVERIFY2(idOutput.contains("uid=65534(") && idOutput.contains("(uid=0)"), idOutput.constData());
+
+        const QString binary = prepareOrdinaryUser(QStringLiteral("/run/aeriso-bin"), QString());
+        QVERIFY(!binary.isEmpty());
+        QProcess program;
+        program.setProcessEnvironment(ordinaryEnvironment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(setpriv, asNobody + QStringList{binary});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd, "gksu " + binary}));
+        QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
+    }
+
+    // A request to end while the ordinary user's instance waits for the
+    // elevation command (which may keep a password prompt open for long) ends
+    // it at once, with status 0, and leaves the elevation command running.
+    void ordinaryUserEndsDuringElevationWait()
+    {
+        const QString setpriv = setprivPath();
+        if (setpriv.isEmpty())
+            QSKIP("this sandbox cannot switch to an ordinary user");
+        // An "elevation command" that never ends by itself.
+        const QString binary = prepareOrdinaryUser(QStringLiteral("/run/aeriso-bin"), QStringLiteral("tail -n0 -f "));
+        QVERIFY(!binary.isEmpty());
+
+        QProcess program;
+        program.setProcessEnvironment(ordinaryEnvironment());
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", binary});
+        QVERIFY(program.waitForStarted());
+        // setpriv runs the program in its own process: the pid is the program's.
+        const pid_t pid = pid_t(program.processId());
+        // The elevation command runs once the program has a child.
+        pid_t elevation = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((elevation = firstChild(pid)) > 0, 20000);
+        QVERIFY(elevation > 0);
+        const auto stopElevation = qScopeGuard([elevation] { ::kill(elevation, SIGKILL); });
+
+        QElapsedTimer ending;
+        ending.start();
+        ::kill(pid, SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+        QVERIFY2(ending.elapsed() < 5000, "the end waited for the elevation command");
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        // The elevation command outlives the instance that started it.
+        QCOMPARE(::kill(elevation, 0), 0);
+        // The elevated instance owns the services from then on: nothing undone.
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
+        QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
     }
 };
 
