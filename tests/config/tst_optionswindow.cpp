@@ -1,0 +1,709 @@
+// The options window driven as a user would: the real widgets, clicks and
+// typed text, its message boxes answered. It reads and writes the real
+// settings file and generated files, so it runs only inside the host sandbox.
+
+#include "../HostFixture.h"
+#include "../SandboxRecord.h"
+#include "../TestLog.h"
+#include "BoxWatcher.h"
+#include "BuildConfig.h"
+#include "app/Settings.h"
+#include "config/OptionsWindow.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+const QString settingsFile = QStringLiteral("/root/.Aeriso/Aeriso.conf");
+const QString hostapdConf = QStringLiteral("/etc/hostapd/hostapd.conf");
+const QString dnsmasqConf = QStringLiteral("/etc/dnsmasq.conf");
+const QString defaultPassphrase = QStringLiteral(AERISO_DEFAULT_PASSPHRASE);
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void setValues(const QList<QPair<QString, QVariant>> &values)
+{
+    SettingsStore store;
+    for (const auto &value : values)
+        store.setValue(value.first, value.second);
+}
+
+QString stored(const QString &key)
+{
+    return SettingsStore().string(key, QStringLiteral("<unset>"));
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList result;
+    for (int i = 0; i < box->count(); ++i)
+        result.append(box->itemText(i));
+    return result;
+}
+
+// The kernel's links in order; with no wireless link in the sandbox, the
+// wired proposal is the last one that is not the loopback.
+QString lastWiredLink()
+{
+    const QStringList lines = HostFixture::output(QStringLiteral("ip -o link show")).split(QLatin1Char('\n'));
+    QString last;
+    for (const QString &line : lines) {
+        const QString name = line.section(QLatin1Char(':'), 1, 1).trimmed().section(QLatin1Char('@'), 0, 0);
+        if (!name.isEmpty() && name != QLatin1String("lo"))
+            last = name;
+    }
+    return last;
+}
+
+// Log lines as they reach the main window: sender|message|type.
+QStringList logLines(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &call : spy)
+        lines.append(TestLog::withoutTime(call.first().toString()));
+    return lines;
+}
+
+template <typename T>
+T *child(const QWidget &window, const char *name)
+{
+    T *widget = window.findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+void click(const QWidget &window, const char *button)
+{
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+const QString successTitle = QStringLiteral("Конфигурационный файл обновлён");
+const QString hostapdSaved = QStringLiteral("Настройки Hostapd успешно сохранены. Для вступления их в силу, "
+                                            "пожалуйста, перезапустите точку доступа.");
+const QString dhcpSaved = QStringLiteral("Настройки DHCP успешно сохранены. Для вступления их в силу, "
+                                         "пожалуйста, перезапустите точку доступа.");
+const QString passphraseWarning =
+    QStringLiteral("The password must have 8 to 16 characters. The previous password is kept.");
+
+} // namespace
+
+class TestOptionsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!SandboxRecord::available())
+            QFAIL("this test writes /root and /etc: it runs only inside tools/aeriso-sandbox");
+        // The sandbox's wlan0 is a plain link without a radio.
+        QVERIFY(!QFile::exists(QStringLiteral("/sys/class/net/wlan0/wireless")));
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(Settings::programFolder).removeRecursively() || !QFile::exists(Settings::programFolder));
+        QFile::remove(hostapdConf);
+        QFile::remove(dnsmasqConf);
+    }
+
+    void defaultsWithNoSettingsFile()
+    {
+        OptionsWindow w;
+        QCOMPARE(w.objectName(), QStringLiteral("OptionsWindow"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Настройки приложения"));
+        QCOMPARE(w.minimumSize(), QSize(570, 450));
+        QCOMPARE(w.maximumSize(), QSize(570, 450));
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        QCOMPARE(tabs->currentIndex(), 1);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Приложение"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Настройки Hostapd"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Настройки DHCP"));
+
+        // Program tab.
+        QCOMPARE(child<QSlider>(w, "UpdateTraffic")->value(), 1);
+        QCOMPARE(child<QSlider>(w, "UpdateTraffic")->maximum(), 30);
+        QCOMPARE(child<QLabel>(w, "IntervalTrafUpdateIndicator")->text(), QStringLiteral("1"));
+        QCOMPARE(child<QSlider>(w, "ClientPriceUpdate")->value(), 5);
+        QCOMPARE(child<QLabel>(w, "ClientPriceIndicator")->text(), QStringLiteral("5"));
+        child<QSlider>(w, "ClientPriceUpdate")->setValue(12);
+        QCOMPARE(child<QLabel>(w, "ClientPriceIndicator")->text(), QStringLiteral("12"));
+        auto *language = child<QComboBox>(w, "Language");
+        QCOMPARE(items(language), (QStringList{"Автоматически", "English", "中文", "Русский"}));
+        QCOMPARE(language->currentIndex(), 0);
+        QVERIFY(!language->isEditable());
+
+        // Access point tab.
+        QCOMPARE(child<QLineEdit>(w, "IP_SERVER")->text(), QStringLiteral("192.168.112.1"));
+        QVERIFY(child<QLineEdit>(w, "IP_SERVER")->inputMask().startsWith(QLatin1String("000.000.000.000")));
+        QCOMPARE(child<QLineEdit>(w, "MASKA")->text(), QStringLiteral("255.255.255.0"));
+        QCOMPARE(child<QLineEdit>(w, "SSID")->text(), QStringLiteral("MyWiFI_AP"));
+        QVERIFY(!child<QCheckBox>(w, "ShowSSID")->isChecked());
+        auto *password = child<QLineEdit>(w, "Password");
+        QCOMPARE(password->echoMode(), QLineEdit::PasswordEchoOnEdit);
+        QVERIFY(password->text() == defaultPassphrase); // never printed
+        auto *driver = child<QComboBox>(w, "driver");
+        QCOMPARE(items(driver), (QStringList{"nl80211", "hostap", "wired", "madwifi", "test", "none", "bsd"}));
+        QCOMPARE(driver->currentText(), QStringLiteral("nl80211"));
+        // No wireless link here: the stored interface (default wlan0) is proposed.
+        auto *iface = child<QComboBox>(w, "Iface");
+        QCOMPARE(items(iface), (QStringList{"wlan0", "wlan1", "atk0", "atk1"}));
+        QCOMPARE(iface->currentIndex(), 0);
+        QCOMPARE(items(child<QComboBox>(w, "Channels")),
+                 (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+        QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("7"));
+        QCOMPARE(items(child<QComboBox>(w, "CountryCode")), (QStringList{"RU", "US", "UK"}));
+        QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
+        QCOMPARE(items(child<QComboBox>(w, "TypeAP")), (QStringList{"b", "g", "n"}));
+        QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("g"));
+        QCOMPARE(items(child<QComboBox>(w, "Protection")), (QStringList{"WPA3", "None"}));
+        QCOMPARE(child<QComboBox>(w, "Protection")->currentIndex(), 0);
+
+        // DHCP tab.
+        QCOMPARE(child<QLineEdit>(w, "IP_CLIENT1")->text(), QStringLiteral("192.168.112.2"));
+        QCOMPARE(child<QLineEdit>(w, "IP_CLIENT2")->text(), QStringLiteral("192.168.112.255"));
+        auto *internet = child<QComboBox>(w, "Internet_iface");
+        const QString wired = lastWiredLink();
+        QVERIFY(!wired.isEmpty());
+        QCOMPARE(items(internet), (QStringList{"eth0", "eth1", "wlan0", "wlan1", "ppp0", "ppp1", "br0", wired}));
+        QCOMPARE(internet->currentIndex(), 7);
+        auto *leaseTime = child<QComboBox>(w, "ip_time");
+        QCOMPARE(items(leaseTime), (QStringList{"10 минут", "30 минут", "1 час", "2 часа", "6 часов", "12 часов"}));
+        QCOMPARE(leaseTime->currentText(), QStringLiteral("1 час"));
+        auto *dns = child<QCheckBox>(w, "UseGoogle");
+        QVERIFY(dns->isChecked());
+        QCOMPARE(dns->text(), QStringLiteral("Google OpenDNS (8.8.8.8)"));
+        QCOMPARE(dns->layoutDirection(), Qt::RightToLeft);
+
+        // Opening stores and writes nothing.
+        QVERIFY(!QFile::exists(settingsFile));
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(!QFile::exists(dnsmasqConf));
+    }
+
+    void storedValuesThatMatchNoItem()
+    {
+        setValues({{QStringLiteral("AP/drive"), QStringLiteral("madwifi-ng")},
+                   {QStringLiteral("AP/Channels"), QStringLiteral("13")},
+                   {QStringLiteral("AP/CountryCode"), QStringLiteral("DE")},
+                   {QStringLiteral("AP/TypeAP"), QStringLiteral("ac")},
+                   {QStringLiteral("AP/Protection"), QStringLiteral("WEP")},
+                   {QStringLiteral("AP/Iface"), QStringLiteral("wlx00c0ca")},
+                   {QStringLiteral("DHCP/Internet_iface"), QStringLiteral("usb0")},
+                   {QStringLiteral("Programm/Language"), 5},
+                   {QStringLiteral("Programm/UpdateTraffic"), 99},
+                   {QStringLiteral("DHCP/IP_time"), 9}});
+        OptionsWindow w;
+        auto *driver = child<QComboBox>(w, "driver");
+        QCOMPARE(driver->count(), 8);
+        QCOMPARE(driver->currentIndex(), 7);
+        QCOMPARE(driver->currentText(), QStringLiteral("madwifi-ng"));
+        QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("1"));
+        QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
+        QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("b"));
+        QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA3"));
+        // No wireless link: the stored interface, appended as it is not listed.
+        QCOMPARE(items(child<QComboBox>(w, "Iface")), (QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlx00c0ca"}));
+        QCOMPARE(child<QComboBox>(w, "Iface")->currentIndex(), 4);
+        // A wired link was found: it is proposed, not the stored one.
+        QCOMPARE(child<QComboBox>(w, "Internet_iface")->currentText(), lastWiredLink());
+        QCOMPARE(child<QComboBox>(w, "Language")->currentText(), QStringLiteral("中文"));
+        QCOMPARE(child<QSlider>(w, "UpdateTraffic")->value(), 30);
+        QCOMPARE(child<QLabel>(w, "IntervalTrafUpdateIndicator")->text(), QStringLiteral("30"));
+        QCOMPARE(child<QComboBox>(w, "ip_time")->currentIndex(), 2);
+
+        BoxWatcher boxes;
+        click(w, "APSave");
+        QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("WPA3"));
+        QCOMPARE(stored(QStringLiteral("AP/drive")), QStringLiteral("madwifi-ng"));
+        QCOMPARE(stored(QStringLiteral("AP/Channels")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("AP/TypeAP")), QStringLiteral("b"));
+        QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlx00c0ca"));
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    void storedInterfaceListedIsSelectedNotAppended()
+    {
+        setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan1")}});
+        OptionsWindow w;
+        QCOMPARE(child<QComboBox>(w, "Iface")->count(), 4);
+        QCOMPARE(child<QComboBox>(w, "Iface")->currentText(), QStringLiteral("wlan1"));
+    }
+
+    void emptyInterfaceIsNeverStored()
+    {
+        setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan1")},
+                   {QStringLiteral("DHCP/Internet_iface"), QStringLiteral("ppp0")}});
+        OptionsWindow w;
+        child<QComboBox>(w, "Iface")->lineEdit()->clear();
+        child<QComboBox>(w, "Internet_iface")->lineEdit()->clear();
+        BoxWatcher boxes;
+        click(w, "APSave");
+        click(w, "DHCPSave");
+        QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlan1"));
+        QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
+        QVERIFY(readAll(hostapdConf).contains("\ninterface=wlan1\n"));
+    }
+
+    void passphraseRule_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("3 characters") << "abc" << "Previous-pass1" << true;
+        QTest::newRow("8 characters") << "abcdefgh" << "abcdefgh" << false;
+        QTest::newRow("16 characters") << "abcdefghijklmnop" << "abcdefghijklmnop" << false;
+        QTest::newRow("17 characters") << "abcdefghijklmnopq" << "Previous-pass1" << true;
+        QTest::newRow("emptied") << "" << "Previous-pass1" << true;
+    }
+
+    void passphraseRule()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QFETCH(bool, warned);
+        setValues({{QStringLiteral("AP/Password"), QStringLiteral("Previous-pass1")},
+                   {QStringLiteral("AP/SSID"), QStringLiteral("Old name")}});
+        OptionsWindow w;
+        auto *password = child<QLineEdit>(w, "Password");
+        password->clear();
+        QTest::keyClicks(password, typed);
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("New name"));
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "APSave");
+
+        QCOMPARE(stored(QStringLiteral("AP/Password")), kept);
+        QCOMPARE(password->text(), kept);
+        // The other settings of the same save are taken, and the file made.
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("New name"));
+        const QByteArray file = readAll(hostapdConf);
+        QVERIFY(file.contains("\nssid=New name\n"));
+        QVERIFY(file.endsWith("\nwpa_passphrase=" + kept.toUtf8()));
+        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
+
+        QCOMPARE(boxes.seen.size(), warned ? 2 : 1);
+        if (warned) {
+            QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+            QCOMPARE(boxes.seen.first().informative, passphraseWarning);
+        }
+        QCOMPARE(boxes.seen.last().icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen.last().text, successTitle);
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        QCOMPARE(TestLog::modeOf(settingsFile), 0600);
+    }
+
+    void resetThenCancelChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("program") << QByteArray("RestoreProg");
+        QTest::newRow("access point") << QByteArray("RestoreAP");
+        QTest::newRow("DHCP") << QByteArray("RestoreDHCP");
+    }
+
+    void resetThenCancelChangesNothing()
+    {
+        QFETCH(QByteArray, button);
+        setValues({{QStringLiteral("Programm/UpdateTraffic"), 7},
+                   {QStringLiteral("AP/SSID"), QStringLiteral("Kept")},
+                   {QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("10.0.0.5")}});
+        const QByteArray before = readAll(settingsFile);
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Cancel});
+        click(w, button.constData());
+
+        QCOMPARE(boxes.seen.size(), 1);
+        const BoxWatcher::Seen &box = boxes.seen.first();
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text, QStringLiteral("Сброс данных"));
+        QCOMPARE(box.informative,
+                 QStringLiteral("Внимание! Все настройки будут сброшены до первоначальных. Продолжить?"));
+        QCOMPARE(box.buttons.size(), 2);
+        QVERIFY(box.buttons.contains(QStringLiteral("OK")));
+        QVERIFY(box.buttons.contains(QStringLiteral("Cancel")));
+        QCOMPARE(box.defaultButton, QStringLiteral("Cancel"));
+
+        QCOMPARE(readAll(settingsFile), before);
+        QCOMPARE(log.count(), 0);
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(!QFile::exists(dnsmasqConf));
+        QCOMPARE(child<QSlider>(w, "UpdateTraffic")->value(), 7);
+        QCOMPARE(child<QLineEdit>(w, "SSID")->text(), QStringLiteral("Kept"));
+        QCOMPARE(child<QLineEdit>(w, "IP_CLIENT1")->text(), QStringLiteral("10.0.0.5"));
+    }
+
+    void resetProgramThenOk()
+    {
+        setValues({{QStringLiteral("Programm/UpdateTraffic"), 7},
+                   {QStringLiteral("Programm/Language"), 3},
+                   {QStringLiteral("Programm/ClientsPriceUpdateTime"), 9}});
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
+        click(w, "RestoreProg");
+        SettingsStore store;
+        QCOMPARE(store.integer(QStringLiteral("Programm/UpdateTraffic"), -1), 1);
+        QCOMPARE(store.integer(QStringLiteral("Programm/Language"), -1), 0);
+        QCOMPARE(store.integer(QStringLiteral("Programm/ClientsPriceUpdateTime"), -1), 5);
+        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|Programm settings set to default.|1"),
+                                             QStringLiteral("Options|Programm settings succesfully update.|1")}));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.at(1).icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen.at(1).text, QStringLiteral("Настройки успешно обновлены"));
+        QCOMPARE(boxes.seen.at(1).informative,
+                 QStringLiteral("Изменения вступят в силу после перезапуска приложения."));
+        QCOMPARE(boxes.seen.at(1).buttons, QStringList{QStringLiteral("Ok")});
+        // The program tab generates nothing.
+        QVERIFY(!QFile::exists(hostapdConf));
+    }
+
+    void resetAccessPointThenOk()
+    {
+        setValues({{QStringLiteral("AP/SSID"), QStringLiteral("Custom")},
+                   {QStringLiteral("AP/TypeAP"), QStringLiteral("n")},
+                   {QStringLiteral("AP/Channels"), QStringLiteral("3")},
+                   {QStringLiteral("AP/Protection"), QStringLiteral("None")},
+                   {QStringLiteral("AP/ShowSSID"), 2},
+                   {QStringLiteral("AP/drive"), QStringLiteral("wired")},
+                   {QStringLiteral("AP/CountryCode"), QStringLiteral("US")},
+                   {QStringLiteral("AP/IP_SERVER"), QStringLiteral("10.1.2.3")},
+                   {QStringLiteral("AP/Password"), QStringLiteral("Custom-pass1")}});
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
+        click(w, "RestoreAP");
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("MyWiFi_AP"));
+        QCOMPARE(stored(QStringLiteral("AP/TypeAP")), QStringLiteral("b"));
+        QCOMPARE(stored(QStringLiteral("AP/Channels")), QStringLiteral("7"));
+        QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("WPA3"));
+        QCOMPARE(stored(QStringLiteral("AP/ShowSSID")), QStringLiteral("0"));
+        QCOMPARE(stored(QStringLiteral("AP/drive")), QStringLiteral("nl80211"));
+        QCOMPARE(stored(QStringLiteral("AP/CountryCode")), QStringLiteral("RU"));
+        QCOMPARE(stored(QStringLiteral("AP/IP_SERVER")), QStringLiteral("192.168.112.1"));
+        QCOMPARE(stored(QStringLiteral("AP/MASK")), QStringLiteral("255.255.255.0"));
+        QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlan0"));
+        QVERIFY(stored(QStringLiteral("AP/Password")) == defaultPassphrase);
+        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|Hostapd settings set to default.|1"),
+                                             QStringLiteral("Options|Hostapd config succesfully update.|1")}));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
+        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                                "ssid=MyWiFi_AP\ncountry_code=RU\n\n\nchannel=7\nmacaddr_acl=0\n\n"
+                                                "wpa=3\n"));
+    }
+
+    void resetDhcpThenOk()
+    {
+        setValues({{QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("10.0.0.5")},
+                   {QStringLiteral("DHCP/IP_CLIENT2"), QStringLiteral("10.0.0.9")},
+                   {QStringLiteral("DHCP/IP_time"), 5},
+                   {QStringLiteral("DHCP/UseOpenDNS"), 0}});
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
+        click(w, "RestoreDHCP");
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("192.168.112.2"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT2")), QStringLiteral("192.168.112.255"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("2"));
+        QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("2"));
+        QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), lastWiredLink());
+        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|DNSMASQ settings set to default.|1"),
+                                             QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.at(1).informative, dhcpSaved);
+        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+    }
+
+    void saveAccessPoint()
+    {
+        OptionsWindow w;
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("Cafe"));
+        auto *password = child<QLineEdit>(w, "Password");
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("Cafe-pass-2026"));
+        child<QComboBox>(w, "TypeAP")->setCurrentIndex(2);
+        child<QComboBox>(w, "Channels")->setCurrentIndex(0);
+        QTest::mouseClick(child<QCheckBox>(w, "ShowSSID"), Qt::LeftButton);
+        auto *address = child<QLineEdit>(w, "IP_SERVER");
+        address->clear();
+        QTest::keyClicks(address, QStringLiteral("10.20.30.1"));
+
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        const mode_t oldMask = umask(0);
+        click(w, "APSave");
+        umask(oldMask);
+
+        SettingsStore store;
+        QCOMPARE(store.string(QStringLiteral("AP/SSID")), QStringLiteral("Cafe"));
+        QCOMPARE(store.string(QStringLiteral("AP/Password")), QStringLiteral("Cafe-pass-2026"));
+        QCOMPARE(store.string(QStringLiteral("AP/TypeAP")), QStringLiteral("n"));
+        QCOMPARE(store.string(QStringLiteral("AP/ShowSSID")), QStringLiteral("2"));
+        QCOMPARE(store.string(QStringLiteral("AP/IP_SERVER")), QStringLiteral("10.20.30.1"));
+        QCOMPARE(store.string(QStringLiteral("AP/MASK")), QStringLiteral("255.255.255.0"));
+        // The DHCP tab's keys are not this tab's to store.
+        QVERIFY(!store.contains(QStringLiteral("DHCP/IP_CLIENT1")));
+
+        QCOMPARE(readAll(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                                  "ssid=Cafe\ncountry_code=RU\nhw_mode=g\nwme_enabled=1\n"
+                                                  "ieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
+                                                  "channel=1\nmacaddr_acl=0\nignore_broadcast_ssid=2\nwpa=3\n"
+                                                  "wpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                                  "wpa_passphrase=Cafe-pass-2026"));
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        QCOMPARE(TestLog::modeOf(settingsFile), 0600);
+        QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Mask/hostapd/default.conf")), 0600);
+
+        QCOMPARE(log.count(), 1);
+        const QStringList fields = log.first().first().toString().split(QLatin1Char('|'));
+        QCOMPARE(fields.size(), 4);
+        QCOMPARE(fields.at(0), QStringLiteral("Options"));
+        QVERIFY(qAbs(fields.at(1).toLongLong() - QDateTime::currentSecsSinceEpoch()) < 60);
+        QCOMPARE(fields.at(2), QStringLiteral("Hostapd config succesfully update."));
+        QCOMPARE(fields.at(3), QStringLiteral("1"));
+
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen.first().text, successTitle);
+        QCOMPARE(boxes.seen.first().informative, hostapdSaved);
+        QCOMPARE(boxes.seen.first().buttons, QStringList{QStringLiteral("Ok")});
+        QCOMPARE(boxes.seen.first().defaultButton, QStringLiteral("Ok"));
+    }
+
+    void saveDhcp()
+    {
+        OptionsWindow w;
+        auto *first = child<QLineEdit>(w, "IP_CLIENT1");
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("10.0.0.10"));
+        child<QComboBox>(w, "ip_time")->setCurrentIndex(4);
+        QTest::mouseClick(child<QCheckBox>(w, "UseGoogle"), Qt::LeftButton); // now off
+        child<QComboBox>(w, "Internet_iface")->setCurrentIndex(4);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "DHCPSave");
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("10.0.0.10"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("4"));
+        QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("0"));
+        QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
+        QCOMPARE(readAll(dnsmasqConf), QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                                  "dhcp-range=10.0.0.10,192.168.112.255,6h\n"));
+        QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
+        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().informative, dhcpSaved);
+    }
+
+    void saveProgram()
+    {
+        OptionsWindow w;
+        child<QSlider>(w, "UpdateTraffic")->setValue(4);
+        child<QComboBox>(w, "Language")->setCurrentIndex(3);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "ProgSave");
+        QCOMPARE(stored(QStringLiteral("Programm/UpdateTraffic")), QStringLiteral("4"));
+        QCOMPARE(stored(QStringLiteral("Programm/Language")), QStringLiteral("3"));
+        QCOMPARE(stored(QStringLiteral("Programm/ClientsPriceUpdateTime")), QStringLiteral("5"));
+        QVERIFY(!SettingsStore().contains(QStringLiteral("AP/SSID")));
+        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Programm settings succesfully update.|1")});
+        QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    void typedLeaseTimeIsASeventhItem()
+    {
+        OptionsWindow w;
+        auto *leaseTime = child<QComboBox>(w, "ip_time");
+        leaseTime->lineEdit()->clear();
+        QTest::keyClicks(leaseTime->lineEdit(), QStringLiteral("3 days"));
+        QTest::keyClick(leaseTime->lineEdit(), Qt::Key_Return);
+        QCOMPARE(leaseTime->count(), 7);
+        QCOMPARE(leaseTime->currentIndex(), 6);
+        BoxWatcher boxes;
+        click(w, "DHCPSave");
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("6"));
+        QVERIFY(readAll(dnsmasqConf).contains(",[IP_TIME]\n"));
+    }
+
+    void closeButtonsStoreNothing_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::newRow("program") << QByteArray("CancellOptions");
+        QTest::newRow("access point") << QByteArray("CancellOptions_2");
+        QTest::newRow("DHCP") << QByteArray("CancellOptions_3");
+    }
+
+    void closeButtonsStoreNothing()
+    {
+        QFETCH(QByteArray, button);
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QLineEdit>(w, "SSID")->setText(QStringLiteral("Unsaved"));
+        click(w, button.constData());
+        QVERIFY(!w.isVisible());
+        QVERIFY(!QFile::exists(settingsFile));
+        QVERIFY(!QFile::exists(hostapdConf));
+    }
+
+    void writeConfigWithoutBox()
+    {
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        QVERIFY(w.WriteConfig(1, true));
+        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
+        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen.size(), 0);
+    }
+
+    void readOnlyFolderIsReported()
+    {
+        QVERIFY(HostFixture::writeFile(hostapdConf, "interface=wlan0\nkept=1\n"));
+        OptionsWindow w;
+        child<QLineEdit>(w, "SSID")->setText(QStringLiteral("Stored anyway"));
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /etc/hostapd /etc/hostapd && "
+                                               "mount -o remount,bind,ro /etc/hostapd")));
+        click(w, "APSave");
+        QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
+
+        QCOMPARE(readAll(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("Stored anyway"));
+        QCOMPARE(log.count(), 1);
+        const QString line = TestLog::withoutTime(log.first().first().toString());
+        QVERIFY2(line.startsWith(QLatin1String("Options|Hostapd config could not be written: ")), qPrintable(line));
+        QVERIFY2(line.endsWith(QLatin1String("|2")), qPrintable(line));
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen.first().text, QStringLiteral("The configuration file is not updated"));
+        QVERIFY(!w.lastError().isEmpty());
+    }
+
+    void firstStartGeneratesBothFilesWithoutBoxes()
+    {
+        BoxWatcher boxes;
+        {
+            MainWindow window;
+        }
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen.size(), 0);
+        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                                "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"));
+        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        QCOMPARE(TestLog::modeOf(settingsFile), 0600);
+
+        SettingsStore store;
+        QCOMPARE(store.boolean(QStringLiteral("Programm/FirstLoad"), true), false);
+        // Every key the two tabs show is stored.
+        for (const char *key : {"AP/IP_SERVER", "AP/MASK", "AP/SSID", "AP/ShowSSID", "AP/drive", "AP/Iface",
+                                "AP/Channels", "AP/CountryCode", "AP/TypeAP", "AP/Protection", "AP/Password",
+                                "DHCP/IP_CLIENT1", "DHCP/IP_CLIENT2", "DHCP/Internet_iface", "DHCP/IP_time",
+                                "DHCP/UseOpenDNS"})
+            QVERIFY2(store.contains(QString::fromLatin1(key)), key);
+        QCOMPARE(store.string(QStringLiteral("AP/Iface")), QStringLiteral("wlan0"));
+
+        QStringList lines;
+        for (const QString &line : TestLog::todaysLines())
+            lines.append(TestLog::withoutTime(line));
+        QVERIFY(lines.contains(QStringLiteral("Options|Configs created succesfully.|1")));
+        // The options window's own lines are not recorded on the first start.
+        QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("config succesfully update.")));
+        QVERIFY(lines.indexOf(QStringLiteral("Options|Configs created succesfully.|1"))
+                < lines.indexOf(QStringLiteral("Aeriso|Programm loaded and ready|0")));
+
+        // Later starts leave the files alone.
+        QVERIFY(QFile::remove(hostapdConf));
+        {
+            MainWindow window;
+        }
+        QVERIFY(!QFile::exists(hostapdConf));
+    }
+
+    void firstStartThatCannotWriteTriesAgain()
+    {
+        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /etc/hostapd /etc/hostapd && "
+                                               "mount -o remount,bind,ro /etc/hostapd")));
+        BoxWatcher boxes;
+        {
+            MainWindow window;
+        }
+        QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
+        QCOMPARE(boxes.seen.size(), 0);
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(SettingsStore().boolean(QStringLiteral("Programm/FirstLoad"), true));
+        bool reported = false;
+        for (const QString &line : TestLog::todaysLines()) {
+            const QString fields = TestLog::withoutTime(line);
+            if (fields.startsWith(QLatin1String("Options|Configs could not be created: ")) && fields.endsWith(QLatin1String("|2")))
+                reported = true;
+            QVERIFY(fields != QLatin1String("Options|Configs created succesfully.|1"));
+        }
+        QVERIFY(reported);
+
+        {
+            MainWindow window;
+        }
+        QVERIFY(QFile::exists(hostapdConf));
+        QVERIFY(!SettingsStore().boolean(QStringLiteral("Programm/FirstLoad"), true));
+    }
+
+    void optionsActionLogsThroughTheMainWindow()
+    {
+        setValues({{QStringLiteral("Programm/FirstLoad"), false}});
+        MainWindow window;
+        QAction *action = window.findChild<QAction *>(QStringLiteral("OptW"));
+        QVERIFY(action);
+        BoxWatcher boxes;
+        bool sawDialog = false;
+        QTimer driver;
+        driver.setInterval(20);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            auto *dialog = qobject_cast<OptionsWindow *>(QApplication::activeModalWidget());
+            if (!dialog || sawDialog)
+                return;
+            sawDialog = true;
+            QVERIFY(!dialog->parent());
+            child<QPushButton>(*dialog, "ProgSave")->click();
+            dialog->reject();
+        });
+        driver.start();
+        action->trigger();
+        driver.stop();
+        QVERIFY(sawDialog);
+        QCOMPARE(boxes.seen.size(), 1);
+        QStringList lines;
+        for (const QString &line : TestLog::todaysLines())
+            lines.append(TestLog::withoutTime(line));
+        QVERIFY(lines.contains(QStringLiteral("Options|Programm settings succesfully update.|1")));
+    }
+};
+
+QTEST_MAIN(TestOptionsWindow)
+#include "tst_optionswindow.moc"
