@@ -22,6 +22,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 
 namespace {
 
@@ -195,6 +196,57 @@ private slots:
         QVERIFY(!QFile::exists(settingsFile));
         QVERIFY(!QFile::exists(hostapdConf));
         QVERIFY(!QFile::exists(dnsmasqConf));
+    }
+
+    void translatedTexts_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("apTab");
+        QTest::addColumn<QString>("automatic");
+        QTest::addColumn<QString>("oneHour");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("passwordMessage");
+        QTest::newRow("English") << "app_en" << "Settings" << "AP Settings" << "Auto" << "1 hour" << "Options"
+                                 << passphraseWarning;
+        QTest::newRow("Russian") << "app_ru" << "Настройка приложения" << "Настройки точки доступа" << "Системный"
+                                 << "1 час" << "Настройки"
+                                 << "Пароль должен содержать от 8 до 16 знаков. Сохранён прежний пароль.";
+        QTest::newRow("Chinese") << "app_zh" << "应用程序设置" << "接入点设置" << "自动" << "1 小时" << "设置"
+                                 << "密码必须为 8 至 16 个字符。已保留原密码。";
+    }
+
+    void translatedTexts()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, title);
+        QFETCH(QString, apTab);
+        QFETCH(QString, automatic);
+        QFETCH(QString, oneHour);
+        QFETCH(QString, sender);
+        QFETCH(QString, passwordMessage);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        OptionsWindow w;
+        QCOMPARE(w.windowTitle(), title);
+        QCOMPARE(child<QTabWidget>(w, "tabWidget")->tabText(1), apTab);
+        QCOMPARE(child<QComboBox>(w, "Language")->itemText(0), automatic);
+        // The languages keep their own names in every catalogue.
+        QCOMPARE(child<QComboBox>(w, "Language")->itemText(3), QStringLiteral("Русский"));
+        QCOMPARE(child<QComboBox>(w, "ip_time")->itemText(2), oneHour);
+        QCOMPARE(child<QComboBox>(w, "TypeAP")->itemText(2), QStringLiteral("n"));
+        QCOMPARE(OptionsWindow::tr("Options"), sender);
+        QCOMPARE(OptionsWindow::tr("The password must have 8 to 16 characters. The previous password is kept."),
+                 passwordMessage);
+        QCOMPARE(QCoreApplication::translate("MainWindow", "Options"), sender);
+
+        // The log line carries the translated sender and message.
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        QVERIFY(w.WriteConfig(1, true));
+        QCOMPARE(log.count(), 1);
+        QVERIFY(log.first().first().toString().startsWith(sender + QLatin1Char('|')));
+        QCoreApplication::removeTranslator(&translator);
     }
 
     void storedValuesThatMatchNoItem()

@@ -297,5 +297,260 @@
         <source>Rent to</source>
         <translation>End of lease</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Configs created succesfully.</source>
+        <translation>Configs created succesfully.</translation>
+    </message>
+    <message>
+        <source>Configs could not be created: %1</source>
+        <translation>Configs could not be created: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsWindow</name>
+    <message>
+        <source>Настройки приложения</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Приложение</source>
+        <translation>Main</translation>
+    </message>
+    <message>
+        <source>Параметры интерфейса</source>
+        <translation>Interface settings</translation>
+    </message>
+    <message>
+        <source>Интервал обновления трафика</source>
+        <translation>Traffic update (seconds)</translation>
+    </message>
+    <message>
+        <source>Интервал обновления списка клиентов</source>
+        <translation>Update interval list of clients</translation>
+    </message>
+    <message>
+        <source>Язык приложения</source>
+        <translation>Languge</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd</source>
+        <translation>AP Settings</translation>
+    </message>
+    <message>
+        <source>Параметры точки доступа</source>
+        <translation>AP Settings</translation>
+    </message>
+    <message>
+        <source>IP сети</source>
+        <translation>AP IP</translation>
+    </message>
+    <message>
+        <source>000.000.000.000</source>
+        <translation>000.000.000.000</translation>
+    </message>
+    <message>
+        <source>Маска подсети</source>
+        <translation>AP Mask</translation>
+    </message>
+    <message>
+        <source>Интерфейс</source>
+        <translation>WiFi device for AP</translation>
+    </message>
+    <message>
+        <source>SSID (имя точки доступа)</source>
+        <translation>SSID (name of AP)</translation>
+    </message>
+    <message>
+        <source>Драйвер</source>
+        <translation>Driver for device</translation>
+    </message>
+    <message>
+        <source>Каналы</source>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Код страны</source>
+        <translation>Country Code</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>Type AP (b/g/n)</translation>
+    </message>
+    <message>
+        <source>Скрывать точку доступа</source>
+        <translation>Hide AP</translation>
+    </message>
+    <message>
+        <source>Защита</source>
+        <translation>Protection (no/WPA-PSK)</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Пароль (от 8 до 16 знаков)</source>
+        <translation>Password (8-16 char)</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP</source>
+        <translation>DNSMASQ Settings</translation>
+    </message>
+    <message>
+        <source>Параметры сервера распределения IP адресов</source>
+        <translation>Address allocation server settings</translation>
+    </message>
+    <message>
+        <source>Диапазон IP для клиентов</source>
+        <translation>IP Range For Clients</translation>
+    </message>
+    <message>
+        <source>Интерфейс для доступа в Интернет</source>
+        <translation>The interface to access the Internet</translation>
+    </message>
+    <message>
+        <source>Время аренды</source>
+        <translation>Pick-up Time</translation>
+    </message>
+    <message>
+        <source>10 минут</source>
+        <translation>10 minutes</translation>
+    </message>
+    <message>
+        <source>30 минут</source>
+        <translation>30 minutes</translation>
+    </message>
+    <message>
+        <source>1 час</source>
+        <translation>1 hour</translation>
+    </message>
+    <message>
+        <source>2 часа</source>
+        <translation>2 hours</translation>
+    </message>
+    <message>
+        <source>6 часов</source>
+        <translation>6 hours</translation>
+    </message>
+    <message>
+        <source>12 часов</source>
+        <translation>12 hours</translation>
+    </message>
+    <message>
+        <source>DNS сервер</source>
+        <translation>DNS Server</translation>
+    </message>
+    <message>
+        <source>Google OpenDNS (8.8.8.8)</source>
+        <translation>Google OpenDNS (8.8.8.8)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Programm settings succesfully update.</source>
+        <translation>Programm settings succesfully update.</translation>
+    </message>
+    <message>
+        <source>Programm settings set to default.</source>
+        <translation>Programm settings set to default.</translation>
+    </message>
+    <message>
+        <source>Hostapd settings set to default.</source>
+        <translation>Hostapd settings set to default.</translation>
+    </message>
+    <message>
+        <source>DNSMASQ settings set to default.</source>
+        <translation>DNSMASQ settings set to default.</translation>
+    </message>
+    <message>
+        <source>Hostapd config succesfully update.</source>
+        <translation>Hostapd config succesfully update.</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config succesfully update.</source>
+        <translation>DNSMASQ config succesfully update.</translation>
+    </message>
+    <message>
+        <source>Настройки успешно обновлены</source>
+        <translation>Settings successfully updated</translation>
+    </message>
+    <message>
+        <source>Изменения вступят в силу после перезапуска приложения.</source>
+        <translation>Changes take effect after restarting the application.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Сброс данных</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Внимание! Все настройки будут сброшены до первоначальных. Продолжить?</source>
+        <translation>Attention! All settings will be reset to the original. Continue?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён</source>
+        <translation>The configuration file is updated</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>Settings Hostapd saved successfully. For their entry into force, please restart the access point.</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>DNSMASQ settings saved successfully. For their entry into force, please restart the access point.</translation>
+    </message>
+    <message>
+        <source>The password is not changed</source>
+        <translation>The password is not changed</translation>
+    </message>
+    <message>
+        <source>The password must have 8 to 16 characters. The previous password is kept.</source>
+        <translation>The password must have 8 to 16 characters. The previous password is kept.</translation>
+    </message>
+    <message>
+        <source>Hostapd config could not be written: %1</source>
+        <translation>Hostapd config could not be written: %1</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config could not be written: %1</source>
+        <translation>DNSMASQ config could not be written: %1</translation>
+    </message>
+    <message>
+        <source>The configuration file is not updated</source>
+        <translation>The configuration file is not updated</translation>
+    </message>
 </context>
 </TS>

@@ -297,5 +297,260 @@
         <source>Rent to</source>
         <translation>Аренда до</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Configs created succesfully.</source>
+        <translation>Настройки успешно созданы.</translation>
+    </message>
+    <message>
+        <source>Configs could not be created: %1</source>
+        <translation>Не удалось создать конфигурационные файлы: %1</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsWindow</name>
+    <message>
+        <source>Настройки приложения</source>
+        <translation>Настройка приложения</translation>
+    </message>
+    <message>
+        <source>Приложение</source>
+        <translation>Основное</translation>
+    </message>
+    <message>
+        <source>Параметры интерфейса</source>
+        <translation>Параметры интерфейса</translation>
+    </message>
+    <message>
+        <source>Интервал обновления трафика</source>
+        <translation>Интервал обновления трафика</translation>
+    </message>
+    <message>
+        <source>Интервал обновления списка клиентов</source>
+        <translation>Интервал обновления списка клиентов</translation>
+    </message>
+    <message>
+        <source>Язык приложения</source>
+        <translation>Язык приложения</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>Системный</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd</source>
+        <translation>Настройки точки доступа</translation>
+    </message>
+    <message>
+        <source>Параметры точки доступа</source>
+        <translation>Параметры точки доступа</translation>
+    </message>
+    <message>
+        <source>IP сети</source>
+        <translation>IP сети</translation>
+    </message>
+    <message>
+        <source>000.000.000.000</source>
+        <translation>000.000.000.000</translation>
+    </message>
+    <message>
+        <source>Маска подсети</source>
+        <translation>Маска подсети</translation>
+    </message>
+    <message>
+        <source>Интерфейс</source>
+        <translation>Устройство WiFi для точки доступа</translation>
+    </message>
+    <message>
+        <source>SSID (имя точки доступа)</source>
+        <translation>SSID (имя точки доступа)</translation>
+    </message>
+    <message>
+        <source>Драйвер</source>
+        <translation>Драйвер</translation>
+    </message>
+    <message>
+        <source>Каналы</source>
+        <translation>Каналы</translation>
+    </message>
+    <message>
+        <source>Код страны</source>
+        <translation>Код страны</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>Режим работы точки доступа (b/g/n)</translation>
+    </message>
+    <message>
+        <source>Скрывать точку доступа</source>
+        <translation>Скрывать точку доступа</translation>
+    </message>
+    <message>
+        <source>Защита</source>
+        <translation>Защита</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Пароль (от 8 до 16 знаков)</source>
+        <translation>Пароль (от 8 до 16 знаков)</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP</source>
+        <translation>Настройки DNSMASQ</translation>
+    </message>
+    <message>
+        <source>Параметры сервера распределения IP адресов</source>
+        <translation>Параметры сервера распределения IP адресов</translation>
+    </message>
+    <message>
+        <source>Диапазон IP для клиентов</source>
+        <translation>Диапазон IP для клиентов</translation>
+    </message>
+    <message>
+        <source>Интерфейс для доступа в Интернет</source>
+        <translation>Интерфейс для доступа в Интернет</translation>
+    </message>
+    <message>
+        <source>Время аренды</source>
+        <translation>Время аренды</translation>
+    </message>
+    <message>
+        <source>10 минут</source>
+        <translation>10 минут</translation>
+    </message>
+    <message>
+        <source>30 минут</source>
+        <translation>30 минут</translation>
+    </message>
+    <message>
+        <source>1 час</source>
+        <translation>1 час</translation>
+    </message>
+    <message>
+        <source>2 часа</source>
+        <translation>2 часа</translation>
+    </message>
+    <message>
+        <source>6 часов</source>
+        <translation>6 часов</translation>
+    </message>
+    <message>
+        <source>12 часов</source>
+        <translation>12 часов</translation>
+    </message>
+    <message>
+        <source>DNS сервер</source>
+        <translation>DNS сервер</translation>
+    </message>
+    <message>
+        <source>Google OpenDNS (8.8.8.8)</source>
+        <translation>Google OpenDNS (8.8.8.8)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Programm settings succesfully update.</source>
+        <translation>Настройки программы успешно обновлены.</translation>
+    </message>
+    <message>
+        <source>Programm settings set to default.</source>
+        <translation>Настройки программы восстановлены до первоначальных.</translation>
+    </message>
+    <message>
+        <source>Hostapd settings set to default.</source>
+        <translation>Настройки Hostapd восстановлены до первоначальных.</translation>
+    </message>
+    <message>
+        <source>DNSMASQ settings set to default.</source>
+        <translation>Настройки DNSMASQ восстановлены до первоначальных.</translation>
+    </message>
+    <message>
+        <source>Hostapd config succesfully update.</source>
+        <translation>Настройки Hostapd успешно обновлены.</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config succesfully update.</source>
+        <translation>Настройки DNSMASQ успешно обновлены.</translation>
+    </message>
+    <message>
+        <source>Настройки успешно обновлены</source>
+        <translation>Настройки успешно обновлены</translation>
+    </message>
+    <message>
+        <source>Изменения вступят в силу после перезапуска приложения.</source>
+        <translation>Изменения вступят в силу после перезапуска приложения.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Сброс данных</source>
+        <translation>Сброс данных</translation>
+    </message>
+    <message>
+        <source>Внимание! Все настройки будут сброшены до первоначальных. Продолжить?</source>
+        <translation>Внимание! Все настройки будут сброшены до первоначальных. Продолжить?</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён</source>
+        <translation>Конфигурационный файл обновлён</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>Настройки DNSMASQ успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</translation>
+    </message>
+    <message>
+        <source>The password is not changed</source>
+        <translation>Пароль не изменён</translation>
+    </message>
+    <message>
+        <source>The password must have 8 to 16 characters. The previous password is kept.</source>
+        <translation>Пароль должен содержать от 8 до 16 знаков. Сохранён прежний пароль.</translation>
+    </message>
+    <message>
+        <source>Hostapd config could not be written: %1</source>
+        <translation>Не удалось записать настройки Hostapd: %1</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config could not be written: %1</source>
+        <translation>Не удалось записать настройки DNSMASQ: %1</translation>
+    </message>
+    <message>
+        <source>The configuration file is not updated</source>
+        <translation>Конфигурационный файл не обновлён</translation>
+    </message>
 </context>
 </TS>

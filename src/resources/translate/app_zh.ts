@@ -297,5 +297,260 @@
         <source>Rent to</source>
         <translation>租约到期</translation>
     </message>
+    <message>
+        <source>Options</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Configs created succesfully.</source>
+        <translation>配置文件已成功创建。</translation>
+    </message>
+    <message>
+        <source>Configs could not be created: %1</source>
+        <translation>无法创建配置文件：%1</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsWindow</name>
+    <message>
+        <source>Настройки приложения</source>
+        <translation>应用程序设置</translation>
+    </message>
+    <message>
+        <source>Приложение</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Параметры интерфейса</source>
+        <translation>界面设置</translation>
+    </message>
+    <message>
+        <source>Интервал обновления трафика</source>
+        <translation>流量更新间隔（秒）</translation>
+    </message>
+    <message>
+        <source>Интервал обновления списка клиентов</source>
+        <translation>客户端列表更新间隔（秒）</translation>
+    </message>
+    <message>
+        <source>Язык приложения</source>
+        <translation>界面语言</translation>
+    </message>
+    <message>
+        <source>Автоматически</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd</source>
+        <translation>接入点设置</translation>
+    </message>
+    <message>
+        <source>Параметры точки доступа</source>
+        <translation>接入点参数</translation>
+    </message>
+    <message>
+        <source>IP сети</source>
+        <translation>接入点 IP</translation>
+    </message>
+    <message>
+        <source>000.000.000.000</source>
+        <translation>000.000.000.000</translation>
+    </message>
+    <message>
+        <source>Маска подсети</source>
+        <translation>子网掩码</translation>
+    </message>
+    <message>
+        <source>Интерфейс</source>
+        <translation>接入点的 WiFi 设备</translation>
+    </message>
+    <message>
+        <source>SSID (имя точки доступа)</source>
+        <translation>SSID（接入点名称）</translation>
+    </message>
+    <message>
+        <source>Драйвер</source>
+        <translation>设备驱动</translation>
+    </message>
+    <message>
+        <source>Каналы</source>
+        <translation>信道</translation>
+    </message>
+    <message>
+        <source>Код страны</source>
+        <translation>国家代码</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>工作模式 (b/g/n)</translation>
+    </message>
+    <message>
+        <source>Скрывать точку доступа</source>
+        <translation>隐藏接入点</translation>
+    </message>
+    <message>
+        <source>Защита</source>
+        <translation>加密方式</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Пароль (от 8 до 16 знаков)</source>
+        <translation>密码（8 至 16 个字符）</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP</source>
+        <translation>DHCP 设置</translation>
+    </message>
+    <message>
+        <source>Параметры сервера распределения IP адресов</source>
+        <translation>地址分配服务器设置</translation>
+    </message>
+    <message>
+        <source>Диапазон IP для клиентов</source>
+        <translation>客户端 IP 范围</translation>
+    </message>
+    <message>
+        <source>Интерфейс для доступа в Интернет</source>
+        <translation>连接互联网的接口</translation>
+    </message>
+    <message>
+        <source>Время аренды</source>
+        <translation>租期</translation>
+    </message>
+    <message>
+        <source>10 минут</source>
+        <translation>10 分钟</translation>
+    </message>
+    <message>
+        <source>30 минут</source>
+        <translation>30 分钟</translation>
+    </message>
+    <message>
+        <source>1 час</source>
+        <translation>1 小时</translation>
+    </message>
+    <message>
+        <source>2 часа</source>
+        <translation>2 小时</translation>
+    </message>
+    <message>
+        <source>6 часов</source>
+        <translation>6 小时</translation>
+    </message>
+    <message>
+        <source>12 часов</source>
+        <translation>12 小时</translation>
+    </message>
+    <message>
+        <source>DNS сервер</source>
+        <translation>DNS 服务器</translation>
+    </message>
+    <message>
+        <source>Google OpenDNS (8.8.8.8)</source>
+        <translation>Google OpenDNS (8.8.8.8)</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Programm settings succesfully update.</source>
+        <translation>程序设置已成功更新。</translation>
+    </message>
+    <message>
+        <source>Programm settings set to default.</source>
+        <translation>程序设置已恢复为默认值。</translation>
+    </message>
+    <message>
+        <source>Hostapd settings set to default.</source>
+        <translation>Hostapd 设置已恢复为默认值。</translation>
+    </message>
+    <message>
+        <source>DNSMASQ settings set to default.</source>
+        <translation>DNSMASQ 设置已恢复为默认值。</translation>
+    </message>
+    <message>
+        <source>Hostapd config succesfully update.</source>
+        <translation>Hostapd 配置已成功更新。</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config succesfully update.</source>
+        <translation>DNSMASQ 配置已成功更新。</translation>
+    </message>
+    <message>
+        <source>Настройки успешно обновлены</source>
+        <translation>设置已成功更新</translation>
+    </message>
+    <message>
+        <source>Изменения вступят в силу после перезапуска приложения.</source>
+        <translation>更改将在重新启动应用程序后生效。</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Сброс данных</source>
+        <translation>重置设置</translation>
+    </message>
+    <message>
+        <source>Внимание! Все настройки будут сброшены до первоначальных. Продолжить?</source>
+        <translation>注意！所有设置都将恢复为初始值。是否继续？</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Конфигурационный файл обновлён</source>
+        <translation>配置文件已更新</translation>
+    </message>
+    <message>
+        <source>Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>Hostapd 设置已成功保存。请重新启动接入点以使其生效。</translation>
+    </message>
+    <message>
+        <source>Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, перезапустите точку доступа.</source>
+        <translation>DHCP 设置已成功保存。请重新启动接入点以使其生效。</translation>
+    </message>
+    <message>
+        <source>The password is not changed</source>
+        <translation>密码未更改</translation>
+    </message>
+    <message>
+        <source>The password must have 8 to 16 characters. The previous password is kept.</source>
+        <translation>密码必须为 8 至 16 个字符。已保留原密码。</translation>
+    </message>
+    <message>
+        <source>Hostapd config could not be written: %1</source>
+        <translation>无法写入 Hostapd 配置：%1</translation>
+    </message>
+    <message>
+        <source>DNSMASQ config could not be written: %1</source>
+        <translation>无法写入 DNSMASQ 配置：%1</translation>
+    </message>
+    <message>
+        <source>The configuration file is not updated</source>
+        <translation>配置文件未更新</translation>
+    </message>
 </context>
 </TS>
