@@ -73,4 +73,25 @@ inline const QString SystemctlStopHostapd = QStringLiteral("systemctl stop hosta
 inline const QString SystemctlStopDnsmasq = QStringLiteral("systemctl stop dnsmasq.service");
 inline const QString StartNetworkManager = QStringLiteral("systemctl start NetworkManager");
 
+// Bringing the access point up and taking it down again. Values from the
+// settings (interface names, address, mask) go to these tools as arguments of
+// their own; the constant lines are split into words.
+namespace ApControl {
+inline const QString ifconfig = QStringLiteral("ifconfig");
+inline const QString iptables = QStringLiteral("iptables");
+// The forwarding switch. The words are those a shell would pass for
+// `sysctl -w net.ipv4.ip_forward="1"`: with no shell in between, quotes would
+// reach sysctl, and the kernel refuses a quoted value.
+inline const QString forwardingOnLine = QStringLiteral("sysctl -w net.ipv4.ip_forward=1");
+inline const QString forwardingOffLine = QStringLiteral("sysctl -w net.ipv4.ip_forward=0");
+// Seconds the interface is given to come up before it is checked.
+inline constexpr int interfaceSettleSeconds = 1;
+// Stopping a daemon: at most this many stop commands, each followed by this
+// many seconds before the daemon is looked at again.
+inline constexpr int dnsmasqStopCommands = 4;
+inline constexpr int dnsmasqStopPauseSeconds = 1;
+inline constexpr int hostapdStopCommands = 6;
+inline constexpr int hostapdStopPauseSeconds = 2;
+} // namespace ApControl
+
 } // namespace Daemons
