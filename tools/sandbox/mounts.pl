@@ -17,6 +17,9 @@
 #                         SRC (folder or empty file)
 #   tmpfs DST OPTIONS     mount a new tmpfs on DST (created if missing)
 #   devpts DST OPTIONS    mount a new devpts instance on DST (created if missing)
+#   overlay LOWER DST BASE
+#                         mount a copy-on-write overlay of LOWER on DST; the
+#                         changes go to BASE/u (BASE/w is its work folder)
 #   detach PATH           lazily unmount the mount at PATH and all below it
 #   symlink TARGET PATH   create a symbolic link
 #   chmod MODE PATH       set the mode (octal) of PATH
@@ -169,7 +172,7 @@ sub copy_file {
 }
 
 my %arity = (private => 1, 'ro-tree' => 1, rw => 1, bind => 2, tmpfs => 2, devpts => 2,
-    detach => 1, symlink => 2, chmod => 2, copy => 2, cd => 1);
+    detach => 1, overlay => 3, symlink => 2, chmod => 2, copy => 2, cd => 1);
 while (@ARGV) {
     $op = shift @ARGV;
     my $n = $arity{$op} // die "mounts.pl: unknown operation '$op'\n";
@@ -188,6 +191,10 @@ while (@ARGV) {
         make_dirs($a[0]);
         my ($flags, $data) = split_options($a[1]);
         sys_mount("aeriso-sandbox", $a[0], $op, $flags, $data);
+    } elsif ($op eq 'overlay') {
+        make_dirs("$a[2]/u");
+        make_dirs("$a[2]/w");
+        sys_mount('overlay', $a[1], 'overlay', 0, "lowerdir=$a[0],upperdir=$a[2]/u,workdir=$a[2]/w");
     } elsif ($op eq 'detach') {
         syscall($SYS_umount2, str($a[0]), MNT_DETACH) == 0 or fail($a[0]);
     } elsif ($op eq 'symlink') {

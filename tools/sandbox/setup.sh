@@ -66,6 +66,33 @@ add_keep() { # add_keep PATH RW
 add_keep "$source_dir" 0
 for dir in "${rw_dirs[@]}"; do add_keep "$dir" 1; done
 
+# Started by an ordinary user, "root" in here is that user: files owned by the
+# host's real root cannot be copied up by an overlay (their owner does not
+# exist in here), so /etc and /run become plain copies on the tmpfs, /root an
+# empty tmpfs (that user cannot read the host's anyway), and the folders of
+# /var that the daemons write get their own tmpfs.
+if [[ $host_uid == 0 ]]; then
+    copied=() overlaid=(/etc /var /root /run)
+else
+    copied=(/etc /run) overlaid=(/var)
+fi
+
+# Mounts below the overlaid folders (say a bind-mounted /etc/hosts or a tmpfs
+# on /run/lock) would be hidden by the overlay: keep their contents, copy-on-
+# write as well. Fields of /proc/self/mountinfo escape blanks as \040.
+sub_dirs=() sub_files=()
+while read -r _ _ _ _ mnt _; do
+    printf -v mnt '%b' "$mnt"
+    for top in "${overlaid[@]}"; do
+        [[ $mnt == "$top"/* ]] || continue
+        if [[ -d $mnt ]]; then
+            sub_dirs+=("$mnt")
+        elif [[ -f $mnt ]]; then
+            sub_files+=("$mnt")
+        fi
+    done
+done </proc/self/mountinfo
+
 before=(private / ro-tree / rw /proc tmpfs "$scratch" mode=0755 cd "$scratch" bind /dev ./hostdev)
 x11=/tmp/.X11-unix
 has_x11=0
@@ -84,84 +111,35 @@ for i in "${!keep_paths[@]}"; do
     before+=(bind "${keep_paths[i]}" "./keep/$i")
     ((keep_rw[i])) && before+=(rw "./keep/$i")
 done
-mounts "${before[@]}"
-
-# Started by an ordinary user, "root" in here is that user: files owned by the
-# host's real root cannot be copied up by an overlay (their owner does not
-# exist in here), so /etc and /run become plain copies on the tmpfs, /root an
-# empty folder (that user cannot read the host's anyway), and the folders of
-# /var that the daemons write get their own tmpfs.
-if [[ $host_uid == 0 ]]; then
-    copied=() overlaid=(/etc /var /root /run)
-else
-    copied=(/etc /run) overlaid=(/var)
-fi
-for top in "${copied[@]}"; do
-    mkdir -p "$scratch/copy$top"
-    cp -a --no-preserve=ownership "$top/." "$scratch/copy$top/" 2>/dev/null || true
+for i in "${!sub_dirs[@]}"; do
+    before+=(bind "${sub_dirs[i]}" "./sub/$i/lower")
 done
-
-# Mounts below the overlaid folders (say a bind-mounted /etc/hosts or a tmpfs
-# on /run/lock) would be hidden by the overlay: keep their contents, copy-on-
-# write as well. Fields of /proc/self/mountinfo escape blanks as \040.
-sub_dirs=() sub_files=()
-while read -r _ _ _ _ mnt _; do
-    printf -v mnt '%b' "$mnt"
-    [[ $mnt == "$scratch" || $mnt == "$scratch"/* ]] && continue
-    for top in "${overlaid[@]}"; do
-        [[ $mnt == "$top"/* ]] || continue
-        if [[ -d $mnt ]]; then
-            sub_dirs+=("$mnt")
-        elif [[ -f $mnt ]]; then
-            sub_files+=("$mnt")
-        fi
-    done
-done </proc/self/mountinfo
-
-i=0
-for mnt in "${sub_dirs[@]}"; do
-    mkdir -p "$scratch/sub/$i/lower"
-    mount --bind "$mnt" "$scratch/sub/$i/lower" || fail "bind $mnt"
-    i=$((i + 1))
+for i in "${!sub_files[@]}"; do
+    before+=(copy "${sub_files[i]}" "./file/$i")
 done
-i=0
-for mnt in "${sub_files[@]}"; do
-    mkdir -p "$scratch/file/$i"
-    cp -a -- "$mnt" "$scratch/file/$i/content" 2>/dev/null || true
-    i=$((i + 1))
-done
-
-overlay() { # overlay LOWER TARGET WORKNAME
-    mkdir -p "$scratch/$3/u" "$scratch/$3/w"
-    mount -t overlay overlay \
-        -o "lowerdir=$1,upperdir=$scratch/$3/u,workdir=$scratch/$3/w" "$2" ||
-        fail "overlay on $2"
-}
 for top in "${overlaid[@]}"; do
-    overlay "$top" "$top" "top$top"
+    before+=(overlay "$top" "$top" "$scratch/top$top")
 done
-i=0
-for mnt in "${sub_dirs[@]}"; do
-    overlay "$scratch/sub/$i/lower" "$mnt" "sub/$i"
-    i=$((i + 1))
+for i in "${!sub_dirs[@]}"; do
+    before+=(overlay "$scratch/sub/$i/lower" "${sub_dirs[i]}" "$scratch/sub/$i")
 done
-i=0
-for mnt in "${sub_files[@]}"; do
-    if [[ -e $scratch/file/$i/content ]]; then
-        cat -- "$scratch/file/$i/content" >"$mnt" 2>/dev/null || true
-    fi
-    i=$((i + 1))
+mounts "${before[@]}"
+for i in "${!sub_files[@]}"; do
+    cat -- "$scratch/file/$i" >"${sub_files[i]}" 2>/dev/null || true
 done
-for top in "${copied[@]}"; do
-    mount --bind "$scratch/copy$top" "$top" || fail "bind copy of $top"
-done
+
 if [[ $host_uid != 0 ]]; then
-    mkdir -p -m 0700 "$scratch/copy/root"
-    mount --bind "$scratch/copy/root" /root || fail "empty /root"
-    for dir in /var/lib/misc /var/log /var/tmp /var/lib/dhcp; do
-        [[ -d $dir ]] || continue
-        mount -t tmpfs -o mode=0755 tmpfs "$dir" || fail "tmpfs on $dir"
+    copies=()
+    for top in "${copied[@]}"; do
+        mkdir -p "$scratch/copy$top"
+        cp -a --no-preserve=ownership "$top/." "$scratch/copy$top/" 2>/dev/null || true
+        copies+=(bind "$scratch/copy$top" "$top")
     done
+    copies+=(tmpfs /root mode=0700)
+    for dir in /var/lib/misc /var/log /var/tmp /var/lib/dhcp; do
+        [[ -d $dir ]] && copies+=(tmpfs "$dir" mode=0755)
+    done
+    mounts "${copies[@]}"
 fi
 
 # Sockets through which a real systemctl or D-Bus client would reach the host's
