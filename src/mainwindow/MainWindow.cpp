@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "app/Version.h"
+#include "config/EditorConfig.h"
 #include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
@@ -26,6 +27,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->setupUi(this);
     connect(ui->Exit, &QAction::triggered, this, &QWidget::close);
     connect(ui->AboutW, &QAction::triggered, this, &MainWindow::on_AboutW_activated);
+    connect(ui->EditorW, &QAction::triggered, this, &MainWindow::on_EditorW_activated);
     connect(ui->OptW, &QAction::triggered, this, &MainWindow::on_OptW_activated);
     ui->tabWidget->setCurrentIndex(0);
 
@@ -255,6 +257,12 @@ void MainWindow::on_AboutW_activated()
 {
     AboutWindow about;
     about.exec();
+}
+
+void MainWindow::on_EditorW_activated()
+{
+    EditorConfig editor;
+    editor.exec();
 }
 
 void MainWindow::on_OptW_activated()

@@ -49,6 +49,7 @@ private slots:
 private:
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
+    void on_EditorW_activated();
     void on_OptW_activated();
 
     // On the very first start: stores the options' defaults and the detected

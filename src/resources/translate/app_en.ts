@@ -99,8 +99,8 @@
         <translation>The file cannot be edited here.</translation>
     </message>
     <message>
-        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
-        <translation>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</translation>
+        <source>It holds bytes or characters that the editor would not write back as they are (text that is not UTF-8, carriage returns, no-break spaces or Unicode separators). Saving would alter them, so nothing was saved.</source>
+        <translation>It holds bytes or characters that the editor would not write back as they are (text that is not UTF-8, carriage returns, no-break spaces or Unicode separators). Saving would alter them, so nothing was saved.</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>

@@ -99,8 +99,8 @@
         <translation>Этот файл нельзя редактировать здесь.</translation>
     </message>
     <message>
-        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
-        <translation>Он содержит байты или символы, которые редактор не может вернуть без изменений (это не простой текст UTF-8). Сохранение изменило бы их, поэтому ничего не сохранено.</translation>
+        <source>It holds bytes or characters that the editor would not write back as they are (text that is not UTF-8, carriage returns, no-break spaces or Unicode separators). Saving would alter them, so nothing was saved.</source>
+        <translation>Он содержит байты или символы, которые редактор не может записать обратно без изменений (текст не в UTF-8, возвраты каретки, неразрывные пробелы или разделители Unicode). Сохранение изменило бы их, поэтому ничего не сохранено.</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>

@@ -99,8 +99,8 @@
         <translation>无法在此编辑该文件。</translation>
     </message>
     <message>
-        <source>It holds bytes or characters that the editor cannot give back unchanged (it is not plain UTF-8 text). Saving would alter them, so nothing was saved.</source>
-        <translation>其中含有编辑器无法原样保留的字节或字符（它不是纯 UTF-8 文本）。保存会改变它们，因此没有保存任何内容。</translation>
+        <source>It holds bytes or characters that the editor would not write back as they are (text that is not UTF-8, carriage returns, no-break spaces or Unicode separators). Saving would alter them, so nothing was saved.</source>
+        <translation>其中含有编辑器无法原样写回的字节或字符（非 UTF-8 文本、回车符、不换行空格或 Unicode 分隔符）。保存会改变它们，因此没有保存任何内容。</translation>
     </message>
     <message>
         <source>The file could not be saved.</source>

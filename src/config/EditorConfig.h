@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class EditorConfig;
+}
+
+// The editor's decisions that need no widget and no file: which mask a list
+// shows, whether a typed name can name a mask, and whether a file's bytes
+// survive a trip through the text area unchanged.
+namespace EditorText {
+
+// The editor loads a file whole up to this many bytes (1 MiB). A longer file is
+// shown only in part, and the editor then refuses to write it back.
+inline constexpr qint64 maxFileBytes = 1024 * 1024;
+
+// Why a typed text cannot name a mask file inside a mask folder.
+enum class NameProblem {
+    None,        // a plain file name
+    Empty,       // nothing typed
+    Slash,       // contains "/", so it would leave the folder
+    DotOrDotDot, // "." or "..": the folder itself or its parent
+};
+NameProblem nameProblem(const QString &name);
+
+// The position of the mask a list of mask names shows: the chosen mask's when
+// it is listed, otherwise the first (0); -1 for an empty list.
+int shownMaskIndex(const QStringList &names, const QString &chosen);
+
+// How faithfully a file's bytes are shown.
+enum class Fidelity {
+    Whole,        // every byte, as UTF-8 text
+    Cut,          // longer than the bound: only the first part is shown
+    NotPlainText, // bytes or characters the text area cannot give back as read
+};
+struct Loaded {
+    QString text;
+    Fidelity fidelity = Fidelity::Whole;
+};
+// Decodes what a bounded read returned: `bytes` holds at most `bound` + 1
+// bytes, and more than `bound` means the file goes on. A cut never splits a
+// UTF-8 sequence.
+Loaded decode(const QByteArray &bytes, qint64 bound = maxFileBytes);
+
+} // namespace EditorText
+
+// The template editor: for hostapd or dnsmasq it shows either the daemon's live
+// configuration file or one of its masks, lets the user edit and save it, and
+// manages the mask library (save under a name, delete, install a mask as the
+// live file).
+class EditorConfig final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit EditorConfig(QWidget *parent = nullptr);
+    ~EditorConfig() override;
+
+    // Refills the mask list for daemon `state` (0 hostapd, 1 dnsmasq) and
+    // selects the daemon's chosen mask, or the first mask when the chosen one
+    // is missing. The list's change notifications are held back meanwhile:
+    // the caller loads whatever the area should show, once.
+    void InstallMaskList(int state);
+
+public slots:
+    // Replaces the area's content: for daemon `state`, the live file (`type`
+    // 0) or the mask `name` (`type` 1). An empty `name` stands for the mask
+    // the list shows for that daemon: the chosen one, or the first.
+    void setTextCode(int state, int type, const QString &name);
+
+private:
+    // Handlers of the form's widgets, connected in the constructor. They keep
+    // the names the toolkit gives by-name slots, but are connected explicitly:
+    // the drop-down list's change signal carries an index in this toolkit.
+    void on_Type_Config_1_clicked(bool checked);
+    void on_Type_Config_2_clicked(bool checked);
+    void on_Config_Set_View_1_clicked(bool checked);
+    void on_Config_Set_View_2_clicked(bool checked);
+    void on_mask_chooser_currentIndexChanged(const QString &name);
+    void on_save_mask_clicked();
+    void on_delet_mask_clicked();
+    void on_load_mask_clicked();
+    void on_saveConfig_clicked();
+    void on_restore_clicked();
+
+    int daemon() const;
+    int view() const;
+    // Fills the list without notifications and makes `current` its current
+    // item when it is listed; otherwise the chosen mask (or the first).
+    void refillMasks(int state, const QString &current);
+    // Shows `path`; false (area left empty) when it cannot be read.
+    bool showFile(const QString &path);
+    // The mask name typed or chosen in the list; false, after telling the
+    // user why, when it names no mask.
+    bool maskName(QString *name);
+    // False, after telling the user, when the area holds a file that was not
+    // shown whole: writing it back would lose or alter what was not shown.
+    bool areaCanBeWritten();
+    // Writes `text` to `path` through the mask library's safe writer; reports
+    // a failure in an error box.
+    bool write(const QString &path, const QString &text);
+    // The confirmation after the live file was written.
+    void confirmLiveFileUpdated();
+
+    static void showBox(QMessageBox::Icon icon, const QString &text, const QString &informativeText);
+
+    std::unique_ptr<Ui::EditorConfig> ui;
+    // What the area shows: the mask name (in the mask view) and how faithfully.
+    QString m_shownMask;
+    EditorText::Fidelity m_fidelity = EditorText::Fidelity::Whole;
+};
