@@ -333,11 +333,13 @@ expect pty /dev/pts/0
 tmp_expected=()
 [[ -n $x11_server_pid ]] && tmp_expected+=(.X11-unix)
 [[ $xauth_file == /tmp/* ]] && tmp_expected+=("${xauth_file#/tmp/}")
-if [[ $tmp == /tmp/* ]]; then
-    tmp_top=${tmp#/tmp/}
-    tmp_expected+=("${tmp_top%%/*}")
-fi
-expect tmp_list "$(printf '%s\n' "${tmp_expected[@]}" | LC_ALL=C sort | tr '\n' ' ')"
+for kept in "$tmp" "$source_dir"; do
+    if [[ $kept == /tmp/* ]]; then
+        kept=${kept#/tmp/}
+        tmp_expected+=("${kept%%/*}")
+    fi
+done
+expect tmp_list "$(printf '%s\n' "${tmp_expected[@]}" | LC_ALL=C sort -u | tr '\n' ' ')"
 expect xauth cookie
 expect tmp_probe_seen no
 if [[ -n $home_probe ]]; then

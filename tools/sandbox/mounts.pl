@@ -67,6 +67,7 @@ unless (defined $SYS_mount) {
 }
 
 my $op = '';
+my $cwd = '/';    # as set by the cd operation
 sub fail { die "mounts.pl: $op @_: $!\n" }
 
 # Perl passes a defined scalar that is not a number as a pointer to its
@@ -142,11 +143,16 @@ sub set_read_only {
     return if syscall($SYS_mount_setattr, AT_FDCWD, str($path), $recursive ? AT_RECURSIVE : 0,
         $attr, MOUNT_ATTR_SIZE_VER0) == 0;
     fail($path) unless $!{ENOSYS};
-    # Kernels before 5.12: remount every mount point one by one.
+    # Kernels before 5.12: remount every mount point one by one, found by its
+    # absolute path in /proc/self/mountinfo.
+    $path = "$cwd/$path" unless $path =~ m{^/};
+    $path =~ s{/(\./)+}{/}g;
+    $path =~ s{/\.?$}{} unless $path eq '/';
     my $flags = mount_flags();
     my @targets = grep {
         $_ eq $path || ($recursive && ($path eq '/' || index($_, "$path/") == 0))
     } sort keys %$flags;
+    @targets or die "mounts.pl: $op $path: not a mount point\n";
     for my $mnt (@targets) {
         my $f = ($flags->{$mnt} & ~MS_RDONLY) | ($ro ? MS_RDONLY : 0);
         sys_mount(undef, $mnt, undef, MS_REMOUNT | MS_BIND | $f, undef);
@@ -206,5 +212,6 @@ while (@ARGV) {
         copy_file(@a);
     } elsif ($op eq 'cd') {
         chdir $a[0] or fail($a[0]);
+        $cwd = $a[0] =~ m{^/} ? $a[0] : "$cwd/$a[0]";
     }
 }
