@@ -23,13 +23,19 @@ check() { # check DESCRIPTION COMMAND...
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/aeriso-selftest.XXXXXX")
 chmod 0755 "$tmp"
 sleeper_pid= x11_server_pid= made_x11=0 tmp_probe= home_probe= xauth_file=
+declare -A before=()
 x11=/tmp/.X11-unix
 x11_socket=$x11/aeriso-selftest-$$
 cleanup() {
     [[ -n $sleeper_pid ]] && kill "$sleeper_pid" 2>/dev/null
     [[ -n $x11_server_pid ]] && kill "$x11_server_pid" 2>/dev/null && wait "$x11_server_pid" 2>/dev/null
-    rm -f -- "$x11_socket" "$x11/planted" "$source_dir/aeriso-selftest-planted" /usr/aeriso-selftest \
-        /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside /home/aeriso-selftest-inside
+    rm -f -- "$x11_socket"
+    # What a broken sandbox would have left on the host (the test then fails).
+    local leak
+    for leak in "$x11/planted" "$source_dir/aeriso-selftest-planted" /usr/aeriso-selftest \
+        /dev/aeriso-selftest /dev/shm/aeriso-selftest /tmp/aeriso-selftest-inside /home/aeriso-selftest-inside; do
+        [[ ${before[$leak]-} == absent && -f $leak ]] && rm -f -- "$leak"
+    done
     ((made_x11)) && rmdir -- "$x11" 2>/dev/null
     [[ -n $tmp_probe ]] && rm -f -- "$tmp_probe"
     [[ -n $xauth_file ]] && rm -f -- "$xauth_file"
@@ -93,7 +99,7 @@ watched=(/etc/lsb-release /etc/dnsmasq.conf /root/.Aeriso/x /run/x /var/lib/misc
 [[ -n $probe ]] && watched+=("$probe/keep" "$probe/link" "$probe")
 [[ -d $x11 ]] && watched+=("$x11")
 [[ -n $home_probe ]] && watched+=(/home/aeriso-selftest-inside "$home_probe")
-declare -A before
+watched+=("$x11/planted")
 for path in "${watched[@]}"; do before[$path]=$(fingerprint "$path"); done
 forward_before=$(cat /proc/sys/net/ipv4/ip_forward)
 forward_inside=$((1 - forward_before))

@@ -1,7 +1,8 @@
 #!/usr/bin/perl
 # Carries out a list of mount and file operations for tools/sandbox/setup.sh
-# in one process: the sandbox is built at every test and every program start,
-# and here one mount(8) call per bind would cost a process start each.
+# in one process: the sandbox is built for every sandboxed test and every run
+# of the program, and one mount(8) call per bind would cost a process start
+# each.
 #
 #   perl mounts.pl ARCH OP ARGS... [OP ARGS...]...
 #
