@@ -343,8 +343,10 @@ private slots:
         BoxWatcher boxes;
         click(w, "APSave");
 
-        QCOMPARE(stored(QStringLiteral("AP/Password")), kept);
-        QCOMPARE(password->text(), kept);
+        // Compared without printing: on a fault the value may be the build's
+        // own passphrase.
+        QVERIFY2(stored(QStringLiteral("AP/Password")) == kept, "stored passphrase differs");
+        QVERIFY2(password->text() == kept, "the field does not show the stored passphrase");
         // The other settings of the same save are taken, and the file made.
         QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("New name"));
         const QByteArray file = readAll(hostapdConf);
@@ -458,6 +460,8 @@ private slots:
                                              QStringLiteral("Options|Hostapd config succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        QCOMPARE(TestLog::modeOf(settingsFile), 0600);
         QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                 "ssid=MyWiFi_AP\ncountry_code=RU\n\n\nchannel=7\nmacaddr_acl=0\n\n"
                                                 "wpa=3\n"));
@@ -580,6 +584,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Programm/Language")), QStringLiteral("3"));
         QCOMPARE(stored(QStringLiteral("Programm/ClientsPriceUpdateTime")), QStringLiteral("5"));
         QVERIFY(!SettingsStore().contains(QStringLiteral("AP/SSID")));
+        QCOMPARE(TestLog::modeOf(settingsFile), 0600);
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Programm settings succesfully update.|1")});
         QCOMPARE(boxes.seen.size(), 1);
     }
@@ -628,6 +633,12 @@ private slots:
         QVERIFY(w.WriteConfig(1, true));
         QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
+        // And the hostapd file the same way, owner-only even over a file open to all.
+        QVERIFY(HostFixture::writeFile(hostapdConf, "old"));
+        QVERIFY(QFile::setPermissions(hostapdConf, QFileDevice::Permissions(0x7777)));
+        QVERIFY(w.WriteConfig(0, true));
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\n"));
         QTest::qWait(50);
         QCOMPARE(boxes.seen.size(), 0);
     }
