@@ -23,6 +23,8 @@
 #                         changes go to BASE/u (BASE/w is its work folder)
 #   detach PATH           lazily unmount the mount at PATH and all below it
 #   symlink TARGET PATH   create a symbolic link
+#   mkdir PATH            create a folder (and missing parents)
+#   remove PATH           remove a file if it is there
 #   chmod MODE PATH       set the mode (octal) of PATH
 #   copy SRC DST          copy a regular file of at most 1 MiB, keeping its mode
 #   cd PATH               change the working folder; relative paths of later
@@ -179,7 +181,7 @@ sub copy_file {
 }
 
 my %arity = (private => 1, 'ro-tree' => 1, rw => 1, bind => 2, tmpfs => 2, devpts => 2,
-    detach => 1, overlay => 3, symlink => 2, chmod => 2, copy => 2, cd => 1);
+    detach => 1, overlay => 3, symlink => 2, mkdir => 1, remove => 1, chmod => 2, copy => 2, cd => 1);
 while (@ARGV) {
     $op = shift @ARGV;
     my $n = $arity{$op} // die "mounts.pl: unknown operation '$op'\n";
@@ -207,6 +209,10 @@ while (@ARGV) {
     } elsif ($op eq 'symlink') {
         make_dirs(parent_of($a[1]));
         symlink($a[0], $a[1]) or fail($a[1]);
+    } elsif ($op eq 'mkdir') {
+        make_dirs($a[0]);
+    } elsif ($op eq 'remove') {
+        unlink $a[0] or $!{ENOENT} or fail($a[0]);
     } elsif ($op eq 'chmod') {
         chmod oct $a[0], $a[1] or fail($a[1]);
     } elsif ($op eq 'copy') {

@@ -123,6 +123,14 @@ done
 for i in "${!sub_dirs[@]}"; do
     before+=(overlay "$scratch/sub/$i/lower" "${sub_dirs[i]}" "$scratch/sub/$i")
 done
+# Then, on the private /run and /var: sockets through which a real systemctl
+# or D-Bus client would reach the host's service manager are removed from
+# this view (the host keeps them), and the folders the daemons and the
+# stand-ins use are made.
+prepare=(remove /run/systemd/private remove /run/dbus/system_bus_socket
+    mkdir /run/dnsmasq mkdir /run/lock mkdir /var/lib/misc mkdir "$bin_dir")
+[[ -e /var/run || -L /var/run ]] || prepare+=(symlink /run /var/run)
+((host_uid == 0)) && before+=("${prepare[@]}")
 mounts "${before[@]}"
 for i in "${!sub_files[@]}"; do
     cat -- "$scratch/file/$i" >"${sub_files[i]}" 2>/dev/null || true
@@ -139,15 +147,8 @@ if [[ $host_uid != 0 ]]; then
     for dir in /var/lib/misc /var/log /var/tmp /var/lib/dhcp; do
         [[ -d $dir ]] && copies+=(tmpfs "$dir" mode=0755)
     done
-    mounts "${copies[@]}"
+    mounts "${copies[@]}" "${prepare[@]}"
 fi
-
-# Sockets through which a real systemctl or D-Bus client would reach the host's
-# service manager: remove them from this view (the host keeps them).
-rm -f /run/systemd/private /run/dbus/system_bus_socket 2>/dev/null || true
-
-mkdir -p /run/dnsmasq /run/lock /var/lib/misc "$bin_dir"
-[[ -e /var/run ]] || ln -s /run /var/run
 
 # --- recording stand-ins ------------------------------------------------------
 # Plain sh, not bash: it runs at every start of the program, so it is kept as
