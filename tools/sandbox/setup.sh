@@ -14,6 +14,7 @@ set -euo pipefail
 
 prog=aeriso-sandbox
 here=${BASH_SOURCE[0]%/*}
+[[ $here == "${BASH_SOURCE[0]}" ]] && here=.
 scratch=$1 source_dir=$2
 shift 2
 rw_dirs=()
@@ -29,7 +30,6 @@ start_dir=$PWD
 : >"$scratch/.entered"
 
 fail() { printf '%s: cannot set up the sandbox: %s\n' "$prog" "$*" >&2; exit 125; }
-quiet() { "$@" >/dev/null 2>&1; }
 mounts() { perl "$here/mounts.pl" "$HOSTTYPE" "$@" || fail "file system view"; }
 
 readonly rec_dir=/run/aeriso-sandbox
