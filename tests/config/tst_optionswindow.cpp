@@ -124,6 +124,26 @@ private slots:
         QFile::remove(dnsmasqConf);
     }
 
+    void interfaceDetection()
+    {
+        // No link here has a radio (the kernel would list a "wireless" folder).
+        QVERIFY(HostFixture::output(QStringLiteral("ls -d /sys/class/net/*/wireless 2>/dev/null")).isEmpty());
+        QVERIFY(!IsWirelessInterface("wlan0"));
+        QVERIFY(!IsWirelessInterface("lo"));
+        QVERIFY(!IsWirelessInterface("no-such-link"));
+        QVERIFY(!IsWirelessInterface("a-name-longer-than-sixteen-bytes"));
+        QCOMPARE(GetWirelessInterface(), QString());
+        QCOMPARE(GetWiredInterface(), lastWiredLink());
+
+        // A link added later is listed later by the kernel: it is proposed.
+        QVERIFY(HostFixture::sh(QStringLiteral("ip link add aeriso9 type veth peer name aeriso9p")));
+        const QString wired = GetWiredInterface();
+        const QString expected = lastWiredLink();
+        QVERIFY(HostFixture::sh(QStringLiteral("ip link del aeriso9")));
+        QCOMPARE(expected, QStringLiteral("aeriso9"));
+        QCOMPARE(wired, expected);
+    }
+
     void defaultsWithNoSettingsFile()
     {
         OptionsWindow w;
