@@ -16,8 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 using Sentence = std::function<QString()>;
 
@@ -151,8 +150,7 @@ Sentence notNarrowed(const QString &path, int error)
 
 } // namespace
 
-namespace Settings
-{
+namespace Settings {
 
 QString homeStorePath()
 {
@@ -228,8 +226,7 @@ bool tightenModes(const QString &storePath, QString *warning)
     return sentences.isEmpty();
 }
 
-namespace Default
-{
+namespace Default {
 QString password()
 {
     return QStringLiteral(AERISO_DEFAULT_PASSPHRASE);

@@ -12,8 +12,7 @@
 // home directory. Every operation opens its own store, reads each key with its
 // own default and lets the store go again; nothing is shared between operations
 // or threads.
-namespace Settings
-{
+namespace Settings {
 
 // The superuser's store, used by everything once the program runs as root.
 inline const QString mainStorePath = QStringLiteral("/root/.Aeriso/Aeriso.conf");
@@ -56,8 +55,7 @@ QStringList takeWarnings();
 // this was the first time.
 bool warnOnce(const QString &topic, const std::function<QString()> &sentence);
 
-namespace Key
-{
+namespace Key {
 inline const QString SuCommand = QStringLiteral("Programm/suCommand");
 inline const QString RootCommand = QStringLiteral("Programm/rootCommand");
 inline const QString Language = QStringLiteral("Programm/Language");
@@ -91,8 +89,7 @@ inline const QString ConfigMask1 = QStringLiteral("DHCP/ConfigMask1");
 
 // Defaults shared by the sites that read a key. Where sites differ, the
 // site-specific default is named after its reader.
-namespace Default
-{
+namespace Default {
 inline constexpr bool SuCommand = true;
 inline const QString RootCommand = QStringLiteral("gksu ");
 inline constexpr int Language = 0;

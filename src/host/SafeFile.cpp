@@ -9,11 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace SafeFile
-{
+namespace SafeFile {
 
-namespace
-{
+namespace {
 
 QString causeText(int code)
 {

@@ -8,8 +8,7 @@
 // daemon configuration) and the host files it rewrites. A file is never
 // written through a symbolic link, never replaced by a half-written one, and
 // never readable by more people than it should be, not even for an instant.
-namespace SafeFile
-{
+namespace SafeFile {
 
 // Owner-only read and write: for anything that holds the passphrase.
 inline constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -13,8 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace EventLog
-{
+namespace EventLog {
 
 QString dayFolderName(const QDate &day)
 {
@@ -32,8 +31,7 @@ QString lineNow(const QString &sender, const QString &message, Type type)
     return line(sender, QDateTime::currentSecsSinceEpoch(), message, type);
 }
 
-namespace
-{
+namespace {
 
 // Says once per log root and run why lines are lost; the program goes on.
 void reportLoss(const QString &root, const std::function<QString()> &sentence)

@@ -13,8 +13,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 const QString programFolder = QStringLiteral("/root/.Aeriso");
 const QString storePath = QStringLiteral("/root/.Aeriso/Aeriso.conf");

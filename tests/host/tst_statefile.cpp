@@ -13,8 +13,7 @@
 
 using StateFile::Status;
 
-namespace
-{
+namespace {
 
 bool writePlain(const QString &path, const QByteArray &content)
 {

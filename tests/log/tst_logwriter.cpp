@@ -16,8 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 // A user and group no test runs as.
 constexpr uid_t fixtureUid = 65534;
