@@ -576,6 +576,23 @@ private slots:
         QCOMPARE(readFile(folder + QStringLiteral("default.conf")), daemon == 0 ? hostapdDefault : dnsmasqDefault);
     }
 
+    // A hidden name is a file name too, but the list leaves hidden files out:
+    // after saving, list and area both show the chosen mask again.
+    void hiddenNameIsSavedButNotListed()
+    {
+        BoxAnswerer answerer;
+        Editor editor;
+        editor.showMasks();
+        editor.typeIntoArea(QStringLiteral("hidden=1"));
+        editor.typeMaskName(QStringLiteral(".hidden.conf"), false);
+        editor.click("save_mask");
+        QVERIFY(answerer.boxes.isEmpty());
+        QCOMPARE(readFile(hostapdMasks + QStringLiteral(".hidden.conf")), QByteArray("hidden=1"));
+        QCOMPARE(editor.items(), QStringList{"default.conf"});
+        QCOMPARE(editor.list()->currentText(), QStringLiteral("default.conf"));
+        QCOMPARE(editor.text(), QString::fromUtf8(hostapdDefault));
+    }
+
     // Installing fills the placeholders from the settings into the live file;
     // the mask itself keeps them, and becomes the daemon's chosen mask.
     void installWritesFilledLiveFileAndKeepsMask_data()
