@@ -3,18 +3,21 @@
 //
 //   startup_bench [RUNS]        (RUNS defaults to 15)
 //
-// Each program is started RUNS times, the two taking turns, after one warm-up
-// start each that is not counted. A run lasts from just before fork() to the
-// first pass of the program's running event loop, when the preloaded idle
-// probe notes the time and the peak resident memory (VmHWM) and ends the
+// Aeriso is measured twice: its first start on a machine (no /root/.Aeriso:
+// the folder is removed before every such run, so the start builds the
+// options window, generates both configuration files and writes the defaults)
+// and a later start (the state a first start leaves behind, as on every start
+// after it). Each of the three is started RUNS times, taking turns, after one
+// warm-up start each that is not counted. A run lasts from just before fork()
+// to the first pass of the program's running event loop, when the preloaded
+// idle probe notes the time and the peak resident memory (VmHWM) and ends the
 // process. Programs run with the offscreen platform and the C locale. The
 // table gives median, min and max of both figures, then Aeriso / reference
-// for the medians, against the goal of at most 1.3 times on both.
+// for the medians of each Aeriso start, against the goal of at most 1.3 times
+// on both.
 //
 // Aeriso stops services and writes under /root, so this runs only inside the
-// project's sandbox (tools/aeriso-sandbox). Before every Aeriso start the
-// folder /root/.Aeriso (the sandbox's copy) is removed, so each start finds
-// the same state.
+// project's sandbox (tools/aeriso-sandbox).
 
 #include <algorithm>
 #include <cerrno>
@@ -263,13 +266,17 @@ int main(int argc, char **argv)
     }
 
     const std::string probe = AERISO_BENCH_PROBE;
+    // In this order in every round: each later start follows a first start.
     const Program programs[] = {
-        {"aeriso", AERISO_BENCH_PROGRAM, true},
+        {"first", AERISO_BENCH_PROGRAM, true},
+        {"later", AERISO_BENCH_PROGRAM, false},
         {"reference", AERISO_BENCH_REFERENCE, false},
     };
-    if (!executable(programs[0].path) || !executable(programs[1].path) || access(probe.c_str(), R_OK) != 0) {
+    constexpr int programCount = int(std::size(programs));
+    constexpr int reference = programCount - 1;
+    if (!executable(programs[0].path) || !executable(programs[reference].path) || access(probe.c_str(), R_OK) != 0) {
         std::fprintf(stderr, "startup_bench: missing %s, %s or %s: build the target startup_bench first\n",
-                     programs[0].path.c_str(), programs[1].path.c_str(), probe.c_str());
+                     programs[0].path.c_str(), programs[reference].path.c_str(), probe.c_str());
         return 2;
     }
     if (probe.find_first_of(" :") != std::string::npos) {
@@ -292,13 +299,15 @@ int main(int argc, char **argv)
 
     std::printf("Start-up benchmark: process start to first idle event loop, and peak RSS (VmHWM)\n");
     std::printf("  %d runs each, taking turns, after 1 warm-up each; QT_QPA_PLATFORM=offscreen LC_ALL=C\n", runs);
-    std::printf("  aeriso:    %s\n  reference: %s\n\n", programs[0].path.c_str(), programs[1].path.c_str());
+    std::printf("  first:     %s, first start (no /root/.Aeriso)\n", programs[0].path.c_str());
+    std::printf("  later:     %s, a later start (what the first start left)\n", programs[1].path.c_str());
+    std::printf("  reference: %s\n\n", programs[reference].path.c_str());
     std::fflush(stdout);
 
-    std::vector<Sample> samples[2];
+    std::vector<Sample> samples[programCount];
     int status = 0;
     for (int round = -1; round < runs && status == 0; ++round) {
-        for (int p = 0; p < 2; ++p) {
+        for (int p = 0; p < programCount; ++p) {
             std::string error;
             const std::optional<Sample> s = runOnce(programs[p], probe, workDir, &error);
             if (!s) {
@@ -317,19 +326,23 @@ int main(int argc, char **argv)
     if (status != 0)
         return status;
 
-    const Summary a = summarise(samples[0]);
-    const Summary r = summarise(samples[1]);
+    Summary summaries[programCount];
+    for (int p = 0; p < programCount; ++p)
+        summaries[p] = summarise(samples[p]);
     std::printf("             start to idle (ms)              peak RSS (MiB)\n");
     std::printf("program      median      min      max      median      min      max\n");
-    for (int p = 0; p < 2; ++p) {
-        const Summary &s = p == 0 ? a : r;
+    for (int p = 0; p < programCount; ++p) {
+        const Summary &s = summaries[p];
         std::printf("%-10s %8.1f %8.1f %8.1f    %8.1f %8.1f %8.1f\n", programs[p].label, s.medMs, s.minMs, s.maxMs,
                     s.medMib, s.minMib, s.maxMib);
     }
-    const double timeRatio = a.medMs / r.medMs;
-    const double memRatio = a.medMib / r.medMib;
-    std::printf("\naeriso / reference (medians), goal at most %.1f:\n", goalRatio);
-    std::printf("  start to idle  %5.2f   %s\n", timeRatio, timeRatio <= goalRatio ? "met" : "NOT met");
-    std::printf("  peak RSS       %5.2f   %s\n", memRatio, memRatio <= goalRatio ? "met" : "NOT met");
+    const Summary &r = summaries[reference];
+    for (int p = 0; p < reference; ++p) {
+        const double timeRatio = summaries[p].medMs / r.medMs;
+        const double memRatio = summaries[p].medMib / r.medMib;
+        std::printf("\naeriso %s start / reference (medians), goal at most %.1f:\n", programs[p].label, goalRatio);
+        std::printf("  start to idle  %5.2f   %s\n", timeRatio, timeRatio <= goalRatio ? "met" : "NOT met");
+        std::printf("  peak RSS       %5.2f   %s\n", memRatio, memRatio <= goalRatio ? "met" : "NOT met");
+    }
     return 0;
 }

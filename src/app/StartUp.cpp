@@ -165,12 +165,10 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
 {
     qDebug().noquote() << "ROOT: ok. Begin ... ";
 
-    // TODO(settings modes): the settings file holds the passphrase; an existing
-    // settings folder or file wider than 0700/0600 is narrowed here, before
-    // anything reads it, once Settings offers the call:
-    //     QString warning;
-    //     if (!Settings::tightenModes(&warning))
-    //         qWarning().noquote() << warning;
+    // The settings file holds the passphrase: an existing settings folder or
+    // file wider than 0700/0600 is narrowed before anything reads it. What
+    // cannot be narrowed is reported (on standard error, and by the window).
+    Settings::tightenModes();
 
     auto mainStore = std::make_unique<SettingsStore>(Settings::mainStorePath);
 
@@ -191,7 +189,9 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
         return endBeforeWindow(stopped);
     }
 
-    mainStore->setValue(Settings::Key::SuCommand, false);
+    // Written only when it changes: a later start leaves the file alone.
+    if (mainStore->boolean(Settings::Key::SuCommand, Settings::Default::SuCommand))
+        mainStore->setValue(Settings::Key::SuCommand, false);
 
     // From here a request to end closes the window, so its close steps (which
     // start NetworkManager again and log "Programm closed") always run.

@@ -188,16 +188,20 @@ private slots:
         QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd, stopHostapd, stopDnsmasq,
                                                       startNetworkManager}));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 3);
-        QVERIFY(log[0].startsWith(QStringLiteral("Aeriso|")));
-        QVERIFY(log[0].endsWith(QStringLiteral("|Programm loaded and ready|0")));
-        QVERIFY(log[1].startsWith(QStringLiteral("Programm|"))); // the access point's state
-        QVERIFY(log[2].startsWith(QStringLiteral("Aeriso|")));
-        QVERIFY(log[2].endsWith(QStringLiteral("|Programm closed|0")));
+        QCOMPARE(log.size(), 4);
+        // The first start's generation of both configuration files.
+        QVERIFY(log[0].startsWith(QStringLiteral("Options|")));
+        QVERIFY(log[0].endsWith(QStringLiteral("|Configs created succesfully.|1")));
+        QVERIFY(log[1].startsWith(QStringLiteral("Aeriso|")));
+        QVERIFY(log[1].endsWith(QStringLiteral("|Programm loaded and ready|0")));
+        QVERIFY(log[2].startsWith(QStringLiteral("Programm|"))); // the access point's state
+        QVERIFY(log[3].startsWith(QStringLiteral("Aeriso|")));
+        QVERIFY(log[3].endsWith(QStringLiteral("|Programm closed|0")));
 
         const SettingsStore store;
         QCOMPARE(store.string(Settings::Key::Version), QStringLiteral("1.1.1"));
         QCOMPARE(store.boolean(Settings::Key::SuCommand, true), false);
+        QCOMPARE(store.boolean(Settings::Key::FirstLoad, true), false);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Aeriso.conf")), 0600);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso")), 0700);
     }
@@ -275,6 +279,49 @@ private slots:
         }
     }
 
+    // The settings file holds the passphrase: a superuser start narrows a
+    // folder and file left wider by hand or by an old version, keeping what
+    // they hold. The store is one a previous start left (nothing in it needs
+    // rewriting), so only the narrowing can change the modes.
+    void superuserStartNarrowsSettingsModes_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("readable by all") << 0755 << 0644;
+        QTest::newRow("writable by all") << 0777 << 0666;
+        QTest::newRow("readable by the group") << 0750 << 0640;
+        QTest::newRow("already private") << 0700 << 0600;
+    }
+    void superuserStartNarrowsSettingsModes()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        const QString folder = QStringLiteral("/root/.Aeriso");
+        const QString file = QStringLiteral("/root/.Aeriso/Aeriso.conf");
+        {
+            SettingsStore store;
+            store.setValue(Settings::Key::SSID, QStringLiteral("Cafe"));
+            store.setValue(Settings::Key::Version, QStringLiteral("1.1.1"));
+            store.setValue(Settings::Key::SuCommand, false);
+            store.setValue(Settings::Key::FirstLoad, false);
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(fileMode)), 0);
+        QCOMPARE(TestLog::modeOf(file), fileMode);
+
+        QProcess program;
+        QVERIFY(startUntilReady(program));
+        QCOMPARE(TestLog::modeOf(folder), 0700);
+        QCOMPARE(TestLog::modeOf(file), 0600);
+        ::kill(pid_t(program.processId()), SIGTERM);
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitCode(), 0);
+
+        QCOMPARE(TestLog::modeOf(folder), 0700);
+        QCOMPARE(TestLog::modeOf(file), 0600);
+        QCOMPARE(SettingsStore().string(Settings::Key::SSID), QStringLiteral("Cafe"));
+    }
+
     void staleStoreStartsFromDefaults()
     {
         {
@@ -287,12 +334,16 @@ private slots:
         QVERIFY(startUntilReady(program));
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
+        // Cleared, the store started from its defaults: the first start ran
+        // again and saved today's network name, and no language is chosen.
         const SettingsStore store;
-        QVERIFY(!store.contains(Settings::Key::SSID));
-        QVERIFY(!store.contains(Settings::Key::FirstLoad));
+        QCOMPARE(store.string(Settings::Key::SSID), QStringLiteral("MyWiFI_AP"));
+        QCOMPARE(store.boolean(Settings::Key::FirstLoad, true), false);
         QVERIFY(!store.contains(Settings::Key::Language));
-        // Cleared to defaults, the log is in the source language again.
-        QVERIFY(todaysLog().constLast().endsWith(QStringLiteral("|Programm closed|0")));
+        const QStringList log = todaysLog();
+        QCOMPARE(countMessage(log, QStringLiteral("Configs created succesfully.")), 1);
+        // The log is in the source language again.
+        QVERIFY(log.constLast().endsWith(QStringLiteral("|Programm closed|0")));
     }
 
     void languageSettingPicksTheCatalogue()
@@ -305,10 +356,11 @@ private slots:
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 3);
-        QCOMPARE(message(log[0]), QStringLiteral("Программа запущена и готова к работе"));
-        QVERIFY(message(log[1]).startsWith(QStringLiteral("Точка доступа")));
-        QCOMPARE(message(log[2]), QStringLiteral("Программа завершила работу"));
+        QCOMPARE(log.size(), 4);
+        QCOMPARE(message(log[0]), QStringLiteral("Настройки успешно созданы."));
+        QCOMPARE(message(log[1]), QStringLiteral("Программа запущена и готова к работе"));
+        QVERIFY(message(log[2]).startsWith(QStringLiteral("Точка доступа")));
+        QCOMPARE(message(log[3]), QStringLiteral("Программа завершила работу"));
     }
 
     // An ordinary user's start re-launches the program through the elevation
