@@ -1,0 +1,172 @@
+#include "apcontrol/ActivateAP.h"
+
+#include "apcontrol/StepTrace.h"
+#include "app/Settings.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "mainwindow/StatusProbe.h"
+
+#include <QCoreApplication>
+
+using EventLog::Type;
+namespace Key = Settings::Key;
+namespace Default = Settings::Default;
+namespace Tools = Daemons::ApControl;
+
+ActivateAP::ActivateAP(QObject *parent)
+    : QThread(nullptr)
+    , m_hostapdStart(Daemons::Hostapd::startLine)
+    , m_dnsmasqStart(Daemons::Dnsmasq::startLine)
+{
+    Q_UNUSED(parent);
+    moveToThread(this);
+}
+
+void ActivateAP::run()
+{
+    qDebug() << "Start activation.\n";
+    m_sender = tr("Activate system");
+    {
+        const SettingsStore settings;
+        prepareDevice(settings);
+        setAddress(settings);
+        bool goOn = checkDevice(settings);
+        goOn = goOn && enableForwarding();
+        goOn = goOn && addMasquerading(settings);
+        goOn = goOn && startDnsmasq();
+        goOn = goOn && startHostapd();
+        finish(goOn);
+    }
+    // The launcher asked the loop to end right after starting the thread, so
+    // it returns at once and the thread finishes.
+    exec();
+    // Back to the application's thread, where the deleteLater that follows
+    // the thread's end is carried out; a thread that has ended runs no more
+    // events of its own.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        moveToThread(application->thread());
+}
+
+void ActivateAP::prepareDevice(const SettingsStore &settings)
+{
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
+    report(Type::Success, tr("Preparation of the device has successfully completed"), 10);
+    StepTrace::step("Preparation device", true);
+}
+
+void ActivateAP::setAddress(const SettingsStore &settings)
+{
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    const QString address = settings.string(Key::IpServer, Default::IpServer);
+    const QString mask = settings.string(Key::Mask, Default::Mask);
+    HostCommand::run(Tools::ifconfig, {iface, address, QStringLiteral("netmask"), mask, QStringLiteral("up")});
+    report(Type::Success, tr("Address setting is completed"), 20);
+    StepTrace::step("Check device", true);
+}
+
+bool ActivateAP::checkDevice(const SettingsStore &settings)
+{
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("up")});
+    QThread::sleep(Tools::interfaceSettleSeconds);
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeInterface;
+    probe.name = iface;
+    const bool ready = probe.check();
+    if (ready)
+        report(Type::Success, tr("The device is ready for use"), 30);
+    else
+        report(Type::Error, tr("The device is not ready for use!"), noPercent);
+    StepTrace::step("Starting device", ready);
+    return ready;
+}
+
+bool ActivateAP::enableForwarding()
+{
+    HostCommand::runLine(Tools::forwardingOnLine);
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeForwarding;
+    const bool on = probe.check();
+    if (on)
+        report(Type::Success, tr("IP Forward is successfully activated"), 45);
+    else
+        log(Type::Error, tr("Failed to activate IP Forvard!")); // the dialog keeps the last step
+    StepTrace::step("Enable IP Forwardng", on);
+    return on;
+}
+
+bool ActivateAP::addMasquerading(const SettingsStore &settings)
+{
+    const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
+    const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
+                              QStringLiteral("MASQUERADE")};
+    const QStringList natTable = {QStringLiteral("-t"), QStringLiteral("nat")};
+    // Added only when the same rule is not there yet, so that activating
+    // again does not pile up copies.
+    if (HostCommand::run(Tools::iptables, natTable + QStringList{QStringLiteral("-C")} + rule) != 0)
+        HostCommand::run(Tools::iptables, natTable + QStringList{QStringLiteral("-A")} + rule);
+    report(Type::Success, tr("NAT is successfully activated"), 65);
+    StepTrace::step("Set rules to IPTABLES", true);
+    return true;
+}
+
+bool ActivateAP::startDnsmasq()
+{
+    HostCommand::runLine(m_dnsmasqStart);
+    QThread::sleep(Daemons::Dnsmasq::startSettleSeconds);
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeProcess;
+    probe.pid = -1;
+    probe.name = Daemons::Dnsmasq::name;
+    const bool running = probe.check();
+    if (running)
+        report(Type::Success, tr("DNSMASQ successfully launched"), 80);
+    else
+        report(Type::Error, tr("Failed to start DNSMASQ!"), noPercent);
+    StepTrace::step("Starting DNSMASQ", running);
+    return running;
+}
+
+bool ActivateAP::startHostapd()
+{
+    HostCommand::runLine(m_hostapdStart);
+    QThread::sleep(Daemons::Hostapd::startSettleSeconds);
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeProcess;
+    probe.pid = -1;
+    probe.name = Daemons::Hostapd::name;
+    const bool running = probe.check();
+    if (running)
+        report(Type::Success, tr("Hostapd successfully launched"), 95);
+    else
+        report(Type::Error, tr("Failed to start Hostapd!"), noPercent);
+    StepTrace::step("Starting Hostapd", running);
+    return running;
+}
+
+void ActivateAP::finish(bool running)
+{
+    if (running) {
+        qDebug() << tr("AP is running!\n");
+        emit setPercent(100);
+        emit send_step(tr("AP successfully activated"));
+    } else {
+        qDebug() << tr("AP is NOT running!\n");
+    }
+    emit reset_status_active();
+    log(Type::Info, tr("Activation sequence is completed"));
+}
+
+void ActivateAP::report(Type type, const QString &message, int percent)
+{
+    log(type, message);
+    emit send_step(message);
+    if (percent != noPercent)
+        emit setPercent(percent);
+}
+
+void ActivateAP::log(Type type, const QString &message)
+{
+    emit toLog(EventLog::lineNow(m_sender, message, type));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "log/LogWriter.h"
+
+#include <QString>
+#include <QThread>
+
+class SettingsStore;
+
+// Brings the access point up on a thread of its own: interface down, address
+// and netmask, interface up and checked, IPv4 forwarding on and checked, the
+// masquerading rule towards the Internet interface, dnsmasq started and
+// checked, hostapd started and checked. A failed check skips the steps after
+// it. Every step reports a log line, a step text and (on success) a
+// percentage through signals; the end of the run is always reported.
+//
+// The object lives in its own thread, so it runs its sequence once and is
+// released through QThread::finished -> deleteLater by whoever started it.
+class ActivateAP final : public QThread
+{
+    Q_OBJECT
+
+public:
+    // The thread never has a parent, whatever is passed: it moves itself into
+    // its own thread.
+    explicit ActivateAP(QObject *parent = nullptr);
+
+signals:
+    // The sequence is over, whatever its outcome.
+    void reset_status_active();
+    // Progress, 0 to 100.
+    void setPercent(int);
+    // The translated text of the step just finished.
+    void send_step(QString);
+    // One complete log line.
+    void toLog(QString);
+
+protected:
+    void run() override;
+
+private:
+    void prepareDevice(const SettingsStore &settings);
+    void setAddress(const SettingsStore &settings);
+    bool checkDevice(const SettingsStore &settings);
+    bool enableForwarding();
+    bool addMasquerading(const SettingsStore &settings);
+    bool startDnsmasq();
+    bool startHostapd();
+    void finish(bool running);
+
+    // Log line, step text and, when `percent` is not noPercent, the percentage.
+    void report(EventLog::Type type, const QString &message, int percent);
+    void log(EventLog::Type type, const QString &message);
+
+    static constexpr int noPercent = -1;
+
+    QString m_hostapdStart;
+    QString m_dnsmasqStart;
+    QString m_sender;
+};

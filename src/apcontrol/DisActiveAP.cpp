@@ -1,0 +1,136 @@
+#include "apcontrol/DisActiveAP.h"
+
+#include "apcontrol/StepTrace.h"
+#include "app/Settings.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "mainwindow/StatusProbe.h"
+
+#include <QCoreApplication>
+
+using EventLog::Type;
+namespace Tools = Daemons::ApControl;
+
+DisActiveAP::DisActiveAP(QObject *parent)
+    : QThread(nullptr)
+    , m_hostapdStop(Daemons::Hostapd::stopLine)
+    , m_dnsmasqStop(Daemons::Dnsmasq::stopLine)
+{
+    Q_UNUSED(parent);
+    moveToThread(this);
+}
+
+void DisActiveAP::run()
+{
+    qDebug() << "Start disactivation.\n";
+    m_sender = tr("Disactivate system");
+    const SettingsStore settings;
+    takeDeviceDown(settings);
+    bool allWell = stopDnsmasq();
+    allWell = allWell && stopHostapd();
+    allWell = allWell && disableForwarding();
+    finish(allWell);
+    // The launcher asked the loop to end right after starting the thread, so
+    // it returns at once and the thread finishes.
+    exec();
+    // Back to the application's thread, where the deleteLater that follows
+    // the thread's end is carried out; a thread that has ended runs no more
+    // events of its own.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        moveToThread(application->thread());
+}
+
+void DisActiveAP::takeDeviceDown(const SettingsStore &settings)
+{
+    const QString iface = settings.string(Settings::Key::Iface, Settings::Default::Iface);
+    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
+    report(Type::Success, tr("The device is successfully disabled"), 25);
+    StepTrace::step("Stoping device ", true);
+}
+
+bool DisActiveAP::stopDnsmasq()
+{
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeProcess;
+    probe.pid = -1;
+    probe.name = Daemons::Dnsmasq::name;
+    const bool stopped =
+        !stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, Tools::dnsmasqStopPauseSeconds);
+    if (stopped)
+        report(Type::Success, tr("DNSMASQ is disabled successfully"), 50);
+    else
+        report(Type::Error, tr("Failed to disable the DNSMASQ!"), noPercent);
+    StepTrace::step("Stoping DNSMASQ ", stopped);
+    return stopped;
+}
+
+bool DisActiveAP::stopHostapd()
+{
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeProcess;
+    probe.pid = -1;
+    probe.name = Daemons::Hostapd::name;
+    const bool stopped =
+        !stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, Tools::hostapdStopPauseSeconds);
+    if (stopped)
+        report(Type::Success, tr("Hostapd is disabled successfully"), 75);
+    else
+        report(Type::Error, tr("Failed to disable the Hostapd!"), noPercent);
+    StepTrace::step("Stoping Hostapd ", stopped);
+    return stopped;
+}
+
+bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)
+{
+    // The first look stores the daemon's process id in the record; the later
+    // looks follow that same process.
+    if (probe.check()) {
+        int stops = 0;
+        do {
+            HostCommand::runLine(stopLine);
+            ++stops;
+            QThread::sleep(pauseSeconds);
+        } while (probe.check() && stops < maxStops);
+    }
+    return probe.check();
+}
+
+bool DisActiveAP::disableForwarding()
+{
+    HostCommand::runLine(Tools::forwardingOffLine);
+    StatusProbe probe;
+    probe.kind = StatusProbe::ProbeForwarding;
+    const bool off = !probe.check();
+    if (off)
+        report(Type::Success, tr("IP Forward successfully disabled"), 95);
+    else
+        report(Type::Error, tr("Failed to disable the IP Forward!"), noPercent);
+    StepTrace::step("Disabled IPForwarding ", off);
+    return off;
+}
+
+void DisActiveAP::finish(bool allWell)
+{
+    if (allWell) {
+        qDebug() << QStringLiteral("AP is stoped!\n");
+        emit setPercent(100);
+        emit send_step(tr("AP successfully deactivated"));
+    } else {
+        qDebug() << QStringLiteral("AP is NOT stoped!\n");
+    }
+    emit reset_status_disactive();
+    log(Type::Info, tr("Shutdown sequence is completed"));
+}
+
+void DisActiveAP::report(Type type, const QString &message, int percent)
+{
+    log(type, message);
+    emit send_step(message);
+    if (percent != noPercent)
+        emit setPercent(percent);
+}
+
+void DisActiveAP::log(Type type, const QString &message)
+{
+    emit toLog(EventLog::lineNow(m_sender, message, type));
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+// Host state around the access point's sequences, inside the sandbox: the
+// daemons' configuration, their service scripts (the real ones or recording
+// stand-ins), the NAT table, the forwarding switch and the wireless interface.
+
+#include "../HostFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+namespace SequenceFixture {
+
+inline const QString savedScripts = QStringLiteral("/tmp/aeriso-real-init");
+inline const QString records = QStringLiteral("/tmp/aeriso-records");
+
+// A copy of the host's real service scripts, taken once before any stand-in
+// replaces them.
+inline bool saveRealScripts()
+{
+    return HostFixture::sh(QStringLiteral("mkdir -p %1 && cp -p /etc/init.d/dnsmasq /etc/init.d/hostapd %1/")
+                               .arg(savedScripts));
+}
+
+// Ends the daemons started from their pid files (by id) and waits for them.
+inline bool endDaemons()
+{
+    return HostFixture::sh(QStringLiteral(
+        "for f in /run/dnsmasq/dnsmasq.pid /run/hostapd.pid; do\n"
+        "  if [ -s \"$f\" ]; then p=$(cat \"$f\"); kill \"$p\" 2>/dev/null;\n"
+        "    for i in $(seq 100); do [ -d /proc/$p ] || break; sleep 0.05; done; fi\n"
+        "  rm -f \"$f\"\n"
+        "done\n"));
+}
+
+// The configuration both daemons start from: dnsmasq serving DHCP on wlan0,
+// hostapd driving the radio-less wlan0 as a wired port.
+inline bool writeWorkingConfigs()
+{
+    return HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"),
+                                  "interface=wlan0\n"
+                                  "bind-interfaces\n"
+                                  "port=0\n"
+                                  "dhcp-range=192.168.112.2,192.168.112.225,1h\n")
+        && HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n");
+}
+
+// Everything back as the sandbox started: real scripts, working configs, no
+// daemons, forwarding off, no NAT rules, wlan0 down without an address,
+// no stand-ins and no records.
+inline bool reset()
+{
+    return HostFixture::sh(QStringLiteral("cp -p %1/dnsmasq %1/hostapd /etc/init.d/ && rm -rf %2 && mkdir -p %2")
+                               .arg(savedScripts, records))
+        && endDaemons() && writeWorkingConfigs()
+        && HostFixture::sh(QStringLiteral("grep -q ' /proc/sys/net/ipv4/ip_forward ' /proc/self/mounts "
+                                          "&& umount /proc/sys/net/ipv4/ip_forward; "
+                                          "sysctl -qw net.ipv4.ip_forward=0 && iptables -t nat -F "
+                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down"));
+}
+
+// Replaces a daemon's service script with one that only writes down each
+// call: its argument and whether wlan0 was up (1) or down (0) at that moment.
+inline bool installRecordingScript(const QString &daemon)
+{
+    return HostFixture::writeFile(QStringLiteral("/etc/init.d/") + daemon,
+                                  QStringLiteral("#!/bin/sh\n"
+                                                 "echo \"$1 $(( $(cat /sys/class/net/wlan0/flags) & 1 ))\" >> %1/%2\n"
+                                                 "exit 0\n")
+                                      .arg(records, daemon)
+                                      .toUtf8())
+        && QFile::setPermissions(QStringLiteral("/etc/init.d/") + daemon,
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                     | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
+// The calls a recording script received, one "argument up-flag" per call.
+inline QStringList recordedScriptCalls(const QString &daemon)
+{
+    QFile file(records + QLatin1Char('/') + daemon);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Whether the daemon's pid file names a live process of that name.
+inline bool daemonRuns(const QString &daemon)
+{
+    const QString pidFile = daemon == QLatin1String("hostapd") ? QStringLiteral("/run/hostapd.pid")
+                                                               : QStringLiteral("/run/dnsmasq/dnsmasq.pid");
+    return HostFixture::output(QStringLiteral("p=$(cat %1 2>/dev/null) && cat /proc/$p/comm 2>/dev/null").arg(pidFile))
+        == daemon;
+}
+
+inline QString forwarding()
+{
+    return HostFixture::output(QStringLiteral("cat /proc/sys/net/ipv4/ip_forward"));
+}
+
+// The masquerading rules of the NAT table, as iptables lists them.
+inline QStringList natRules()
+{
+    return HostFixture::output(QStringLiteral("iptables -t nat -S POSTROUTING | grep -- '^-A' || true"))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+inline bool wlan0Up()
+{
+    return HostFixture::output(QStringLiteral("echo $(( $(cat /sys/class/net/wlan0/flags) & 1 ))")) == QLatin1String("1");
+}
+
+// wlan0's IPv4 addresses with their prefix length.
+inline QString wlan0Addresses()
+{
+    return HostFixture::output(
+        QStringLiteral("ip -4 -o addr show dev wlan0 | awk '{print $4}' | tr '\\n' ' '"));
+}
+
+} // namespace SequenceFixture

@@ -1,0 +1,89 @@
+#pragma once
+
+// Runs one access point sequence the way the progress dialog does (started,
+// its event loop asked to end at once, released after its thread finished)
+// and records what it reported, in the order the GUI thread received it.
+
+#include "../TestLog.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+struct SequenceRun {
+    // "log <sender>|<message>|<type>", "step <text>", "percent <n>", "end".
+    QStringList events;
+    qint64 elapsedMs = 0;
+};
+
+namespace SequenceExpect {
+
+// What one step reports: its log line, its step text and, when given, its
+// percentage, in this order.
+inline QStringList step(const QString &sender, int type, const QString &text, int percent = -1)
+{
+    QStringList events{QStringLiteral("log %1|%2|%3").arg(sender, text).arg(type), QStringLiteral("step ") + text};
+    if (percent >= 0)
+        events.append(QStringLiteral("percent %1").arg(percent));
+    return events;
+}
+
+inline QString logOnly(const QString &sender, int type, const QString &text)
+{
+    return QStringLiteral("log %1|%2|%3").arg(sender, text).arg(type);
+}
+
+} // namespace SequenceExpect
+
+// Starts `worker` (created by the caller, no parent) and waits until it has
+// been deleted after its thread finished. Fails the current test when that
+// does not happen within `timeoutMs`, or when a signal reached the GUI
+// thread other than as it was sent.
+template <typename Worker, typename EndSignal>
+void runSequence(Worker *worker, EndSignal endSignal, SequenceRun *run, int timeoutMs = 60000)
+{
+    QPointer<Worker> alive(worker);
+    QObject receiver;
+    // Queued to this thread, as to the dialog: one list in arrival order.
+    QObject::connect(worker, endSignal, &receiver, [run] { run->events.append(QStringLiteral("end")); });
+    QObject::connect(worker, &Worker::setPercent, &receiver,
+                     [run](int percent) { run->events.append(QStringLiteral("percent %1").arg(percent)); });
+    QObject::connect(worker, &Worker::send_step, &receiver,
+                     [run](const QString &text) { run->events.append(QStringLiteral("step ") + text); });
+    QObject::connect(worker, &Worker::toLog, &receiver, [run](const QString &line) {
+        run->events.append(QStringLiteral("log ") + TestLog::withoutTime(line));
+    });
+    // Spies record on the worker's own thread, as sent.
+    QSignalSpy ends(worker, endSignal);
+    QSignalSpy percents(worker, &Worker::setPercent);
+    QSignalSpy steps(worker, &Worker::send_step);
+    QSignalSpy logs(worker, &Worker::toLog);
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+
+    QElapsedTimer clock;
+    clock.start();
+    worker->start();
+    worker->exit(0);
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), timeoutMs);
+    run->elapsedMs = clock.elapsed();
+
+    QCOMPARE(ends.count(), 1);
+    QStringList sent;
+    for (const QList<QVariant> &arguments : std::as_const(percents))
+        sent.append(QStringLiteral("percent %1").arg(arguments.at(0).toInt()));
+    QStringList received = run->events.filter(QRegularExpression(QStringLiteral("^percent ")));
+    QCOMPARE(received, sent);
+    sent.clear();
+    for (const QList<QVariant> &arguments : std::as_const(steps))
+        sent.append(QStringLiteral("step ") + arguments.at(0).toString());
+    received = run->events.filter(QRegularExpression(QStringLiteral("^step ")));
+    QCOMPARE(received, sent);
+    sent.clear();
+    for (const QList<QVariant> &arguments : std::as_const(logs))
+        sent.append(QStringLiteral("log ") + TestLog::withoutTime(arguments.at(0).toString()));
+    received = run->events.filter(QRegularExpression(QStringLiteral("^log ")));
+    QCOMPARE(received, sent);
+}

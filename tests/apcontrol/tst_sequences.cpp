@@ -1,0 +1,398 @@
+#include "../HostFixture.h"
+#include "../SandboxRecord.h"
+#include "SequenceFixture.h"
+#include "SequenceRun.h"
+
+#include "apcontrol/ActivateAP.h"
+#include "apcontrol/DisActiveAP.h"
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace SequenceFixture;
+using SequenceExpect::logOnly;
+using SequenceExpect::step;
+
+namespace {
+
+const QString activate = QStringLiteral("Activate system");
+const QString deactivate = QStringLiteral("Disactivate system");
+
+// The activation's reports up to and including a given step, all successful.
+QStringList activationUpTo(int lastStep)
+{
+    const QList<QStringList> steps = {
+        step(activate, 1, QStringLiteral("Preparation of the device has successfully completed"), 10),
+        step(activate, 1, QStringLiteral("Address setting is completed"), 20),
+        step(activate, 1, QStringLiteral("The device is ready for use"), 30),
+        step(activate, 1, QStringLiteral("IP Forward is successfully activated"), 45),
+        step(activate, 1, QStringLiteral("NAT is successfully activated"), 65),
+        step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80),
+        step(activate, 1, QStringLiteral("Hostapd successfully launched"), 95),
+    };
+    QStringList events;
+    for (int i = 0; i < lastStep; ++i)
+        events += steps.at(i);
+    return events;
+}
+
+const QString activationClosed = logOnly(activate, 0, QStringLiteral("Activation sequence is completed"));
+const QString deactivationClosed = logOnly(deactivate, 0, QStringLiteral("Shutdown sequence is completed"));
+
+// The end of every activation: the end signal, then the closing log line.
+const QStringList activationEnd = {QStringLiteral("end"), activationClosed};
+
+const QStringList activationSucceeded = activationUpTo(7)
+    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"), QStringLiteral("end"),
+                  activationClosed};
+
+const QStringList deactivationSucceeded =
+    step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25)
+    + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+    + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75)
+    + step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95)
+    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
+                  QStringLiteral("end"), deactivationClosed};
+
+// A stand-in for a network tool, first on PATH: writes each call's
+// arguments, one per line, and a closing "--" line; exits with the status
+// given for a call whose third argument is `failingThird` (for iptables' -C).
+bool installToolStandIn(const QString &tool, const QString &failingThird = QString(), int status = 0)
+{
+    const QString folder = records + QStringLiteral("/bin");
+    return QDir().mkpath(folder)
+        && HostFixture::writeFile(folder + QLatin1Char('/') + tool,
+                                  QStringLiteral("#!/bin/sh\n"
+                                                 "printf '%s\\n' \"$@\" -- >> %1/%2.calls\n"
+                                                 "[ \"$3\" = '%3' ] && exit %4\n"
+                                                 "exit 0\n")
+                                      .arg(records, tool, failingThird)
+                                      .arg(status)
+                                      .toUtf8())
+        && QFile::setPermissions(folder + QLatin1Char('/') + tool,
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QList<QStringList> toolCalls(const QString &tool)
+{
+    QFile file(records + QLatin1Char('/') + tool + QStringLiteral(".calls"));
+    QList<QStringList> calls;
+    if (!file.open(QIODevice::ReadOnly))
+        return calls;
+    QStringList call;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (line == QLatin1String("--")) {
+            calls.append(call);
+            call.clear();
+        } else if (!line.isEmpty()) {
+            call.append(line);
+        }
+    }
+    return calls;
+}
+
+} // namespace
+
+// The activation and deactivation sequences against the real ifconfig,
+// sysctl and iptables, the host's service scripts and the real daemons.
+class TestSequences : public QObject
+{
+    Q_OBJECT
+
+private:
+    QByteArray m_path = qgetenv("PATH");
+
+    static void setSetting(const QString &key, const QString &value) { SettingsStore().setValue(key, value); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        QVERIFY(saveRealScripts());
+    }
+    void init()
+    {
+        qputenv("PATH", m_path);
+        QVERIFY(reset());
+        QDir(Settings::programFolder).removeRecursively();
+    }
+    void cleanupTestCase()
+    {
+        qputenv("PATH", m_path);
+        reset();
+    }
+
+    void workerLivesInItsOwnThread()
+    {
+        QObject parent;
+        ActivateAP activation(&parent);
+        QCOMPARE(activation.parent(), nullptr);
+        QCOMPARE(activation.thread(), &activation);
+        DisActiveAP deactivation(&parent);
+        QCOMPARE(deactivation.parent(), nullptr);
+        QCOMPARE(deactivation.thread(), &deactivation);
+    }
+
+    // With no settings file at all: wlan0, 192.168.112.1/24, NAT towards eth0.
+    // A second activation leaves one NAT rule; deactivation leaves it too.
+    void activateTwiceThenDeactivate()
+    {
+        QTest::ignoreMessage(QtDebugMsg, "Preparation device ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Check device ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Starting device ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Enable IP Forwardng ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Set rules to IPTABLES ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... OK");
+        QTest::ignoreMessage(QtDebugMsg, "\"AP is running!\\n\"");
+        SequenceRun first;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &first);
+        QCOMPARE(first.events, activationSucceeded);
+        QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
+        QVERIFY(wlan0Up());
+        QCOMPARE(forwarding(), QStringLiteral("1"));
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+
+        SequenceRun second;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &second);
+        QCOMPARE(second.events, activationSucceeded);
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+
+        QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
+        SequenceRun off;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        QCOMPARE(off.events, deactivationSucceeded);
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QVERIFY(!wlan0Up());
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+
+        // Figures for the record, not a limit: the fixed pauses are 1 + 3 + 4
+        // seconds for an activation and, with daemons that stop at the first
+        // command, 1 + 2 seconds for a deactivation.
+        qInfo("activation: %lld ms and %lld ms (8000 ms of pauses each); deactivation: %lld ms (3000 ms of pauses)",
+              first.elapsedMs, second.elapsedMs, off.elapsedMs);
+    }
+
+    // Values from the settings reach the tools unchanged.
+    void settingsReachTheTools()
+    {
+        setSetting(Settings::Key::IpServer, QStringLiteral("10.20.30.1"));
+        setSetting(Settings::Key::Mask, QStringLiteral("255.255.0.0"));
+        setSetting(Settings::Key::InternetIface, QStringLiteral("wlan0"));
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(5)
+                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                                 + activationEnd);
+        QCOMPARE(wlan0Addresses(), QStringLiteral("10.20.30.1/16"));
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o wlan0 -j MASQUERADE")});
+        QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList{QStringLiteral("start 1")});
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+    }
+
+    // Blanks and shell characters in an interface name: one argument, no
+    // shell anywhere.
+    void interfaceNameIsOneArgument()
+    {
+        const QString name = QStringLiteral("wl an0;touch /tmp/owned $(touch /tmp/owned2) `id` | \"x\" 'y' *");
+        setSetting(Settings::Key::Iface, name);
+        QVERIFY(installToolStandIn(QStringLiteral("ifconfig")));
+        qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(2)
+                                 + step(activate, 2, QStringLiteral("The device is not ready for use!"))
+                                 + activationEnd);
+        const QList<QStringList> expected = {
+            {name, QStringLiteral("down")},
+            {name, QStringLiteral("192.168.112.1"), QStringLiteral("netmask"), QStringLiteral("255.255.255.0"),
+             QStringLiteral("up")},
+            {name, QStringLiteral("up")},
+        };
+        QCOMPARE(toolCalls(QStringLiteral("ifconfig")), expected);
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/owned")));
+        QVERIFY(!QFile::exists(QStringLiteral("/tmp/owned2")));
+
+        QVERIFY(QFile::remove(records + QStringLiteral("/ifconfig.calls")));
+        SequenceRun off;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        QCOMPARE(off.events, deactivationSucceeded);
+        QCOMPARE(toolCalls(QStringLiteral("ifconfig")), (QList<QStringList>{{name, QStringLiteral("down")}}));
+    }
+
+    // The masquerading rule is looked for with the same arguments first and
+    // added only when iptables says it is not there.
+    void natRuleAddedOnlyWhenMissing_data()
+    {
+        QTest::addColumn<int>("checkStatus");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("rule missing") << 1 << true;
+        QTest::newRow("rule present") << 0 << false;
+        QTest::newRow("check refused") << 2 << true;
+    }
+    void natRuleAddedOnlyWhenMissing()
+    {
+        QFETCH(int, checkStatus);
+        QFETCH(bool, added);
+        const QString uplink = QStringLiteral("up link;$(reboot)");
+        setSetting(Settings::Key::InternetIface, uplink);
+        QVERIFY(installToolStandIn(QStringLiteral("iptables"), QStringLiteral("-C"), checkStatus));
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(5)
+                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                                 + activationEnd);
+        const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
+                                  QStringLiteral("MASQUERADE")};
+        QList<QStringList> expected = {QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-C")}
+                                       + rule};
+        if (added)
+            expected.append(QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-A")} + rule);
+        QCOMPARE(toolCalls(QStringLiteral("iptables")), expected);
+    }
+
+    void missingInterface()
+    {
+        setSetting(Settings::Key::Iface, QStringLiteral("wlan7"));
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        QTest::ignoreMessage(QtDebugMsg, "Starting device ... FAIL");
+        QTest::ignoreMessage(QtDebugMsg, "\"AP is NOT running!\\n\"");
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(2)
+                                 + step(activate, 2, QStringLiteral("The device is not ready for use!"))
+                                 + activationEnd);
+        // Forwarding, NAT and both daemons were left alone.
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+    }
+
+    // The forwarding switch is read-only: the log says so, the dialog keeps
+    // showing the device step at 30 %.
+    void forwardingCannotBeSwitchedOn()
+    {
+        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /proc/sys/net/ipv4/ip_forward /proc/sys/net/ipv4/ip_forward"
+                                               " && mount -o remount,bind,ro /proc/sys/net/ipv4/ip_forward")));
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        QTest::ignoreMessage(QtDebugMsg, "Enable IP Forwardng ... FAIL");
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(3)
+                                 + QStringList(logOnly(activate, 2, QStringLiteral("Failed to activate IP Forvard!")))
+                                 + activationEnd);
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+        // Nothing done so far is undone.
+        QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
+        QVERIFY(wlan0Up());
+    }
+
+    // The real dnsmasq refuses its file; hostapd's script is never called.
+    void dnsmasqDoesNotComeUp()
+    {
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), "interface=wlan0\nno-such-option=1\n"));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(5)
+                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                                 + activationEnd);
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+        QCOMPARE(forwarding(), QStringLiteral("1"));
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+    }
+
+    // The real hostapd cannot drive a veth interface with a radio driver.
+    void hostapdFails()
+    {
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=nl80211\n"));
+        QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... FAIL");
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        QCOMPARE(run.events, activationUpTo(6)
+                                 + step(activate, 2, QStringLiteral("Failed to start Hostapd!"))
+                                 + activationEnd);
+        QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
+        // The dnsmasq already started stays.
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+    }
+
+    // Nothing runs: no stop command at all, and the run ends at 100 %.
+    void deactivateWhatIsNotRunning()
+    {
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        QVERIFY(HostFixture::setForwarding(true));
+        SequenceRun run;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+        QCOMPARE(run.events, deactivationSucceeded);
+        QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+    }
+
+    // Daemons whose stop command does nothing: 4 stops for dnsmasq, 6 for
+    // hostapd, each sent with wlan0 already down; the steps after the failure
+    // are skipped and forwarding stays on.
+    void daemonSurvivesItsStops_data()
+    {
+        QTest::addColumn<QString>("stubborn");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("stops");
+        QTest::addColumn<bool>("dnsmasqLeft");
+        const QStringList deviceDown = step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25);
+        const QStringList closing = {QStringLiteral("end"), deactivationClosed};
+        QTest::newRow("dnsmasq") << QStringLiteral("dnsmasq")
+                                 << deviceDown + step(deactivate, 2, QStringLiteral("Failed to disable the DNSMASQ!"))
+                                        + closing
+                                 << 4 << true;
+        QTest::newRow("hostapd") << QStringLiteral("hostapd")
+                                 << deviceDown + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+                                        + step(deactivate, 2, QStringLiteral("Failed to disable the Hostapd!")) + closing
+                                 << 6 << false;
+    }
+    void daemonSurvivesItsStops()
+    {
+        QFETCH(QString, stubborn);
+        QFETCH(QStringList, events);
+        QFETCH(int, stops);
+        QFETCH(bool, dnsmasqLeft);
+        QVERIFY(HostFixture::bringUpWireless());
+        QVERIFY(HostFixture::startDnsmasq());
+        QVERIFY(HostFixture::startHostapd());
+        QVERIFY(HostFixture::setForwarding(true));
+        QVERIFY(installRecordingScript(stubborn));
+        SequenceRun run;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+        QCOMPARE(run.events, events);
+        QCOMPARE(recordedScriptCalls(stubborn), QStringList(stops, QStringLiteral("stop 0")));
+        QVERIFY(daemonRuns(stubborn));
+        QCOMPARE(daemonRuns(QStringLiteral("dnsmasq")), dnsmasqLeft);
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(forwarding(), QStringLiteral("1"));
+        QVERIFY(!wlan0Up());
+    }
+};
+
+QTEST_MAIN(TestSequences)
+#include "tst_sequences.moc"
