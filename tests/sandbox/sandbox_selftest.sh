@@ -390,6 +390,9 @@ check "host /dev/zero is still the zero device" test "$(stat -c '%F %t:%T' /dev/
 "$sandbox" --rw / true 2>/dev/null
 status=$?
 check "--rw / is refused (exit $status)" test "$status" = 125
+"$sandbox" --rw /etc true 2>/dev/null
+status=$?
+check "--rw of a folder of the root (/etc) is refused (exit $status)" test "$status" = 125
 "$sandbox" --rw "$tmp/missing" true 2>/dev/null
 status=$?
 check "--rw of a missing folder is refused (exit $status)" test "$status" = 125
@@ -400,10 +403,13 @@ ln -s rw-b "$tmp/rw-link"
 check "every --rw folder is writable, also one named through a link" \
     test -e "$tmp/rw-a/inner/x" -a -e "$tmp/rw-b/y"
 check "beside the --rw folders nothing is written" test ! -e "$tmp/z"
-"$sandbox" --rw "$(dirname "$source_dir")" touch "$source_dir/aeriso-selftest-planted" 2>/dev/null
-status=$?
-check "the source tree stays read-only inside a --rw folder (exit $status)" \
-    test "$status" != 0 -a ! -e "$source_dir/aeriso-selftest-planted"
+# A copy of the sandbox in a tree of its own, inside a --rw folder.
+mkdir -p "$tmp/outer/src/tools"
+cp -r "$source_dir/tools/aeriso-sandbox" "$source_dir/tools/sandbox" "$tmp/outer/src/tools/"
+"$tmp/outer/src/tools/aeriso-sandbox" --rw "$tmp/outer" -- sh -c \
+    'touch "$1/written"; touch "$1/src/planted"' - "$tmp/outer" 2>/dev/null
+check "a --rw folder holding the source tree is writable" test -e "$tmp/outer/written"
+check "the source tree inside it stays read-only" test ! -e "$tmp/outer/src/planted"
 
 # --- standard streams and exit codes --------------------------------------------
 check "stdin reaches the command" test "$(printf 'in\n' | "$sandbox" cat)" = in
