@@ -13,6 +13,133 @@
     </message>
 </context>
 <context>
+    <name>ActivateAP</name>
+    <message>
+        <source>Activate system</source>
+        <translation>Activate system</translation>
+    </message>
+    <message>
+        <source>Preparation of the device has successfully completed</source>
+        <translation>Preparation of the device has successfully completed</translation>
+    </message>
+    <message>
+        <source>Address setting is completed</source>
+        <translation>Address setting is completed</translation>
+    </message>
+    <message>
+        <source>The device is ready for use</source>
+        <translation>The device is ready for use</translation>
+    </message>
+    <message>
+        <source>The device is not ready for use!</source>
+        <translation>The device is not ready for use!</translation>
+    </message>
+    <message>
+        <source>IP Forward is successfully activated</source>
+        <translation>IP Forward is successfully activated</translation>
+    </message>
+    <message>
+        <source>Failed to activate IP Forvard!</source>
+        <translation>Failed to activate IP Forvard!</translation>
+    </message>
+    <message>
+        <source>NAT is successfully activated</source>
+        <translation>NAT is successfully activated</translation>
+    </message>
+    <message>
+        <source>DNSMASQ successfully launched</source>
+        <translation>DNSMASQ successfully launched</translation>
+    </message>
+    <message>
+        <source>Failed to start DNSMASQ!</source>
+        <translation>Failed to start DNSMASQ!</translation>
+    </message>
+    <message>
+        <source>Hostapd successfully launched</source>
+        <translation>Hostapd successfully launched</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd!</source>
+        <translation>Failed to start Hostapd!</translation>
+    </message>
+    <message>
+        <source>AP is running!
+</source>
+        <translation>AP is running!</translation>
+    </message>
+    <message>
+        <source>AP is NOT running!
+</source>
+        <translation>AP is not running!</translation>
+    </message>
+    <message>
+        <source>AP successfully activated</source>
+        <translation>AP successfully activated</translation>
+    </message>
+    <message>
+        <source>Activation sequence is completed</source>
+        <translation>Activation sequence is completed</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIndicator</name>
+    <message>
+        <source>Working...</source>
+        <translation>Working...</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Process...</source>
+        <translation>Process...</translation>
+    </message>
+</context>
+<context>
+    <name>DisActiveAP</name>
+    <message>
+        <source>Disactivate system</source>
+        <translation>Disactivate system</translation>
+    </message>
+    <message>
+        <source>The device is successfully disabled</source>
+        <translation>The device is successfully disabled</translation>
+    </message>
+    <message>
+        <source>DNSMASQ is disabled successfully</source>
+        <translation>DNSMASQ is disabled successfully</translation>
+    </message>
+    <message>
+        <source>Failed to disable the DNSMASQ!</source>
+        <translation>Failed to disable the DNSMASQ!</translation>
+    </message>
+    <message>
+        <source>Hostapd is disabled successfully</source>
+        <translation>Hostapd is disabled successfully</translation>
+    </message>
+    <message>
+        <source>Failed to disable the Hostapd!</source>
+        <translation>Failed to disable the Hostapd!</translation>
+    </message>
+    <message>
+        <source>IP Forward successfully disabled</source>
+        <translation>IP Forward successfully disabled</translation>
+    </message>
+    <message>
+        <source>Failed to disable the IP Forward!</source>
+        <translation>Failed to disable the IP Forward!</translation>
+    </message>
+    <message>
+        <source>AP successfully deactivated</source>
+        <translation>AP successfully deactivated</translation>
+    </message>
+    <message>
+        <source>Shutdown sequence is completed</source>
+        <translation>Shutdown sequence is completed</translation>
+    </message>
+</context>
+<context>
     <name>EditorConfig</name>
     <message>
         <source>Редактор конфигураций</source>

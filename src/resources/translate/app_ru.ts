@@ -13,6 +13,133 @@
     </message>
 </context>
 <context>
+    <name>ActivateAP</name>
+    <message>
+        <source>Activate system</source>
+        <translation>Система запуска</translation>
+    </message>
+    <message>
+        <source>Preparation of the device has successfully completed</source>
+        <translation>Устройство готово к настройке</translation>
+    </message>
+    <message>
+        <source>Address setting is completed</source>
+        <translation>Настройка устройства завершена</translation>
+    </message>
+    <message>
+        <source>The device is ready for use</source>
+        <translation>Устройство готово к использованию</translation>
+    </message>
+    <message>
+        <source>The device is not ready for use!</source>
+        <translation>Устройство не готово к использованию!</translation>
+    </message>
+    <message>
+        <source>IP Forward is successfully activated</source>
+        <translation>IP Forward включён</translation>
+    </message>
+    <message>
+        <source>Failed to activate IP Forvard!</source>
+        <translation>Ошибка включения IP Forward!</translation>
+    </message>
+    <message>
+        <source>NAT is successfully activated</source>
+        <translation>NAT установлен</translation>
+    </message>
+    <message>
+        <source>DNSMASQ successfully launched</source>
+        <translation>DNSMASQ успешно запущен</translation>
+    </message>
+    <message>
+        <source>Failed to start DNSMASQ!</source>
+        <translation>Ошибка запуска DNSMASQ!</translation>
+    </message>
+    <message>
+        <source>Hostapd successfully launched</source>
+        <translation>Hostapd успешно запущен</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd!</source>
+        <translation>Ошибка запуска Hostapd!</translation>
+    </message>
+    <message>
+        <source>AP is running!
+</source>
+        <translation>Точка доступа успешно запущена!</translation>
+    </message>
+    <message>
+        <source>AP is NOT running!
+</source>
+        <translation>Точка доступа не запущена!</translation>
+    </message>
+    <message>
+        <source>AP successfully activated</source>
+        <translation>Точка доступа запущена</translation>
+    </message>
+    <message>
+        <source>Activation sequence is completed</source>
+        <translation>Последовательность активации завершена</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIndicator</name>
+    <message>
+        <source>Working...</source>
+        <translation>Выполняется...</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Process...</source>
+        <translation>Process...</translation>
+    </message>
+</context>
+<context>
+    <name>DisActiveAP</name>
+    <message>
+        <source>Disactivate system</source>
+        <translation>Система отключения</translation>
+    </message>
+    <message>
+        <source>The device is successfully disabled</source>
+        <translation>Устройство успешно отключено</translation>
+    </message>
+    <message>
+        <source>DNSMASQ is disabled successfully</source>
+        <translation>DNSMASQ успешно отключен</translation>
+    </message>
+    <message>
+        <source>Failed to disable the DNSMASQ!</source>
+        <translation>Ошибка отключения DNSMASQ!</translation>
+    </message>
+    <message>
+        <source>Hostapd is disabled successfully</source>
+        <translation>Hostapd успешно отключен</translation>
+    </message>
+    <message>
+        <source>Failed to disable the Hostapd!</source>
+        <translation>Ошибка отключения Hostapd!</translation>
+    </message>
+    <message>
+        <source>IP Forward successfully disabled</source>
+        <translation>IP Forward успешно отключен</translation>
+    </message>
+    <message>
+        <source>Failed to disable the IP Forward!</source>
+        <translation>Ошибка отключения  IP Forward!</translation>
+    </message>
+    <message>
+        <source>AP successfully deactivated</source>
+        <translation>Точка доступа успешно отключена</translation>
+    </message>
+    <message>
+        <source>Shutdown sequence is completed</source>
+        <translation>Последовательность отключения завершена</translation>
+    </message>
+</context>
+<context>
     <name>EditorConfig</name>
     <message>
         <source>Редактор конфигураций</source>

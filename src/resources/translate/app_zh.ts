@@ -13,6 +13,133 @@
     </message>
 </context>
 <context>
+    <name>ActivateAP</name>
+    <message>
+        <source>Activate system</source>
+        <translation>启动系统</translation>
+    </message>
+    <message>
+        <source>Preparation of the device has successfully completed</source>
+        <translation>设备准备已成功完成</translation>
+    </message>
+    <message>
+        <source>Address setting is completed</source>
+        <translation>地址设置已完成</translation>
+    </message>
+    <message>
+        <source>The device is ready for use</source>
+        <translation>设备已就绪</translation>
+    </message>
+    <message>
+        <source>The device is not ready for use!</source>
+        <translation>设备未就绪！</translation>
+    </message>
+    <message>
+        <source>IP Forward is successfully activated</source>
+        <translation>IP 转发已成功启用</translation>
+    </message>
+    <message>
+        <source>Failed to activate IP Forvard!</source>
+        <translation>启用 IP 转发失败！</translation>
+    </message>
+    <message>
+        <source>NAT is successfully activated</source>
+        <translation>NAT 已成功启用</translation>
+    </message>
+    <message>
+        <source>DNSMASQ successfully launched</source>
+        <translation>DNSMASQ 已成功启动</translation>
+    </message>
+    <message>
+        <source>Failed to start DNSMASQ!</source>
+        <translation>启动 DNSMASQ 失败！</translation>
+    </message>
+    <message>
+        <source>Hostapd successfully launched</source>
+        <translation>Hostapd 已成功启动</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd!</source>
+        <translation>启动 Hostapd 失败！</translation>
+    </message>
+    <message>
+        <source>AP is running!
+</source>
+        <translation>接入点正在运行！</translation>
+    </message>
+    <message>
+        <source>AP is NOT running!
+</source>
+        <translation>接入点未运行！</translation>
+    </message>
+    <message>
+        <source>AP successfully activated</source>
+        <translation>接入点已成功激活</translation>
+    </message>
+    <message>
+        <source>Activation sequence is completed</source>
+        <translation>激活序列已完成</translation>
+    </message>
+</context>
+<context>
+    <name>DialogIndicator</name>
+    <message>
+        <source>Working...</source>
+        <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Process...</source>
+        <translation>处理中...</translation>
+    </message>
+</context>
+<context>
+    <name>DisActiveAP</name>
+    <message>
+        <source>Disactivate system</source>
+        <translation>停用系统</translation>
+    </message>
+    <message>
+        <source>The device is successfully disabled</source>
+        <translation>设备已成功停用</translation>
+    </message>
+    <message>
+        <source>DNSMASQ is disabled successfully</source>
+        <translation>DNSMASQ 已成功停止</translation>
+    </message>
+    <message>
+        <source>Failed to disable the DNSMASQ!</source>
+        <translation>停止 DNSMASQ 失败！</translation>
+    </message>
+    <message>
+        <source>Hostapd is disabled successfully</source>
+        <translation>Hostapd 已成功停止</translation>
+    </message>
+    <message>
+        <source>Failed to disable the Hostapd!</source>
+        <translation>停止 Hostapd 失败！</translation>
+    </message>
+    <message>
+        <source>IP Forward successfully disabled</source>
+        <translation>IP 转发已成功关闭</translation>
+    </message>
+    <message>
+        <source>Failed to disable the IP Forward!</source>
+        <translation>关闭 IP 转发失败！</translation>
+    </message>
+    <message>
+        <source>AP successfully deactivated</source>
+        <translation>接入点已成功停用</translation>
+    </message>
+    <message>
+        <source>Shutdown sequence is completed</source>
+        <translation>停用序列已完成</translation>
+    </message>
+</context>
+<context>
     <name>EditorConfig</name>
     <message>
         <source>Редактор конфигураций</source>
