@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDebug>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
@@ -74,12 +75,47 @@ MainWindow::~MainWindow()
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
     HostCommand::runLine(Daemons::StartNetworkManager);
+    m_everShown = false; // no warning box while the window goes
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
 }
 
 void MainWindow::LogSystemAppend(QString line)
 {
     EventLog::append(EventLog::logRoot, QDate::currentDate(), line);
+    // A log that cannot be written is reported once, through the warnings.
+    showPendingWarnings();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_everShown) {
+        m_everShown = true;
+        // Once the window is on screen, not in the middle of showing it.
+        QTimer::singleShot(0, this, &MainWindow::showPendingWarnings);
+    }
+}
+
+void MainWindow::showPendingWarnings()
+{
+    if (!m_everShown)
+        return; // kept until the window is shown
+    const QStringList warnings = Settings::takeWarnings();
+    if (warnings.isEmpty())
+        return;
+    // One box at a time: later warnings join the open one.
+    if (m_warningBox) {
+        m_warningBox->setText(m_warningBox->text() + QStringLiteral("\n\n") + warnings.join(QStringLiteral("\n\n")));
+        return;
+    }
+    // A child of the window, so that it never outlives it, and not modal.
+    auto *box = new QMessageBox(QMessageBox::Warning, tr("Aeriso"), warnings.join(QStringLiteral("\n\n")),
+                                QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("settingsWarnings"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    m_warningBox = box;
+    box->show();
 }
 
 void MainWindow::FromIndicator()
@@ -215,6 +251,17 @@ void MainWindow::SetTrafficInformation()
     }
 }
 
+// Puts `text` into a cell, reusing the item the cell already has.
+static void setCellText(QTableWidget *table, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = table->item(row, column)) {
+        if (item->text() != text)
+            item->setText(text);
+    } else {
+        table->setItem(row, column, new QTableWidgetItem(text));
+    }
+}
+
 void MainWindow::ClientPriseUpdate()
 {
     const SettingsStore store;
@@ -227,29 +274,33 @@ void MainWindow::ClientPriseUpdate()
     if (!StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content))
         return;
 
-    // Everything but the cells themselves is worked out first, off the table.
+    // Everything but the cells themselves is worked out first, off the table,
+    // each step's input let go as soon as the next has what it needs.
     const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
-    const std::vector<Leases::ClientRow> rows = Leases::clientRows(Leases::parseFile(content), length);
-    content.clear();
-
-    // The table is emptied and sized once, then filled, with drawing held
-    // back until the end: the cost grows with the number of leases, not with
-    // its square.
-    QTableWidget *table = ui->Clients;
-    table->setUpdatesEnabled(false);
-    table->setRowCount(0);
-    table->setRowCount(int(rows.size()));
-    QStringList rowLabels;
-    rowLabels.reserve(qsizetype(rows.size()));
-    for (int row = 0; row < int(rows.size()); ++row) {
-        const Leases::ClientRow &cells = rows[size_t(row)];
-        table->setItem(row, 0, new QTableWidgetItem(cells.ip));
-        table->setItem(row, 1, new QTableWidgetItem(cells.connected));
-        table->setItem(row, 2, new QTableWidgetItem(cells.mac));
-        table->setItem(row, 3, new QTableWidgetItem(cells.end));
-        rowLabels.append(QString::number(row + 1));
+    std::vector<Leases::ClientRow> rows;
+    {
+        const std::vector<Leases::Lease> leases = Leases::parseFile(content);
+        content = QByteArray();
+        rows = Leases::clientRows(leases, length);
     }
-    table->setVerticalHeaderLabels(rowLabels);
+
+    // The table is sized once and filled in one pass, with drawing held back
+    // until the end. A cell keeps its item and gets a new text only when its
+    // text changed, so a refresh that finds the same leases as the last one
+    // changes nothing. The row labels are the table's own row numbers 1, 2,
+    // 3...: no label item per row (setting those one by one costs time that
+    // grows with the square of the row count).
+    QTableWidget *table = ui->Clients;
+    const int count = int(rows.size());
+    table->setUpdatesEnabled(false);
+    table->setRowCount(count);
+    for (int row = 0; row < count; ++row) {
+        const Leases::ClientRow &cells = rows[size_t(row)];
+        setCellText(table, row, 0, cells.ip);
+        setCellText(table, row, 1, cells.connected);
+        setCellText(table, row, 2, cells.mac);
+        setCellText(table, row, 3, cells.end);
+    }
     table->setUpdatesEnabled(true);
 }
 

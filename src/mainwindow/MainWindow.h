@@ -4,11 +4,13 @@
 #include "mainwindow/Traffic.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
 #include <memory>
 
+class QMessageBox;
 class QTimer;
 
 namespace Ui {
@@ -38,6 +40,9 @@ public slots:
     // Appends one complete log line to the day's log file.
     void LogSystemAppend(QString line);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private slots:
     void ClientPriseUpdate();
     void checkStatus();
@@ -60,6 +65,11 @@ private:
     void reportStatus(const ApParts &parts);
     void showStatus(const ApParts &parts);
 
+    // Shows what the program refused to use or could not write among its own
+    // files (settings, log) in a warning box that does not block, each
+    // problem once; nothing before the window has been shown.
+    void showPendingWarnings();
+
     std::unique_ptr<Ui::MainWindow> ui;
     QTimer *m_trafficTimer = nullptr;
     QTimer *m_clientTimer = nullptr;
@@ -71,4 +81,7 @@ private:
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;
+
+    bool m_everShown = false;
+    QPointer<QMessageBox> m_warningBox;
 };

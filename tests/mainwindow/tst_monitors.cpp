@@ -1,11 +1,11 @@
 #include "../HostFixture.h"
 #include "../SandboxRecord.h"
 #include "../TestLog.h"
+#include "Watchdog.h"
 
 #include "app/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/Traffic.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -16,11 +16,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
+
+#include <sys/stat.h>
 
 using namespace HostFixture;
 
@@ -49,12 +53,59 @@ private:
         return {quint64(stats.value(QLatin1String("rx")).toObject().value(QLatin1String("bytes")).toDouble()),
                 quint64(stats.value(QLatin1String("tx")).toObject().value(QLatin1String("bytes")).toDouble())};
     }
-    static QString figure(quint64 bytes, const char *suffix = "")
+    // The cell text for a byte count, by the display rules: in single
+    // precision, the count goes to the next unit while a 1024th of it is
+    // still 0.98 or more (up to TB); the number in general notation with six
+    // significant digits, cut (not rounded) two digits after the point.
+    static QString expectedCell(quint64 bytes, const char *suffix = "")
     {
         static const char *units[] = {"Byte", "KB", "MB", "GB", "TB"};
-        const Traffic::Scaled scaled = Traffic::scale(bytes);
-        return Traffic::numberText(scaled.value) + QLatin1Char(' ') + QLatin1String(units[scaled.unit])
-            + QLatin1String(suffix);
+        int unit = 0;
+        while (unit < 4 && float(double(bytes) / double(quint64(1) << (10 * (unit + 1)))) >= 0.98f)
+            ++unit;
+        const float value = float(double(bytes) / double(quint64(1) << (10 * unit)));
+        char number[64];
+        std::snprintf(number, sizeof number, "%g", double(value));
+        QString text = QString::fromLatin1(number);
+        const int point = text.indexOf(QLatin1Char('.'));
+        if (point >= 0)
+            text = text.left(point + 3);
+        return text + QLatin1Char(' ') + QLatin1String(units[unit]) + QLatin1String(suffix);
+    }
+    static QString rowLabel(QTableWidget *table, int row)
+    {
+        return table->model()->headerData(row, Qt::Vertical).toString();
+    }
+    // Over `bytes` bytes from the client to the access point, over TCP.
+    static bool sendFromClient(int bytes)
+    {
+        return sh(QStringLiteral(
+                      "busybox nc -l -p 5001 >/dev/null & listener=$!\n"
+                      "sleep 0.3\n"
+                      "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c %1 /dev/zero > /dev/tcp/192.168.112.1/5001'\n"
+                      "wait $listener\n")
+                      .arg(bytes));
+    }
+    static QString pidFileOf(const QString &daemon)
+    {
+        return daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid")
+                                                  : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+    }
+    // Makes `path` a FIFO, a link to a device or a folder.
+    static bool makeOdd(const QString &path, const QString &kind)
+    {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (kind == QLatin1String("fifo"))
+            return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+        if (kind == QLatin1String("folder"))
+            return QDir().mkpath(path);
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    }
+    static void removeOdd(const QString &path)
+    {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
     }
 
 private slots:
@@ -72,45 +123,62 @@ private slots:
     }
     void cleanup()
     {
+        // The daemons' own stop scripts would wait on a FIFO as pid file.
+        for (const QString &path : {pidFileOf(QStringLiteral("hostapd")), pidFileOf(QStringLiteral("dnsmasq")),
+                                    QStringLiteral("/var/lib/misc/dnsmasq.leases")}) {
+            const QFileInfo info(path);
+            if (info.isSymLink() || (info.exists() && !info.isFile()))
+                removeOdd(path);
+        }
         stopDnsmasq();
         stopHostapd();
         setForwarding(false);
+        sh(QStringLiteral("ip maddr del 33:33:00:00:00:99 dev wlan0 2>/dev/null; ip link set wlan0 up"));
     }
 
     void statusCheck_data()
     {
-        QTest::addColumn<bool>("interfaceUp");
+        QTest::addColumn<QString>("interface"); // "up", "down" or "missing"
         QTest::addColumn<bool>("dnsmasq");
         QTest::addColumn<bool>("hostapd");
         QTest::addColumn<bool>("forwarding");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("all up") << true << true << true << true << "Programm|AP online|0";
-        QTest::newRow("only forwarding off") << true << true << true << false
+        QTest::newRow("all up") << "up" << true << true << true << "Programm|AP online|0";
+        QTest::newRow("only forwarding off") << "up" << true << true << false
                                              << "Programm|AP offline because IP Forward disabled.|0";
         QTest::newRow("interface and dnsmasq down")
-            << false << false << true << true
+            << "missing" << false << true << true
             << "Programm|AP offline because network interface is down and DNSMASQ offline.|0";
-        QTest::newRow("all down") << false << false << false << false
+        QTest::newRow("all down") << "missing" << false << false << false
                                   << "Programm|AP offline because network interface is down and DNSMASQ offline and "
                                      "Hostapd offline and IP Forward disabled.|0";
+        // Listed in the kernel's multicast table, but down.
+        QTest::newRow("interface down") << "down" << false << false << true
+                                        << "Programm|AP offline because network interface is down and DNSMASQ "
+                                           "offline and Hostapd offline.|0";
     }
     void statusCheck()
     {
-        QFETCH(bool, interfaceUp);
+        QFETCH(QString, interface);
         QFETCH(bool, dnsmasq);
         QFETCH(bool, hostapd);
         QFETCH(bool, forwarding);
         QFETCH(QString, logged);
         // An interface the kernel does not list is down.
-        SettingsStore().setValue(Settings::Key::Iface, interfaceUp ? QStringLiteral("wlan0") : QStringLiteral("wlan7"));
+        SettingsStore().setValue(Settings::Key::Iface,
+                                 interface == QLatin1String("missing") ? QStringLiteral("wlan7") : QStringLiteral("wlan0"));
         if (dnsmasq)
             QVERIFY(startDnsmasq());
         if (hostapd)
             QVERIFY(startHostapd());
         QVERIFY(setForwarding(forwarding));
+        if (interface == QLatin1String("down")) {
+            QVERIFY(sh(QStringLiteral("ip link set wlan0 down && ip maddr add 33:33:00:00:00:99 dev wlan0")));
+            QVERIFY(sh(QStringLiteral("grep -qw wlan0 /proc/net/dev_mcast")));
+        }
 
         MainWindow window;
-        const bool up = interfaceUp && dnsmasq && hostapd && forwarding;
+        const bool up = interface == QLatin1String("up") && dnsmasq && hostapd && forwarding;
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->text(),
                  up ? QStringLiteral("<h3><font color=\"green\">Активировано</font></h3>")
                     : QStringLiteral("<h3><font color=\"red\">Отключена</font></h3>"));
@@ -156,6 +224,7 @@ private slots:
     void trafficFollowsTheKernel()
     {
         MainWindow window;
+        window.findChild<QTimer *>(QStringLiteral("trafficTimer"))->stop(); // ticks only when the test says
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
         QVERIFY(sh(QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" ip addr replace 192.168.112.50/24 dev wlan0c"
                                   " && ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox ping -c 1 -W 2 192.168.112.1"
@@ -163,33 +232,70 @@ private slots:
         invoke(window, "TrafficUpdate");
         QVERIFY(!table->horizontalHeader()->isHidden());
         const auto first = kernelCounters();
-        QCOMPARE(cell(table, 0, 0), figure(first.first));
-        QCOMPARE(cell(table, 0, 1), figure(first.second));
+        QVERIFY(first.first > 0 && first.second > 0);
+        QCOMPARE(cell(table, 0, 0), expectedCell(first.first));
+        QCOMPARE(cell(table, 0, 1), expectedCell(first.second));
 
-        // Over 10 MB from the client to the access point, over TCP.
-        QVERIFY(sh(QStringLiteral(
-            "busybox nc -l -p 5001 >/dev/null & listener=$!\n"
-            "sleep 0.3\n"
-            "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c 12000000 /dev/zero > /dev/tcp/192.168.112.1/5001'\n"
-            "wait $listener\n")));
+        QVERIFY(sendFromClient(12000000));
         QTest::qWait(300);
         invoke(window, "TrafficUpdate");
         const auto second = kernelCounters();
         QVERIFY(second.first > 12000000);
-        QCOMPARE(cell(table, 0, 0), figure(second.first));
-        QCOMPARE(cell(table, 0, 1), figure(second.second));
-        QCOMPARE(cell(table, 1, 0), figure(second.first - first.first, "/S"));
-        QCOMPARE(cell(table, 1, 1), figure(second.second - first.second, "/S"));
-        QCOMPARE(cell(table, 2, 0), figure(second.first - first.first, "/S"));
-        QCOMPARE(cell(table, 2, 1), figure(second.second - first.second, "/S"));
+        QCOMPARE(cell(table, 0, 0), expectedCell(second.first));
+        QCOMPARE(cell(table, 0, 1), expectedCell(second.second));
+        QCOMPARE(cell(table, 1, 0), expectedCell(second.first - first.first, "/S"));
+        QCOMPARE(cell(table, 1, 1), expectedCell(second.second - first.second, "/S"));
+        QCOMPARE(cell(table, 2, 0), expectedCell(second.first - first.first, "/S"));
+        QCOMPARE(cell(table, 2, 1), expectedCell(second.second - first.second, "/S"));
+        // Over 12 MB received: shown in MB, the transmitted acknowledgements in KB.
         QVERIFY(cell(table, 0, 0).endsWith(QLatin1String(" MB")));
+        QVERIFY(cell(table, 1, 0).endsWith(QLatin1String(" MB/S")));
 
         // Quiet now: no speed, the peak stays.
         invoke(window, "TrafficUpdate");
         QCOMPARE(kernelCounters(), second);
         QCOMPARE(cell(table, 1, 0), QStringLiteral("0 Byte/S"));
         QCOMPARE(cell(table, 1, 1), QStringLiteral("0 Byte/S"));
-        QCOMPARE(cell(table, 2, 0), figure(second.first - first.first, "/S"));
+        QCOMPARE(cell(table, 2, 0), expectedCell(second.first - first.first, "/S"));
+    }
+
+    // The speed is bytes per second: the difference between two readings
+    // divided (whole numbers, rounded down) by the traffic interval, the
+    // interval the timer uses.
+    void speedIsPerSecond_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("2 s") << QVariant(2) << 2;
+        QTest::newRow("7 s") << QVariant(7) << 7;
+        QTest::newRow("536870912 counts as 30 s") << QVariant(536870912) << 30;
+        QTest::newRow("-5 counts as 1 s") << QVariant(-5) << 1;
+    }
+    void speedIsPerSecond()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, seconds);
+        SettingsStore().setValue(Settings::Key::UpdateTraffic, stored);
+        MainWindow window;
+        auto *timer = window.findChild<QTimer *>(QStringLiteral("trafficTimer"));
+        QCOMPARE(timer->interval(), seconds * 1000);
+        timer->stop();
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
+
+        invoke(window, "TrafficUpdate");
+        const auto first = kernelCounters();
+        QVERIFY(sendFromClient(3000000));
+        QTest::qWait(300);
+        invoke(window, "TrafficUpdate");
+        const auto second = kernelCounters();
+        const quint64 received = second.first - first.first;
+        const quint64 sent = second.second - first.second;
+        QVERIFY(received > 3000000);
+        QCOMPARE(cell(table, 0, 0), expectedCell(second.first));
+        QCOMPARE(cell(table, 1, 0), expectedCell(received / quint64(seconds), "/S"));
+        QCOMPARE(cell(table, 1, 1), expectedCell(sent / quint64(seconds), "/S"));
+        QCOMPARE(cell(table, 2, 0), expectedCell(received / quint64(seconds), "/S"));
+        QCOMPARE(cell(table, 2, 1), expectedCell(sent / quint64(seconds), "/S"));
     }
 
     void clientsFromRealLeases()
@@ -214,7 +320,7 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(1)->text(), QStringLiteral("Connected in"));
         QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("Rent to"));
         QVERIFY(!table->verticalHeader()->isHidden());
-        QCOMPARE(table->verticalHeaderItem(0)->text(), QStringLiteral("1"));
+        QCOMPARE(rowLabel(table, 0), QStringLiteral("1"));
         QCOMPARE(cell(table, 0, 0), lease[2]);
         QVERIFY(cell(table, 0, 0).startsWith(QLatin1String("192.168.112.")));
         QCOMPARE(cell(table, 0, 2), mac);
@@ -248,7 +354,180 @@ private slots:
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(cell(table, 0, 0), QStringLiteral("192.168.112.10"));
         QCOMPARE(cell(table, 1, 0), QStringLiteral("192.168.112.11"));
-        QCOMPARE(table->verticalHeaderItem(1)->text(), QStringLiteral("2"));
+        QCOMPARE(rowLabel(table, 1), QStringLiteral("2"));
+    }
+
+    // The rows follow the file as it grows, shrinks and changes.
+    void clientListFollowsTheFile()
+    {
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        const auto time = [](qint64 stamp) {
+            return QDateTime::fromSecsSinceEpoch(stamp).toString(QStringLiteral("hh:mm:ss"));
+        };
+        SettingsStore().setValue(Settings::Key::IpTime, 1); // 30 minutes
+        MainWindow window;
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        const auto rows = [table] {
+            QStringList result;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                QStringList cells{rowLabel(table, row)};
+                for (int column = 0; column < 4; ++column)
+                    cells.append(cell(table, row, column));
+                result.append(cells.join(QLatin1Char('|')));
+            }
+            return result;
+        };
+
+        QVERIFY(writeFile(leases, "1765800000 aa:01 10.0.0.1 * *\n"
+                                  "1765801000 aa:02 10.0.0.2 * *\n"
+                                  "1765802000 aa:03 10.0.0.3 * *\n"));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(rows(), (QStringList{"1|10.0.0.1|" + time(1765798200) + "|aa:01|" + time(1765800000),
+                                      "2|10.0.0.2|" + time(1765799200) + "|aa:02|" + time(1765801000),
+                                      "3|10.0.0.3|" + time(1765800200) + "|aa:03|" + time(1765802000)}));
+
+        QVERIFY(writeFile(leases, "1765900000 bb:09 10.0.0.9 * *\n"));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(rows(), (QStringList{"1|10.0.0.9|" + time(1765898200) + "|bb:09|" + time(1765900000)}));
+
+        QVERIFY(writeFile(leases, "1765900000 bb:09 10.0.0.9 * *\n"
+                                  "1765800000 aa:01 10.0.0.1 * *\n"
+                                  "1765801000 aa:02 10.0.0.2 * *\n"
+                                  "1765802000 aa:03 10.0.0.3 * *\n"));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(rows(), (QStringList{"1|10.0.0.9|" + time(1765898200) + "|bb:09|" + time(1765900000),
+                                      "2|10.0.0.1|" + time(1765798200) + "|aa:01|" + time(1765800000),
+                                      "3|10.0.0.2|" + time(1765799200) + "|aa:02|" + time(1765801000),
+                                      "4|10.0.0.3|" + time(1765800200) + "|aa:03|" + time(1765802000)}));
+        // Unchanged file, unchanged rows.
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(rows().size(), 4);
+        QCOMPARE(rows().constLast(), "4|10.0.0.3|" + time(1765800200) + "|aa:03|" + time(1765802000));
+    }
+
+    // A lease file that is a FIFO, a link to a device or a folder: the window
+    // answers at once and the last list stays.
+    void oddLeaseFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+        QTest::newRow("folder") << "folder";
+    }
+    void oddLeaseFile()
+    {
+        QFETCH(QString, kind);
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        QVERIFY(writeFile(leases, "1765800000 aa:01 10.0.0.1 * *\n1765801000 aa:02 10.0.0.2 * *\n"));
+        MainWindow window;
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(table->rowCount(), 2);
+        QVERIFY(makeOdd(leases, kind));
+        {
+            const Watchdog watchdog("client list refresh from a lease file that is no regular file");
+            invoke(window, "ClientPriseUpdate");
+        }
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(cell(table, 1, 0), QStringLiteral("10.0.0.2"));
+    }
+
+    // The lease file is read up to 16 MiB, a line up to 1024 bytes, and no
+    // more than 100,000 leases are listed.
+    void leaseFileBounds()
+    {
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        // A host name of 100 MB without a line feed.
+        QByteArray content("1765800000 aa:01 10.0.0.1 * *\n1765801000 aa:02 10.0.0.2 ");
+        content.append(QByteArray(100 * 1000 * 1000, 'h'));
+        QVERIFY(writeFile(leases, content));
+        content.clear();
+        MainWindow window;
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(cell(table, 1, 0), QStringLiteral("10.0.0.2"));
+
+        for (int n = 1; n <= 100001; ++n)
+            content += QByteArray::number(1765800000 + n) + " aa:bb 10." + QByteArray::number(n) + " * *\n";
+        QVERIFY(writeFile(leases, content));
+        invoke(window, "ClientPriseUpdate");
+        QCOMPARE(table->rowCount(), 100000);
+        QCOMPARE(cell(table, 99999, 0), QStringLiteral("10.100000"));
+        QCOMPARE(rowLabel(table, 99999), QStringLiteral("100000"));
+    }
+
+    // Pid files and the lease file that are FIFOs, links to /dev/zero or
+    // folders: the window builds, shows both daemons off and refreshes its
+    // list at once.
+    void oddPidFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+        QTest::newRow("folder") << "folder";
+    }
+    void oddPidFiles()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(setForwarding(true));
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
+        QVERIFY(makeOdd(pidFileOf(QStringLiteral("hostapd")), kind));
+        QVERIFY(makeOdd(pidFileOf(QStringLiteral("dnsmasq")), kind));
+        QVERIFY(makeOdd(QStringLiteral("/var/lib/misc/dnsmasq.leases"), kind));
+        SettingsStore().setValue(Settings::Key::ClientsUpdateTime, 1);
+        std::unique_ptr<MainWindow> window;
+        {
+            const Watchdog watchdog("main window with pid files that are no regular files");
+            window = std::make_unique<MainWindow>();
+            invoke(*window, "ClientPriseUpdate");
+            QTest::qWait(1500); // a tick of the client timer, which probes again
+        }
+        QCOMPARE(window->findChild<QTableWidget *>(QStringLiteral("Clients"))->rowCount(), 0);
+        QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
+        const QStringList log = TestLog::todaysLines();
+        QCOMPARE(log.size(), 2);
+        QCOMPARE(TestLog::withoutTime(log[1]),
+                 QStringLiteral("Programm|AP offline because DNSMASQ offline and Hostapd offline.|0"));
+    }
+
+    // A process whose name only contains the daemon's is not the daemon.
+    void impostorDaemons_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("daemon");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("xdnsmasqx") << "xdnsmasqx" << "dnsmasq" << "Programm|AP offline because DNSMASQ offline.|0";
+        QTest::newRow("hostapd_cli") << "hostapd_cli" << "hostapd" << "Programm|AP offline because Hostapd offline.|0";
+    }
+    void impostorDaemons()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, daemon);
+        QFETCH(QString, logged);
+        QVERIFY(setForwarding(true));
+        if (daemon == QLatin1String("dnsmasq"))
+            QVERIFY(startHostapd());
+        else
+            QVERIFY(startDnsmasq());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(program);
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner));
+        QProcess impostor;
+        impostor.start(path, {QStringLiteral("600")});
+        QVERIFY(impostor.waitForStarted());
+        QCOMPARE(output(QStringLiteral("cat /proc/%1/comm").arg(impostor.processId())), program);
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
+        QVERIFY(writeFile(pidFileOf(daemon), QByteArray::number(impostor.processId()) + '\n'));
+        {
+            MainWindow window;
+            QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->text().contains(QLatin1String("red")));
+        }
+        impostor.kill();
+        impostor.waitForFinished();
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(1)), logged);
     }
 
     // The window does not keep saying "Active" after a daemon has died.

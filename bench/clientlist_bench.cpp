@@ -1,0 +1,243 @@
+// clientlist_bench - time and memory of one refresh of the main window's
+// client list, filled from a lease file of 1,000, 10,000 and 100,000 leases.
+//
+//   cmake --build build --target clientlist_bench
+//   tools/aeriso-sandbox build/bench/clientlist_bench [RUNS] [LEASES...]
+//
+// RUNS (default 5) refreshes are measured for each lease count (default
+// 1000 10000 100000). The program reads the lease file at its real path,
+// /var/lib/misc/dnsmasq.leases, and the window writes its settings and log
+// under /root, so this runs only inside the project's sandbox, where those
+// paths are private copies.
+//
+// For each count the benchmark writes a lease file in dnsmasq's format, builds
+// a main window, shows it on the client tab (offscreen platform unless
+// QT_QPA_PLATFORM says otherwise) and stops its timers. Then, RUNS times, it
+// calls the client timer's slot and lets the window repaint, and notes:
+//   * refresh: wall time of the slot on the GUI thread (reading, parsing,
+//     filling the table);
+//   * +paint:  the same plus the repaint of the window that follows;
+//   * cpu:     the GUI thread's CPU time for the same (on a busy machine
+//     the wall time also holds the time other processes had the CPU);
+//   * peak:    the highest resident memory during that refresh above what
+//     the process held just before it (the kernel's high-water mark VmHWM
+//     is reset through /proc/self/clear_refs before each refresh);
+//   * RSS after: the whole process's resident memory after the refresh.
+// The first refresh of a window replaces an empty table, the following ones
+// a full one; both are shown. The goal is 10,000 leases under 50 ms.
+
+#include "mainwindow/MainWindow.h"
+
+#include "app/Settings.h"
+#include "host/Daemons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr double goalMs = 50.0;
+constexpr int goalLeases = 10000;
+
+// A line of /proc/self/status such as "VmHWM:   12345 kB", in MiB.
+double statusMiB(const char *key)
+{
+    QFile file(QStringLiteral("/proc/self/status"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+// Sets the high-water mark back to the current resident size.
+bool resetPeak()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
+}
+
+double threadCpuMs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+bool writeLeases(int count)
+{
+    QByteArray content;
+    content.reserve(qsizetype(count) * 96);
+    const qint64 stamp = 1765800000;
+    for (int i = 0; i < count; ++i) {
+        char line[160];
+        const int a = (i >> 16) & 0xff, b = (i >> 8) & 0xff, c = i & 0xff;
+        const int n = std::snprintf(line, sizeof line,
+                                    "%lld 02:00:00:%02x:%02x:%02x 10.%d.%d.%d host-%d 01:02:00:00:%02x:%02x:%02x\n",
+                                    static_cast<long long>(stamp + i % 86400), a, b, c, a, b, c, i, a, b, c);
+        content.append(line, n);
+    }
+    QDir().mkpath(QStringLiteral("/var/lib/misc"));
+    QFile file(Daemons::Dnsmasq::leaseFile);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+struct Sample {
+    double refreshMs = 0;
+    double refreshCpuMs = 0;
+    double paintedMs = 0;
+    double cpuMs = 0;
+    double peakMiB = 0;
+    double rssMiB = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void printRow(const char *label, int leases, const std::vector<Sample> &samples)
+{
+    std::vector<double> refresh, refreshCpu, painted, cpu, peak, rss;
+    for (const Sample &s : samples) {
+        refresh.push_back(s.refreshMs);
+        refreshCpu.push_back(s.refreshCpuMs);
+        painted.push_back(s.paintedMs);
+        cpu.push_back(s.cpuMs);
+        peak.push_back(s.peakMiB);
+        rss.push_back(s.rssMiB);
+    }
+    std::printf("%8d  %-6s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", leases, label, median(refresh),
+                *std::max_element(refresh.begin(), refresh.end()), median(refreshCpu), median(painted), median(cpu),
+                median(peak), median(rss));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("AERISO_SANDBOX")) {
+        std::fprintf(stderr, "clientlist_bench writes the lease file and /root: run it inside tools/aeriso-sandbox\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    int runs = 5;
+    std::vector<int> counts;
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        bool ok = false;
+        const int value = args.at(i).toInt(&ok);
+        if (!ok || value < 1) {
+            std::fprintf(stderr, "usage: clientlist_bench [RUNS] [LEASES...]\n");
+            return 2;
+        }
+        if (i == 0)
+            runs = value;
+        else
+            counts.push_back(value);
+    }
+    if (counts.empty())
+        counts = {1000, 10000, 100000};
+
+    // Not the very first start: no configuration files to write.
+    SettingsStore().setValue(Settings::Key::FirstLoad, false);
+    const bool peakWorks = resetPeak();
+
+    std::printf("Client list benchmark: one refresh of the client list from the lease file (%d runs each)\n", runs);
+    std::printf("load average before: %s", loadAverage().constData());
+    std::printf("                 ---------- refresh ---------  --- +repaint ----  ----- memory ----\n");
+    std::printf("  leases  which   wall ms  max ms   cpu ms    wall ms  cpu ms    peak +MiB RSS MiB\n");
+    double goalFigure = -1;
+    double goalCpu = -1;
+    for (const int count : counts) {
+        if (!writeLeases(count)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(Daemons::Dnsmasq::leaseFile));
+            return 1;
+        }
+        MainWindow window;
+        for (QTimer *timer : window.findChildren<QTimer *>())
+            timer->stop();
+        window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        window.show();
+        QCoreApplication::processEvents();
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+
+        std::vector<Sample> first, later;
+        for (int run = 0; run < runs + 1; ++run) {
+            if (run > 0) { // a fresh table for the next "first" refresh
+                table->setRowCount(0);
+                QCoreApplication::processEvents();
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                QCoreApplication::processEvents();
+                resetPeak();
+                const double before = statusMiB("VmRSS:");
+                Sample sample;
+                const double cpu0 = threadCpuMs();
+                QElapsedTimer clock;
+                clock.start();
+                QMetaObject::invokeMethod(&window, "ClientPriseUpdate", Qt::DirectConnection);
+                sample.refreshMs = double(clock.nsecsElapsed()) / 1e6;
+                sample.refreshCpuMs = threadCpuMs() - cpu0;
+                window.repaint();
+                QCoreApplication::processEvents();
+                sample.paintedMs = double(clock.nsecsElapsed()) / 1e6;
+                sample.cpuMs = threadCpuMs() - cpu0;
+                sample.peakMiB = peakWorks ? statusMiB("VmHWM:") - before : -1;
+                sample.rssMiB = statusMiB("VmRSS:");
+                if (table->rowCount() != std::min(count, int(Daemons::Dnsmasq::maxListedLeases))) {
+                    std::fprintf(stderr, "the table has %d rows, not %d\n", table->rowCount(), count);
+                    return 1;
+                }
+                if (run > 0) // the first run warms up
+                    (pass == 0 ? first : later).push_back(sample);
+            }
+        }
+        printRow("first", count, first);
+        printRow("again", count, later);
+        if (count == goalLeases) {
+            std::vector<double> wall, cpu;
+            for (const std::vector<Sample> *samples : {&first, &later}) {
+                for (const Sample &s : *samples) {
+                    wall.push_back(s.refreshMs);
+                    cpu.push_back(s.refreshCpuMs);
+                }
+            }
+            goalFigure = median(wall);
+            goalCpu = median(cpu);
+        }
+    }
+    if (!peakWorks)
+        std::printf("(peak memory not measured: /proc/self/clear_refs cannot be written here)\n");
+    std::printf("process peak RSS (VmHWM since the last reset): %.1f MiB\n", statusMiB("VmHWM:"));
+    if (goalFigure >= 0)
+        std::printf("goal: %d leases under %.0f ms per refresh: %.1f ms wall (%s), %.1f ms GUI-thread CPU (%s)\n",
+                    goalLeases, goalMs, goalFigure, goalFigure < goalMs ? "met" : "NOT met", goalCpu,
+                    goalCpu < goalMs ? "met" : "NOT met");
+    std::printf("load average after: %s", loadAverage().constData());
+    return 0;
+}
