@@ -23,8 +23,10 @@
 //     the process held just before it (the kernel's high-water mark VmHWM
 //     is reset through /proc/self/clear_refs before each refresh);
 //   * RSS after: the whole process's resident memory after the refresh.
-// The first refresh of a window replaces an empty table, the following ones
-// a full one; both are shown. The goal is 10,000 leases under 50 ms.
+// Three refreshes are timed in each run: "first" fills an empty table, "again"
+// reads the same file once more, "change" reads a file in which every lease's
+// time stamp has moved (all time cells change). The goal is 10,000 leases
+// under 50 ms.
 
 #include "mainwindow/MainWindow.h"
 
@@ -83,11 +85,11 @@ double threadCpuMs()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
-bool writeLeases(int count)
+bool writeLeases(int count, int shift = 0)
 {
     QByteArray content;
     content.reserve(qsizetype(count) * 96);
-    const qint64 stamp = 1765800000;
+    const qint64 stamp = 1765800000 + shift;
     for (int i = 0; i < count; ++i) {
         char line[160];
         const int a = (i >> 16) & 0xff, b = (i >> 8) & 0xff, c = i & 0xff;
@@ -186,13 +188,15 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
 
-        std::vector<Sample> first, later;
+        std::vector<Sample> first, later, changed;
         for (int run = 0; run < runs + 1; ++run) {
             if (run > 0) { // a fresh table for the next "first" refresh
                 table->setRowCount(0);
                 QCoreApplication::processEvents();
             }
-            for (int pass = 0; pass < 2; ++pass) {
+            for (int pass = 0; pass < 3; ++pass) {
+                if (pass == 2 && !writeLeases(count, 60 * (run + 1))) // every time cell changes
+                    return 1;
                 QCoreApplication::processEvents();
                 resetPeak();
                 const double before = statusMiB("VmRSS:");
@@ -214,14 +218,15 @@ int main(int argc, char **argv)
                     return 1;
                 }
                 if (run > 0) // the first run warms up
-                    (pass == 0 ? first : later).push_back(sample);
+                    (pass == 0 ? first : pass == 1 ? later : changed).push_back(sample);
             }
         }
         printRow("first", count, first);
         printRow("again", count, later);
+        printRow("change", count, changed);
         if (count == goalLeases) {
             std::vector<double> wall, cpu;
-            for (const std::vector<Sample> *samples : {&first, &later}) {
+            for (const std::vector<Sample> *samples : {&first, &later, &changed}) {
                 for (const Sample &s : *samples) {
                     wall.push_back(s.refreshMs);
                     cpu.push_back(s.refreshCpuMs);
