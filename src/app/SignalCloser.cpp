@@ -44,6 +44,8 @@ void takeByte()
 QPointer<QWidget> window;
 bool watching = false;
 bool closing = false;
+// A signal was taken while there was no window to close.
+bool closeWhenInstalled = false;
 
 void rejectDialogs()
 {
@@ -122,7 +124,10 @@ void watchForEnd()
     watching = true;
     whenRequested(QCoreApplication::instance(), [] {
         rejectDialogs();
-        closeWindowOnce();
+        if (window)
+            closeWindowOnce();
+        else
+            closeWhenInstalled = true;
     });
 }
 
@@ -131,8 +136,10 @@ void install(QWidget *target)
     watchForEnd();
     window = target;
     closing = false;
-    if (endRequested())
+    if (closeWhenInstalled) {
+        closeWhenInstalled = false;
         closeWindowOnce();
+    }
 }
 
 } // namespace SignalCloser

@@ -32,9 +32,11 @@ void whenRequested(QObject *context, std::function<void()> react);
 // at once when there is one, otherwise as soon as it is installed.
 void watchForEnd();
 
-// The window the signals close. A signal that arrived at any time before the
-// call closes it as soon as the event loop runs. Calls watchForEnd() (and
-// catchSignals()) if they have not run yet.
+// The window the signals close. A signal that arrived before the call and
+// was not yet handled (its byte still waits, or it came while a dialog shown
+// during the window's construction ran its loop) closes it as soon as the
+// event loop runs. Calls watchForEnd() (and catchSignals()) if they have not
+// run yet.
 void install(QWidget *window);
 
 } // namespace SignalCloser
