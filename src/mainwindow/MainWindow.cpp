@@ -8,6 +8,7 @@
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
+#include "log/LogSystem.h"
 #include "log/LogWriter.h"
 #include "mainwindow/Leases.h"
 #include "mainwindow/ThemeIcon.h"
@@ -30,6 +31,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->AboutW, &QAction::triggered, this, &MainWindow::on_AboutW_activated);
     connect(ui->EditorW, &QAction::triggered, this, &MainWindow::on_EditorW_activated);
     connect(ui->OptW, &QAction::triggered, this, &MainWindow::on_OptW_activated);
+    connect(ui->Log, &QAction::triggered, this, &MainWindow::on_Log_activated);
     ui->tabWidget->setCurrentIndex(0);
 
     if (store.string(Settings::Key::Version, Settings::Default::VersionMainWindow) != programVersion)
@@ -314,6 +316,12 @@ void MainWindow::on_EditorW_activated()
 {
     EditorConfig editor;
     editor.exec();
+}
+
+void MainWindow::on_Log_activated()
+{
+    LogSystem viewer;
+    viewer.exec();
 }
 
 void MainWindow::on_OptW_activated()

@@ -56,6 +56,7 @@ private:
     void on_AboutW_activated();
     void on_EditorW_activated();
     void on_OptW_activated();
+    void on_Log_activated();
 
     // On the very first start: stores the options' defaults and the detected
     // interfaces and generates both daemons' configuration files.

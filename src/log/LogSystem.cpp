@@ -1,0 +1,380 @@
+#include "log/LogSystem.h"
+#include "ui_LogSystem.h"
+
+#include "host/StateFile.h"
+#include "log/LogText.h"
+#include "log/LogWriter.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QDate>
+#include <QDebug>
+#include <QFile>
+#include <QHeaderView>
+#include <QIcon>
+#include <QSignalBlocker>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The table's content: the rows of one day's log, worded only when the view
+// asks for a cell, so that opening a long log costs its reading and splitting
+// and not one item per cell.
+class LogTableModel final : public QAbstractTableModel
+{
+public:
+    explicit LogTableModel(QObject *parent)
+        : QAbstractTableModel(parent)
+        , m_icons{QIcon(QStringLiteral(":/pic/icons/dialog-information.png")),
+                  QIcon(QStringLiteral(":/pic/icons/dialog-ok-apply.png")),
+                  QIcon(QStringLiteral(":/pic/icons/application-exit.png"))}
+    {
+    }
+
+    // Shows `log`; `day` begins the time cells' tooltips.
+    void show(LogText::Log log, const QString &day)
+    {
+        beginResetModel();
+        m_log = std::move(log);
+        m_day = day;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_log.rows.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        const LogText::Row &row = m_log.rows[size_t(index.row())];
+        switch (index.column()) {
+        case 0:
+            if (role == Qt::DisplayRole)
+                return typeText(row.type);
+            if (role == Qt::DecorationRole)
+                return m_icons[int(row.type)];
+            break;
+        case 1:
+            if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+                return m_log.sender(row).toString();
+            break;
+        case 2:
+            if (role == Qt::DisplayRole)
+                return LogText::timeOfDay(row.time);
+            if (role == Qt::ToolTipRole)
+                return m_day + QLatin1Char(' ') + LogText::timeOfDay(row.time);
+            break;
+        case 3:
+            if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+                return m_log.message(row).toString();
+            break;
+        default:
+            break;
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return QAbstractTableModel::headerData(section, orientation, role);
+        switch (section) {
+        case 0:
+            return QCoreApplication::translate("LogSystem", "Тип");
+        case 1:
+            return QCoreApplication::translate("LogSystem", "Отправитель");
+        case 2:
+            return QCoreApplication::translate("LogSystem", "Время");
+        case 3:
+            return QCoreApplication::translate("LogSystem", "Сообщение");
+        default:
+            return {};
+        }
+    }
+
+private:
+    static QString typeText(LogText::Type type)
+    {
+        switch (type) {
+        case LogText::Type::Ok:
+            return QCoreApplication::translate("LogSystem", "OK");
+        case LogText::Type::Error:
+            return QCoreApplication::translate("LogSystem", "ERROR");
+        case LogText::Type::Info:
+            break;
+        }
+        return QCoreApplication::translate("LogSystem", "INFO");
+    }
+
+    const QIcon m_icons[3]; // by LogText::Type
+    LogText::Log m_log;
+    QString m_day;
+};
+
+namespace {
+
+const QString logFileName = QStringLiteral("log.txt");
+
+QString today()
+{
+    return EventLog::dayFolderName(QDate::currentDate());
+}
+
+// A day name the viewer acts on must name an entry right inside the log root.
+bool isEntryName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
+           && name != QLatin1String("..");
+}
+
+// An open folder, closed when it goes.
+class Folder final
+{
+public:
+    Folder() = default;
+    explicit Folder(int fd)
+        : m_fd(fd)
+    {
+    }
+    ~Folder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Folder(Folder &&other) noexcept
+        : m_fd(other.m_fd)
+    {
+        other.m_fd = -1;
+    }
+    Folder &operator=(Folder &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    int fd() const { return m_fd; }
+    bool isOpen() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+// Opens `name` inside `at` as a real folder of this process's user: not
+// through a link, nothing else. With `create`, a missing folder is made
+// owner-only first.
+Folder enter(const Folder &at, const QString &name, bool create)
+{
+    if (!at.isOpen())
+        return {};
+    const QByteArray native = QFile::encodeName(name);
+    if (create && ::mkdirat(at.fd(), native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        qDebug().noquote() << "cannot create the log folder" << name << ":" << qt_error_string(errno);
+    Folder folder(::openat(at.fd(), native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info = {};
+    if (!folder.isOpen() || ::fstat(folder.fd(), &info) != 0 || info.st_uid != ::geteuid())
+        return {};
+    return folder;
+}
+
+// "/root/.Aeriso/logs", made when missing. Not open when it, or the program's
+// folder above it, is a link, no folder or someone else's: the log writer
+// writes nothing there either.
+Folder openLogRoot(bool create)
+{
+    const Folder home(::open("/root", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Folder logs = enter(enter(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
+    if (!logs.isOpen())
+        qDebug().noquote() << "the log folder" << EventLog::logRoot << "is not usable";
+    return logs;
+}
+
+// The names of the real folders (not links) inside `root`, unsorted.
+QStringList folderNames(const Folder &root)
+{
+    QStringList names;
+    const int fd = ::dup(root.fd());
+    if (fd < 0)
+        return names;
+    DIR *listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return names;
+    }
+    ::rewinddir(listing);
+    while (const dirent *entry = ::readdir(listing)) {
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info = {};
+            folder = ::fstatat(root.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (folder)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(listing);
+    return names;
+}
+
+bool hasEntry(const Folder &folder, const QString &name)
+{
+    struct stat info = {};
+    return folder.isOpen()
+           && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Today's folder with an empty log file in it. An existing file is left as
+// it is; the file is not made through a link, and a FIFO put in its place
+// does not hold the viewer up.
+void makeTodaysLog(const Folder &root, const QString &day)
+{
+    const Folder folder = enter(root, day, true);
+    if (!folder.isOpen())
+        return;
+    const int fd = ::openat(folder.fd(), QFile::encodeName(logFileName).constData(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                            S_IRUSR | S_IWUSR);
+    if (fd >= 0)
+        ::close(fd);
+}
+
+} // namespace
+
+LogSystem::LogSystem(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::LogSystem>())
+{
+    ui->setupUi(this);
+    m_model = new LogTableModel(this);
+    ui->LogView->setModel(m_model);
+    connect(ui->ExitLogButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->DelLog, &QPushButton::clicked, this, &LogSystem::on_DelLog_clicked);
+    connect(ui->DataChooser, &QComboBox::currentIndexChanged, this,
+            [this](int index) { on_DataChooser_currentIndexChanged(ui->DataChooser->itemText(index)); });
+
+    ui->DelLog->setEnabled(false);
+    InstallLogToday();
+}
+
+LogSystem::~LogSystem() = default;
+
+void LogSystem::InstallLogToday()
+{
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
+    const QString day = today();
+
+    QStringList days;
+    {
+        const Folder root = openLogRoot(true);
+        if (root.isOpen())
+            days = LogText::sortedDays(folderNames(root));
+        const bool listed = days.contains(day);
+        if (!listed || !hasEntry(enter(root, day, false), logFileName)) {
+            makeTodaysLog(root, day);
+            if (!listed)
+                days.append(day);
+        }
+    }
+
+    // Refilling the list changes its current item several times; none of
+    // that may reach the handler, which would load the table each time.
+    {
+        const QSignalBlocker blocker(ui->DataChooser);
+        ui->DataChooser->clear();
+        ui->DataChooser->addItems(days);
+        ui->DataChooser->setCurrentIndex(LogText::todayIndex(days, day));
+    }
+    ui->DelLog->setEnabled(ui->DataChooser->currentText() != day);
+    AddRowsToTable(day);
+    m_rebuilding = false;
+}
+
+void LogSystem::AddRowsToTable(QString data)
+{
+    const QString day = data.size() < 2 ? today() : data;
+
+    bool folderThere = false;
+    QByteArray bytes;
+    StateFile::Status status = StateFile::Status::Missing;
+    {
+        const Folder root = openLogRoot(false);
+        const Folder folder = isEntryName(day) ? enter(root, day, false) : Folder();
+        folderThere = folder.isOpen();
+        struct stat info = {};
+        const QByteArray name = QFile::encodeName(logFileName);
+        // The bounded reader refuses FIFOs and devices without waiting on
+        // them; a link is refused here, before it could be followed.
+        if (folderThere && ::fstatat(folder.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            && !S_ISLNK(info.st_mode))
+            status = StateFile::readFile(EventLog::logRoot + QLatin1Char('/') + day + QLatin1Char('/') + logFileName,
+                                         LogText::maxLogBytes + 1, &bytes);
+    }
+
+    if (!folderThere) {
+        if (m_rebuilding) {
+            // Today's folder could not be made: nothing to show.
+            m_model->show(LogText::Log(), ui->DataChooser->currentText());
+            return;
+        }
+        {
+            const QSignalBlocker blocker(ui->DataChooser);
+            ui->DataChooser->clear();
+        }
+        InstallLogToday();
+        return;
+    }
+    if (status != StateFile::Status::Ok) {
+        qDebug().noquote() << "cannot read the log of" << day;
+        // A rebuild shows today, so it does not leave another day's rows.
+        if (m_rebuilding)
+            m_model->show(LogText::Log(), ui->DataChooser->currentText());
+        return;
+    }
+
+    LogText::Log log = LogText::parse(bytes, LogText::maxLogBytes);
+    bytes = QByteArray();
+    if (log.cut)
+        qDebug().noquote() << "the log of" << day << "is longer than" << LogText::maxLogBytes
+                           << "bytes; the rest is not shown";
+    ui->LogView->horizontalHeader()->setVisible(true);
+    ui->LogView->verticalHeader()->setVisible(true);
+    m_model->show(std::move(log), ui->DataChooser->currentText());
+}
+
+void LogSystem::on_DataChooser_currentIndexChanged(const QString &day)
+{
+    ui->DelLog->setEnabled(day != today());
+    AddRowsToTable(day);
+}
+
+void LogSystem::on_DelLog_clicked()
+{
+    const QString day = ui->DataChooser->currentText();
+    // Today's log stays, whatever the state of the button.
+    if (day != today() && isEntryName(day)) {
+        const Folder root = openLogRoot(false);
+        const Folder folder = enter(root, day, false);
+        if (folder.isOpen()) {
+            // Both removals act inside the folders opened above: a link put
+            // in place of the day's folder meanwhile is not followed.
+            ::unlinkat(folder.fd(), QFile::encodeName(logFileName).constData(), 0);
+            // Only when it is empty now; a folder with other files stays.
+            ::unlinkat(root.fd(), QFile::encodeName(day).constData(), AT_REMOVEDIR);
+        }
+    }
+    InstallLogToday();
+}
