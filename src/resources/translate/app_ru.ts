@@ -243,6 +243,53 @@
     </message>
 </context>
 <context>
+    <name>LogSystem</name>
+    <message>
+        <source>Журнал</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Дата:</source>
+        <translation>Дата:</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Отправитель</source>
+        <translation>Отправитель</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>Инфо</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Aeriso</source>

@@ -243,6 +243,53 @@
     </message>
 </context>
 <context>
+    <name>LogSystem</name>
+    <message>
+        <source>Журнал</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Дата:</source>
+        <translation>日期：</translation>
+    </message>
+    <message>
+        <source>Стереть</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Отправитель</source>
+        <translation>发送者</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Сообщение</source>
+        <translation>消息</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>信息</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Aeriso</source>
