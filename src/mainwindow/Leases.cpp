@@ -85,6 +85,9 @@ qint64 connectedAt(const Lease &lease, qint64 leaseLength)
 
 std::vector<ClientRow> clientRows(const std::vector<Lease> &leases, qint64 leaseLength)
 {
+    // The zone is looked up again once a refresh, as QDateTime does for
+    // every conversion: a changed TZ shows at the next refresh.
+    ::tzset();
     std::vector<ClientRow> rows;
     rows.reserve(leases.size());
     for (const Lease &lease : leases)

@@ -557,6 +557,19 @@ private slots:
         QCOMPARE(late, QStringLiteral("01:30:00"));
     }
 
+    // A changed zone shows at the next refresh of the list.
+    void clientRowsFollowTheZone()
+    {
+        std::vector<Leases::Lease> leases(1);
+        leases[0].stamp = 1765800000 - 1765800000 % 86400 + 12 * 3600;
+        qputenv("TZ", "XST-5:30");
+        const std::vector<Leases::ClientRow> rows = Leases::clientRows(leases, 0);
+        qputenv("TZ", "UTC");
+        tzset();
+        QCOMPARE(rows.at(0).end, QStringLiteral("17:30:00"));
+        QCOMPARE(Leases::clientRows(leases, 0).at(0).end, QStringLiteral("12:00:00"));
+    }
+
     void clientRows()
     {
         std::vector<Leases::Lease> leases(3);
