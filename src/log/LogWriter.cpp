@@ -104,20 +104,11 @@ bool append(const QString &root, const QDate &day, const QString &text)
     // The folder above the log root is the program's private folder (it also
     // holds the settings file with the passphrase), so it is made owner-only.
     const QString parent = QDir::cleanPath(root + QStringLiteral("/.."));
-    int error = 0;
-    const SafeFile::Refusal parentRefusal = SafeFile::examineFolder(parent, &error);
-    if (parentRefusal != SafeFile::Refusal::None) {
-        reportRefusal(root, parentRefusal, parent, error);
-        return false;
-    }
-    if (!Settings::ensurePrivateFolder(parent)) {
-        reportFailure(root, parent, errno);
-        return false;
-    }
     const QString dayFolder = root + QLatin1Char('/') + dayFolderName(day);
-    if (!ensureFolder(root, root) || !ensureFolder(root, dayFolder))
+    if (!ensureFolder(root, parent) || !ensureFolder(root, root) || !ensureFolder(root, dayFolder))
         return false;
 
+    int error = 0;
     const QString path = dayFolder + QStringLiteral("/log.txt");
     const SafeFile::Refusal fileRefusal = SafeFile::examineFile(path, &error);
     if (fileRefusal != SafeFile::Refusal::None) {
