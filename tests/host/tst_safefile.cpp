@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -283,6 +285,33 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(contentOf(victim), QByteArray("must survive\n"));
         QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("victim")});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
+    }
+
+    // The folder cannot take the temporary file: nothing changes.
+    void readOnlyFolderKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("target.conf"));
+        // A file system of its own, mounted read-only after the old file is in.
+        QProcess mount;
+        mount.start(QStringLiteral("sh"),
+                    {QStringLiteral("-c"), QStringLiteral("mount -t tmpfs aeriso-test \"$1\" && printf 'old\\n' > "
+                                                          "\"$1/target.conf\" && mount -o remount,ro \"$1\""),
+                     QStringLiteral("sh"), dir.path()});
+        if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
+            QSKIP("no file system can be mounted here");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {dir.path()}); });
+
+        for (const bool keepOwner : {false, true}) {
+            QString error;
+            const bool written = keepOwner ? SafeFile::replaceKeepingOwner(path, "new\n", SafeFile::publicRead, &error)
+                                           : SafeFile::write(path, "new\n", SafeFile::ownerOnly, &error);
+            QVERIFY(!written);
+            QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
+                                QString::fromLocal8Bit(std::strerror(EROFS)) + QLatin1Char('.'));
+        }
+        QCOMPARE(contentOf(path), QByteArray("old\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
     }
 
