@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <QTranslator>
 
 using namespace SequenceFixture;
 using SequenceExpect::logOnly;
@@ -335,6 +336,68 @@ private slots:
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         // The dnsmasq already started stays.
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+    }
+
+    // Step texts and log lines in the language installed, the closing trace
+    // too; the log's type field stays a number.
+    void reportsInTheChosenLanguage_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("activation");
+        QTest::addColumn<QByteArray>("trace");
+        QTest::addColumn<QStringList>("deactivation");
+        const QString ru = QStringLiteral("Система запуска");
+        const QString ruOff = QStringLiteral("Система отключения");
+        QTest::newRow("Russian")
+            << "app_ru"
+            << step(ru, 1, QStringLiteral("Устройство готово к настройке"), 10)
+                   + step(ru, 1, QStringLiteral("Настройка устройства завершена"), 20)
+                   + step(ru, 2, QStringLiteral("Устройство не готово к использованию!"))
+                   + QStringList{QStringLiteral("end"),
+                                 logOnly(ru, 0, QStringLiteral("Последовательность активации завершена"))}
+            << QByteArray("\"Точка доступа не запущена!\"")
+            << step(ruOff, 1, QStringLiteral("Устройство успешно отключено"), 25)
+                   + step(ruOff, 1, QStringLiteral("DNSMASQ успешно отключен"), 50)
+                   + step(ruOff, 1, QStringLiteral("Hostapd успешно отключен"), 75)
+                   + step(ruOff, 1, QStringLiteral("IP Forward успешно отключен"), 95)
+                   + QStringList{QStringLiteral("percent 100"), QStringLiteral("step Точка доступа успешно отключена"),
+                                 QStringLiteral("end"),
+                                 logOnly(ruOff, 0, QStringLiteral("Последовательность отключения завершена"))};
+        const QString zh = QStringLiteral("启动系统");
+        const QString zhOff = QStringLiteral("停用系统");
+        QTest::newRow("Chinese")
+            << "app_zh"
+            << step(zh, 1, QStringLiteral("设备准备已成功完成"), 10) + step(zh, 1, QStringLiteral("地址设置已完成"), 20)
+                   + step(zh, 2, QStringLiteral("设备未就绪！"))
+                   + QStringList{QStringLiteral("end"), logOnly(zh, 0, QStringLiteral("激活序列已完成"))}
+            << QByteArray("\"接入点未运行！\"")
+            << step(zhOff, 1, QStringLiteral("设备已成功停用"), 25) + step(zhOff, 1, QStringLiteral("DNSMASQ 已成功停止"), 50)
+                   + step(zhOff, 1, QStringLiteral("Hostapd 已成功停止"), 75)
+                   + step(zhOff, 1, QStringLiteral("IP 转发已成功关闭"), 95)
+                   + QStringList{QStringLiteral("percent 100"), QStringLiteral("step 接入点已成功停用"),
+                                 QStringLiteral("end"), logOnly(zhOff, 0, QStringLiteral("停用序列已完成"))};
+        QTest::newRow("English") << "app_en" << activationUpTo(2)
+                   + step(activate, 2, QStringLiteral("The device is not ready for use!")) + activationEnd
+                                 << QByteArray("\"AP is not running!\"") << deactivationSucceeded;
+    }
+    void reportsInTheChosenLanguage()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, activation);
+        QFETCH(QByteArray, trace);
+        QFETCH(QStringList, deactivation);
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        QTest::ignoreMessage(QtDebugMsg, trace.constData());
+        SequenceRun on;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &on);
+        SequenceRun off;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(on.events, activation);
+        QCOMPARE(off.events, deactivation);
     }
 
     // Nothing runs: no stop command at all, and the run ends at 100 %.

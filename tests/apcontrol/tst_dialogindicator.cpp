@@ -1,0 +1,225 @@
+#include "../SandboxRecord.h"
+#include "SequenceFixture.h"
+
+#include "apcontrol/DialogIndicator.h"
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QTranslator>
+
+#include <atomic>
+
+// The progress dialog: its form, the worker it starts, what it shows and
+// relays, and when it may be closed.
+class TestDialogIndicator : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton *closeButton(DialogIndicator &dialog)
+    {
+        return dialog.findChild<QPushButton *>(QStringLiteral("ExitDialog"));
+    }
+    static QLabel *stepLabel(DialogIndicator &dialog) { return dialog.findChild<QLabel *>(QStringLiteral("Log")); }
+    static QProgressBar *bar(DialogIndicator &dialog)
+    {
+        return dialog.findChild<QProgressBar *>(QStringLiteral("ProgressDo"));
+    }
+    // Tries every way a user has of closing the window: Escape, the window's
+    // close control, reject.
+    static void tryToClose(DialogIndicator &dialog)
+    {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        dialog.reject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        QVERIFY(SequenceFixture::saveRealScripts());
+    }
+    void init()
+    {
+        QVERIFY(SequenceFixture::reset());
+        QDir(Settings::programFolder).removeRecursively();
+    }
+    void cleanupTestCase() { SequenceFixture::reset(); }
+
+    void form()
+    {
+        DialogIndicator dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("DialogIndicator"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Working..."));
+        QCOMPARE(dialog.size(), QSize(393, 110));
+        QCOMPARE(dialog.minimumSize(), QSize(393, 110));
+        QCOMPARE(dialog.maximumSize(), QSize(393, 110));
+        QCOMPARE(dialog.windowModality(), Qt::WindowModal);
+        QCOMPARE(dialog.contextMenuPolicy(), Qt::NoContextMenu);
+        QVERIFY(!dialog.isSizeGripEnabled());
+        QCOMPARE(dialog.parent(), nullptr);
+
+        QPushButton *button = closeButton(dialog);
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Выход"));
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->geometry(), QRect(130, 80, 121, 24));
+        QCOMPARE(button->maximumSize(), QSize(500, 16777215));
+
+        auto *holder = dialog.findChild<QWidget *>(QStringLiteral("layoutWidget"));
+        QVERIFY(holder);
+        QCOMPARE(holder->geometry(), QRect(0, 10, 391, 61));
+        QLayout *layout = holder->layout();
+        QCOMPARE(layout->objectName(), QStringLiteral("verticalLayout"));
+        QCOMPARE(layout->contentsMargins(), QMargins(0, 0, 0, 0));
+        QCOMPARE(layout->itemAt(0)->widget(), stepLabel(dialog));
+        QCOMPARE(layout->itemAt(1)->widget(), bar(dialog));
+
+        QCOMPARE(stepLabel(dialog)->text(), QString());
+        QCOMPARE(stepLabel(dialog)->alignment(), Qt::AlignCenter);
+        QCOMPARE(bar(dialog)->value(), 0);
+        QVERIFY(!dialog.isWorking());
+        QCOMPARE(dialog.worker(), nullptr);
+    }
+
+    void formTexts_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("English") << "app_en" << "Working..." << "Close" << "Process...";
+        QTest::newRow("Russian") << "app_ru" << "Выполняется..." << "Закрыть" << "Process...";
+        QTest::newRow("Chinese") << "app_zh" << "正在执行..." << "关闭" << "处理中...";
+    }
+    void formTexts()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, title);
+        QFETCH(QString, button);
+        QFETCH(QString, placeholder);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        DialogIndicator dialog;
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(dialog.windowTitle(), title);
+        QCOMPARE(closeButton(dialog)->text(), button);
+        // The label's form text, cleared as the dialog opens.
+        QCOMPARE(translator.translate("DialogIndicator", "Process..."), placeholder);
+        QCOMPARE(stepLabel(dialog)->text(), QString());
+    }
+
+    // A failing activation (no such interface): the dialog refuses to close
+    // while it runs, shows where it stopped, relays every log line unchanged
+    // and closes with its button afterwards. The worker is deleted once its
+    // thread has finished.
+    void failedActivation()
+    {
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        DialogIndicator dialog;
+        QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
+        QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);
+        dialog.StartThread(0);
+        QPointer<QThread> worker = dialog.worker();
+        QVERIFY(worker);
+        QSignalSpy sent(worker.data(), SIGNAL(toLog(QString)));
+        std::atomic<bool> finishedBeforeDeletion{false};
+        bool deleted = false;
+        connect(worker, &QThread::finished, worker, [&] { finishedBeforeDeletion = true; }, Qt::DirectConnection);
+        connect(worker, &QObject::destroyed, this, [&] { deleted = finishedBeforeDeletion; }, Qt::DirectConnection);
+        QVERIFY(dialog.isWorking());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+        tryToClose(dialog);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(!closeButton(dialog)->isEnabled());
+
+        QVERIFY(ended.wait(20000));
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!dialog.isWorking());
+        QVERIFY(closeButton(dialog)->isEnabled());
+        QCOMPARE(stepLabel(dialog)->text(), QStringLiteral("The device is not ready for use!"));
+        QCOMPARE(bar(dialog)->value(), 20);
+        QTRY_VERIFY(worker.isNull());
+        QVERIFY(deleted);
+        QCOMPARE(relayed.count(), 4);
+        QCOMPARE(relayed, sent);
+        QVERIFY(relayed.at(3).at(0).toString().endsWith(QLatin1String("|Activation sequence is completed|0")));
+
+        QTest::mouseClick(closeButton(dialog), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // As the main window runs it: the blocking loop, Escape refused while
+    // the worker runs, the close button once it has ended. Nothing runs, so
+    // the deactivation ends at 100 %.
+    void deactivationInItsOwnLoop()
+    {
+        DialogIndicator dialog;
+        QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
+        QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);
+        dialog.StartThread(1);
+        QVERIFY(dialog.worker());
+        bool stayedOpen = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            tryToClose(dialog);
+            stayedOpen = dialog.isVisible() && dialog.isWorking();
+        });
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &dialog, [&] {
+            if (closeButton(dialog)->isEnabled() && relayed.count() == 5)
+                QTest::mouseClick(closeButton(dialog), Qt::LeftButton);
+        });
+        poll.start(20);
+        QTimer::singleShot(20000, &dialog, [&] { dialog.done(100); }); // a way out should the run hang
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(stayedOpen);
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(stepLabel(dialog)->text(), QStringLiteral("AP successfully deactivated"));
+        QCOMPARE(bar(dialog)->value(), 100);
+        QCOMPARE(relayed.count(), 5);
+        QVERIFY(relayed.at(4).at(0).toString().endsWith(QLatin1String("|Shutdown sequence is completed|0")));
+        QTRY_COMPARE(dialog.worker(), nullptr);
+    }
+
+    // After the end, Escape closes the dialog like the button does.
+    void escapeClosesAfterTheEnd()
+    {
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        DialogIndicator dialog;
+        QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
+        dialog.StartThread(0);
+        dialog.show();
+        QVERIFY(ended.wait(20000));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    // Only 0 and 1 name a sequence; the dialog then has nothing to wait for.
+    void unknownTypeStartsNothing()
+    {
+        DialogIndicator dialog;
+        dialog.StartThread(2);
+        QCOMPARE(dialog.worker(), nullptr);
+        QVERIFY(!dialog.isWorking());
+        dialog.show();
+        QVERIFY(dialog.close());
+        QVERIFY(!dialog.isVisible());
+    }
+};
+
+QTEST_MAIN(TestDialogIndicator)
+#include "tst_dialogindicator.moc"
