@@ -1,11 +1,18 @@
 #include "app/Settings.h"
+#include "app/SignalCloser.h"
 #include "app/StartUp.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QWidget>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
+#include <csignal>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -201,6 +208,53 @@ private slots:
         QCOMPARE(store.contains(Settings::Key::FirstLoad), !cleared);
     }
 
+    // The signal handling of start-up, in this order (the handlers stay for
+    // the rest of the process). A signal that comes while a dialog runs its
+    // loop before the window exists (a message box from the window's
+    // constructor, say) ends that dialog, and the window is closed once it is
+    // installed.
+    void signalBeforeTheWindowClosesItOnceInstalled()
+    {
+        SignalCloser::watchForEnd();
+        QVERIFY(!SignalCloser::endRequested());
+
+        QDialog box;
+        QTimer::singleShot(50, &box, [] { ::raise(SIGTERM); });
+        // Ends a dialog the signal failed to end, so that the test fails
+        // instead of waiting forever.
+        constexpr int notEnded = 2;
+        QTimer::singleShot(5000, &box, [&box] { box.done(notEnded); });
+        QCOMPARE(box.exec(), int(QDialog::Rejected));
+        QVERIFY(SignalCloser::endRequested());
+
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        SignalCloser::install(&window);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
+    // A signal that one window has answered does not close the next one; the
+    // next signal does.
+    void handledSignalLeavesTheNextWindowOpen()
+    {
+        QWidget first;
+        first.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        SignalCloser::install(&first);
+        ::raise(SIGINT);
+        QTRY_VERIFY(!first.isVisible());
+
+        QWidget second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        SignalCloser::install(&second);
+        QTest::qWait(200);
+        QVERIFY(second.isVisible());
+        ::raise(SIGHUP);
+        QTRY_VERIFY(!second.isVisible());
+    }
+
     void emptyStoreIsLeftAlone()
     {
         QTemporaryDir home;
@@ -212,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartUp)
+QTEST_MAIN(TestStartUp)
 #include "tst_startup.moc"
