@@ -211,7 +211,9 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
                 sample.paintedMs = double(clock.nsecsElapsed()) / 1e6;
                 sample.cpuMs = threadCpuMs() - cpu0;
-                sample.peakMiB = peakWorks ? statusMiB("VmHWM:") - before : -1;
+                // The kernel notes its high-water mark lazily: a few pages
+                // of noise either way, shown as no growth.
+                sample.peakMiB = peakWorks ? std::max(0.0, statusMiB("VmHWM:") - before) : -1;
                 sample.rssMiB = statusMiB("VmRSS:");
                 if (table->rowCount() != std::min(count, int(Daemons::Dnsmasq::maxListedLeases))) {
                     std::fprintf(stderr, "the table has %d rows, not %d\n", table->rowCount(), count);
