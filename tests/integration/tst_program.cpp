@@ -144,6 +144,19 @@ private:
         return pid_t(QString::fromLatin1(file.readAll()).section(QLatin1Char(' '), 0, 0).toInt());
     }
 
+    // Whether `pid` has a handler for `signal` (its SigCgt mask in /proc).
+    static bool catchesSignal(pid_t pid, int signal)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+        }
+        return false;
+    }
+
     // Sleeps `ms` milliseconds without running any event loop.
     static void pause(int ms)
     {
@@ -211,9 +224,10 @@ private slots:
     // before it could catch anything, so before its first host command. "held"
     // starts the program with the three signals blocked, as a parent may leave
     // them: the signal waits until the program catches it, so the program must
-    // always end by its own close. Whatever the moment, NetworkManager is never
-    // left stopped, and "Programm closed" is logged exactly when the window
-    // existed.
+    // always end by its own close, and when it was sent before the program
+    // caught it, before any host command. Whatever the moment, NetworkManager
+    // is never left stopped, and "Programm closed" is logged exactly when the
+    // window existed.
     void endRequestDuringStartUp_data()
     {
         QTest::addColumn<int>("delayMs");
@@ -244,21 +258,35 @@ private slots:
         program.start(QStringLiteral(AERISO_BINARY), {});
         QVERIFY(program.waitForStarted());
         pause(delayMs);
-        ::kill(pid_t(program.processId()), SIGTERM);
+        const pid_t pid = pid_t(program.processId());
+        // Not caught yet: the program has not begun its own code, so neither
+        // any host command.
+        const bool caughtWhenSent = catchesSignal(pid, SIGTERM);
+        ::kill(pid, SIGTERM);
         QVERIFY(program.waitForFinished(20000));
 
         const QStringList record = SandboxRecord::lines();
         const QStringList log = todaysLog();
-        qInfo().noquote() << (program.exitStatus() == QProcess::CrashExit ? "killed by the signal;" : "ended;")
+        qInfo().noquote() << (caughtWhenSent ? "sent to a handler;" : "sent before a handler;")
+                          << (program.exitStatus() == QProcess::CrashExit ? "killed by the signal;" : "ended;")
                           << log.size() << "log lines; host:" << record.join(QStringLiteral("; "));
         if (program.exitStatus() == QProcess::CrashExit) {
             QVERIFY2(!held, "a signal held until the program catches it must reach its handler");
+            QVERIFY2(!caughtWhenSent, "the handler was there, yet the signal killed the program");
             QCOMPARE(record, QStringList());
             QCOMPARE(log, QStringList());
             return;
         }
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(networkManagerRestarted(record), qPrintable(record.join(QStringLiteral("; "))));
+        if (held && !caughtWhenSent) {
+            // Waiting from before the program's first step, the signal is
+            // seen before its first host command: nothing runs, nothing is
+            // logged.
+            QCOMPARE(record, QStringList());
+            QCOMPARE(log, QStringList());
+            return;
+        }
 
         if (countMessage(log, QStringLiteral("Programm loaded and ready")) == 1) {
             // The window existed: its own close ran.
