@@ -197,7 +197,7 @@ Folder openLogRoot(bool create)
 {
     const Folder home(::open("/root", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     Folder logs = enter(enter(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
-    if (!logs.isOpen())
+    if (!logs.isOpen() && create)
         qDebug().noquote() << "the log folder" << EventLog::logRoot << "is not usable";
     return logs;
 }
