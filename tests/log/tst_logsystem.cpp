@@ -616,6 +616,25 @@ private slots:
         QCOMPARE(readAll(logFile(today())), "Aeriso|" + noon + "|today|0\n");
     }
 
+    void emptySelectionShowsToday_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::newRow("empty") << "";
+        QTest::newRow("one character") << "x";
+    }
+    void emptySelectionShowsToday()
+    {
+        QFETCH(QString, data);
+        QVERIFY(putLog(QStringLiteral("2001.05.9"), "Aeriso|" + noon + "|old|0\n"));
+        QVERIFY(putLog(QStringLiteral("x"), "Aeriso|" + noon + "|a folder named x|0\n"));
+        QVERIFY(putLog(today(), "Aeriso|" + noon + "|today|0\n"));
+        Viewer viewer;
+        QVERIFY(viewer.choose(QStringLiteral("2001.05.9")));
+        QCOMPARE(viewer.rows(), QStringList{"INFO|Aeriso|12:00:00|old"});
+        viewer.dialog.AddRowsToTable(data);
+        QCOMPARE(viewer.rows(), QStringList{"INFO|Aeriso|12:00:00|today"});
+    }
+
     void folderWithOtherFilesStays()
     {
         QVERIFY(putLog(QStringLiteral("2001.05.9"), "Aeriso|" + noon + "|old|0\n"));
