@@ -164,10 +164,13 @@ private slots:
     }
 
     // As the main window runs it: the blocking loop, Escape refused while
-    // the worker runs, the close button once it has ended. Nothing runs, so
+    // the worker runs, the close button once it has ended. dnsmasq stops at
+    // its first stop command (a second's pause), hostapd is not running, so
     // the deactivation ends at 100 %.
     void deactivationInItsOwnLoop()
     {
+        QVERIFY(HostFixture::bringUpWireless());
+        QVERIFY(HostFixture::startDnsmasq());
         DialogIndicator dialog;
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
         QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);
@@ -193,6 +196,7 @@ private slots:
         QCOMPARE(relayed.count(), 5);
         QVERIFY(relayed.at(4).at(0).toString().endsWith(QLatin1String("|Shutdown sequence is completed|0")));
         QTRY_COMPARE(dialog.worker(), nullptr);
+        QVERIFY(!SequenceFixture::daemonRuns(QStringLiteral("dnsmasq")));
     }
 
     // After the end, Escape closes the dialog like the button does.
