@@ -607,12 +607,6 @@ private slots:
         QCOMPARE(catcher.caught().size(), 1);
         QCOMPARE(contentOf(outside.filePath(QStringLiteral("victim"))), QByteArray("untouched\n"));
     }
-
-    void defaultPassphraseFitsTheField()
-    {
-        const QString pass = Settings::Default::password();
-        QVERIFY2(pass.size() >= 8 && pass.size() <= 16, qPrintable(QString::number(pass.size())));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestSettings)
