@@ -511,7 +511,8 @@ private slots:
             QVERIFY(putLog(QLatin1String(day), "Aeriso|" + noon + "|x|0\n"));
         QVERIFY(putLog(today(), QByteArray()));
         // A file and a link in the log root are no day folders.
-        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p /root/outside/2001.01.1 && touch /root/outside/2001.01.1/log.txt"
+        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p /root/outside/2001.01.1"
+                                               " && touch /root/outside/2001.01.1/log.txt"
                                                " && ln -s /root/outside/2001.01.1 %1/2001.01.1"
                                                " && echo x > %1/stray.txt")
                                     .arg(logRoot)));
@@ -806,8 +807,9 @@ private slots:
             << "symbolic link" << false;
         QTest::newRow("dangling link") << "ln -s /root/outside.txt \"$F\"" << "symbolic link" << false;
         QTest::newRow("folder") << "mkdir \"$F\"" << "directory" << false;
-        QTest::newRow("socket") << "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$F\""
-                                << "socket" << false;
+        QTest::newRow("socket")
+            << "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$F\"" << "socket"
+            << false;
         // 4 GiB of zeros without a line feed: read up to the bound, no row.
         QTest::newRow("endless sparse file") << "truncate -s 4G \"$F\"" << "regular file" << true;
     }
@@ -891,8 +893,8 @@ private slots:
         QCOMPARE(viewer.days(), (QStringList{"2001.05.10", today()}));
 
         // A log file that is a link: the link goes, its target stays.
-        QVERIFY(HostFixture::sh(QStringLiteral("rm %1/2001.05.10/log.txt && ln -s /root/outside.txt %1/2001.05.10/log.txt")
-                                    .arg(logRoot)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("rm %1/2001.05.10/log.txt && ln -s /root/outside.txt %1/2001.05.10/log.txt").arg(logRoot)));
         QVERIFY(viewer.choose(QStringLiteral("2001.05.10")));
         viewer.clickDelete();
         QCOMPARE(readAll(QStringLiteral("/root/outside.txt")), QByteArray("keep\n"));
