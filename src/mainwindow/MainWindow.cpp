@@ -1,6 +1,7 @@
 #include "mainwindow/MainWindow.h"
 #include "ui_MainWindow.h"
 
+#include "apcontrol/DialogIndicator.h"
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "config/EditorConfig.h"
@@ -18,6 +19,7 @@
 #include <QDebug>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThread>
 #include <QTimer>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -329,6 +331,33 @@ void MainWindow::on_OptW_activated()
     OptionsWindow options;
     connect(&options, &OptionsWindow::toMainLog, this, &MainWindow::LogSystemAppend);
     options.exec();
+}
+
+void MainWindow::on_Activate_clicked()
+{
+    runSequence(0);
+}
+
+void MainWindow::on_Disactive_clicked()
+{
+    runSequence(1);
+}
+
+void MainWindow::runSequence(int type)
+{
+    // The worker starts before the dialog shows; what it reports waits in the
+    // event queue until the dialog's loop runs.
+    DialogIndicator dialog;
+    dialog.StartThread(type);
+    dialog.setWindowTitle(tr("Working..."));
+    connect(&dialog, &DialogIndicator::to_Mainwindow, this, &MainWindow::FromIndicator);
+    connect(&dialog, &DialogIndicator::toLogInMainWindow, this, &MainWindow::LogSystemAppend);
+    // No second sequence while this one runs. The dialog closes only after
+    // the worker's end, which schedules the status check that enables the
+    // button fitting the new state.
+    ui->Activate->setEnabled(false);
+    ui->Disactive->setEnabled(false);
+    dialog.exec();
 }
 
 void MainWindow::checkFirstLoad()

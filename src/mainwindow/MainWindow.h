@@ -45,7 +45,11 @@ protected:
 
 private slots:
     void ClientPriseUpdate();
+    // The two buttons, connected by name: bring the access point up or take
+    // it down behind the progress dialog.
+    void on_Activate_clicked();
     void checkStatus();
+    void on_Disactive_clicked();
     void TrafficUpdate();
     // Probes the four parts without a trace; when they differ from what the
     // window shows, reports that state.
@@ -57,6 +61,11 @@ private:
     void on_EditorW_activated();
     void on_OptW_activated();
     void on_Log_activated();
+
+    // Runs sequence `type` (0 activation, 1 deactivation) behind a progress
+    // dialog, with both buttons disabled until the status check that follows
+    // its end.
+    void runSequence(int type);
 
     // On the very first start: stores the options' defaults and the detected
     // interfaces and generates both daemons' configuration files.

@@ -483,6 +483,10 @@
         <source>Configs could not be created: %1</source>
         <translation>Configs could not be created: %1</translation>
     </message>
+    <message>
+        <source>Working...</source>
+        <translation>Working...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>

@@ -483,6 +483,10 @@
         <source>Configs could not be created: %1</source>
         <translation>Не удалось создать конфигурационные файлы: %1</translation>
     </message>
+    <message>
+        <source>Working...</source>
+        <translation>Выполняется...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>

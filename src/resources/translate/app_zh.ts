@@ -483,6 +483,10 @@
         <source>Configs could not be created: %1</source>
         <translation>无法创建配置文件：%1</translation>
     </message>
+    <message>
+        <source>Working...</source>
+        <translation>正在执行...</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
