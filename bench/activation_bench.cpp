@@ -1,0 +1,249 @@
+// activation_bench - time of a successful activation and deactivation of the
+// access point, pressed through the main window, and how much of it is the
+// sequences' fixed pauses.
+//
+//   cmake --build build --target activation_bench
+//   tools/aeriso-sandbox build/bench/activation_bench [RUNS]
+//
+// It runs the real ifconfig, sysctl, iptables and the host's hostapd and
+// dnsmasq service scripts and daemons, and writes /root and /etc: only inside
+// the project's sandbox, where all of that is private. Start it in a fresh
+// sandbox (it takes over wlan0, the NAT table and the daemons' files).
+//
+// Set-up: a first start of the main window (which writes both daemons' files),
+// then the driver "none" saved through the options window, so that the real
+// hostapd runs on the generated file without a radio. Each service script is
+// wrapped by a one-line shell script that notes its argument and runs the real
+// script, so that the stop commands a deactivation sent, and with them the
+// retry pauses it took, are known.
+//
+// Then RUNS times (default 5): press Activate, close the progress dialog once
+// its worker is gone, wait for the window's status check; the same with
+// Disactive. For each run it notes, from the press to the dialog's report of
+// the end (the worker's end signal on the GUI thread):
+//   * total:  wall time;
+//   * pauses: the sequence's fixed pauses, 1 + 3 + 4 s for an activation, and
+//             for a deactivation 1 s per dnsmasq stop command and 2 s per
+//             hostapd stop command sent;
+//   * rest:   total minus pauses: the tools, service scripts, checks and the
+//             hand-over of the reports (goal: under 300 ms for each);
+//   * stall:  the longest wait between two ticks of a 10 ms timer on the GUI
+//             thread over the same span (the nominal 10 ms included).
+// Medians are printed, with the worst stall.
+
+#include "apcontrol/DialogIndicator.h"
+#include "app/Settings.h"
+#include "config/OptionsWindow.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double goalRestMs = 300.0;
+const QString shimFolder = QStringLiteral("/run/aeriso-bench");
+
+bool sh(const QString &script)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Puts a wrapper in place of /etc/init.d/<daemon> that notes each call's
+// argument in <shimFolder>/<daemon>.calls and runs the real script.
+bool wrapServiceScript(const QString &daemon)
+{
+    return sh(QStringLiteral("set -e; mkdir -p %1; cp -p /etc/init.d/%2 %1/%2.real; : > %1/%2.calls\n"
+                             "printf '#!/bin/sh\\necho \"$1\" >> %1/%2.calls\\nexec /bin/sh %1/%2.real \"$@\"\\n' "
+                             "> /etc/init.d/%2; chmod 755 /etc/init.d/%2")
+                  .arg(shimFolder, daemon));
+}
+
+int calls(const QString &daemon, const QString &argument)
+{
+    QFile file(shimFolder + QLatin1Char('/') + daemon + QStringLiteral(".calls"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return int(file.readAll().split('\n').count(argument.toUtf8()));
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+QByteArray loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
+}
+
+struct Run {
+    double totalMs = -1;
+    double stallMs = 0;
+    QString step; // the dialog's last step text
+};
+
+// Presses `pressed` and answers the progress dialog: closes it once its
+// worker is gone. Returns when the press's handler has returned.
+Run press(QPushButton *pressed)
+{
+    Run run;
+    QElapsedTimer clock;
+    QPointer<DialogIndicator> dialog;
+    qint64 lastTick = 0;
+    bool ended = false;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, &tick, [&] {
+        const qint64 now = clock.elapsed();
+        if (!ended)
+            run.stallMs = std::max(run.stallMs, double(now - lastTick));
+        lastTick = now;
+        if (!dialog) {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<DialogIndicator *>(widget); found && found->isVisible()) {
+                    dialog = found;
+                    QObject::connect(found, &DialogIndicator::to_Mainwindow, &tick, [&] {
+                        run.totalMs = double(clock.nsecsElapsed()) / 1e6;
+                        ended = true;
+                    });
+                    break;
+                }
+            }
+            return;
+        }
+        auto *close = dialog->findChild<QPushButton *>(QStringLiteral("ExitDialog"));
+        if (close->isEnabled() && !dialog->worker()) {
+            run.step = dialog->findChild<QLabel *>(QStringLiteral("Log"))->text();
+            close->click();
+        }
+    });
+    tick.start();
+    clock.start();
+    pressed->click();
+    return run;
+}
+
+// Lets the window's status check run (a second after the end) until
+// `button` is enabled again; false after 15 s.
+bool waitUntilEnabled(QPushButton *button)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!button->isEnabled()) {
+        if (clock.elapsed() > 15000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("AERISO_SANDBOX")) {
+        std::fprintf(stderr, "activation_bench drives the host's network and daemons: run it inside tools/aeriso-sandbox\n");
+        return 2;
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The sequences' trace and the status check's lines would drown the table.
+    qputenv("QT_LOGGING_RULES", "default.debug=false");
+    QApplication app(argc, argv);
+
+    int runs = 5;
+    if (argc > 1) {
+        bool ok = false;
+        runs = QString::fromLocal8Bit(argv[1]).toInt(&ok);
+        if (!ok || runs < 1) {
+            std::fprintf(stderr, "usage: activation_bench [RUNS]\n");
+            return 2;
+        }
+    }
+
+    // A first start with nothing: the window writes both daemons' files.
+    QDir(Settings::programFolder).removeRecursively();
+    if (!wrapServiceScript(QStringLiteral("dnsmasq")) || !wrapServiceScript(QStringLiteral("hostapd"))) {
+        std::fprintf(stderr, "cannot wrap the service scripts\n");
+        return 1;
+    }
+    MainWindow window;
+    window.show();
+    QCoreApplication::processEvents();
+    SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("none"));
+    if (!OptionsWindow().on_APSave_clicked(true)) {
+        std::fprintf(stderr, "cannot write the hostapd file\n");
+        return 1;
+    }
+    auto *activate = window.findChild<QPushButton *>(QStringLiteral("Activate"));
+    auto *disactive = window.findChild<QPushButton *>(QStringLiteral("Disactive"));
+
+    std::printf("Activation benchmark: Activate and Disactive pressed in the main window, %d runs\n", runs);
+    std::printf("load average before: %s", loadAverage().constData());
+    std::printf("        ----------- activation -----------   ---------- deactivation ----------\n");
+    std::printf("  run   total ms  pauses ms  rest ms stall   total ms  pauses ms  rest ms stall\n");
+    std::vector<double> onTotal, onPause, onRest, offTotal, offPause, offRest, stalls;
+    for (int i = 0; i < runs; ++i) {
+        const Run on = press(activate);
+        if (on.step != QLatin1String("AP successfully activated") || !waitUntilEnabled(disactive)) {
+            std::fprintf(stderr, "run %d: the activation did not succeed (last step \"%s\")\n", i + 1,
+                         qPrintable(on.step));
+            return 1;
+        }
+        const int dnsmasqStopsBefore = calls(QStringLiteral("dnsmasq"), QStringLiteral("stop"));
+        const int hostapdStopsBefore = calls(QStringLiteral("hostapd"), QStringLiteral("stop"));
+        const Run off = press(disactive);
+        if (off.step != QLatin1String("AP successfully deactivated") || !waitUntilEnabled(activate)) {
+            std::fprintf(stderr, "run %d: the deactivation did not succeed (last step \"%s\")\n", i + 1,
+                         qPrintable(off.step));
+            return 1;
+        }
+        const int dnsmasqStops = calls(QStringLiteral("dnsmasq"), QStringLiteral("stop")) - dnsmasqStopsBefore;
+        const int hostapdStops = calls(QStringLiteral("hostapd"), QStringLiteral("stop")) - hostapdStopsBefore;
+        const double onPauses = 1000.0 + 3000.0 + 4000.0;
+        const double offPauses = 1000.0 * dnsmasqStops + 2000.0 * hostapdStops;
+        std::printf("%5d %10.1f %10.0f %8.1f %5.0f %10.1f %10.0f %8.1f %5.0f   (stops: dnsmasq %d, hostapd %d)\n",
+                    i + 1, on.totalMs, onPauses, on.totalMs - onPauses, on.stallMs, off.totalMs, offPauses,
+                    off.totalMs - offPauses, off.stallMs, dnsmasqStops, hostapdStops);
+        onTotal.push_back(on.totalMs);
+        onPause.push_back(onPauses);
+        onRest.push_back(on.totalMs - onPauses);
+        offTotal.push_back(off.totalMs);
+        offPause.push_back(offPauses);
+        offRest.push_back(off.totalMs - offPauses);
+        stalls.push_back(on.stallMs);
+        stalls.push_back(off.stallMs);
+    }
+    std::printf("median%10.1f %10.0f %8.1f       %10.1f %10.0f %8.1f\n", median(onTotal), median(onPause),
+                median(onRest), median(offTotal), median(offPause), median(offRest));
+    std::printf("longest GUI-thread stall (10 ms timer, gap between ticks): median %.0f ms, worst %.0f ms\n",
+                median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    const double onGoal = median(onRest);
+    const double offGoal = median(offRest);
+    std::printf("goal: rest under %.0f ms: activation %.1f ms (%s), deactivation %.1f ms (%s)\n", goalRestMs, onGoal,
+                onGoal < goalRestMs ? "met" : "NOT met", offGoal, offGoal < goalRestMs ? "met" : "NOT met");
+    std::printf("load average after: %s", loadAverage().constData());
+    return 0;
+}
