@@ -206,7 +206,7 @@ private:
         QVERIFY(!icon->pixmap().isNull());
     }
 
-    static void expectDialog(const DialogRun &run, const QString &step)
+    static void expectDialog(const DialogRun &run, const QString &step, int percent = 100)
     {
         QVERIFY(!run.timedOut);
         QCOMPARE(run.dialogs, 1);
@@ -215,7 +215,7 @@ private:
         QVERIFY(run.refusedToClose);
         QCOMPARE(run.title, QStringLiteral("Working..."));
         QCOMPARE(run.step, step);
-        QCOMPARE(run.percent, 100);
+        QCOMPARE(run.percent, percent);
         // The pauses of the sequences ran on the worker: the GUI thread never
         // waited anywhere near the shortest of them, one second.
         qInfo("longest wait of the GUI thread's 10 ms timer during the run: %lld ms", run.longestGapMs);
@@ -467,6 +467,42 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(natRules(), QStringList{natRule});
+    }
+
+    // A run that fails leaves no button disabled for good: with an interface
+    // that does not exist, deactivation still ends well, and activation stops
+    // at the device check with its error on the dialog; the status check then
+    // enables Activate again.
+    void failedActivationEnablesActivateAgain()
+    {
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        const DialogRun off = pressThroughDialog(*m_window, disactive());
+        expectDialog(off, QStringLiteral("AP successfully deactivated"));
+        if (QTest::currentTestFailed())
+            return;
+        expectStateAfterEnd(off, false);
+        if (QTest::currentTestFailed())
+            return;
+
+        const int mark = int(logLines().size());
+        const DialogRun run = pressThroughDialog(*m_window, activate());
+        expectDialog(run, QStringLiteral("The device is not ready for use!"), 20);
+        if (QTest::currentTestFailed())
+            return;
+        expectStateAfterEnd(run, false);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList expected = {
+            QStringLiteral("Activate system|Preparation of the device has successfully completed|1"),
+            QStringLiteral("Activate system|Address setting is completed|1"),
+            QStringLiteral("Activate system|The device is not ready for use!|2"),
+            QStringLiteral("Activate system|Activation sequence is completed|0"),
+            allDown,
+        };
+        QCOMPARE(logLinesWithoutTime(mark), expected);
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
     }
 };
 
