@@ -151,7 +151,7 @@ DialogRun pressThroughDialog(MainWindow &window, QPushButton *pressed, int timeo
             && !button(window, "Disactive")->isEnabled();
         if (now > timeoutMs) {
             run.timedOut = true;
-            current->done(0); // refused while the worker runs: the handler stays in its loop
+            current->done(0); // ends the dialog's loop: a failure rather than a hang
             return;
         }
         QPushButton *close = button(*current, "ExitDialog");
