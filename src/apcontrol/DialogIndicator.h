@@ -3,11 +3,11 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <memory>
 
 class QCloseEvent;
-class QThread;
 
 namespace Ui {
 class DialogIndicator;

@@ -243,6 +243,17 @@
     </message>
 </context>
 <context>
+    <name>EventLog</name>
+    <message>
+        <source>%1 Events are not written to the log.</source>
+        <translation>%1 Events are not written to the log.</translation>
+    </message>
+    <message>
+        <source>The event log could not be written to %1: %2.</source>
+        <translation>The event log could not be written to %1: %2.</translation>
+    </message>
+</context>
+<context>
     <name>LogSystem</name>
     <message>
         <source>Журнал</source>
@@ -428,12 +439,12 @@
         <translation>Aeriso</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;&lt;font color="green"&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;&lt;font color="green"&gt;Active&lt;/font&gt;&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;&lt;font color=&quot;green&quot;&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color=&quot;green&quot;&gt;Active&lt;/font&gt;&lt;/h3&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;&lt;font color="red"&gt;Disactive&lt;/font&gt;&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;&lt;font color=&quot;red&quot;&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color=&quot;red&quot;&gt;Disactive&lt;/font&gt;&lt;/h3&gt;</translation>
     </message>
     <message>
         <source>Byte</source>
@@ -729,6 +740,60 @@
     <message>
         <source>The configuration file is not updated</source>
         <translation>The configuration file is not updated</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 could not be written: %2.</source>
+        <translation>%1 could not be written: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was not written: it is a symbolic link.</source>
+        <translation>%1 was not written: it is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>%1 was not written: it is not a regular file.</source>
+        <translation>%1 was not written: it is not a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link.</source>
+        <translation>%1 is a symbolic link.</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 is not a folder.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user.</source>
+        <translation>%1 belongs to another user.</translation>
+    </message>
+    <message>
+        <source>%1 could not be examined: %2.</source>
+        <translation>%1 could not be examined: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</source>
+        <translation>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MiB.</source>
+        <translation>%1 is larger than 1 MiB.</translation>
+    </message>
+    <message>
+        <source>The access rights of %1 could not be narrowed: %2.</source>
+        <translation>The access rights of %1 could not be narrowed: %2.</translation>
     </message>
 </context>
 </TS>

@@ -243,6 +243,17 @@
     </message>
 </context>
 <context>
+    <name>EventLog</name>
+    <message>
+        <source>%1 Events are not written to the log.</source>
+        <translation>%1 事件不会写入日志。</translation>
+    </message>
+    <message>
+        <source>The event log could not be written to %1: %2.</source>
+        <translation>无法将事件日志写入 %1：%2。</translation>
+    </message>
+</context>
+<context>
     <name>LogSystem</name>
     <message>
         <source>Журнал</source>
@@ -428,12 +439,12 @@
         <translation>Aeriso</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;&lt;font color="green"&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;&lt;font color="green"&gt;已启用&lt;/font&gt;&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;&lt;font color=&quot;green&quot;&gt;Активировано&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color=&quot;green&quot;&gt;已启用&lt;/font&gt;&lt;/h3&gt;</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;&lt;font color="red"&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
-        <translation>&lt;h3&gt;&lt;font color="red"&gt;已停用&lt;/font&gt;&lt;/h3&gt;</translation>
+        <source>&lt;h3&gt;&lt;font color=&quot;red&quot;&gt;Отключена&lt;/font&gt;&lt;/h3&gt;</source>
+        <translation>&lt;h3&gt;&lt;font color=&quot;red&quot;&gt;已停用&lt;/font&gt;&lt;/h3&gt;</translation>
     </message>
     <message>
         <source>Byte</source>
@@ -729,6 +740,60 @@
     <message>
         <source>The configuration file is not updated</source>
         <translation>配置文件未更新</translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 could not be written: %2.</source>
+        <translation>无法写入 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 was not written: it is a symbolic link.</source>
+        <translation>未写入 %1：它是符号链接。</translation>
+    </message>
+    <message>
+        <source>%1 was not written: it is not a regular file.</source>
+        <translation>未写入 %1：它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link.</source>
+        <translation>%1 是符号链接。</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 不是普通文件。</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder.</source>
+        <translation>%1 不是文件夹。</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user.</source>
+        <translation>%1 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>%1 could not be examined: %2.</source>
+        <translation>无法检查 %1：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</source>
+        <translation>不会从 %1 读取设置，也不会保存到其中：程序使用默认设置运行，所做的更改仅在程序关闭前有效。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than 1 MiB.</source>
+        <translation>%1 大于 1 MiB。</translation>
+    </message>
+    <message>
+        <source>The access rights of %1 could not be narrowed: %2.</source>
+        <translation>无法收紧 %1 的访问权限：%2。</translation>
     </message>
 </context>
 </TS>
