@@ -228,7 +228,8 @@ int runAsOrdinaryUser(const QString &programPath, HostSteps &hostSteps)
     // Deliberately never deleted: destroying a QProcess kills its child, and
     // the elevated instance must outlive this one. Its output goes straight to
     // ours, so nothing breaks when this process ends first.
-    auto *process = new QProcess;
+    static QProcess *process = nullptr;
+    process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->start(call.program, call.arguments);

@@ -8,9 +8,10 @@ namespace LogText {
 
 Type typeOf(QStringView field)
 {
+    // A NUL byte ends the toolkit's number reading without failing it.
     bool ok = false;
     const int number = field.trimmed().toInt(&ok, 10);
-    if (!ok)
+    if (!ok || field.contains(QChar(0)))
         return Type::Info;
     if (number == 1)
         return Type::Ok;
@@ -23,7 +24,7 @@ qint64 secondsOf(QStringView field)
 {
     bool ok = false;
     const qint64 seconds = field.trimmed().toLongLong(&ok, 10);
-    return ok ? seconds : 0;
+    return ok && !field.contains(QChar(0)) ? seconds : 0;
 }
 
 QString timeOfDay(qint64 seconds)

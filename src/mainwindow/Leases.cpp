@@ -25,8 +25,9 @@ std::optional<Lease> parseLine(QByteArrayView line)
         third = line.size();
     Lease lease;
     bool ok = false;
+    // A NUL byte ends the toolkit's number reading without failing it.
     lease.stamp = line.first(first).toLongLong(&ok, 10);
-    if (!ok)
+    if (!ok || line.first(first).contains('\0'))
         lease.stamp = 0;
     lease.mac = QString::fromUtf8(line.sliced(first + 1, second - first - 1));
     lease.ip = QString::fromUtf8(line.sliced(second + 1, third - second - 1));

@@ -15,6 +15,10 @@ namespace ProbeText {
 
 qint32 pidFromFile(const QByteArray &content)
 {
+    // The toolkit's number reading stops at a NUL byte and still reports
+    // success, so "812\0x" would read as 812: such content is no number.
+    if (content.contains('\0'))
+        return 0;
     bool ok = false;
     const qint32 value = content.trimmed().toInt(&ok, 10);
     return ok ? value : 0;
@@ -34,6 +38,8 @@ bool listsInterface(const QByteArray &devMcast, const QString &name)
 
 bool forwardingOn(const QByteArray &content)
 {
+    if (content.contains('\0'))
+        return false;
     bool ok = false;
     return content.trimmed().toInt(&ok, 10) == 1 && ok;
 }

@@ -22,10 +22,15 @@ std::optional<Reading> findInterface(const QByteArray &procNetDev, const QString
         const QStringList fields = line.mid(colon + 1).split(blanks, Qt::SkipEmptyParts);
         if (fields.isEmpty())
             continue;
+        // A NUL byte ends the toolkit's number reading without failing it:
+        // a field holding one is no count.
+        const auto count = [](const QString &field) {
+            return field.contains(QChar(0)) ? 0 : field.toULongLong();
+        };
         Reading reading;
-        reading.received = fields.at(0).toULongLong();
+        reading.received = count(fields.at(0));
         if (fields.size() >= 9) {
-            reading.sent = fields.at(8).toULongLong();
+            reading.sent = count(fields.at(8));
             reading.hasSent = true;
         }
         found = reading;

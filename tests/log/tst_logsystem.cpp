@@ -242,6 +242,7 @@ private slots:
         QTest::newRow("hexadecimal") << "0x2\n" << info;
         QTest::newRow("two numbers") << "1 2\n" << info;
         QTest::newRow("too large") << "4294967297\n" << info;
+        QTest::newRow("NUL after 2") << QString(QStringLiteral("2") + QChar(0)) << info;
     }
     void typeOf()
     {
@@ -263,6 +264,7 @@ private slots:
         QTest::newRow("exponent") << "1e9" << qint64(0);
         QTest::newRow("decimal point") << "1765800000.5" << qint64(0);
         QTest::newRow("beyond 64 bits") << "99999999999999999999" << qint64(0);
+        QTest::newRow("NUL inside") << QString(QStringLiteral("1765797296") + QChar(0) + QLatin1Char('x')) << qint64(0);
     }
     void secondsOf()
     {

@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("no number") << QByteArray("dnsmasq\n") << 0;
         QTest::newRow("number with text") << QByteArray("12ab\n") << 0;
         QTest::newRow("hexadecimal is no decimal") << QByteArray("0x10") << 0;
+        QTest::newRow("NUL after the id") << QByteArray("812\0", 4) << 0;
+        QTest::newRow("NUL then text") << QByteArray("812\0x", 5) << 0;
     }
     void pidFromFile()
     {
@@ -81,6 +83,7 @@ private slots:
         QTest::newRow("2") << QByteArray("2\n") << false;
         QTest::newRow("empty") << QByteArray() << false;
         QTest::newRow("text") << QByteArray("yes") << false;
+        QTest::newRow("NUL after 1") << QByteArray("1\n\0", 3) << false;
     }
     void forwardingOn()
     {
@@ -195,6 +198,9 @@ private slots:
                         " wlan0: 10485760  7000    0    0    0     0          0         0    52000     300    0    "
                         "0    0     0       0          0\n"
             << "wlan0" << std::optional(Traffic::Reading{10485760, 52000, true});
+        QTest::newRow("NUL in a count is no count")
+            << header + QByteArray("  wlan0: 900\0 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n", 48) << "wlan0"
+            << std::optional(Traffic::Reading{0, 800, true});
         QTest::newRow("wide count joins the colon")
             << header + " wlan0:123456789012  95000 0 0 0 0 0 0 987654321 300 0 0 0 0 0 0\n" << "wlan0"
             << std::optional(Traffic::Reading{123456789012ULL, 987654321ULL, true});
@@ -387,6 +393,8 @@ private slots:
                                                << "" << "10.0.0.7";
         QTest::newRow("UTF-8 host field kept apart") << QByteArray("1 aa:bb 10.0.0.8 \xd0\xbf\xd0\xba\n") << true
                                                      << qint64(1) << "aa:bb" << "10.0.0.8";
+        QTest::newRow("NUL in the stamp is no number")
+            << QByteArray("1765797296\0 aa:bb 10.0.0.9\n", 27) << true << qint64(0) << "aa:bb" << "10.0.0.9";
         QTest::newRow("empty line") << QByteArray("\n") << false << qint64(0) << "" << "";
         QTest::newRow("two fields") << QByteArray("duid 00:01:00:01\n") << false << qint64(0) << "" << "";
     }
