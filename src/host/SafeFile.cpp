@@ -85,27 +85,6 @@ private:
     int m_fd;
 };
 
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd, data, size_t(left));
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (done == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += done;
-        left -= done;
-    }
-    return true;
-}
-
 // The owner, group and mode the new file gets, and whether to set them.
 struct Ownership {
     bool change = false;
@@ -279,6 +258,27 @@ QString checkFolder(const QString &path)
     int error = 0;
     const Refusal refusal = examineFolder(path, &error);
     return refusalText(refusal, path, error);
+}
+
+bool writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t done = ::write(fd, data, size_t(left));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (done == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += done;
+        left -= done;
+    }
+    return true;
 }
 
 bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error)

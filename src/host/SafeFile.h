@@ -41,6 +41,11 @@ Refusal examineFolder(const QString &path, int *error = nullptr);
 // Refusal::None.
 QString refusalText(Refusal refusal, const QString &path, int error = 0);
 
+// Writes all of `content` to the open descriptor `fd`, going on after short
+// writes and interrupted calls. False on an error, with errno set (EIO when
+// the system wrote nothing).
+bool writeAll(int fd, const QByteArray &content);
+
 // Replaces the file at `path` with `content` atomically: a temporary file is
 // created beside it with `mode` from the start, written, flushed to disk and
 // renamed over `path`. A crash or a full disk leaves the old file as it was.

@@ -78,25 +78,6 @@ bool ensureFolder(const QString &root, const QString &path)
     return true;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t done = ::write(fd, data, size_t(left));
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            if (done == 0)
-                errno = EIO;
-            return false;
-        }
-        data += done;
-        left -= done;
-    }
-    return true;
-}
-
 } // namespace
 
 bool append(const QString &root, const QDate &day, const QString &text)
@@ -139,7 +120,7 @@ bool append(const QString &root, const QDate &day, const QString &text)
     QString clean = text;
     clean.remove(QLatin1Char('\n'));
     clean.append(QLatin1Char('\n'));
-    bool written = writeAll(fd, clean.toUtf8());
+    bool written = SafeFile::writeAll(fd, clean.toUtf8());
     error = errno;
     // Some file systems report a full disk only when the file is closed.
     if (::close(fd) != 0 && written) {

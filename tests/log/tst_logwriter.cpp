@@ -1,4 +1,5 @@
 #include "../TestLog.h"
+#include "../WarningCatcher.h"
 #include "app/Settings.h"
 #include "log/LogWriter.h"
 
@@ -21,40 +22,6 @@ namespace {
 // A user and group no test runs as.
 constexpr uid_t fixtureUid = 65534;
 constexpr gid_t fixtureGid = 65534;
-
-// Collects the program's warnings instead of printing them.
-class WarningCatcher final
-{
-public:
-    WarningCatcher()
-    {
-        const QMutexLocker lock(&s_mutex);
-        s_caught.clear();
-        m_old = qInstallMessageHandler(&WarningCatcher::handle);
-    }
-    ~WarningCatcher() { qInstallMessageHandler(m_old); }
-    WarningCatcher(const WarningCatcher &) = delete;
-    WarningCatcher &operator=(const WarningCatcher &) = delete;
-
-    QStringList caught() const
-    {
-        const QMutexLocker lock(&s_mutex);
-        return s_caught;
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (type != QtWarningMsg)
-            return;
-        const QMutexLocker lock(&s_mutex);
-        s_caught.append(text);
-    }
-
-    static inline QMutex s_mutex;
-    static inline QStringList s_caught;
-    QtMessageHandler m_old = nullptr;
-};
 
 // Limits the size of files this process may write, for a scope: writes past
 // it fail as on a full disk (EFBIG instead of ENOSPC).
