@@ -36,6 +36,8 @@
 #include "config/OptionsWindow.h"
 #include "mainwindow/MainWindow.h"
 
+#include "BenchMeasure.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -82,19 +84,6 @@ int calls(const QString &daemon, const QString &argument)
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return int(file.readAll().split('\n').count(argument.toUtf8()));
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
 }
 
 struct Run {
@@ -201,7 +190,7 @@ int main(int argc, char **argv)
     auto *disactive = window.findChild<QPushButton *>(QStringLiteral("Disactive"));
 
     std::printf("Activation benchmark: Activate and Disactive pressed in the main window, %d runs\n", runs);
-    std::printf("load average before: %s", loadAverage().constData());
+    std::printf("load average before: %s", Bench::loadAverage().constData());
     std::printf("        ----------- activation -----------   ---------- deactivation ----------\n");
     std::printf("  run   total ms  pauses ms  rest ms stall   total ms  pauses ms  rest ms stall\n");
     std::vector<double> onTotal, onPause, onRest, offTotal, offPause, offRest, stalls;
@@ -236,14 +225,14 @@ int main(int argc, char **argv)
         stalls.push_back(on.stallMs);
         stalls.push_back(off.stallMs);
     }
-    std::printf("median%10.1f %10.0f %8.1f       %10.1f %10.0f %8.1f\n", median(onTotal), median(onPause),
-                median(onRest), median(offTotal), median(offPause), median(offRest));
+    std::printf("median%10.1f %10.0f %8.1f       %10.1f %10.0f %8.1f\n", Bench::median(onTotal), Bench::median(onPause),
+                Bench::median(onRest), Bench::median(offTotal), Bench::median(offPause), Bench::median(offRest));
     std::printf("longest GUI-thread stall (10 ms timer, gap between ticks): median %.0f ms, worst %.0f ms\n",
-                median(stalls), *std::max_element(stalls.begin(), stalls.end()));
-    const double onGoal = median(onRest);
-    const double offGoal = median(offRest);
+                Bench::median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    const double onGoal = Bench::median(onRest);
+    const double offGoal = Bench::median(offRest);
     std::printf("goal: rest under %.0f ms: activation %.1f ms (%s), deactivation %.1f ms (%s)\n", goalRestMs, onGoal,
                 onGoal < goalRestMs ? "met" : "NOT met", offGoal, offGoal < goalRestMs ? "met" : "NOT met");
-    std::printf("load average after: %s", loadAverage().constData());
+    std::printf("load average after: %s", Bench::loadAverage().constData());
     return 0;
 }

@@ -33,6 +33,8 @@
 #include "app/Settings.h"
 #include "host/Daemons.h"
 
+#include "BenchMeasure.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,40 +52,6 @@ namespace {
 
 constexpr double goalMs = 50.0;
 constexpr int goalLeases = 10000;
-
-// A line of /proc/self/status such as "VmHWM:   12345 kB", in MiB.
-double statusMiB(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Sets the high-water mark back to the current resident size.
-bool resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-}
-
-QByteArray loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readLine() : QByteArray("unknown\n");
-}
-
-double threadCpuMs()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
 
 bool writeLeases(int count, int shift = 0)
 {
@@ -112,13 +80,6 @@ struct Sample {
     double rssMiB = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
 void printRow(const char *label, int leases, const std::vector<Sample> &samples)
 {
     std::vector<double> refresh, refreshCpu, painted, cpu, peak, rss;
@@ -130,9 +91,9 @@ void printRow(const char *label, int leases, const std::vector<Sample> &samples)
         peak.push_back(s.peakMiB);
         rss.push_back(s.rssMiB);
     }
-    std::printf("%8d  %-6s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", leases, label, median(refresh),
-                *std::max_element(refresh.begin(), refresh.end()), median(refreshCpu), median(painted), median(cpu),
-                median(peak), median(rss));
+    std::printf("%8d  %-6s %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f\n", leases, label, Bench::median(refresh),
+                *std::max_element(refresh.begin(), refresh.end()), Bench::median(refreshCpu), Bench::median(painted),
+                Bench::median(cpu), Bench::median(peak), Bench::median(rss));
 }
 
 } // namespace
@@ -167,10 +128,10 @@ int main(int argc, char **argv)
 
     // Not the very first start: no configuration files to write.
     SettingsStore().setValue(Settings::Key::FirstLoad, false);
-    const bool peakWorks = resetPeak();
+    const bool peakWorks = Bench::resetPeak();
 
     std::printf("Client list benchmark: one refresh of the client list from the lease file (%d runs each)\n", runs);
-    std::printf("load average before: %s", loadAverage().constData());
+    std::printf("load average before: %s", Bench::loadAverage().constData());
     std::printf("                 ---------- refresh ---------  --- +repaint ----  ----- memory ----\n");
     std::printf("  leases  which   wall ms  max ms   cpu ms    wall ms  cpu ms    peak +MiB RSS MiB\n");
     double goalFigure = -1;
@@ -198,23 +159,23 @@ int main(int argc, char **argv)
                 if (pass == 2 && !writeLeases(count, 60 * (run + 1))) // every time cell changes
                     return 1;
                 QCoreApplication::processEvents();
-                resetPeak();
-                const double before = statusMiB("VmRSS:");
+                Bench::resetPeak();
+                const double before = Bench::statusMiB("VmRSS:");
                 Sample sample;
-                const double cpu0 = threadCpuMs();
+                const double cpu0 = Bench::threadCpuMs();
                 QElapsedTimer clock;
                 clock.start();
                 QMetaObject::invokeMethod(&window, "ClientPriseUpdate", Qt::DirectConnection);
                 sample.refreshMs = double(clock.nsecsElapsed()) / 1e6;
-                sample.refreshCpuMs = threadCpuMs() - cpu0;
+                sample.refreshCpuMs = Bench::threadCpuMs() - cpu0;
                 window.repaint();
                 QCoreApplication::processEvents();
                 sample.paintedMs = double(clock.nsecsElapsed()) / 1e6;
-                sample.cpuMs = threadCpuMs() - cpu0;
+                sample.cpuMs = Bench::threadCpuMs() - cpu0;
                 // The kernel notes its high-water mark lazily: a few pages
                 // of noise either way, shown as no growth.
-                sample.peakMiB = peakWorks ? std::max(0.0, statusMiB("VmHWM:") - before) : -1;
-                sample.rssMiB = statusMiB("VmRSS:");
+                sample.peakMiB = peakWorks ? std::max(0.0, Bench::statusMiB("VmHWM:") - before) : -1;
+                sample.rssMiB = Bench::statusMiB("VmRSS:");
                 if (table->rowCount() != std::min(count, int(Daemons::Dnsmasq::maxListedLeases))) {
                     std::fprintf(stderr, "the table has %d rows, not %d\n", table->rowCount(), count);
                     return 1;
@@ -234,17 +195,17 @@ int main(int argc, char **argv)
                     cpu.push_back(s.refreshCpuMs);
                 }
             }
-            goalFigure = median(wall);
-            goalCpu = median(cpu);
+            goalFigure = Bench::median(wall);
+            goalCpu = Bench::median(cpu);
         }
     }
     if (!peakWorks)
         std::printf("(peak memory not measured: /proc/self/clear_refs cannot be written here)\n");
-    std::printf("process peak RSS (VmHWM since the last reset): %.1f MiB\n", statusMiB("VmHWM:"));
+    std::printf("process peak RSS (VmHWM since the last reset): %.1f MiB\n", Bench::statusMiB("VmHWM:"));
     if (goalFigure >= 0)
         std::printf("goal: %d leases under %.0f ms per refresh: %.1f ms wall (%s), %.1f ms GUI-thread CPU (%s)\n",
                     goalLeases, goalMs, goalFigure, goalFigure < goalMs ? "met" : "NOT met", goalCpu,
                     goalCpu < goalMs ? "met" : "NOT met");
-    std::printf("load average after: %s", loadAverage().constData());
+    std::printf("load average after: %s", Bench::loadAverage().constData());
     return 0;
 }

@@ -30,6 +30,8 @@
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
 
+#include "BenchMeasure.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
@@ -49,34 +51,6 @@ namespace {
 constexpr double goalMs = 500.0;
 constexpr int goalLines = 100000;
 const char *const olderDay = "2001.05.9";
-
-// A line of /proc/self/status such as "VmHWM:   12345 kB", in MiB.
-double statusMiB(const char *key)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
-
-// Sets the high-water mark back to the current resident size.
-bool resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    return file.open(QIODevice::WriteOnly) && file.write("5") == 1;
-}
-
-double threadCpuMs()
-{
-    timespec now = {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
 
 bool writeDayLog(const QString &day, int count)
 {
@@ -110,13 +84,6 @@ void paint(QWidget *window)
     QCoreApplication::processEvents();
     window->repaint();
     QCoreApplication::processEvents();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
 }
 
 double maximum(const std::vector<double> &values)
@@ -160,13 +127,13 @@ int main(int argc, char **argv)
     std::printf("Log viewer benchmark: opening a day log of %d lines (%.1f MiB, written in %lld ms), %d runs\n",
                 lines, double(bytes) / 1048576.0, static_cast<long long>(writing.elapsed()), runs);
 
-    const bool peakWorks = resetPeak();
+    const bool peakWorks = Bench::resetPeak();
     std::vector<double> open, choose, end, cpu, peak, kept;
     for (int run = 0; run < runs + 1; ++run) {
         QCoreApplication::processEvents();
-        resetPeak();
-        const double before = statusMiB("VmRSS:");
-        const double cpu0 = threadCpuMs();
+        Bench::resetPeak();
+        const double before = Bench::statusMiB("VmRSS:");
+        const double cpu0 = Bench::threadCpuMs();
         QElapsedTimer clock;
         clock.start();
 
@@ -175,9 +142,9 @@ int main(int argc, char **argv)
         paint(&viewer);
 
         const double openMs = double(clock.nsecsElapsed()) / 1e6;
-        const double cpuMs = threadCpuMs() - cpu0;
-        const double peakMiB = peakWorks ? statusMiB("VmHWM:") - before : -1;
-        const double keptMiB = statusMiB("VmRSS:") - before;
+        const double cpuMs = Bench::threadCpuMs() - cpu0;
+        const double peakMiB = peakWorks ? Bench::statusMiB("VmHWM:") - before : -1;
+        const double keptMiB = Bench::statusMiB("VmRSS:") - before;
 
         auto *table = viewer.findChild<QTableView *>(QStringLiteral("LogView"));
         auto *chooser = viewer.findChild<QComboBox *>(QStringLiteral("DataChooser"));
@@ -212,18 +179,18 @@ int main(int argc, char **argv)
     }
 
     std::printf("            median     max\n");
-    std::printf("open    %9.1f %9.1f  ms (build, list, read, fill, show, paint)\n", median(open), maximum(open));
-    std::printf("choose  %9.1f %9.1f  ms (another day of %d lines)\n", median(choose), maximum(choose), lines);
-    std::printf("end     %9.1f %9.1f  ms (scroll to the last row and paint)\n", median(end), maximum(end));
-    std::printf("cpu     %9.1f %9.1f  ms (GUI thread, open)\n", median(cpu), maximum(cpu));
+    std::printf("open    %9.1f %9.1f  ms (build, list, read, fill, show, paint)\n", Bench::median(open), maximum(open));
+    std::printf("choose  %9.1f %9.1f  ms (another day of %d lines)\n", Bench::median(choose), maximum(choose), lines);
+    std::printf("end     %9.1f %9.1f  ms (scroll to the last row and paint)\n", Bench::median(end), maximum(end));
+    std::printf("cpu     %9.1f %9.1f  ms (GUI thread, open)\n", Bench::median(cpu), maximum(cpu));
     if (peakWorks)
-        std::printf("peak    %9.1f %9.1f  MiB above the start of the opening\n", median(peak), maximum(peak));
+        std::printf("peak    %9.1f %9.1f  MiB above the start of the opening\n", Bench::median(peak), maximum(peak));
     else
         std::printf("(peak memory not measured: /proc/self/clear_refs cannot be written here)\n");
-    std::printf("kept    %9.1f %9.1f  MiB held by the open viewer\n", median(kept), maximum(kept));
-    std::printf("process peak RSS (VmHWM since the last reset): %.1f MiB\n", statusMiB("VmHWM:"));
+    std::printf("kept    %9.1f %9.1f  MiB held by the open viewer\n", Bench::median(kept), maximum(kept));
+    std::printf("process peak RSS (VmHWM since the last reset): %.1f MiB\n", Bench::statusMiB("VmHWM:"));
     if (lines == goalLines)
-        std::printf("goal: %d lines opened under %.0f ms: %.1f ms, %s\n", goalLines, goalMs, median(open),
-                    median(open) < goalMs ? "met" : "NOT met");
+        std::printf("goal: %d lines opened under %.0f ms: %.1f ms, %s\n", goalLines, goalMs, Bench::median(open),
+                    Bench::median(open) < goalMs ? "met" : "NOT met");
     return 0;
 }
