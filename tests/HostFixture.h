@@ -20,6 +20,13 @@ inline bool sh(const QString &script)
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Makes `path` (a folder or a file) read-only in place with a bind mount, so
+// that even the superuser cannot write there; `umount PATH` undoes it.
+inline bool bindReadOnly(const QString &path)
+{
+    return sh(QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1'").arg(path));
+}
+
 // Output of a bash script, trimmed.
 inline QString output(const QString &script)
 {

@@ -287,8 +287,7 @@ private slots:
     // showing the device step at 30 %.
     void forwardingCannotBeSwitchedOn()
     {
-        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /proc/sys/net/ipv4/ip_forward /proc/sys/net/ipv4/ip_forward"
-                                               " && mount -o remount,bind,ro /proc/sys/net/ipv4/ip_forward")));
+        QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/proc/sys/net/ipv4/ip_forward")));
         QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         QTest::ignoreMessage(QtDebugMsg, "Enable IP Forwardng ... FAIL");

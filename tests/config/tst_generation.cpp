@@ -423,8 +423,7 @@ private slots:
     void readOnlyFolderLosesNothing()
     {
         QVERIFY(HostFixture::writeFile(hostapdConf, "interface=wlan0\nkept=1\n"));
-        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /etc/hostapd /etc/hostapd && "
-                                               "mount -o remount,bind,ro /etc/hostapd")));
+        QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         QString error;
         const bool written = Masks::writeConfig(0, hostapdConf, CreateConfig(0), &error);
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));

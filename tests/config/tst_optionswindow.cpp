@@ -670,8 +670,7 @@ private slots:
         child<QLineEdit>(w, "SSID")->setText(QStringLiteral("Stored anyway"));
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
-        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /etc/hostapd /etc/hostapd && "
-                                               "mount -o remount,bind,ro /etc/hostapd")));
+        QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         click(w, "APSave");
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
 
@@ -731,8 +730,7 @@ private slots:
 
     void firstStartThatCannotWriteTriesAgain()
     {
-        QVERIFY(HostFixture::sh(QStringLiteral("mount --bind /etc/hostapd /etc/hostapd && "
-                                               "mount -o remount,bind,ro /etc/hostapd")));
+        QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         BoxWatcher boxes;
         {
             MainWindow window;

@@ -190,7 +190,7 @@ private:
     // A read-only mount over a folder: even the superuser cannot write there.
     bool makeReadOnly(const QString &folder)
     {
-        if (!HostFixture::sh(QStringLiteral("mount --bind '%1' '%1' && mount -o remount,bind,ro '%1'").arg(folder)))
+        if (!HostFixture::bindReadOnly(folder))
             return false;
         m_mounts.append(folder);
         return true;
