@@ -115,10 +115,7 @@ bool ActivateAP::startDnsmasq()
 {
     HostCommand::runLine(m_dnsmasqStart);
     QThread::sleep(Daemons::Dnsmasq::startSettleSeconds);
-    StatusProbe probe;
-    probe.kind = StatusProbe::ProbeProcess;
-    probe.pid = -1;
-    probe.name = Daemons::Dnsmasq::name;
+    StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     const bool running = probe.check();
     if (running)
         report(Type::Success, tr("DNSMASQ successfully launched"), 80);
@@ -132,10 +129,7 @@ bool ActivateAP::startHostapd()
 {
     HostCommand::runLine(m_hostapdStart);
     QThread::sleep(Daemons::Hostapd::startSettleSeconds);
-    StatusProbe probe;
-    probe.kind = StatusProbe::ProbeProcess;
-    probe.pid = -1;
-    probe.name = Daemons::Hostapd::name;
+    StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
     const bool running = probe.check();
     if (running)
         report(Type::Success, tr("Hostapd successfully launched"), 95);

@@ -50,10 +50,7 @@ void DisActiveAP::takeDeviceDown(const SettingsStore &settings)
 
 bool DisActiveAP::stopDnsmasq()
 {
-    StatusProbe probe;
-    probe.kind = StatusProbe::ProbeProcess;
-    probe.pid = -1;
-    probe.name = Daemons::Dnsmasq::name;
+    StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     const bool stopped =
         !stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, Tools::dnsmasqStopPauseSeconds);
     if (stopped)
@@ -66,10 +63,7 @@ bool DisActiveAP::stopDnsmasq()
 
 bool DisActiveAP::stopHostapd()
 {
-    StatusProbe probe;
-    probe.kind = StatusProbe::ProbeProcess;
-    probe.pid = -1;
-    probe.name = Daemons::Hostapd::name;
+    StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
     const bool stopped =
         !stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, Tools::hostapdStopPauseSeconds);
     if (stopped)

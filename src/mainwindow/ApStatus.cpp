@@ -11,15 +11,8 @@ ApParts probeAccessPoint(const QString &iface)
     interfaceProbe.kind = StatusProbe::ProbeInterface;
     interfaceProbe.name = iface;
 
-    StatusProbe dnsmasqProbe;
-    dnsmasqProbe.kind = StatusProbe::ProbeProcess;
-    dnsmasqProbe.pid = -1;
-    dnsmasqProbe.name = Daemons::Dnsmasq::name;
-
-    StatusProbe hostapdProbe;
-    hostapdProbe.kind = StatusProbe::ProbeProcess;
-    hostapdProbe.pid = -1;
-    hostapdProbe.name = Daemons::Hostapd::name;
+    StatusProbe dnsmasqProbe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
+    StatusProbe hostapdProbe = StatusProbe::forDaemon(Daemons::Hostapd::name);
 
     StatusProbe forwardingProbe;
     forwardingProbe.kind = StatusProbe::ProbeForwarding;

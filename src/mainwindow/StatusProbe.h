@@ -20,6 +20,17 @@ struct StatusProbe {
     QString name;
     bool status = false;
 
+    // A record that checks whether the daemon `daemon` ("hostapd" or
+    // "dnsmasq") runs, its id to be looked up in the daemon's pid file.
+    static StatusProbe forDaemon(const QString &daemon)
+    {
+        StatusProbe probe;
+        probe.kind = ProbeProcess;
+        probe.pid = -1;
+        probe.name = daemon;
+        return probe;
+    }
+
     // Runs the check that `kind` selects and returns the new `status`. An
     // interface counts as up when the kernel's multicast table lists it and
     // its up flag is set.
