@@ -18,6 +18,14 @@ inline const QString stopLine = QStringLiteral("/etc/init.d/hostapd stop");
 inline const QString initScript = QStringLiteral("/etc/init.d/hostapd");
 // The line of the start-up script that tells the daemon where its file is.
 inline const QString initScriptConfLine = QStringLiteral("DAEMON_CONF=/etc/hostapd/hostapd.conf");
+// The same assignment left empty, as old packages shipped it.
+inline const QString initScriptEmptyConfLine = QStringLiteral("DAEMON_CONF=");
+// Run after the start-up script has been rewritten.
+inline const QString initScriptModeLine = QStringLiteral("chmod 755 /etc/init.d/hostapd");
+inline const QString initScriptExecLine = QStringLiteral("chmod +x /etc/init.d/hostapd");
+// Makes a daemon that already runs read the file the program has just written.
+inline const QString restartLine = QStringLiteral("/etc/init.d/hostapd restart");
+inline const QString unit = QStringLiteral("hostapd.service");
 inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
 // A pid file holds one decimal number and a line feed; nothing past the
 // small-file bound is read.
@@ -32,6 +40,8 @@ inline const QString name = QStringLiteral("dnsmasq");
 inline const QString configFile = QStringLiteral("/etc/dnsmasq.conf");
 inline const QString startLine = QStringLiteral("/etc/init.d/dnsmasq start");
 inline const QString stopLine = QStringLiteral("/etc/init.d/dnsmasq stop");
+inline const QString restartLine = QStringLiteral("/etc/init.d/dnsmasq restart");
+inline const QString unit = QStringLiteral("dnsmasq.service");
 inline const QString pidFile = QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
 // Read up to the small-file bound, as hostapd's.
 inline constexpr qint64 maxPidFileBytes = StateFile::smallFileBytes;
@@ -47,6 +57,33 @@ inline constexpr qsizetype maxLeaseLineBytes = 1024;
 inline constexpr qsizetype maxListedLeases = 100000;
 inline constexpr int startSettleSeconds = 3;
 } // namespace Dnsmasq
+
+// NetworkManager. On some old releases it runs a dnsmasq of its own as the
+// local DNS resolver, which keeps the access point's dnsmasq from starting.
+namespace NetworkManager {
+inline const QString configFile = QStringLiteral("/etc/NetworkManager/NetworkManager.conf");
+// The line that turns its own dnsmasq on, and the same line switched off.
+inline const QString dnsmasqLine = QStringLiteral("dns=dnsmasq");
+inline const QString dnsmasqLineOff = QStringLiteral("#dns=dnsmasq");
+inline const QString configModeLine = QStringLiteral("chmod 755 /etc/NetworkManager/NetworkManager.conf");
+inline const QString restartLine = QStringLiteral("/etc/init.d/network-manager restart");
+} // namespace NetworkManager
+
+// The release description of Ubuntu-like systems, and the release whose
+// NetworkManager runs its own dnsmasq.
+namespace Release {
+inline const QString lsbRelease = QStringLiteral("/etc/lsb-release");
+inline const QString codenameKey = QStringLiteral("DISTRIB_CODENAME");
+inline const QString affectedCodename = QStringLiteral("precise");
+} // namespace Release
+
+// systemd. Where it runs, the services' start-up scripts hand start and stop
+// over to it, and a masked unit is neither started nor stopped by them.
+namespace Systemd {
+// Exists (as a folder) only while systemd is the running service manager.
+inline const QString runningMarker = QStringLiteral("/run/systemd/system");
+inline const QString systemctl = QStringLiteral("systemctl");
+} // namespace Systemd
 
 // The kernel's state files the monitors read.
 namespace Kernel {

@@ -29,6 +29,11 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
+    // True when the user refused, at the host checks of the start, what the
+    // program needs to run: the window must then not be shown, and the program
+    // ends.
+    bool refusedToRun() const { return m_refusedToRun; }
+
 public slots:
     // Checks the access point's state again one second from now (after a
     // sequence has ended and the daemons have settled).
@@ -92,6 +97,7 @@ private:
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;
 
+    bool m_refusedToRun = false;
     bool m_everShown = false;
     QPointer<QMessageBox> m_warningBox;
 };

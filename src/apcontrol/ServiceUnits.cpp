@@ -1,0 +1,1 @@
+#include "apcontrol/ServiceUnits.h"
