@@ -1,5 +1,6 @@
 #include "apcontrol/ActivateAP.h"
 
+#include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
 #include "host/Command.h"
@@ -111,9 +112,25 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
     return true;
 }
 
+void ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,
+                        const QString &restartLine, const QString &restartMessage)
+{
+    ServiceUnits::unmaskIfMasked(unit, [this](Type type, const QString &message) { log(type, message); });
+    // A daemon that already runs (dnsmasq from boot, or one left from an
+    // earlier run) would ignore a start and go on with the file it read when
+    // it started: it is restarted instead, so that it reads the new one.
+    if (StatusProbe::forDaemon(daemon).check()) {
+        log(Type::Info, restartMessage);
+        HostCommand::runLine(restartLine);
+    } else {
+        HostCommand::runLine(startLine);
+    }
+}
+
 bool ActivateAP::startDnsmasq()
 {
-    HostCommand::runLine(m_dnsmasqStart);
+    launch(Daemons::Dnsmasq::name, Daemons::Dnsmasq::unit, m_dnsmasqStart, Daemons::Dnsmasq::restartLine,
+           tr("DNSMASQ was already running and is restarted to read the new configuration"));
     QThread::sleep(Daemons::Dnsmasq::startSettleSeconds);
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     const bool running = probe.check();
@@ -127,7 +144,8 @@ bool ActivateAP::startDnsmasq()
 
 bool ActivateAP::startHostapd()
 {
-    HostCommand::runLine(m_hostapdStart);
+    launch(Daemons::Hostapd::name, Daemons::Hostapd::unit, m_hostapdStart, Daemons::Hostapd::restartLine,
+           tr("Hostapd was already running and is restarted to read the new configuration"));
     QThread::sleep(Daemons::Hostapd::startSettleSeconds);
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
     const bool running = probe.check();

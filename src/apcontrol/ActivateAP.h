@@ -11,7 +11,9 @@ class SettingsStore;
 // and netmask, interface up and checked, IPv4 forwarding on and checked, the
 // masquerading rule towards the Internet interface, dnsmasq started and
 // checked, hostapd started and checked. A failed check skips the steps after
-// it. Every step reports a log line, a step text and (on success) a
+// it. A daemon that already runs is restarted so that it reads the new file,
+// and where systemd runs a masked daemon unit is unmasked first (see
+// ServiceUnits). Every step reports a log line, a step text and (on success) a
 // percentage through signals; the end of the run is always reported.
 //
 // The object lives in its own thread, so it runs its sequence once and is
@@ -44,6 +46,11 @@ private:
     bool checkDevice(const SettingsStore &settings);
     bool enableForwarding();
     bool addMasquerading(const SettingsStore &settings);
+    // Before a daemon's start: its unit unmasked where systemd would refuse
+    // it, then the start command, or the restart command (with an information
+    // line) when the daemon already runs.
+    void launch(const QString &daemon, const QString &unit, const QString &startLine, const QString &restartLine,
+                const QString &restartMessage);
     bool startDnsmasq();
     bool startHostapd();
     void finish(bool running);

@@ -1,5 +1,6 @@
 #include "apcontrol/DisActiveAP.h"
 
+#include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
 #include "host/Command.h"
@@ -58,6 +59,8 @@ bool DisActiveAP::stopDnsmasq()
     else
         report(Type::Error, tr("Failed to disable the DNSMASQ!"), noPercent);
     StepTrace::step("Stoping DNSMASQ ", stopped);
+    if (stopped)
+        restoreMask(Daemons::Dnsmasq::unit);
     return stopped;
 }
 
@@ -71,7 +74,15 @@ bool DisActiveAP::stopHostapd()
     else
         report(Type::Error, tr("Failed to disable the Hostapd!"), noPercent);
     StepTrace::step("Stoping Hostapd ", stopped);
+    if (stopped)
+        restoreMask(Daemons::Hostapd::unit);
     return stopped;
+}
+
+void DisActiveAP::restoreMask(const QString &unit)
+{
+    // Only now: the start-up script ignores a masked unit, its stop included.
+    ServiceUnits::restoreMask(unit, [this](Type type, const QString &message) { log(type, message); });
 }
 
 bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)

@@ -11,7 +11,8 @@ struct StatusProbe;
 // Takes the access point down on a thread of its own: interface down, dnsmasq
 // stopped, hostapd stopped (each with a bounded number of stop commands) and
 // IPv4 forwarding off. A daemon that will not stop ends the useful part of the
-// run. The masquerading rule is left in place. Reports like ActivateAP: a log
+// run. A daemon unit that activation unmasked is masked again once its daemon
+// has stopped. The masquerading rule is left in place. Reports like ActivateAP: a log
 // line, a step text and (on success) a percentage per step, and always the end.
 //
 // The object lives in its own thread, so it runs its sequence once and is
@@ -43,6 +44,8 @@ private:
     bool stopDnsmasq();
     bool stopHostapd();
     bool disableForwarding();
+    // Masks `unit` again when activation unmasked it (its daemon is stopped).
+    void restoreMask(const QString &unit);
     void finish(bool allWell);
 
     // Looks at the daemon `probe` names; while it runs, sends `stopLine` and

@@ -23,7 +23,7 @@ QStringList splitWords(const QString &commandLine)
 // Started with posix_spawn rather than the toolkit's process class: this
 // works before the application object exists and from any thread, which lets
 // start-up run its commands while the toolkit is still being set up.
-int run(const QString &program, const QStringList &arguments, QByteArray *output)
+int run(const QString &program, const QStringList &arguments, QByteArray *output, qint64 maxOutputBytes)
 {
     std::vector<std::string> words;
     words.push_back(program.toStdString());
@@ -56,8 +56,9 @@ int run(const QString &program, const QStringList &arguments, QByteArray *output
         output->clear();
         if (spawned == 0) {
             char buffer[4096];
-            for (;;) {
-                const ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
+            while (output->size() < maxOutputBytes) {
+                const size_t want = size_t(qMin<qint64>(maxOutputBytes - output->size(), qint64(sizeof buffer)));
+                const ssize_t got = ::read(pipeFds[0], buffer, want);
                 if (got > 0)
                     output->append(buffer, got);
                 else if (got == 0 || errno != EINTR)
@@ -77,13 +78,13 @@ int run(const QString &program, const QStringList &arguments, QByteArray *output
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int runLine(const QString &commandLine, QByteArray *output)
+int runLine(const QString &commandLine, QByteArray *output, qint64 maxOutputBytes)
 {
     QStringList words = splitWords(commandLine);
     if (words.isEmpty())
         return -1;
     const QString program = words.takeFirst();
-    return run(program, words, output);
+    return run(program, words, output, maxOutputBytes);
 }
 
 } // namespace HostCommand

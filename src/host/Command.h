@@ -12,14 +12,20 @@ namespace HostCommand {
 // Splits a constant command line at runs of blanks.
 QStringList splitWords(const QString &commandLine);
 
+// Default bound on the standard output collected from a command.
+inline constexpr qint64 defaultOutputBytes = 64 * 1024;
+
 // Runs `program` (looked up on PATH) with `arguments` to its end and returns
 // its exit code, or -1 when it could not be started or crashed. Standard
-// output is collected into `output` when given; otherwise both channels are
+// output is collected into `output` when given, at most `maxOutputBytes` of
+// it: at the bound the pipe is closed, so a command that goes on writing gets
+// a broken pipe instead of filling memory. Without `output` both channels are
 // discarded. Safe to call from any thread, also before the application object
 // exists.
-int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
+        qint64 maxOutputBytes = defaultOutputBytes);
 
 // Runs a constant command line (see splitWords) to its end; the result as run().
-int runLine(const QString &commandLine, QByteArray *output = nullptr);
+int runLine(const QString &commandLine, QByteArray *output = nullptr, qint64 maxOutputBytes = defaultOutputBytes);
 
 } // namespace HostCommand

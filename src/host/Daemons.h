@@ -3,6 +3,7 @@
 #include "host/StateFile.h"
 
 #include <QString>
+#include <QStringList>
 
 // Where the program meets the host's services: the access point's two daemons
 // (hostapd and dnsmasq) and NetworkManager, which competes with them for the
@@ -83,7 +84,30 @@ namespace Systemd {
 // Exists (as a folder) only while systemd is the running service manager.
 inline const QString runningMarker = QStringLiteral("/run/systemd/system");
 inline const QString systemctl = QStringLiteral("systemctl");
+// `systemctl show -p LoadState --value UNIT` prints the unit's load state
+// ("loaded", "masked", "not-found"...) on a line of its own.
+inline const QStringList loadStateArguments = {QStringLiteral("show"), QStringLiteral("-p"),
+                                               QStringLiteral("LoadState"), QStringLiteral("--value")};
+inline const QString maskedState = QStringLiteral("masked");
+inline const QString unmask = QStringLiteral("unmask");
+inline const QString mask = QStringLiteral("mask");
+// Bound on what is read of systemctl's answer: a load state is one word.
+inline constexpr qint64 maxAnswerBytes = 4096;
 } // namespace Systemd
+
+// The undo record: what a run changed on the host so that it can be put back
+// (a unit it unmasked, ...). Readable and writable by root only, in a folder
+// of its own that only root may enter; /run is emptied at every boot, as is
+// the record with it.
+namespace Undo {
+inline const QString folder = QStringLiteral("/run/aeriso");
+inline const QString file = QStringLiteral("/run/aeriso/undo");
+// A record holds a handful of short lines; anything much longer was not
+// written by the program and is refused unread.
+inline constexpr qint64 maxFileBytes = 64 * 1024;
+// The change "a masked unit was unmasked", its one argument the unit's name.
+inline const QString unmaskedUnit = QStringLiteral("unmasked");
+} // namespace Undo
 
 // The kernel's state files the monitors read.
 namespace Kernel {
