@@ -1,5 +1,7 @@
 #include "app/StartUp.h"
 
+#include "app/Elevation.h"
+#include "app/GetRoot.h"
 #include "app/Settings.h"
 #include "app/SignalCloser.h"
 #include "host/Command.h"
@@ -10,8 +12,12 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -77,10 +83,14 @@ namespace {
 
 // Start-up's first steps on the host, on a thread of their own that starts
 // before the application object is built: the home-relative store's stale
-// name is cleared, the superuser test is made and the two competing services
-// are stopped, in that order. Building the application object touches neither
-// the host nor the log, so both still see the steps in the program's order
-// while the toolkit is being set up in parallel.
+// name is cleared, the superuser test is made and, for the superuser only, the
+// two competing services are stopped, in that order. Building the application
+// object touches neither the host nor the log, so both still see the steps in
+// the program's order while the toolkit is being set up in parallel.
+//
+// An ordinary user stops nothing: systemctl could only fail there or raise a
+// password prompt of its own before the elevation prompt, and the superuser
+// instance that the ordinary user's start brings up stops both anyway.
 //
 // A request to end (SIGTERM, SIGINT, SIGHUP) is looked at before each step;
 // the steps not yet begun are left out, and what was stopped is reported, so
@@ -125,7 +135,10 @@ private:
             // test, and before the main store (the same file for a superuser
             // whose home is /root) is opened.
         }
-        m_promise.set_value(runsAsSuperuser());
+        const bool superuser = runsAsSuperuser();
+        m_promise.set_value(superuser);
+        if (!superuser)
+            return;
 
         if (SignalCloser::endRequested())
             return;
@@ -197,10 +210,17 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     // start NetworkManager again and log "Programm closed") always run.
     SignalCloser::watchForEnd();
     auto window = std::make_unique<MainWindow>();
+    mainStore.reset();
+    if (window->refusedToRun()) {
+        // The user refused at the host checks what the program needs: the
+        // window is never shown, and destroying it runs the close steps.
+        qDebug().noquote() << "Refused at the start checks; ending";
+        window.reset();
+        QCoreApplication::removeTranslator(translator.get());
+        return 0;
+    }
     window->show();
     SignalCloser::install(window.get());
-
-    mainStore.reset();
 
     const int result = app.exec();
 
@@ -208,46 +228,6 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     QCoreApplication::removeTranslator(translator.get());
     translator.reset();
     return result;
-}
-
-int runAsOrdinaryUser(const QString &programPath, HostSteps &hostSteps)
-{
-    qDebug().noquote() << "USER: get ROOT ... ";
-    const QString rootCommand =
-        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-
-    // The elevated instance comes up after both stops.
-    const ServicesStopped stopped = hostSteps.finish();
-    if (SignalCloser::endRequested())
-        return endBeforeWindow(stopped);
-
-    qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(rootCommand);
-    qDebug().noquote() << rootCommand + programPath;
-
-    const ElevationCall call = elevationCall(rootCommand, programPath);
-    // Deliberately never deleted: destroying a QProcess kills its child, and
-    // the elevated instance must outlive this one. Its output goes straight to
-    // ours, so nothing breaks when this process ends first.
-    static QProcess *process = nullptr;
-    process = new QProcess;
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->start(call.program, call.arguments);
-    if (process->waitForStarted() && !SignalCloser::endRequested()) {
-        // Waits for the elevation command, at most ElevationWaitMs; a request
-        // to end ends the wait at once. The elevated instance owns the
-        // services from here on (it stops them again and starts NetworkManager
-        // when it closes), so nothing is undone.
-        QEventLoop wait;
-        QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-        QTimer::singleShot(ElevationWaitMs, &wait, &QEventLoop::quit);
-        SignalCloser::whenRequested(&wait, [&wait] { wait.quit(); });
-        if (process->state() == QProcess::Running)
-            wait.exec();
-    }
-    if (process->error() != QProcess::UnknownError)
-        qDebug().noquote() << process->errorString();
-    return 0;
 }
 
 } // namespace
@@ -276,7 +256,102 @@ int run(int argc, char **argv)
         return endBeforeWindow(hostSteps.finish());
     if (superuser)
         return runAsSuperuser(app, hostSteps);
-    return runAsOrdinaryUser(programPath, hostSteps);
+
+    // Nothing was stopped in this road; the thread has ended or is about to.
+    const ServicesStopped stopped = hostSteps.finish();
+    if (SignalCloser::endRequested())
+        return endBeforeWindow(stopped);
+    return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
+}
+
+int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
+{
+    qDebug().noquote() << "USER: get ROOT ... ";
+    // From here a signal rejects the dialog or the error box, and the start
+    // ends without elevating.
+    SignalCloser::watchForEnd();
+
+    const bool suCommand =
+        SettingsStore(Settings::homeStorePath()).boolean(Settings::Key::SuCommand, Settings::Default::SuCommand);
+    if (Elevation::rootDialogWanted(suCommand, arguments)) {
+        // Written first, so that the dialog does not come back on the next
+        // start however it is closed.
+        SettingsStore(Settings::homeStorePath()).setValue(Settings::Key::SuCommand, false);
+        // No catalogue is installed in this road: the dialog shows its
+        // source texts.
+        GetRoot dialog;
+        dialog.exec();
+    }
+    if (SignalCloser::endRequested())
+        return 0;
+
+    // Read after the dialog: a command it has just stored is seen here.
+    const QString rootCommand =
+        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
+    qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(rootCommand);
+    qDebug().noquote() << rootCommand + programPath;
+
+    const QList<Elevation::Attempt> attempts =
+        Elevation::attempts(rootCommand, programPath, [](const QString &name) {
+            return QStandardPaths::findExecutable(name);
+        });
+    const QString home = QDir::homePath();
+    const QProcessEnvironment environment = Elevation::environment(
+        QProcessEnvironment::systemEnvironment(), home,
+        QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
+
+    // Deliberately never deleted: destroying a QProcess kills its child, and
+    // the elevated instance must outlive this one. Its output goes straight to
+    // ours, so nothing breaks when this process ends first.
+    static QProcess *process = nullptr;
+    if (!process)
+        process = new QProcess;
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessEnvironment(environment);
+    bool started = false;
+    for (const Elevation::Attempt &attempt : attempts) {
+        if (attempt.program.isEmpty()) {
+            qDebug().noquote() << attempt.name << "is not installed";
+            continue;
+        }
+        process->start(attempt.program, attempt.arguments);
+        started = process->waitForStarted();
+        if (started)
+            break;
+        qDebug().noquote() << attempt.name + QStringLiteral(":") << process->errorString();
+    }
+
+    if (!started) {
+        const QString tried = Elevation::triedNames(attempts);
+        qDebug().noquote() << "No elevation program could be started; tried:" << tried;
+        if (!SignalCloser::endRequested())
+            QMessageBox::critical(nullptr, Elevation::failureTitle(), Elevation::failureText(tried));
+        return NoElevationExitCode;
+    }
+
+    if (!SignalCloser::endRequested()) {
+        // Waits for the elevation command, at most ElevationWaitMs; a request
+        // to end ends the wait at once. The elevated instance owns the
+        // services from here on (it stops them again and starts NetworkManager
+        // when it closes), so nothing is undone.
+        QEventLoop wait;
+        QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(ElevationWaitMs, &wait, &QEventLoop::quit);
+        // The signal's byte may already have been taken by the dialogs'
+        // watcher: the flag is looked at as well.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&wait] {
+            if (SignalCloser::endRequested())
+                wait.quit();
+        });
+        poll.start(50);
+        if (process->state() == QProcess::Running && !SignalCloser::endRequested())
+            wait.exec();
+    }
+    if (process->error() != QProcess::UnknownError)
+        qDebug().noquote() << process->errorString();
+    return 0;
 }
 
 } // namespace StartUp

@@ -52,7 +52,20 @@ struct ElevationCall {
 // the arguments.
 ElevationCall elevationCall(const QString &rootCommand, const QString &programPath);
 
+// The exit code of an ordinary user's start that could start no elevation
+// program at all (the user has been told which ones were tried).
+inline constexpr int NoElevationExitCode = 1;
+
 // The whole start-up; returns the process exit code.
 int run(int argc, char **argv);
+
+// The ordinary user's road once the superuser test has said no: shows the
+// root-method dialog when the home-relative store still asks for it or the
+// last of `arguments` (the command line without the program's name) is "-su",
+// then starts the stored elevation command with `programPath`, or pkexec when
+// that command's program is not installed, and waits a bounded time for it.
+// Shows an error box and returns NoElevationExitCode when nothing could be
+// started, 0 otherwise. Needs the application object.
+int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments);
 
 } // namespace StartUp
