@@ -25,6 +25,8 @@
 #   symlink TARGET PATH   create a symbolic link
 #   mkdir PATH            create a folder (and missing parents)
 #   remove PATH           remove a file if it is there
+#   remove-tree PATH      remove a folder and all it holds (links are not
+#                         followed) if it is there
 #   chmod MODE PATH       set the mode (octal) of PATH
 #   copy SRC DST          copy a regular file of at most 1 MiB, keeping its mode
 #   cd PATH               change the working folder; relative paths of later
@@ -180,8 +182,22 @@ sub copy_file {
     close $out or fail($dst);
 }
 
+sub remove_tree {
+    my $path = shift;
+    if (-d $path && !-l $path) {
+        opendir(my $dh, $path) or fail($path);
+        my @entries = grep { $_ ne '.' && $_ ne '..' } readdir $dh;
+        closedir $dh;
+        remove_tree("$path/$_") for @entries;
+        rmdir $path or fail($path);
+    } elsif (-e $path || -l $path) {
+        unlink $path or fail($path);
+    }
+}
+
 my %arity = (private => 1, 'ro-tree' => 1, rw => 1, bind => 2, tmpfs => 2, devpts => 2,
-    detach => 1, overlay => 3, symlink => 2, mkdir => 1, remove => 1, chmod => 2, copy => 2, cd => 1);
+    detach => 1, overlay => 3, symlink => 2, mkdir => 1, remove => 1, 'remove-tree' => 1, chmod => 2,
+    copy => 2, cd => 1);
 while (@ARGV) {
     $op = shift @ARGV;
     my $n = $arity{$op} // die "mounts.pl: unknown operation '$op'\n";
@@ -213,6 +229,8 @@ while (@ARGV) {
         make_dirs($a[0]);
     } elsif ($op eq 'remove') {
         unlink $a[0] or $!{ENOENT} or fail($a[0]);
+    } elsif ($op eq 'remove-tree') {
+        remove_tree($a[0]);
     } elsif ($op eq 'chmod') {
         chmod oct $a[0], $a[1] or fail($a[1]);
     } elsif ($op eq 'copy') {

@@ -4,10 +4,11 @@
 # command and hands its exit status back. When this process ends, the kernel
 # ends every other process of the pid namespace.
 #
-#   setup.sh SCRATCH_DIR SOURCE_DIR [--rw DIR]... -- COMMAND [ARGS...]
+#   setup.sh SCRATCH_DIR SOURCE_DIR [--systemd] [--rw DIR]... -- COMMAND [ARGS...]
 #
 # SOURCE_DIR (the project's tree) stays visible read-only and every --rw DIR
-# writable, wherever they are; all paths are absolute and resolved.
+# writable, wherever they are; all paths are absolute and resolved. --systemd
+# makes the sandbox play a host run by systemd (see tools/aeriso-sandbox).
 set -euo pipefail
 # AERISO_SANDBOX_TRACE=1 traces the set-up with timestamps.
 [[ -n ${AERISO_SANDBOX_TRACE-} ]] && { PS4="+ \$EPOCHREALTIME "; set -x; }
@@ -18,7 +19,13 @@ here=${BASH_SOURCE[0]%/*}
 scratch=$1 source_dir=$2
 shift 2
 rw_dirs=()
-while [[ ${1-} == --rw ]]; do
+systemd=0
+while [[ ${1-} == --rw || ${1-} == --systemd ]]; do
+    if [[ $1 == --systemd ]]; then
+        systemd=1
+        shift
+        continue
+    fi
     rw_dirs+=("$2")
     shift 2
 done
@@ -35,6 +42,7 @@ mounts() { perl "$here/mounts.pl" "$HOSTTYPE" "$@" || fail "file system view"; }
 readonly rec_dir=/run/aeriso-sandbox
 readonly rec_file=$rec_dir/commands.log
 readonly bin_dir=$rec_dir/bin
+readonly units_dir=$rec_dir/units
 readonly client_ns=aeriso-client
 readonly uplink_ns=aeriso-uplink
 readonly stand_ins=(systemctl gksu gksudo kdesudo pkexec)
@@ -126,9 +134,12 @@ done
 # Then, on the private /run and /var: sockets through which a real systemctl
 # or D-Bus client would reach the host's service manager are removed from
 # this view (the host keeps them), and the folders the daemons and the
-# stand-ins use are made.
-prepare=(remove /run/systemd/private remove /run/dbus/system_bus_socket
+# stand-ins use are made. /run/systemd/system, the sign that systemd runs,
+# goes too: the init scripts would hand their work to systemctl. The systemd
+# mode makes it again, empty, for that very reason.
+prepare=(remove /run/systemd/private remove /run/dbus/system_bus_socket remove-tree /run/systemd/system
     mkdir /run/dnsmasq mkdir /run/lock mkdir /var/lib/misc mkdir "$bin_dir")
+((systemd)) && prepare+=(mkdir /run/systemd/system mkdir "$units_dir")
 [[ -e /var/run || -L /var/run ]] || prepare+=(symlink /run /var/run)
 ((host_uid == 0)) && before+=("${prepare[@]}")
 mounts "${before[@]}"
@@ -172,8 +183,17 @@ STANDIN
 # Modes and binds are set by the file system batch below. Every user in here
 # may add to the record.
 modes=(chmod 0777 "$rec_dir" chmod 0666 "$rec_file" chmod 0755 "$bin_dir")
+# In the systemd mode systemctl is the player of tools/sandbox/systemctl.pl.
+if ((systemd)); then
+    IFS= read -r -d '' player <"$here/systemctl.pl" || true
+    player=${player//@STATE@/$units_dir}
+fi
 for name in "${stand_ins[@]}"; do
-    text=${stand_in//@NAME@/$name}
+    if ((systemd)) && [[ $name == systemctl ]]; then
+        text=$player
+    else
+        text=${stand_in//@NAME@/$name}
+    fi
     printf '%s' "${text//@RECORD@/$rec_file}" >"$bin_dir/$name"
     modes+=(chmod 0755 "$bin_dir/$name")
     # Also cover the real program, for callers that use an absolute path
@@ -250,21 +270,47 @@ export AERISO_SANDBOX_CLIENT_NS=$client_ns
 export AERISO_SANDBOX_UPLINK_NS=$uplink_ns
 export HOME=/root
 export PATH="$bin_dir:${PATH:-/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin}"
+
+# --- the systemd host's starting point ------------------------------------------
+# As a desktop stands once hostapd and dnsmasq came in as Aeriso's
+# dependencies: the hostapd package masked its service (it has no
+# configuration yet), the dnsmasq package enabled and started its own on the
+# package's /etc/dnsmasq.conf. Set up through the player itself; the record
+# starts empty after it.
+if ((systemd)); then
+    export AERISO_SANDBOX_SYSTEMD=1
+    "$bin_dir/systemctl" --quiet mask hostapd.service ||
+        printf '%s: systemd mode: could not mask hostapd.service\n' "$prog" >&2
+    "$bin_dir/systemctl" --quiet start dnsmasq.service ||
+        printf '%s: systemd mode: dnsmasq.service did not start (see %s/dnsmasq.service.log)\n' \
+            "$prog" "$units_dir" >&2
+    : >"$rec_file"
+fi
 # Look at the working folder through the overlays too.
 cd -- "$start_dir" 2>/dev/null || cd /
 
 # --- run ----------------------------------------------------------------------
 # Run the command as a child (not exec): this shell, as pid 1, reaps orphaned
 # daemons and passes TERM, INT and HUP on to the command.
-set +e
-"$@" <&0 &
-child=$!
-trap 'kill -TERM "$child" 2>/dev/null' TERM
-trap 'kill -INT "$child" 2>/dev/null' INT
-trap 'kill -HUP "$child" 2>/dev/null' HUP
-while :; do
+run() {
+    "$@" <&0 &
+    child=$!
+    trap 'kill -TERM "$child" 2>/dev/null' TERM
+    trap 'kill -INT "$child" 2>/dev/null' INT
+    trap 'kill -HUP "$child" 2>/dev/null' HUP
+    while :; do
+        wait "$child"
+        kill -0 "$child" 2>/dev/null || break
+    done
     wait "$child"
-    kill -0 "$child" 2>/dev/null || break
-done
-wait "$child"
+}
+set +e
+if ((systemd)); then
+    # On a real host only what the service manager starts has pid 1 as its
+    # parent, and the init scripts hand nothing to systemctl for those: the
+    # command gets a parent of its own, a subshell that passes the signals on.
+    run run "$@"
+else
+    run "$@"
+fi
 exit $?
