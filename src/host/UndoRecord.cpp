@@ -108,11 +108,54 @@ struct Descriptor {
     }
 };
 
+// Checks the record's folder, and creates it owner-only when missing and
+// `create` is set. Refused when it is a link, not a folder, someone else's or
+// open to others for writing. `exists` tells whether it is there.
+bool checkFolder(const QString &path, bool create, bool *exists, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray native = QFile::encodeName(folder);
+    if (create && ::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
+        setError(error, tr("%1 could not be created: %2.").arg(folder, qt_error_string(errno)));
+        return false;
+    }
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0) {
+        *exists = false;
+        if (errno == ENOENT && !create)
+            return true;
+        setError(error, SafeFile::refusalText(SafeFile::Refusal::Unexaminable, folder, errno));
+        return false;
+    }
+    *exists = true;
+    SafeFile::Refusal refusal = SafeFile::Refusal::None;
+    if (S_ISLNK(info.st_mode))
+        refusal = SafeFile::Refusal::SymbolicLink;
+    else if (!S_ISDIR(info.st_mode))
+        refusal = SafeFile::Refusal::NotFolder;
+    else if (info.st_uid != ::geteuid())
+        refusal = SafeFile::Refusal::OtherOwner;
+    if (refusal != SafeFile::Refusal::None) {
+        setError(error, SafeFile::refusalText(refusal, folder));
+        return false;
+    }
+    if (info.st_mode & (S_IWGRP | S_IWOTH)) {
+        setError(error, tr("%1 may be read or written by other users.").arg(folder));
+        return false;
+    }
+    return true;
+}
+
 // Opens the record for reading without following a link and without waiting
 // on a FIFO, and refuses what the program cannot have written. `fd` stays -1
 // (and the result true) for a missing record.
 bool openChecked(const QString &path, Descriptor *file, QString *error)
 {
+    bool folderExists = false;
+    if (!checkFolder(path, false, &folderExists, error))
+        return false;
+    if (!folderExists)
+        return true;
     const QByteArray native = QFile::encodeName(path);
     file->fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file->fd < 0) {
@@ -180,34 +223,6 @@ bool readContent(const QString &path, QByteArray *content, QString *error)
     }
 }
 
-// The record's folder, created owner-only when missing; refused when it is a
-// link, not a folder, someone else's or open to others for writing.
-bool ensureFolder(const QString &path, QString *error)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        setError(error, tr("%1 could not be created: %2.").arg(folder, qt_error_string(errno)));
-        return false;
-    }
-    int code = 0;
-    const SafeFile::Refusal refusal = SafeFile::examineFolder(folder, &code);
-    if (refusal != SafeFile::Refusal::None) {
-        setError(error, SafeFile::refusalText(refusal, folder, code));
-        return false;
-    }
-    struct stat info = {};
-    if (::lstat(native.constData(), &info) != 0) {
-        setError(error, tr("%1 could not be created: %2.").arg(folder, qt_error_string(errno)));
-        return false;
-    }
-    if (info.st_mode & (S_IWGRP | S_IWOTH)) {
-        setError(error, tr("%1 may be read or written by other users.").arg(folder));
-        return false;
-    }
-    return true;
-}
-
 // Writes the lines back, or removes the file when none is left.
 bool store(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
@@ -221,7 +236,8 @@ bool store(const QString &path, const QList<QByteArray> &lines, QString *error)
     QByteArray content;
     for (const QByteArray &line : lines)
         content += line + '\n';
-    return ensureFolder(path, error) && SafeFile::write(path, content, SafeFile::ownerOnly, error);
+    bool exists = false;
+    return checkFolder(path, true, &exists, error) && SafeFile::write(path, content, SafeFile::ownerOnly, error);
 }
 
 // The record's lines as they stand, empty ones left out.
