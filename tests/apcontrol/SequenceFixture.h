@@ -5,9 +5,12 @@
 // stand-ins), the NAT table, the forwarding switch and the wireless interface.
 
 #include "../HostFixture.h"
+#include "../SandboxRecord.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace SequenceFixture {
@@ -15,12 +18,74 @@ namespace SequenceFixture {
 inline const QString savedScripts = QStringLiteral("/tmp/aeriso-real-init");
 inline const QString records = QStringLiteral("/tmp/aeriso-records");
 
+// Whether the sandbox plays a host run by systemd (tools/aeriso-sandbox
+// --systemd): the service scripts then hand start and stop to its systemctl.
+inline bool systemdMode()
+{
+    return qgetenv("AERISO_SANDBOX_SYSTEMD") == "1";
+}
+
 // A copy of the host's real service scripts, taken once before any stand-in
-// replaces them.
+// replaces them, and of the dnsmasq file the package installed (what the
+// sandbox starts with).
 inline bool saveRealScripts()
 {
-    return HostFixture::sh(QStringLiteral("mkdir -p %1 && cp -p /etc/init.d/dnsmasq /etc/init.d/hostapd %1/")
+    return HostFixture::sh(QStringLiteral("mkdir -p %1 && cp -p /etc/init.d/dnsmasq /etc/init.d/hostapd %1/ && "
+                                          "{ [ ! -f /etc/dnsmasq.conf ] || [ -f %1/dnsmasq.conf.package ] || "
+                                          "cp -p /etc/dnsmasq.conf %1/dnsmasq.conf.package; }")
                                .arg(savedScripts));
+}
+
+// The symbolic link by which systemd keeps a unit masked.
+inline QString unitLink(const QString &unit)
+{
+    return QStringLiteral("/etc/systemd/system/") + unit;
+}
+
+// Whether `unit` is masked as systemd keeps it: its link to /dev/null.
+inline bool unitMasked(const QString &unit)
+{
+    return QFileInfo(unitLink(unit)).isSymLink() && QFileInfo(unitLink(unit)).symLinkTarget() == QLatin1String("/dev/null");
+}
+
+// The calls to systemctl that start, stop or restart a unit, mask or unmask
+// it, or ask for its load state the way the program does, in their order;
+// what the service scripts ask besides is left out.
+inline QStringList unitCalls()
+{
+    static const QRegularExpression wanted(
+        QStringLiteral("^systemctl (--no-pager (start|stop|restart) |(mask|unmask) |show -p LoadState --value )"));
+    return SandboxRecord::lines().filter(wanted);
+}
+
+// In the systemd mode, the state of a desktop after installation without
+// dnsmasq running: both units stopped, hostapd.service masked, nothing
+// unmasked on the program's record; the calls to get there are not kept in
+// the commands record.
+inline bool resetUnits()
+{
+    if (!systemdMode())
+        return true;
+    const bool done = HostFixture::sh(QStringLiteral(
+        "systemctl stop dnsmasq.service >/dev/null && systemctl stop hostapd.service >/dev/null && "
+        "{ [ ! -L /etc/systemd/system/dnsmasq.service ] || systemctl unmask dnsmasq.service >/dev/null; } && "
+        "{ [ -L /etc/systemd/system/hostapd.service ] || systemctl mask hostapd.service >/dev/null 2>&1; } && "
+        "rm -rf /run/aeriso"));
+    SandboxRecord::reset();
+    return done;
+}
+
+// In the systemd mode, dnsmasq as the package leaves it running from boot:
+// started through systemctl on the package's own file. Returns its pid, or 0.
+inline qint64 bootDnsmasq()
+{
+    const bool started = HostFixture::sh(
+        QStringLiteral("cp -p %1/dnsmasq.conf.package /etc/dnsmasq.conf && systemctl start dnsmasq.service")
+            .arg(savedScripts));
+    SandboxRecord::reset();
+    if (!started)
+        return 0;
+    return HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")).toLongLong();
 }
 
 // Ends the daemons started from their pid files (by id) and waits for them.
@@ -49,11 +114,12 @@ inline bool writeWorkingConfigs()
 // Everything back as the sandbox started: real scripts, working configs, no
 // daemons, forwarding off, no NAT rules, wlan0 down without an address,
 // no stand-ins and no records.
+// In the systemd mode also the units as after installation (resetUnits).
 inline bool reset()
 {
     return HostFixture::sh(QStringLiteral("cp -p %1/dnsmasq %1/hostapd /etc/init.d/ && rm -rf %2 && mkdir -p %2")
                                .arg(savedScripts, records))
-        && endDaemons() && writeWorkingConfigs()
+        && resetUnits() && endDaemons() && writeWorkingConfigs()
         && HostFixture::sh(QStringLiteral("grep -q ' /proc/sys/net/ipv4/ip_forward ' /proc/self/mounts "
                                           "&& umount /proc/sys/net/ipv4/ip_forward; "
                                           "sysctl -qw net.ipv4.ip_forward=0 && iptables -t nat -F "
