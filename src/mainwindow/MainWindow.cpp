@@ -8,15 +8,18 @@
 #include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/SafeFile.h"
 #include "host/StateFile.h"
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
+#include "mainwindow/HostAdjust.h"
 #include "mainwindow/Leases.h"
 #include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
 
 #include <QDate>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QThread>
@@ -38,6 +41,14 @@ MainWindow::MainWindow(QWidget *parent)
 
     if (store.string(Settings::Key::Version, Settings::Default::VersionMainWindow) != programVersion)
         store.setValue(Settings::Key::Version, programVersion);
+
+    CheckUbuntuPrecsisNM();
+    if (m_refusedToRun) {
+        // The program ends without showing the window: nothing else of the
+        // start is done, the other check included.
+        return;
+    }
+    CheckHostapdInitdScript();
 
     checkFirstLoad();
 
@@ -120,6 +131,101 @@ void MainWindow::showPendingWarnings()
     box->setWindowModality(Qt::NonModal);
     m_warningBox = box;
     box->show();
+}
+
+void MainWindow::CheckUbuntuPrecsisNM()
+{
+    namespace NetworkManager = Daemons::NetworkManager;
+
+    QByteArray release;
+    if (HostAdjust::readHostFile(Daemons::Release::lsbRelease, &release) != HostAdjust::Read::Ok
+        || !HostAdjust::isAffectedRelease(release))
+        return;
+    if (!QFileInfo::exists(NetworkManager::configFile))
+        return;
+    {
+        QByteArray config;
+        const HostAdjust::Read status = HostAdjust::readHostFile(NetworkManager::configFile, &config);
+        if (!HostAdjust::askAboutDnsmasq(status, config))
+            return;
+    }
+
+    QMessageBox question;
+    question.setIcon(QMessageBox::Warning);
+    question.setText(tr("DNSMAQS уже используется"));
+    question.setInformativeText(
+        tr("1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. \n"
+           "Для корректной работы программы необходимо отключить локальный DNS. \n"
+           "Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. \nПродолжить?"));
+    question.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    question.setDefaultButton(QMessageBox::Cancel);
+    if (question.exec() != QMessageBox::Ok) {
+        // Cancel, or the box closed.
+        QMessageBox refusal;
+        refusal.setIcon(QMessageBox::Critical);
+        refusal.setText(tr("Работа программы невозможна"));
+        refusal.setInformativeText(tr("2. Для работы программе нужно иметь полный доступ к DNSMASQ."));
+        refusal.exec();
+        m_refusedToRun = true;
+        return;
+    }
+
+    console(Daemons::Dnsmasq::stopLine);
+    // Read again: the file is rewritten from what it holds now. The new file
+    // is written beside it and renamed over it, so the configuration is never
+    // missing, and it keeps the old file's owner, group and mode.
+    QByteArray config;
+    if (HostAdjust::readHostFile(NetworkManager::configFile, &config) != HostAdjust::Read::Ok)
+        return;
+    QString error;
+    if (!SafeFile::replaceKeepingOwner(NetworkManager::configFile, HostAdjust::withDnsmasqOff(config),
+                                       SafeFile::publicRead, &error)) {
+        qDebug().noquote() << error;
+        return;
+    }
+    console(NetworkManager::configModeLine);
+    LogSystemAppend(EventLog::lineNow(tr("Programm"), tr("DNS is disable succesfully"), EventLog::Type::Success));
+    HostCommand::runLine(NetworkManager::restartLine);
+}
+
+void MainWindow::CheckHostapdInitdScript()
+{
+    namespace Hostapd = Daemons::Hostapd;
+
+    QByteArray script;
+    const HostAdjust::Read status = HostAdjust::readHostFile(Hostapd::initScript, &script);
+    if (status == HostAdjust::Read::Ok && HostAdjust::namesHostapdConfig(script))
+        return;
+    if (status != HostAdjust::Read::Ok) {
+        // Missing, no regular file, or too long to be the script: not copied.
+        LogSystemAppend(EventLog::lineNow(tr("Programm"), tr("Error edit Hostapd file."), EventLog::Type::Error));
+        QMessageBox warning;
+        warning.setIcon(QMessageBox::Warning);
+        warning.setText(tr("Error edit Hostapd file."));
+        warning.exec();
+        return;
+    }
+
+    // Replaced at once by the new script, which keeps the old one's owner,
+    // group and mode: there is no moment without a start-up script.
+    QString error;
+    const QFileDevice::Permissions executable = SafeFile::publicRead | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+        | QFileDevice::ExeOther;
+    if (!SafeFile::replaceKeepingOwner(Hostapd::initScript, HostAdjust::withHostapdConfigFilled(script), executable,
+                                       &error)) {
+        qDebug().noquote() << error;
+        LogSystemAppend(EventLog::lineNow(tr("Programm"), tr("Error edit Hostapd file."), EventLog::Type::Error));
+        return;
+    }
+    console(Hostapd::initScriptModeLine);
+    console(Hostapd::initScriptExecLine);
+    LogSystemAppend(
+        EventLog::lineNow(tr("Programm"), tr("Hostapd Startup Script will be edited."), EventLog::Type::Success));
+}
+
+void MainWindow::console(const QString &cmd, QByteArray *ret, qint64 room)
+{
+    HostAdjust::runCollecting(cmd, ret, qsizetype(room));
 }
 
 void MainWindow::FromIndicator()

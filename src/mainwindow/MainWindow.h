@@ -4,6 +4,7 @@
 #include "mainwindow/Traffic.h"
 
 #include <QMainWindow>
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
 
@@ -49,10 +50,22 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private slots:
+    // The host adjustments of every start, before the window is shown (see
+    // HostAdjust). The first asks the user, on the one Ubuntu release whose
+    // NetworkManager runs a dnsmasq of its own, to switch that dnsmasq off;
+    // a refusal sets refusedToRun(). The second makes hostapd's start-up
+    // script name the configuration file this program writes.
+    void CheckUbuntuPrecsisNM();
+    void CheckHostapdInitdScript();
     void ClientPriseUpdate();
     // The two buttons, connected by name: bring the access point up or take
     // it down behind the progress dialog.
     void on_Activate_clicked();
+    // Runs a constant command line to its end, its exit status ignored.
+    // What it prints is appended to `ret` until `ret` holds `room` bytes;
+    // then the command's output is closed. Without `ret` the output is
+    // discarded.
+    void console(const QString &cmd, QByteArray *ret = nullptr, qint64 room = consoleRoom);
     void checkStatus();
     void on_Disactive_clicked();
     void TrafficUpdate();
@@ -61,6 +74,9 @@ private slots:
     void refreshStatusIfChanged();
 
 private:
+    // Room `console` gives the output of a command by default.
+    static constexpr qint64 consoleRoom = 8192;
+
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
     void on_EditorW_activated();
