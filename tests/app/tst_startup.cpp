@@ -1,3 +1,4 @@
+#include "app/Elevation.h"
 #include "app/Settings.h"
 #include "app/SignalCloser.h"
 #include "app/StartUp.h"
@@ -174,6 +175,123 @@ private slots:
         const StartUp::ElevationCall call = StartUp::elevationCall(rootCommand, programPath);
         QCOMPARE(call.program, program);
         QCOMPARE(call.arguments, arguments);
+    }
+
+    // Whether the root-method dialog comes up: the store still asks for it,
+    // or the last argument (the program's name not counted) is exactly "-su".
+    void rootDialogWanted_data()
+    {
+        QTest::addColumn<bool>("suCommand");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("wanted");
+        QTest::newRow("first start") << true << QStringList() << true;
+        QTest::newRow("asked for, other arguments") << true << QStringList{"-x", "y"} << true;
+        QTest::newRow("chosen before") << false << QStringList() << false;
+        QTest::newRow("-su last") << false << QStringList{"-su"} << true;
+        QTest::newRow("-su last after others") << false << QStringList{"-style", "fusion", "-su"} << true;
+        QTest::newRow("-su first") << false << QStringList{"-su", "x"} << false;
+        QTest::newRow("-su in the middle") << false << QStringList{"a", "-su", "b"} << false;
+        QTest::newRow("--su") << false << QStringList{"--su"} << false;
+        QTest::newRow("-SU") << false << QStringList{"-SU"} << false;
+        QTest::newRow("-su with a blank") << false << QStringList{"-su "} << false;
+        QTest::newRow("su") << false << QStringList{"su"} << false;
+        QTest::newRow("empty last argument") << false << QStringList{"-su", ""} << false;
+    }
+    void rootDialogWanted()
+    {
+        QFETCH(bool, suCommand);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, wanted);
+        QCOMPARE(Elevation::rootDialogWanted(suCommand, arguments), wanted);
+    }
+
+    // The programs an ordinary user's start tries, in order, given which of
+    // them are installed ("name=path" in `installed`; absent means missing).
+    void elevationAttempts_data()
+    {
+        QTest::addColumn<QString>("rootCommand");
+        QTest::addColumn<QStringList>("installed");
+        // One row per attempt: "name;found path;arguments joined by |".
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QString>("tried");
+        QTest::newRow("stored tool installed")
+            << "gksudo " << QStringList{"gksudo=/usr/bin/gksudo", "pkexec=/usr/bin/pkexec"}
+            << QStringList{"gksudo;/usr/bin/gksudo;/opt/my apps/aeriso", "pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"}
+            << "gksudo, pkexec";
+        QTest::newRow("stored tool gone, pkexec there")
+            << "gksu " << QStringList{"pkexec=/usr/bin/pkexec"}
+            << QStringList{"gksu;;/opt/my apps/aeriso", "pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"}
+            << "gksu, pkexec";
+        QTest::newRow("nothing installed")
+            << "kdesudo " << QStringList()
+            << QStringList{"kdesudo;;/opt/my apps/aeriso", "pkexec;;/opt/my apps/aeriso"} << "kdesudo, pkexec";
+        QTest::newRow("stored pkexec is not tried twice")
+            << "pkexec --disable-internal-agent " << QStringList{"pkexec=/usr/bin/pkexec"}
+            << QStringList{"pkexec;/usr/bin/pkexec;--disable-internal-agent|/opt/my apps/aeriso"} << "pkexec";
+        QTest::newRow("stored pkexec by its path, missing")
+            << "/usr/local/bin/pkexec " << QStringList()
+            << QStringList{"/usr/local/bin/pkexec;;/opt/my apps/aeriso"} << "/usr/local/bin/pkexec";
+        QTest::newRow("blank command: pkexec alone")
+            << "   " << QStringList{"pkexec=/usr/bin/pkexec"}
+            << QStringList{"pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"} << "pkexec";
+        QTest::newRow("a name like pkexec is another program")
+            << "pkexec2 " << QStringList{"pkexec=/usr/bin/pkexec"}
+            << QStringList{"pkexec2;;/opt/my apps/aeriso", "pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"}
+            << "pkexec2, pkexec";
+    }
+    void elevationAttempts()
+    {
+        QFETCH(QString, rootCommand);
+        QFETCH(QStringList, installed);
+        QFETCH(QStringList, expected);
+        QFETCH(QString, tried);
+        QStringList asked;
+        const auto find = [&installed, &asked](const QString &name) {
+            asked.append(name);
+            for (const QString &entry : installed) {
+                if (entry.section(QLatin1Char('='), 0, 0) == name)
+                    return entry.section(QLatin1Char('='), 1);
+            }
+            return QString();
+        };
+        const QList<Elevation::Attempt> attempts =
+            Elevation::attempts(rootCommand, QStringLiteral("/opt/my apps/aeriso"), find);
+        QStringList got;
+        for (const Elevation::Attempt &attempt : attempts)
+            got.append(attempt.name + QLatin1Char(';') + attempt.program + QLatin1Char(';')
+                       + attempt.arguments.join(QLatin1Char('|')));
+        QCOMPARE(got, expected);
+        QCOMPARE(Elevation::triedNames(attempts), tried);
+        // Each program is looked up once, by the name the user stored.
+        QCOMPARE(asked.size(), expected.size());
+    }
+
+    // pkexec passes the display on only as the caller's environment names
+    // it; a cookie in the caller's home is named when nothing else is.
+    void elevationEnvironment_data()
+    {
+        QTest::addColumn<QString>("xauthority");
+        QTest::addColumn<bool>("homeHasCookie");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cookie in the home") << QString() << true << "/home/ann/.Xauthority";
+        QTest::newRow("no cookie anywhere") << QString() << false << QString();
+        QTest::newRow("caller's own is kept")
+            << "/run/user/1000/xauth_abc" << true << "/run/user/1000/xauth_abc";
+    }
+    void elevationEnvironment()
+    {
+        QFETCH(QString, xauthority);
+        QFETCH(bool, homeHasCookie);
+        QFETCH(QString, expected);
+        QProcessEnvironment caller;
+        caller.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1"));
+        if (!xauthority.isEmpty())
+            caller.insert(QStringLiteral("XAUTHORITY"), xauthority);
+        const QProcessEnvironment result =
+            Elevation::environment(caller, QStringLiteral("/home/ann"), homeHasCookie);
+        QCOMPARE(result.value(QStringLiteral("XAUTHORITY")), expected);
+        QCOMPARE(result.contains(QStringLiteral("XAUTHORITY")), !expected.isEmpty());
+        QCOMPARE(result.value(QStringLiteral("DISPLAY")), QStringLiteral(":1"));
     }
 
     void staleHomeStore_data()
