@@ -124,6 +124,8 @@ fact record_mode "$(stat -c %a "$AERISO_SANDBOX_RECORD")"
 fact record_dir_mode "$(stat -c %a "$(dirname "$AERISO_SANDBOX_RECORD")")"
 fact record_empty "$([[ -s $AERISO_SANDBOX_RECORD ]] && echo no || echo yes)"
 fact var_run "$(readlink /var/run)"
+fact systemd_mode "${AERISO_SANDBOX_SYSTEMD-unset}"
+fact run_systemd "$([[ -e /run/systemd/system || -L /run/systemd/system ]] && echo present || echo absent)"
 for d in /run/dnsmasq /run/lock /var/lib/misc; do
     fact "dir:$d" "$([[ -d $d ]] && echo yes || echo no)"
 done
@@ -286,6 +288,10 @@ expect systemctl /run/aeriso-sandbox/bin/systemctl
 expect record_mode 666
 expect record_dir_mode 777
 expect record_empty yes
+# The plain sandbox is no systemd host, whatever the machine runs: the init
+# scripts do their work themselves.
+expect systemd_mode unset
+expect run_systemd absent
 expect var_run /run
 expect dir:/run/dnsmasq yes
 expect dir:/run/lock yes
