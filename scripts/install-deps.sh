@@ -8,8 +8,10 @@ packages=(
     cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
-    # what the program drives on the host
-    hostapd dnsmasq iptables net-tools procps iproute2
+    # what the program drives on the host; pkexec starts it as the superuser
+    hostapd dnsmasq iptables net-tools procps iproute2 pkexec
+    # checking the installed polkit action against polkit's document type
+    libxml2-utils polkitd
     # the sandbox and the tests
     util-linux busybox
     # a display for screenshots and window tests
