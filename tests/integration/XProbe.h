@@ -1,0 +1,47 @@
+#pragma once
+
+// A small X11 client for tests: lists the top-level windows a program has
+// on screen and closes them or presses keys in them as a user would. The X
+// headers stay in XProbe.cpp; their macros (None, Bool, Status...) clash with
+// the toolkit's names.
+
+#include <QList>
+#include <QString>
+
+namespace XProbe {
+
+struct Window {
+    unsigned long id = 0;
+    // The window's _NET_WM_WINDOW_TYPE as the toolkit set it: "dialog" for
+    // a dialog or message box, "normal" for a main window.
+    QString type;
+    int width = 0;
+    int height = 0;
+};
+
+class Display final
+{
+public:
+    // Connects to the X server `name` (":42"); isOpen() tells whether it worked.
+    explicit Display(const QString &name);
+    ~Display();
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // The root window's children that are mapped and viewable now. Without a
+    // window manager, these are the programs' top-level windows.
+    QList<Window> viewableTopLevels();
+
+    // Asks the window to close, as a window manager's close button does
+    // (WM_DELETE_WINDOW).
+    bool close(unsigned long id);
+    // Presses and releases Escape in the window.
+    bool pressEscape(unsigned long id);
+
+private:
+    void *m_display = nullptr;
+};
+
+} // namespace XProbe
