@@ -5,11 +5,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
+#include <utility>
 
 // The real program started by an ordinary user (nobody, 65534, with a home of
 // its own) and by the superuser, inside the sandbox: what it runs on the host
@@ -147,6 +150,66 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 2, 20000);
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(recordedCalls().mid(0, 2), (QStringList{stopNetworkManager, stopHostapd}));
+    }
+
+    // Refused at the host checks of the start (the question about
+    // NetworkManager's dnsmasq answered with a close, then the critical
+    // message closed), the superuser's start ends without showing its window:
+    // the window's start is not finished and the program ends by itself.
+    void refusalAtTheStartEndsTheProgram()
+    {
+        const QString release = QStringLiteral("/etc/lsb-release");
+        const QString config = QStringLiteral("/etc/NetworkManager/NetworkManager.conf");
+        // The sandbox's /etc is its own; what it held is put back afterwards
+        // for the other tests of this run.
+        const auto saved = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(file.readAll()) : std::nullopt;
+        };
+        const std::optional<QByteArray> releaseBefore = saved(release);
+        const std::optional<QByteArray> configBefore = saved(config);
+        const auto restore = qScopeGuard([&] {
+            for (const auto &[path, before] : {std::pair(release, releaseBefore), std::pair(config, configBefore)}) {
+                QFile::remove(path);
+                QFile file(path);
+                if (before && file.open(QIODevice::WriteOnly))
+                    file.write(*before);
+            }
+        });
+        QFile::remove(release);
+        QVERIFY(QDir().mkpath(QStringLiteral("/etc/NetworkManager")));
+        QFile releaseFile(release);
+        QVERIFY(releaseFile.open(QIODevice::WriteOnly));
+        releaseFile.write("DISTRIB_ID=Ubuntu\nDISTRIB_CODENAME=precise\n");
+        releaseFile.close();
+        QFile configFile(config);
+        QVERIFY(configFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        configFile.write("[main]\nplugins=ifupdown,keyfile\ndns=dnsmasq\n");
+        configFile.close();
+
+        QProcess program;
+        program.setProcessEnvironment(environment());
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(AERISO_BINARY), {});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 2, 20000);
+        // The question comes up right after the stops.
+        QVERIFY(!program.waitForFinished(1000));
+        // Each signal closes the box that is open, as the user would.
+        QElapsedTimer waited;
+        waited.start();
+        while (!program.waitForFinished(300) && waited.elapsed() < 20000)
+            ::kill(pid_t(program.processId()), SIGTERM);
+        QCOMPARE(program.state(), QProcess::NotRunning);
+        const QByteArray output = program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(output.contains("Refused at the start checks; ending"), output.constData());
+        QVERIFY2(!output.contains("Asked to end before the main window was built"), output.constData());
+        // The file was not mended: the user refused.
+        QVERIFY(configFile.open(QIODevice::ReadOnly));
+        QCOMPARE(configFile.readAll(), QByteArray("[main]\nplugins=ifupdown,keyfile\ndns=dnsmasq\n"));
         QCOMPARE(recordedCalls().mid(0, 2), (QStringList{stopNetworkManager, stopHostapd}));
     }
 
