@@ -21,6 +21,13 @@ check() { # check DESCRIPTION COMMAND...
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
+# Started by an ordinary user, the sandbox maps only that user: the package's
+# dnsmasq cannot become the user "dnsmasq" there, so the starting point this
+# test checks exists only in a sandbox started as root.
+if [[ $(id -u) != 0 ]]; then
+    echo "SKIP: the systemd mode's starting point needs the sandbox started as root"
+    exit 77
+fi
 for tool in hostapd dnsmasq busybox; do
     command -v "$tool" >/dev/null || [[ -x /usr/sbin/$tool ]] || {
         echo "sandbox_systemd_selftest: $tool is not installed" >&2
@@ -54,8 +61,13 @@ watched=(/etc/systemd/system/hostapd.service /etc/systemd/system/dnsmasq.service
     /run/aeriso-sandbox /var/lib/misc/dnsmasq.leases)
 declare -A before=()
 for path in "${watched[@]}"; do before[$path]=$(fingerprint "$path"); done
-daemons() { pgrep -c -f '^/usr/sbin/(hostapd -B -P /run/hostapd.pid|dnsmasq -x /run/dnsmasq/dnsmasq.pid)'; }
-daemons_before=$(daemons)
+# Processes of a pid namespace, seen from the host.
+in_namespace() {
+    local link
+    for link in /proc/[0-9]*/ns/pid; do
+        [[ $(readlink "$link" 2>/dev/null) == "$1" ]] && echo "${link%/ns/pid}"
+    done
+}
 package_conf=$(sha256sum </etc/dnsmasq.conf)
 
 # --- one systemd-mode sandbox going through the whole road ---------------------
@@ -81,6 +93,7 @@ exe() { readlink "/proc/$1/exe" 2>/dev/null; }
 hostapd_runs() { pgrep -x hostapd >/dev/null && echo yes || echo no; }
 
 # The starting point.
+fact pid_namespace "$(readlink /proc/self/ns/pid)"
 fact flag "${AERISO_SANDBOX_SYSTEMD-}"
 fact run_systemd "$([[ -d /run/systemd/system && ! -L /run/systemd/system ]] && echo folder || echo missing)"
 fact record_empty "$([[ -s $AERISO_SANDBOX_RECORD ]] && echo no || echo yes)"
@@ -284,16 +297,10 @@ expect dnsmasq_new_pid yes
 expect dnsmasq_second_exe /usr/sbin/dnsmasq
 expect dnsmasq_second_dns 0
 expect_call active_restarted 0 active ''
-# Started by an ordinary user, some kernels refuse udhcpc's raw packets in
-# the user namespace; DHCP is required of the sandbox started as root.
-if [[ $(id -u) == 0 ]]; then
-    check "a DHCP client in the client namespace got a lease in 192.168.112.100-150 ($(fact dhcp))" \
-        grep -q '^lease of 192\.168\.112\.1[0-5][0-9] obtained$' <<<"$(fact dhcp)"
-    leased=$(fact dhcp | awk '{print $3}')
-    check "the restarted dnsmasq wrote that lease" grep -q " ${leased//./\\.} " "$tmp/leases"
-else
-    echo "SKIP: DHCP through the client namespace (checked when started as root)"
-fi
+check "a DHCP client in the client namespace got a lease in 192.168.112.100-150 ($(fact dhcp))" \
+    grep -q '^lease of 192\.168\.112\.1[0-5][0-9] obtained$' <<<"$(fact dhcp)"
+leased=$(fact dhcp | awk '{print $3}')
+check "the restarted dnsmasq wrote that lease" grep -q " ${leased//./\\.} " "$tmp/leases"
 expect_call init_stop_dnsmasq 0 'Stopping dnsmasq (via systemctl): dnsmasq.service.' ''
 expect dnsmasq_second_gone yes
 expect_call active_dnsmasq_stopped 3 inactive ''
@@ -377,6 +384,11 @@ got=$("$sandbox" --systemd -- sh -c 'systemctl is-active dnsmasq; echo "${AERISO
 check "--systemd before the command alone works ('${got//$'\n'/|}')" test "$got" = "active"$'\n'"1"
 got=$("$sandbox" --rw "$tmp" --systemd --rw "$tmp" -- sh -c 'systemctl is-active hostapd; touch "$1/rw-ok"' - "$tmp" 2>&1)
 check "--systemd among --rw options works ('$got')" test "$got" = inactive -a -e "$tmp/rw-ok"
+# Only what the service manager starts has pid 1 as its parent: an init
+# script run as the sandbox's command itself is handed to systemctl too.
+got=$("$sandbox" --systemd /etc/init.d/dnsmasq status 2>&1 | head -n1)
+check "an init script as the command is handed to systemctl ('$got')" \
+    test "$got" = "● dnsmasq.service - dnsmasq - A lightweight DHCP and caching DNS server"
 "$sandbox" --systemd false
 status=$?
 check "exit code 1 is passed through in the systemd mode (got $status)" test "$status" = 1
@@ -390,7 +402,9 @@ check "TERM sent to the sandbox reaches the command in the systemd mode (exit $s
 
 # --- the host is untouched --------------------------------------------------------------
 sleep 0.2
-check "the daemons started inside ended with the sandbox" test "$(daemons)" = "$daemons_before"
+namespace=$(fact pid_namespace)
+check "the daemons started inside ended with the sandbox ($namespace)" \
+    test -n "$namespace" -a -z "$(in_namespace "$namespace")"
 for path in "${watched[@]}"; do
     check "host $path unchanged" test "$(fingerprint "$path")" = "${before[$path]}"
 done

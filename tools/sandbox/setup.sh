@@ -279,9 +279,11 @@ export PATH="$bin_dir:${PATH:-/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:
 # starts empty after it.
 if ((systemd)); then
     export AERISO_SANDBOX_SYSTEMD=1
-    "$bin_dir/systemctl" --quiet mask hostapd.service ||
+    "$bin_dir/systemctl" --quiet mask hostapd.service 2>/dev/null ||
         printf '%s: systemd mode: could not mask hostapd.service\n' "$prog" >&2
-    "$bin_dir/systemctl" --quiet start dnsmasq.service ||
+    # Started by an ordinary user this fails: the sandbox then has no user
+    # "dnsmasq" for the daemon to become.
+    "$bin_dir/systemctl" --quiet start dnsmasq.service 2>/dev/null ||
         printf '%s: systemd mode: dnsmasq.service did not start (see %s/dnsmasq.service.log)\n' \
             "$prog" "$units_dir" >&2
     : >"$rec_file"

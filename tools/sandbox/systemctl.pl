@@ -312,7 +312,7 @@ sub spawn {
 sub wait_child {
     my ($pid, $timeout) = @_;
     my $deadline = time + $timeout;
-    my $delay = 0.001;
+    my $delay = 0.0005;
     while (1) {
         my $got = waitpid($pid, 1);    # WNOHANG
         return $? == 0 ? 0 : ($? & 127 ? 128 + ($? & 127) : $? >> 8) if $got == $pid;
@@ -323,7 +323,7 @@ sub wait_child {
             return undef;
         }
         pause($delay);
-        $delay *= 2 if $delay < 0.02;
+        $delay *= 2 if $delay < 0.004;
     }
 }
 
@@ -346,11 +346,11 @@ sub run_lines {
 sub wait_gone {
     my ($pid, $timeout) = @_;
     my $deadline = time + $timeout;
-    my $delay = 0.001;
+    my $delay = 0.0005;
     while (alive($pid)) {
         return 0 if time > $deadline;
         pause($delay);
-        $delay *= 2 if $delay < 0.02;
+        $delay *= 2 if $delay < 0.004;
     }
     return 1;
 }
@@ -510,11 +510,11 @@ sub start_unit {
                 # The daemon's child may write the file just after its
                 # parent left, as systemd allows for.
                 my $deadline = time + $start_timeout;
-                my $delay = 0.001;
+                my $delay = 0.0005;
                 until ($pid = read_pid_file($pidfile)) {
                     return $fail->('timeout') if time > $deadline;
                     pause($delay);
-                    $delay *= 2 if $delay < 0.02;
+                    $delay *= 2 if $delay < 0.004;
                 }
                 return $fail->('resources') unless alive($pid);
             }
