@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QTranslator>
 
@@ -48,13 +49,60 @@ const QStringList activationSucceeded = activationUpTo(7)
     + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"), QStringLiteral("end"),
                   activationClosed};
 
-const QStringList deactivationSucceeded =
-    step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25)
-    + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
-    + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75)
-    + step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95)
-    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
-                  QStringLiteral("end"), deactivationClosed};
+// The information lines a daemon's start step adds before its report.
+const QString dnsmasqRestarted =
+    logOnly(activate, 0, QStringLiteral("DNSMASQ was already running and is restarted to read the new configuration"));
+const QString hostapdRestarted =
+    logOnly(activate, 0, QStringLiteral("Hostapd was already running and is restarted to read the new configuration"));
+const QString hostapdUnmasked =
+    logOnly(activate, 0, QStringLiteral("hostapd.service was masked and has been unmasked for the access point; it is "
+                                        "masked again when the access point is deactivated or the program is closed."));
+const QString hostapdMaskedAgain = logOnly(
+    deactivate, 0, QStringLiteral("hostapd.service has been masked again, as it was before the access point was "
+                                  "activated."));
+
+// A successful activation with `beforeDnsmasq` and `beforeHostapd` logged
+// ahead of the two daemons' reports.
+QStringList activationWith(const QStringList &beforeDnsmasq, const QStringList &beforeHostapd)
+{
+    return activationUpTo(5) + beforeDnsmasq
+        + step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80) + beforeHostapd
+        + step(activate, 1, QStringLiteral("Hostapd successfully launched"), 95)
+        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
+                      QStringLiteral("end"), activationClosed};
+}
+
+// What a first activation logs besides the steps where hostapd's unit comes
+// masked, as systemd hosts have it after installation.
+QStringList unmaskedInThisMode()
+{
+    return systemdMode() ? QStringList{hostapdUnmasked} : QStringList();
+}
+
+// A successful deactivation with `afterHostapd` logged after hostapd's step.
+QStringList deactivationWith(const QStringList &afterHostapd)
+{
+    return step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25)
+        + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+        + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75) + afterHostapd
+        + step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95)
+        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
+                      QStringLiteral("end"), deactivationClosed};
+}
+
+const QStringList deactivationSucceeded = deactivationWith({});
+
+// What deactivation logs after hostapd's step when activation unmasked it.
+QStringList maskedAgainInThisMode()
+{
+    return systemdMode() ? QStringList{hostapdMaskedAgain} : QStringList();
+}
+
+// The undo record's content as the shell reads it.
+QString undoRecord()
+{
+    return HostFixture::output(QStringLiteral("cat /run/aeriso/undo 2>/dev/null || echo missing"));
+}
 
 // A stand-in for a network tool, first on PATH: writes each call's
 // arguments, one per line, and a closing "--" line; exits with the status
@@ -149,7 +197,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "\"AP is running!\\n\"");
         SequenceRun first;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &first);
-        QCOMPARE(first.events, activationSucceeded);
+        QCOMPARE(first.events, activationWith({}, unmaskedInThisMode()));
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
         QVERIFY(wlan0Up());
         QCOMPARE(forwarding(), QStringLiteral("1"));
@@ -157,9 +205,14 @@ private slots:
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
 
+        // Both daemons run already: each is restarted to read its file anew.
+        const QString dnsmasqPid = HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid"));
+        const QString hostapdPid = HostFixture::output(QStringLiteral("cat /run/hostapd.pid"));
         SequenceRun second;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &second);
-        QCOMPARE(second.events, activationSucceeded);
+        QCOMPARE(second.events, activationWith({dnsmasqRestarted}, {hostapdRestarted}));
+        QVERIFY(HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")) != dnsmasqPid);
+        QVERIFY(HostFixture::output(QStringLiteral("cat /run/hostapd.pid")) != hostapdPid);
         QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
@@ -167,18 +220,117 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
-        QCOMPARE(off.events, deactivationSucceeded);
+        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode()));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(forwarding(), QStringLiteral("0"));
         QVERIFY(!wlan0Up());
         QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+
+        // Where systemd runs, the service scripts went through systemctl;
+        // hostapd's unit was unmasked for the run and is masked again.
+        if (systemdMode()) {
+            QVERIFY(unitMasked(QStringLiteral("hostapd.service")));
+            const QStringList expected = {
+                QStringLiteral("systemctl show -p LoadState --value dnsmasq.service"),
+                QStringLiteral("systemctl --no-pager start dnsmasq.service"),
+                QStringLiteral("systemctl show -p LoadState --value hostapd.service"),
+                QStringLiteral("systemctl unmask hostapd.service"),
+                QStringLiteral("systemctl --no-pager start hostapd.service"),
+                QStringLiteral("systemctl show -p LoadState --value dnsmasq.service"),
+                QStringLiteral("systemctl --no-pager restart dnsmasq.service"),
+                QStringLiteral("systemctl show -p LoadState --value hostapd.service"),
+                QStringLiteral("systemctl --no-pager restart hostapd.service"),
+                QStringLiteral("systemctl --no-pager stop dnsmasq.service"),
+                QStringLiteral("systemctl --no-pager stop hostapd.service"),
+                QStringLiteral("systemctl mask hostapd.service"),
+            };
+            QCOMPARE(unitCalls(), expected);
+        } else {
+            QCOMPARE(SandboxRecord::lines(), QStringList());
+        }
 
         // Figures for the record, not a limit: the fixed pauses are 1 + 3 + 4
         // seconds for an activation and, with daemons that stop at the first
         // command, 1 + 2 seconds for a deactivation.
         qInfo("activation: %lld ms and %lld ms (8000 ms of pauses each); deactivation: %lld ms (3000 ms of pauses)",
               first.elapsedMs, second.elapsedMs, off.elapsedMs);
+    }
+
+    // A desktop run by systemd right after installation: hostapd.service
+    // masked, dnsmasq.service running from boot on the package's own file.
+    // Activation unmasks hostapd's unit (on the undo record) and restarts
+    // dnsmasq on the program's file, whose range a real DHCP client is then
+    // served from; deactivation stops both through systemctl and masks
+    // hostapd's unit again.
+    void activateFromTheInstalledState()
+    {
+        if (!systemdMode())
+            QSKIP("needs the sandbox's systemd mode");
+        const QString clientNs = QString::fromLocal8Bit(qgetenv("AERISO_SANDBOX_CLIENT_NS"));
+        QVERIFY(!clientNs.isEmpty());
+        QVERIFY(HostFixture::sh(QStringLiteral("sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1 && "
+                                               "ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1 && "
+                                               "ip -n %1 addr flush dev wlan0c && ip -n %1 link set wlan0c up")
+                                    .arg(clientNs)));
+        const qint64 bootPid = bootDnsmasq();
+        QVERIFY(bootPid > 0);
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(unitMasked(QStringLiteral("hostapd.service")));
+        // The program's files, as the options window writes them.
+        QVERIFY(writeWorkingConfigs());
+
+        SequenceRun on;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &on);
+        QCOMPARE(on.events, activationWith({dnsmasqRestarted}, {hostapdUnmasked}));
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        const qint64 newPid = HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")).toLongLong();
+        QVERIFY(newPid > 0);
+        QVERIFY(newPid != bootPid);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(bootPid)));
+        QVERIFY(!unitMasked(QStringLiteral("hostapd.service")));
+        QCOMPARE(undoRecord(), QStringLiteral("unmasked hostapd.service"));
+        QCOMPARE(unitCalls(), (QStringList{
+                                  QStringLiteral("systemctl show -p LoadState --value dnsmasq.service"),
+                                  QStringLiteral("systemctl --no-pager restart dnsmasq.service"),
+                                  QStringLiteral("systemctl show -p LoadState --value hostapd.service"),
+                                  QStringLiteral("systemctl unmask hostapd.service"),
+                                  QStringLiteral("systemctl --no-pager start hostapd.service"),
+                              }));
+
+        // The client is served from the program's range, 192.168.112.2 to
+        // 192.168.112.225; the package's file serves no DHCP at all.
+        QVERIFY(HostFixture::writeFile(records + QStringLiteral("/lease.sh"),
+                                       "#!/bin/sh\n"
+                                       "[ \"$1\" = bound ] && echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n"
+                                       "exit 0\n"));
+        QVERIFY(QFile::setPermissions(records + QStringLiteral("/lease.sh"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(HostFixture::sh(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 10 -s %2/lease.sh")
+                                    .arg(clientNs, records)));
+        const QString ip = HostFixture::output(QStringLiteral("cat %1/ip").arg(records));
+        const QStringList octets = ip.split(QLatin1Char('.'));
+        QVERIFY2(octets.size() == 4 && ip.startsWith(QStringLiteral("192.168.112.")), qPrintable(ip));
+        QVERIFY2(octets.at(3).toInt() >= 2 && octets.at(3).toInt() <= 225, qPrintable(ip));
+
+        SandboxRecord::reset();
+        SequenceRun off;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        QCOMPARE(off.events, deactivationWith({hostapdMaskedAgain}));
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(HostFixture::output(QStringLiteral("pgrep '^(dnsmasq|hostapd)$' || true")), QString());
+        QVERIFY(unitMasked(QStringLiteral("hostapd.service")));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(HostFixture::output(QStringLiteral("systemctl is-active dnsmasq.service hostapd.service; true")),
+                 QStringLiteral("inactive\ninactive"));
+        QCOMPARE(unitCalls(), (QStringList{
+                                  QStringLiteral("systemctl --no-pager stop dnsmasq.service"),
+                                  QStringLiteral("systemctl --no-pager stop hostapd.service"),
+                                  QStringLiteral("systemctl mask hostapd.service"),
+                              }));
     }
 
     // Values from the settings reach the tools unchanged.
@@ -329,12 +481,21 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... FAIL");
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(6)
+        QCOMPARE(run.events, activationUpTo(6) + unmaskedInThisMode()
                                  + step(activate, 2, QStringLiteral("Failed to start Hostapd!"))
                                  + activationEnd);
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         // The dnsmasq already started stays.
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        // The unit unmasked for the failed start stays unmasked, on the
+        // record, until deactivation masks it again.
+        QCOMPARE(undoRecord(), systemdMode() ? QStringLiteral("unmasked hostapd.service") : QStringLiteral("missing"));
+        QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
+        SequenceRun off;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode()));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
     }
 
     // Step texts and log lines in the language installed, the closing trace
@@ -440,6 +601,9 @@ private slots:
         QFETCH(int, stops);
         QFETCH(bool, dnsmasqLeft);
         QVERIFY(HostFixture::bringUpWireless());
+        // A host where hostapd's unit is not masked (or no systemd runs).
+        if (systemdMode())
+            QVERIFY(HostFixture::sh(QStringLiteral("systemctl unmask hostapd.service >/dev/null")));
         QVERIFY(HostFixture::startDnsmasq());
         QVERIFY(HostFixture::startHostapd());
         QVERIFY(HostFixture::setForwarding(true));
