@@ -120,9 +120,13 @@ private:
         QDir(home).removeRecursively();
         if (!QDir().mkpath(home))
             return {};
-        if (!rootCommand.isEmpty())
-            SettingsStore(home + QStringLiteral("/.Aeriso/Aeriso.conf")).setValue(Settings::Key::RootCommand,
-                                                                                  rootCommand);
+        {
+            SettingsStore store(home + QStringLiteral("/.Aeriso/Aeriso.conf"));
+            // The Root-method dialog was answered at an earlier start.
+            store.setValue(Settings::Key::SuCommand, false);
+            if (!rootCommand.isEmpty())
+                store.setValue(Settings::Key::RootCommand, rootCommand);
+        }
         if (QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", home}) != 0)
             return {};
         return binary;
@@ -191,7 +195,7 @@ private slots:
         QProcess program;
         QVERIFY(startUntilReady(program));
         // The window's first status check came after both stops had ended.
-        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
+        QCOMPARE(SandboxRecord::lines(), QStringList());
 
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
@@ -426,11 +430,8 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        const QList<QStringList> calls = SandboxRecord::calls();
-        QCOMPARE(calls.size(), 3);
-        QCOMPARE(calls[0], (QStringList{"systemctl", "stop", "NetworkManager.service"}));
-        QCOMPARE(calls[1], (QStringList{"systemctl", "stop", "hostapd.service"}));
-        QCOMPARE(calls[2], elevation);
+        // The ordinary user stops no service: the elevated instance does.
+        QCOMPARE(SandboxRecord::calls(), QList<QStringList>{elevation});
         // No main window, so no log and nothing written to the superuser's store.
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
     }
@@ -474,7 +475,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd, "gksu " + binary}));
+        QCOMPARE(SandboxRecord::lines(), QStringList{"gksu " + binary});
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
     }
 
@@ -513,7 +514,7 @@ private slots:
         // The elevation command outlives the instance that started it.
         QCOMPARE(::kill(elevation, 0), 0);
         // The elevated instance owns the services from then on: nothing undone.
-        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
+        QCOMPARE(SandboxRecord::lines(), QStringList());
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
     }
 };
