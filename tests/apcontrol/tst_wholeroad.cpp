@@ -75,17 +75,30 @@ const QString natRule = QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE");
 const QString allDown = QStringLiteral("Programm|AP offline because network interface is down and DNSMASQ offline and "
                                        "Hostapd offline and IP Forward disabled.|0");
 
-const QStringList activationLog = {
-    QStringLiteral("Activate system|Preparation of the device has successfully completed|1"),
-    QStringLiteral("Activate system|Address setting is completed|1"),
-    QStringLiteral("Activate system|The device is ready for use|1"),
-    QStringLiteral("Activate system|IP Forward is successfully activated|1"),
-    QStringLiteral("Activate system|NAT is successfully activated|1"),
-    QStringLiteral("Activate system|DNSMASQ successfully launched|1"),
-    QStringLiteral("Activate system|Hostapd successfully launched|1"),
-    QStringLiteral("Activate system|Activation sequence is completed|0"),
-    QStringLiteral("Programm|AP online|0"),
-};
+// Where systemd runs (the sandbox's systemd mode), hostapd's unit comes
+// masked, as the package leaves it: activation unmasks it for the run and
+// deactivation masks it again, each with a line in the log.
+const bool systemd = systemdMode();
+
+QStringList activationLog()
+{
+    QStringList lines = {
+        QStringLiteral("Activate system|Preparation of the device has successfully completed|1"),
+        QStringLiteral("Activate system|Address setting is completed|1"),
+        QStringLiteral("Activate system|The device is ready for use|1"),
+        QStringLiteral("Activate system|IP Forward is successfully activated|1"),
+        QStringLiteral("Activate system|NAT is successfully activated|1"),
+        QStringLiteral("Activate system|DNSMASQ successfully launched|1"),
+    };
+    if (systemd)
+        lines.append(QStringLiteral("Activate system|hostapd.service was masked and has been unmasked for the access "
+                                    "point; it is masked again when the access point is deactivated or the program "
+                                    "is closed.|0"));
+    return lines
+        + QStringList{QStringLiteral("Activate system|Hostapd successfully launched|1"),
+                      QStringLiteral("Activate system|Activation sequence is completed|0"),
+                      QStringLiteral("Programm|AP online|0")};
+}
 
 // What one press of Activate or Disactive showed, seen from the GUI thread
 // every 10 ms while the program's progress dialog was open.
@@ -237,7 +250,7 @@ private:
         expectStateAfterEnd(run, true);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(logLinesWithoutTime(mark), activationLog);
+        QCOMPARE(logLinesWithoutTime(mark), activationLog());
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(forwarding(), QStringLiteral("1"));
@@ -450,14 +463,22 @@ private slots:
         QVERIFY(!wlan0Up());
         QCOMPARE(natRules(), QStringList{natRule});
         const QStringList lines = logLinesWithoutTime(mark);
-        const QStringList expected = {
+        QStringList expected = {
             QStringLiteral("Disactivate system|The device is successfully disabled|1"),
             QStringLiteral("Disactivate system|DNSMASQ is disabled successfully|1"),
             QStringLiteral("Disactivate system|Hostapd is disabled successfully|1"),
+        };
+        if (systemd)
+            expected.append(QStringLiteral("Disactivate system|hostapd.service has been masked again, as it was "
+                                           "before the access point was activated.|0"));
+        expected += QStringList{
             QStringLiteral("Disactivate system|IP Forward successfully disabled|1"),
             QStringLiteral("Disactivate system|Shutdown sequence is completed|0"),
         };
         QCOMPARE(lines, expected + QStringList{allDown});
+        // The host as it was: hostapd's unit masked again, nothing left to undo.
+        QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemd);
+        QVERIFY(!QFile::exists(QStringLiteral("/run/aeriso/undo")));
     }
 
     // Activating again finds the masquerading rule in place and adds none.
