@@ -195,7 +195,7 @@ private slots:
         QProcess program;
         QVERIFY(startUntilReady(program));
         // The window's first status check came after both stops had ended.
-        QCOMPARE(SandboxRecord::lines(), QStringList());
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
 
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
