@@ -4,6 +4,12 @@
 //
 //   cmake --build build --target activation_bench
 //   tools/aeriso-sandbox build/bench/activation_bench [RUNS]
+//   tools/aeriso-sandbox --systemd build/bench/activation_bench [RUNS]
+//
+// The second form measures a host run by systemd as a desktop has it after
+// installation: the service scripts go through systemctl, hostapd's unit is
+// unmasked by each activation and masked again by each deactivation, and the
+// dnsmasq that runs from boot is restarted by the first activation.
 //
 // It runs the real ifconfig, sysctl, iptables and the host's hostapd and
 // dnsmasq service scripts and daemons, and writes /root and /etc: only inside
@@ -68,14 +74,19 @@ bool sh(const QString &script)
     return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// Where the real service scripts go while the wrappers stand in their place:
+// still under /etc/init.d and under their own names, so that on a host run
+// by systemd they hand start and stop to systemctl as they do in place.
+const QString realScripts = QStringLiteral("/etc/init.d/.aeriso-bench");
+
 // Puts a wrapper in place of /etc/init.d/<daemon> that notes each call's
 // argument in <shimFolder>/<daemon>.calls and runs the real script.
 bool wrapServiceScript(const QString &daemon)
 {
-    return sh(QStringLiteral("set -e; mkdir -p %1; cp -p /etc/init.d/%2 %1/%2.real; : > %1/%2.calls\n"
-                             "printf '#!/bin/sh\\necho \"$1\" >> %1/%2.calls\\nexec /bin/sh %1/%2.real \"$@\"\\n' "
+    return sh(QStringLiteral("set -e; mkdir -p %1 %3; cp -p /etc/init.d/%2 %3/%2; : > %1/%2.calls\n"
+                             "printf '#!/bin/sh\\necho \"$1\" >> %1/%2.calls\\nexec /bin/sh %3/%2 \"$@\"\\n' "
                              "> /etc/init.d/%2; chmod 755 /etc/init.d/%2")
-                  .arg(shimFolder, daemon));
+                  .arg(shimFolder, daemon, realScripts));
 }
 
 int calls(const QString &daemon, const QString &argument)
