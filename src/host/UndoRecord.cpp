@@ -11,17 +11,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace UndoRecord {
+namespace UndoRecord
+{
 
-namespace {
+namespace
+{
 
 bool isActionWord(const QString &action)
 {
     if (action.isEmpty() || action.at(0) < QLatin1Char('a') || action.at(0) > QLatin1Char('z'))
         return false;
     for (const QChar c : action) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
         if (!allowed)
             return false;
     }
@@ -87,11 +89,6 @@ std::optional<QString> unescape(const QByteArray &word)
     return text;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("UndoRecord", text);
-}
-
 void setError(QString *error, const QString &text)
 {
     if (error)
@@ -116,7 +113,8 @@ bool checkFolder(const QString &path, bool create, bool *exists, QString *error)
     const QString folder = QFileInfo(path).absolutePath();
     const QByteArray native = QFile::encodeName(folder);
     if (create && ::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        setError(error, tr("%1 could not be created: %2.").arg(folder, qt_error_string(errno)));
+        setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be created: %2.")
+                            .arg(folder, qt_error_string(errno)));
         return false;
     }
     struct stat info = {};
@@ -140,7 +138,8 @@ bool checkFolder(const QString &path, bool create, bool *exists, QString *error)
         return false;
     }
     if (info.st_mode & (S_IWGRP | S_IWOTH)) {
-        setError(error, tr("%1 may be read or written by other users.").arg(folder));
+        setError(error,
+                 QCoreApplication::translate("UndoRecord", "%1 may be read or written by other users.").arg(folder));
         return false;
     }
     return true;
@@ -166,12 +165,16 @@ bool openChecked(const QString &path, Descriptor *file, QString *error)
             setError(error, SafeFile::refusalText(SafeFile::Refusal::SymbolicLink, path));
             return false;
         }
-        setError(error, tr("%1 could not be read: %2.").arg(path, qt_error_string(code)));
+        setError(
+            error,
+            QCoreApplication::translate("UndoRecord", "%1 could not be read: %2.").arg(path, qt_error_string(code)));
         return false;
     }
     struct stat info = {};
     if (::fstat(file->fd, &info) != 0) {
-        setError(error, tr("%1 could not be read: %2.").arg(path, qt_error_string(errno)));
+        setError(
+            error,
+            QCoreApplication::translate("UndoRecord", "%1 could not be read: %2.").arg(path, qt_error_string(errno)));
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
@@ -183,11 +186,14 @@ bool openChecked(const QString &path, Descriptor *file, QString *error)
         return false;
     }
     if (info.st_mode & (S_IRWXG | S_IRWXO)) {
-        setError(error, tr("%1 may be read or written by other users.").arg(path));
+        setError(error,
+                 QCoreApplication::translate("UndoRecord", "%1 may be read or written by other users.").arg(path));
         return false;
     }
     if (info.st_size > Daemons::Undo::maxFileBytes) {
-        setError(error, tr("%1 is larger than %2 bytes.").arg(path).arg(Daemons::Undo::maxFileBytes));
+        setError(error, QCoreApplication::translate("UndoRecord", "%1 is larger than %2 bytes.")
+                            .arg(path)
+                            .arg(Daemons::Undo::maxFileBytes));
         return false;
     }
     return true;
@@ -210,14 +216,17 @@ bool readContent(const QString &path, QByteArray *content, QString *error)
             // Grown past the bound since it was looked at.
             if (content->size() > Daemons::Undo::maxFileBytes) {
                 content->clear();
-                setError(error, tr("%1 is larger than %2 bytes.").arg(path).arg(Daemons::Undo::maxFileBytes));
+                setError(error, QCoreApplication::translate("UndoRecord", "%1 is larger than %2 bytes.")
+                                    .arg(path)
+                                    .arg(Daemons::Undo::maxFileBytes));
                 return false;
             }
         } else if (got == 0) {
             return true;
         } else if (errno != EINTR) {
             content->clear();
-            setError(error, tr("%1 could not be read: %2.").arg(path, qt_error_string(errno)));
+            setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be read: %2.")
+                                .arg(path, qt_error_string(errno)));
             return false;
         }
     }
@@ -228,7 +237,8 @@ bool store(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
     if (lines.isEmpty()) {
         if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
-            setError(error, tr("%1 could not be removed: %2.").arg(path, qt_error_string(errno)));
+            setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be removed: %2.")
+                                .arg(path, qt_error_string(errno)));
             return false;
         }
         return true;
@@ -321,7 +331,9 @@ bool add(const Change &change, QString *error, const QString &path)
 {
     const QByteArray line = formatLine(change);
     if (line.isEmpty()) {
-        setError(error, tr("%1 was not changed: the change cannot be written.").arg(path));
+        setError(
+            error,
+            QCoreApplication::translate("UndoRecord", "%1 was not changed: the change cannot be written.").arg(path));
         return false;
     }
     QList<QByteArray> lines;

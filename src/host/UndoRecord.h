@@ -29,7 +29,8 @@
 // or is larger than the bound: such a file is refused, left as it is, and the
 // caller gets a sentence to report. A missing file is an empty record. Lines
 // that cannot be read are kept as they are when the record is rewritten.
-namespace UndoRecord {
+namespace UndoRecord
+{
 
 struct Change {
     QString action;

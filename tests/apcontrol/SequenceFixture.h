@@ -45,7 +45,8 @@ inline QString unitLink(const QString &unit)
 // Whether `unit` is masked as systemd keeps it: its link to /dev/null.
 inline bool unitMasked(const QString &unit)
 {
-    return QFileInfo(unitLink(unit)).isSymLink() && QFileInfo(unitLink(unit)).symLinkTarget() == QLatin1String("/dev/null");
+    const QFileInfo link(unitLink(unit));
+    return link.isSymLink() && link.symLinkTarget() == QLatin1String("/dev/null");
 }
 
 // The calls to systemctl that start, stop or restart a unit, mask or unmask

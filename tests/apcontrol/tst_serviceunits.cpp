@@ -10,7 +10,8 @@
 
 using namespace SequenceFixture;
 
-namespace {
+namespace
+{
 
 const QString hostapdUnit = QStringLiteral("hostapd.service");
 const QString dnsmasqUnit = QStringLiteral("dnsmasq.service");

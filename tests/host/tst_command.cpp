@@ -16,14 +16,15 @@ private slots:
     void capturesOutputAndStatus()
     {
         QByteArray output("stale");
-        QCOMPARE(HostCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf 'a b\\nc'; exit 3")},
-                                  &output),
+        QCOMPARE(HostCommand::run(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("printf 'a b\\nc'; exit 3")}, &output),
                  3);
         QCOMPARE(output, QByteArray("a b\nc"));
         QCOMPARE(HostCommand::runLine(QStringLiteral("echo  masked"), &output), 0);
         QCOMPARE(output, QByteArray("masked\n"));
         // Standard error is not part of the output.
-        QCOMPARE(HostCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo no >&2")}, &output), 0);
+        QCOMPARE(HostCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo no >&2")}, &output),
+                 0);
         QCOMPARE(output, QByteArray());
         QCOMPARE(HostCommand::run(QStringLiteral("no-such-program-here"), {}, &output), -1);
         QCOMPARE(output, QByteArray());
@@ -39,8 +40,8 @@ private slots:
         QTest::newRow("endless, 10 bytes") << QStringLiteral("yes") << qint64(10) << QByteArray("y\ny\ny\ny\ny\n");
         QTest::newRow("endless, default bound")
             << QStringLiteral("yes abc") << qint64(-1) << QByteArray("abc\n").repeated(16 * 1024);
-        QTest::newRow("longer than the bound") << QStringLiteral("head -c 100000 /dev/zero | tr '\\0' x") << qint64(4096)
-                                               << QByteArray(4096, 'x');
+        QTest::newRow("longer than the bound")
+            << QStringLiteral("head -c 100000 /dev/zero | tr '\\0' x") << qint64(4096) << QByteArray(4096, 'x');
         QTest::newRow("exactly the bound") << QStringLiteral("printf 1234") << qint64(4) << QByteArray("1234");
         QTest::newRow("shorter than the bound") << QStringLiteral("printf 12") << qint64(4) << QByteArray("12");
     }

@@ -15,7 +15,8 @@ using UndoRecord::Change;
 
 Q_DECLARE_METATYPE(Change)
 
-namespace {
+namespace
+{
 
 const QString folder = QStringLiteral("/run/aeriso");
 const QString record = QStringLiteral("/run/aeriso/undo");
@@ -64,12 +65,12 @@ private slots:
                                         << QByteArray("address wlan0 %");
         QTest::newRow("percent sign") << Change{QStringLiteral("a1"), {QStringLiteral("100%")}}
                                       << QByteArray("a1 100%25");
-        QTest::newRow("line feed, tab, DEL") << Change{QStringLiteral("a"), {QStringLiteral("x\ny\tz\x7f")}}
-                                             << QByteArray("a x%0Ay%09z%7F");
+        QTest::newRow("line feed, tab, DEL")
+            << Change{QStringLiteral("a"), {QStringLiteral("x\ny\tz\x7f")}} << QByteArray("a x%0Ay%09z%7F");
         QTest::newRow("UTF-8") << Change{QStringLiteral("address"), {QStringLiteral("wlän")}}
                                << QByteArray("address wl%C3%A4n");
-        QTest::newRow("action with upper case") << Change{QStringLiteral("Unmasked"), {QStringLiteral("x")}}
-                                                << QByteArray();
+        QTest::newRow("action with upper case")
+            << Change{QStringLiteral("Unmasked"), {QStringLiteral("x")}} << QByteArray();
         QTest::newRow("action with a blank") << Change{QStringLiteral("un masked"), {}} << QByteArray();
         QTest::newRow("action starting with a digit") << Change{QStringLiteral("1x"), {}} << QByteArray();
         QTest::newRow("empty action") << Change{QString(), {QStringLiteral("x")}} << QByteArray();
@@ -255,10 +256,9 @@ private slots:
                               "chmod 600 /run/aeriso/undo && chown 65534 /run/aeriso/undo")
             << QStringLiteral("/run/aeriso/undo belongs to another user.")
             << QStringLiteral("stat -c '%a %u' /run/aeriso/undo; cat /run/aeriso/undo");
-        QTest::newRow("linked folder")
-            << QStringLiteral("%1 && ln -s /tmp/undo-elsewhere /run/aeriso").arg(target)
-            << QStringLiteral("/run/aeriso is a symbolic link.")
-            << QStringLiteral("readlink /run/aeriso; cat /tmp/undo-elsewhere/undo");
+        QTest::newRow("linked folder") << QStringLiteral("%1 && ln -s /tmp/undo-elsewhere /run/aeriso").arg(target)
+                                       << QStringLiteral("/run/aeriso is a symbolic link.")
+                                       << QStringLiteral("readlink /run/aeriso; cat /tmp/undo-elsewhere/undo");
         QTest::newRow("folder open to everyone")
             << QStringLiteral("mkdir -m 777 /run/aeriso && echo 'unmasked hostapd.service' > /run/aeriso/undo && "
                               "chmod 600 /run/aeriso/undo")
