@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "apcontrol/DialogIndicator.h"
+#include "apcontrol/ServiceUnits.h"
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "config/EditorConfig.h"
@@ -89,8 +90,12 @@ MainWindow::~MainWindow()
     // they are; only the daemons stop and NetworkManager gets its interface back.
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
-    HostCommand::runLine(Daemons::StartNetworkManager);
     m_everShown = false; // no warning box while the window goes
+    // Units a run unmasked are masked again now that their daemons are stopped.
+    ServiceUnits::restoreAllMasks([this](EventLog::Type type, const QString &message) {
+        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
+    });
+    HostCommand::runLine(Daemons::StartNetworkManager);
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
 }
 

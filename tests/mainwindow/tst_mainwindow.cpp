@@ -3,6 +3,7 @@
 
 #include "app/Settings.h"
 #include "app/SignalCloser.h"
+#include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ThemeIcon.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -285,6 +287,32 @@ private slots:
                                                       "systemctl start NetworkManager"}));
         QCOMPARE(TestLog::todaysLines().size(), 3);
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
+    }
+
+    // A run that unmasked a daemon's unit and was never deactivated: closing
+    // the window masks it again once both daemons are stopped, before
+    // NetworkManager comes back, and empties the undo record.
+    void closeStepsMaskAgainWhatARunUnmasked()
+    {
+        QVERIFY(UndoRecord::add(UndoRecord::unmasked(QStringLiteral("hostapd.service"))));
+        auto window = std::make_unique<MainWindow>();
+        const int linesBeforeClose = TestLog::todaysLines().size();
+        window.reset();
+
+        QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
+                                                      "systemctl stop dnsmasq.service",
+                                                      "systemctl mask hostapd.service",
+                                                      "systemctl start NetworkManager"}));
+        QList<UndoRecord::Change> left{UndoRecord::unmasked(QStringLiteral("stale"))};
+        QVERIFY(UndoRecord::load(&left));
+        QVERIFY(left.isEmpty());
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/run/aeriso/undo")));
+        const QStringList lines = TestLog::todaysLines().mid(linesBeforeClose);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(TestLog::withoutTime(lines.value(0)),
+                 QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before the access point was "
+                                "activated.|0"));
+        QCOMPARE(TestLog::withoutTime(lines.value(1)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 
     void logTextsFollowTheCatalogue()
