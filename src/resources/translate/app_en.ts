@@ -80,6 +80,14 @@
         <source>Activation sequence is completed</source>
         <translation>Activation sequence is completed</translation>
     </message>
+    <message>
+        <source>DNSMASQ was already running and is restarted to read the new configuration</source>
+        <translation>DNSMASQ was already running and is restarted to read the new configuration</translation>
+    </message>
+    <message>
+        <source>Hostapd was already running and is restarted to read the new configuration</source>
+        <translation>Hostapd was already running and is restarted to read the new configuration</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -251,6 +259,29 @@
     <message>
         <source>The event log could not be written to %1: %2.</source>
         <translation>The event log could not be written to %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>GetRoot</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Для работы этому приложению необходимы привелегии суперпользователя. Пожалуйста, выберите способ получения привелегий суперпользователя:</source>
+        <translation>To use this application requires superuser privileges. Please select a method of obtaining root privileges:</translation>
+    </message>
+    <message>
+        <source>Gnome (gksu)</source>
+        <translation>Gnome (gksu)</translation>
+    </message>
+    <message>
+        <source>KDE (kdesudo)</source>
+        <translation>KDE (kdesudo)</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>Starting</translation>
     </message>
 </context>
 <context>
@@ -497,6 +528,37 @@
     <message>
         <source>Working...</source>
         <translation>Working...</translation>
+    </message>
+    <message>
+        <source>DNSMAQS уже используется</source>
+        <translation>DNSMAQS already in use</translation>
+    </message>
+    <message>
+        <source>1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. 
+Для корректной работы программы необходимо отключить локальный DNS. 
+Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. 
+Продолжить?</source>
+        <translation>Warning! It seems that DNSMASQ already in use on your system, as the local DNS. For correct operation of the program, you must disable the local DNS. Before proceeding, please close all connections to the Internet. Continue?</translation>
+    </message>
+    <message>
+        <source>Работа программы невозможна</source>
+        <translation>The work program can not be</translation>
+    </message>
+    <message>
+        <source>2. Для работы программе нужно иметь полный доступ к DNSMASQ.</source>
+        <translation>To use the program must have full access to DNSMASQ.</translation>
+    </message>
+    <message>
+        <source>DNS is disable succesfully</source>
+        <translation>DNS is disable succesfully</translation>
+    </message>
+    <message>
+        <source>Error edit Hostapd file.</source>
+        <translation>Error edit Hostapd file.</translation>
+    </message>
+    <message>
+        <source>Hostapd Startup Script will be edited.</source>
+        <translation>The startup script Hostapd was successfully corrected.</translation>
     </message>
 </context>
 <context>
@@ -782,6 +844,33 @@
     </message>
 </context>
 <context>
+    <name>ServiceUnits</name>
+    <message>
+        <source>%1 stays masked: the undo record could not be written. %2</source>
+        <translation>%1 stays masked: the undo record could not be written. %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be unmasked.</source>
+        <translation>%1 could not be unmasked.</translation>
+    </message>
+    <message>
+        <source>%1 was masked and has been unmasked for the access point; it is masked again when the access point is deactivated or the program is closed.</source>
+        <translation>%1 was masked and has been unmasked for the access point; it is masked again when the access point is deactivated or the program is closed.</translation>
+    </message>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>The undo record was not used: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be masked again.</source>
+        <translation>%1 could not be masked again.</translation>
+    </message>
+    <message>
+        <source>%1 has been masked again, as it was before the access point was activated.</source>
+        <translation>%1 has been masked again, as it was before the access point was activated.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</source>
@@ -794,6 +883,44 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>The access rights of %1 could not be narrowed: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
+        <translation>Could not obtain superuser privileges: none of the elevation programs could be started (tried: %1). Install pkexec and start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRecord</name>
+    <message>
+        <source>%1 could not be created: %2.</source>
+        <translation>%1 could not be created: %2.</translation>
+    </message>
+    <message>
+        <source>%1 may be read or written by other users.</source>
+        <translation>%1 may be read or written by other users.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>%1 could not be read: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes.</source>
+        <translation>%1 is larger than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2.</source>
+        <translation>%1 could not be removed: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was not changed: the change cannot be written.</source>
+        <translation>%1 was not changed: the change cannot be written.</translation>
     </message>
 </context>
 </TS>

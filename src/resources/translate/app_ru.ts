@@ -80,6 +80,14 @@
         <source>Activation sequence is completed</source>
         <translation>Последовательность активации завершена</translation>
     </message>
+    <message>
+        <source>DNSMASQ was already running and is restarted to read the new configuration</source>
+        <translation>DNSMASQ уже был запущен и перезапускается, чтобы прочитать новую конфигурацию</translation>
+    </message>
+    <message>
+        <source>Hostapd was already running and is restarted to read the new configuration</source>
+        <translation>Hostapd уже был запущен и перезапускается, чтобы прочитать новую конфигурацию</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -251,6 +259,29 @@
     <message>
         <source>The event log could not be written to %1: %2.</source>
         <translation>Не удалось записать журнал событий в %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>GetRoot</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Диалог</translation>
+    </message>
+    <message>
+        <source>Для работы этому приложению необходимы привелегии суперпользователя. Пожалуйста, выберите способ получения привелегий суперпользователя:</source>
+        <translation>Для работы этому приложению необходимы привелегии суперпользователя. Пожалуйста, выберите способ получения привелегий суперпользователя:</translation>
+    </message>
+    <message>
+        <source>Gnome (gksu)</source>
+        <translation>Gnome (gksu)</translation>
+    </message>
+    <message>
+        <source>KDE (kdesudo)</source>
+        <translation>KDE (kdesudo)</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>Запуск</translation>
     </message>
 </context>
 <context>
@@ -497,6 +528,37 @@
     <message>
         <source>Working...</source>
         <translation>Выполняется...</translation>
+    </message>
+    <message>
+        <source>DNSMAQS уже используется</source>
+        <translation>DNSMAQS уже используется</translation>
+    </message>
+    <message>
+        <source>1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. 
+Для корректной работы программы необходимо отключить локальный DNS. 
+Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. 
+Продолжить?</source>
+        <translation>Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. Для корректной работы программы необходимо отключить локальный DNS. Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Работа программы невозможна</source>
+        <translation>Работа программы невозможна</translation>
+    </message>
+    <message>
+        <source>2. Для работы программе нужно иметь полный доступ к DNSMASQ.</source>
+        <translation>Для работы программе нужно иметь полный доступ к DNSMASQ.</translation>
+    </message>
+    <message>
+        <source>DNS is disable succesfully</source>
+        <translation>DNS успешно отключен</translation>
+    </message>
+    <message>
+        <source>Error edit Hostapd file.</source>
+        <translation>Ошибка редактирования файла запуска Hostapd.</translation>
+    </message>
+    <message>
+        <source>Hostapd Startup Script will be edited.</source>
+        <translation>Сценарий запуска Хостапд был успешно исправлен.</translation>
     </message>
 </context>
 <context>
@@ -782,6 +844,33 @@
     </message>
 </context>
 <context>
+    <name>ServiceUnits</name>
+    <message>
+        <source>%1 stays masked: the undo record could not be written. %2</source>
+        <translation>%1 остаётся замаскированным: не удалось записать журнал отмены. %2</translation>
+    </message>
+    <message>
+        <source>%1 could not be unmasked.</source>
+        <translation>Не удалось снять маску с %1.</translation>
+    </message>
+    <message>
+        <source>%1 was masked and has been unmasked for the access point; it is masked again when the access point is deactivated or the program is closed.</source>
+        <translation>%1 был замаскирован и размаскирован для точки доступа; он будет снова замаскирован при отключении точки доступа или закрытии программы.</translation>
+    </message>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>Журнал отмены не использован: %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be masked again.</source>
+        <translation>Не удалось снова замаскировать %1.</translation>
+    </message>
+    <message>
+        <source>%1 has been masked again, as it was before the access point was activated.</source>
+        <translation>%1 снова замаскирован, как было до активации точки доступа.</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</source>
@@ -794,6 +883,44 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>Не удалось ограничить права доступа к %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
+        <translation>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRecord</name>
+    <message>
+        <source>%1 could not be created: %2.</source>
+        <translation>Не удалось создать %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 may be read or written by other users.</source>
+        <translation>%1 могут читать или изменять другие пользователи.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>Не удалось прочитать %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes.</source>
+        <translation>%1 больше %2 байт.</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2.</source>
+        <translation>Не удалось удалить %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was not changed: the change cannot be written.</source>
+        <translation>%1 не изменён: это изменение нельзя записать.</translation>
     </message>
 </context>
 </TS>

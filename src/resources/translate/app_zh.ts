@@ -80,6 +80,14 @@
         <source>Activation sequence is completed</source>
         <translation>激活序列已完成</translation>
     </message>
+    <message>
+        <source>DNSMASQ was already running and is restarted to read the new configuration</source>
+        <translation>DNSMASQ 已在运行，正在重新启动以读取新配置</translation>
+    </message>
+    <message>
+        <source>Hostapd was already running and is restarted to read the new configuration</source>
+        <translation>Hostapd 已在运行，正在重新启动以读取新配置</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -251,6 +259,29 @@
     <message>
         <source>The event log could not be written to %1: %2.</source>
         <translation>无法将事件日志写入 %1：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>GetRoot</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Для работы этому приложению необходимы привелегии суперпользователя. Пожалуйста, выберите способ получения привелегий суперпользователя:</source>
+        <translation>此程序需要超级用户权限才能运行。请选择获取 root 权限的方式：</translation>
+    </message>
+    <message>
+        <source>Gnome (gksu)</source>
+        <translation>Gnome (gksu)</translation>
+    </message>
+    <message>
+        <source>KDE (kdesudo)</source>
+        <translation>KDE (kdesudo)</translation>
+    </message>
+    <message>
+        <source>Запуск</source>
+        <translation>启动</translation>
     </message>
 </context>
 <context>
@@ -497,6 +528,37 @@
     <message>
         <source>Working...</source>
         <translation>正在执行...</translation>
+    </message>
+    <message>
+        <source>DNSMAQS уже используется</source>
+        <translation>DNSMAQS 已在使用中</translation>
+    </message>
+    <message>
+        <source>1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. 
+Для корректной работы программы необходимо отключить локальный DNS. 
+Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. 
+Продолжить?</source>
+        <translation>警告！您的系统似乎已将 DNSMASQ 用作本地 DNS。为使本程序正常工作，必须禁用本地 DNS。继续之前，请关闭所有互联网连接。是否继续？</translation>
+    </message>
+    <message>
+        <source>Работа программы невозможна</source>
+        <translation>程序无法运行</translation>
+    </message>
+    <message>
+        <source>2. Для работы программе нужно иметь полный доступ к DNSMASQ.</source>
+        <translation>本程序需要完全控制 DNSMASQ 才能运行。</translation>
+    </message>
+    <message>
+        <source>DNS is disable succesfully</source>
+        <translation>已成功禁用本地 DNS</translation>
+    </message>
+    <message>
+        <source>Error edit Hostapd file.</source>
+        <translation>编辑 Hostapd 启动脚本出错。</translation>
+    </message>
+    <message>
+        <source>Hostapd Startup Script will be edited.</source>
+        <translation>已成功修正 Hostapd 启动脚本。</translation>
     </message>
 </context>
 <context>
@@ -782,6 +844,33 @@
     </message>
 </context>
 <context>
+    <name>ServiceUnits</name>
+    <message>
+        <source>%1 stays masked: the undo record could not be written. %2</source>
+        <translation>%1 仍保持屏蔽：无法写入撤销记录。%2</translation>
+    </message>
+    <message>
+        <source>%1 could not be unmasked.</source>
+        <translation>无法解除 %1 的屏蔽。</translation>
+    </message>
+    <message>
+        <source>%1 was masked and has been unmasked for the access point; it is masked again when the access point is deactivated or the program is closed.</source>
+        <translation>%1 曾被屏蔽，已为接入点解除屏蔽；停用接入点或关闭程序时将重新屏蔽。</translation>
+    </message>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>未使用撤销记录：%1</translation>
+    </message>
+    <message>
+        <source>%1 could not be masked again.</source>
+        <translation>无法重新屏蔽 %1。</translation>
+    </message>
+    <message>
+        <source>%1 has been masked again, as it was before the access point was activated.</source>
+        <translation>%1 已重新屏蔽，恢复到激活接入点之前的状态。</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>The settings are neither read from nor saved to %1: the program runs with its default settings, and changes last only until it closes.</source>
@@ -794,6 +883,44 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>无法收紧 %1 的访问权限：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>StartUp</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
+        <translation>无法获取超级用户权限：所有提权程序都无法启动（已尝试：%1）。请安装 pkexec 后重新启动本程序。</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRecord</name>
+    <message>
+        <source>%1 could not be created: %2.</source>
+        <translation>无法创建 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 may be read or written by other users.</source>
+        <translation>其他用户可以读取或写入 %1。</translation>
+    </message>
+    <message>
+        <source>%1 could not be read: %2.</source>
+        <translation>无法读取 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 bytes.</source>
+        <translation>%1 大于 %2 字节。</translation>
+    </message>
+    <message>
+        <source>%1 could not be removed: %2.</source>
+        <translation>无法删除 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 was not changed: the change cannot be written.</source>
+        <translation>%1 未更改：无法写入该更改。</translation>
     </message>
 </context>
 </TS>
