@@ -3,12 +3,23 @@
 
 #include "app/Settings.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLocale>
+#include <QTextDocument>
+#include <QUrl>
 
 namespace {
 const QString englishPage = QStringLiteral(":/about/about_en_EN.html");
-}
+const QString logoInIconTheme = QStringLiteral("share/icons/hicolor/scalable/apps/WiFi_logo_litle.png");
+const QString bundledLogo = QStringLiteral(":/pic/WiFi_logo_litle.png");
+constexpr qint64 maxLogoBytes = 4 * 1024 * 1024;
+} // namespace
+
+const QString AboutWindow::systemLogo = QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png");
 
 AboutWindow::AboutWindow(QWidget *parent)
     : QDialog(parent)
@@ -20,6 +31,12 @@ AboutWindow::AboutWindow(QWidget *parent)
 
     ui->setupUi(this);
     ui->version->setText(tr("Version of programm: ") + version);
+
+    // The page's <img> names the system path; the document takes its picture
+    // from its own resources first, so the logo found here is what it shows.
+    const QImage logo(logoFile(QCoreApplication::applicationDirPath()));
+    if (!logo.isNull())
+        ui->AboutView->document()->addResource(QTextDocument::ImageResource, QUrl(systemLogo), logo);
 
     QFile page(pagePath(language, QLocale::system().name()));
     if (page.open(QIODevice::ReadOnly))
@@ -46,4 +63,21 @@ QString AboutWindow::pagePath(int language, const QString &localeName)
         break;
     }
     return QFile::exists(path) ? path : englishPage;
+}
+
+QString AboutWindow::logoFile(const QString &applicationDir)
+{
+    const QStringList candidates = {
+        systemLogo,
+        QDir::cleanPath(applicationDir + QStringLiteral("/../") + logoInIconTheme),
+    };
+    for (const QString &candidate : candidates) {
+        // Only a readable regular file of a logo's size that holds a picture:
+        // a folder, a FIFO, a huge or a broken file in its place must neither
+        // stall the dialog nor blank the logo.
+        const QFileInfo info(candidate);
+        if (info.isFile() && info.isReadable() && info.size() <= maxLogoBytes && !QImage(candidate).isNull())
+            return candidate;
+    }
+    return bundledLogo;
 }

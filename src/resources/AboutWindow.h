@@ -24,6 +24,16 @@ public:
     // missing from the bundle fall back to the English one.
     static QString pagePath(int language, const QString &localeName);
 
+    // Where the pages' small logo is read from. The pages name the system's
+    // icon folder (`systemLogo`); a program installed under another prefix
+    // has the icon beside its own tree (<applicationDir>/../share/icons/...),
+    // and the copy compiled into the program is the last resort, so the logo
+    // shows whatever the prefix.
+    static QString logoFile(const QString &applicationDir);
+
+    // The logo's file name as the pages give it.
+    static const QString systemLogo;
+
 private:
     std::unique_ptr<Ui::AboutWindow> ui;
 };

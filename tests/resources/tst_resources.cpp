@@ -2,13 +2,103 @@
 #include "resources/AboutWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QResource>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTranslator>
 #include <QXmlStreamReader>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+// One message of a translation source: its translation and the state lupdate
+// gave it ("unfinished", "vanished", "obsolete" or empty for a finished one).
+struct Message {
+    QString context;
+    QString source;
+    QString translation;
+    QString type;
+};
+
+// The messages of a .ts file, keyed by context, source and disambiguation
+// comment, in file order; `error` tells why the file could not be read.
+QMap<QString, Message> readCatalogue(const QString &path, QStringList *order, QString *error)
+{
+    QMap<QString, Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QLatin1String(": ") + file.errorString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    Message message;
+    QString comment;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+            const QString key = message.context + QChar(0x1f) + message.source + QChar(0x1f) + comment;
+            if (messages.contains(key))
+                *error += QStringLiteral("duplicate message %1: %2\n").arg(message.context, message.source);
+            messages.insert(key, message);
+            if (order)
+                order->append(key);
+            continue;
+        }
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("message")) {
+            message = Message{context, QString(), QString(), QString()};
+            comment.clear();
+        } else if (xml.name() == QLatin1String("source")) {
+            message.source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("comment")) {
+            comment = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            message.type = xml.attributes().value(QLatin1String("type")).toString();
+            message.translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+        }
+    }
+    if (xml.hasError())
+        *error += path + QLatin1String(": ") + xml.errorString();
+    return messages;
+}
+
+// lupdate of the Qt the program is built with: the one CMake found, else the
+// one beside this Qt's tools, else Debian's path, else one on PATH.
+QString findLupdate()
+{
+    QStringList candidates = {QStringLiteral(AERISO_LUPDATE),
+                              QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath) + QLatin1String("/lupdate"),
+                              QLibraryInfo::path(QLibraryInfo::BinariesPath) + QLatin1String("/lupdate"),
+                              QStringLiteral("/usr/lib/qt6/bin/lupdate")};
+    for (const char *name : {"lupdate6", "lupdate-qt6", "lupdate"})
+        candidates.append(QStandardPaths::findExecutable(QLatin1String(name)));
+    for (const QString &candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (!candidate.isEmpty() && info.isFile() && info.isExecutable())
+            return candidate;
+    }
+    return QString();
+}
+
+const QString sourceDir = QStringLiteral(AERISO_SOURCE_DIR);
+
+} // namespace
 
 class TestResources : public QObject
 {
@@ -93,6 +183,117 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
+    // The catalogues hold exactly the texts the code and the forms ask for.
+    // lupdate, run over the source tree on copies of the catalogues, adds a
+    // text that has no entry yet (marked unfinished) and marks an entry whose
+    // text is gone (vanished or obsolete); both are faults here.
+    void cataloguesMatchSourceTree()
+    {
+        const QString lupdate = findLupdate();
+        QVERIFY2(!lupdate.isEmpty(), "lupdate of Qt 6 not found");
+        QTemporaryDir temp;
+        QVERIFY(temp.isValid());
+        const QString translateDir = sourceDir + QLatin1String("/src/resources/translate/");
+        const QStringList names = {QStringLiteral("app_en.ts"), QStringLiteral("app_ru.ts"),
+                                   QStringLiteral("app_zh.ts")};
+        QStringList copies;
+        for (const QString &name : names) {
+            const QString copy = temp.filePath(name);
+            QVERIFY2(QFile::copy(translateDir + name, copy), qPrintable(name));
+            QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            copies.append(copy);
+        }
+        // Every folder of the sources, so a new folder with texts is covered too.
+        const QDir src(sourceDir + QLatin1String("/src"));
+        QStringList arguments = {QStringLiteral("-locations"), QStringLiteral("none")};
+        arguments += src.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        arguments.append(QStringLiteral("-ts"));
+        arguments += copies;
+        QProcess process;
+        process.setWorkingDirectory(src.path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(lupdate, arguments);
+        QVERIFY2(process.waitForFinished(300000), qPrintable(process.errorString()));
+        const QString output = QString::fromUtf8(process.readAll());
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, qPrintable(output));
+
+        QStringList problems;
+        for (const QString &name : names) {
+            QString error;
+            const QMap<QString, Message> committed = readCatalogue(translateDir + name, nullptr, &error);
+            const QMap<QString, Message> updated = readCatalogue(temp.filePath(name), nullptr, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(!committed.isEmpty());
+            for (auto it = updated.cbegin(); it != updated.cend(); ++it) {
+                const QString where = name + QLatin1String(" ") + it->context + QLatin1String(": \"") + it->source
+                                    + QLatin1Char('"');
+                if (!committed.contains(it.key()))
+                    problems.append(QStringLiteral("no entry for ") + where);
+                else if (!it->type.isEmpty())
+                    problems.append(it->type + QLatin1String(" ") + where);
+            }
+            for (auto it = committed.cbegin(); it != committed.cend(); ++it) {
+                if (!updated.contains(it.key()))
+                    problems.append(QStringLiteral("dropped by lupdate ") + name + QLatin1String(" ") + it->context
+                                    + QLatin1String(": \"") + it->source + QLatin1Char('"'));
+            }
+        }
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Each translation keeps what the code fills in or the widget renders:
+    // the %1-style arguments, the markup and the line breaks of its source.
+    // The English and Russian wordings of three messages join their lines
+    // into one; the Chinese one follows them.
+    void translationKeepsMarkers_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("translation");
+        for (const char *name : {"app_en", "app_ru", "app_zh"}) {
+            QStringList order;
+            QString error;
+            const QMap<QString, Message> messages =
+                readCatalogue(QStringLiteral(":/translate/%1.ts").arg(QLatin1String(name)), &order, &error);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QVERIFY(!order.isEmpty());
+            for (const QString &key : std::as_const(order)) {
+                const Message &m = messages[key];
+                QTest::addRow("%s %s: %s", name, qPrintable(m.context), qPrintable(m.source.left(60)))
+                    << m.context << m.source << m.translation;
+            }
+        }
+    }
+    void translationKeepsMarkers()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, translation);
+        const auto markers = [](const QRegularExpression &pattern, const QString &text) {
+            QStringList found;
+            for (auto it = pattern.globalMatch(text); it.hasNext();)
+                found.append(it.next().captured());
+            found.sort();
+            return found;
+        };
+        static const QRegularExpression argument(QStringLiteral("%L?(\\d+|n)"));
+        static const QRegularExpression markup(QStringLiteral("<[^>]*>"));
+        QCOMPARE(markers(argument, translation), markers(argument, source));
+        QCOMPARE(markers(markup, translation), markers(markup, source));
+        const QStringList joinedLines = {
+            QStringLiteral("ActivateAP\nAP is running!\n"),
+            QStringLiteral("ActivateAP\nAP is NOT running!\n"),
+            QStringLiteral("MainWindow\n1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как "
+                           "локальный DNS. \nДля корректной работы программы необходимо отключить локальный DNS. "
+                           "\nПеред тем, как продолжить, пожалуйста, закройте все соединения с Интернет. "
+                           "\nПродолжить?"),
+        };
+        if (joinedLines.contains(context + QLatin1Char('\n') + source))
+            QCOMPARE(translation.count(QLatin1Char('\n')), 0);
+        else
+            QCOMPARE(translation.count(QLatin1Char('\n')), source.count(QLatin1Char('\n')));
+    }
+
     void wording_data()
     {
         QTest::addColumn<QString>("catalogue");
@@ -124,18 +325,27 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QStringList>("lines");
         QTest::newRow("en") << ":/about/about_en_EN.html"
                             << "This <b>free software</b> which will help you to create easily program access "
-                               "point of WiFi, using Hostapd and DNSMASQ.";
+                               "point of WiFi, using Hostapd and DNSMASQ."
+                            << QStringList{"Licence: <b>", "Author: <b>The Aeriso developers</b>", "Contact: <a href=",
+                                           "Web page: <a href=", "<h2>Thanks:</h2>"};
         QTest::newRow("ru") << ":/about/about_ru_RU.html"
                             << "Это <b>свободное програмное обеспечение</b>, которое поможет вам легко создать "
-                               "програмную точку доступа WiFi, используя Hostapd и DNSMASQ.";
-        QTest::newRow("zh") << ":/about/about_zh_CN.html" << "<b>自由软件</b>";
+                               "програмную точку доступа WiFi, используя Hostapd и DNSMASQ."
+                            << QStringList{"Лицензия: <b>", "Автор: <b>Разработчики Aeriso</b>", "Связь: <a href=",
+                                           "Веб-страница: <a href=", "<h2>Благодарности:</h2>"};
+        QTest::newRow("zh") << ":/about/about_zh_CN.html"
+                            << "这是一款<b>自由软件</b>，可以帮助您借助 Hostapd 和 DNSMASQ 轻松创建软件 WiFi 接入点。"
+                            << QStringList{"许可证：<b>", "作者：<b>Aeriso 开发者</b>", "联系方式：<a href=",
+                                           "项目主页：<a href=", "<h2>致谢：</h2>"};
     }
     void aboutPages()
     {
         QFETCH(QString, path);
         QFETCH(QString, sentence);
+        QFETCH(QStringList, lines);
         const QString page = readResource(path);
         QVERIFY(page.trimmed().startsWith(QStringLiteral("<!-- Страница About -->")));
         QVERIFY(page.contains(QStringLiteral("<title>About Aeriso</title>")));
@@ -143,7 +353,12 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("<h1>Aeriso</h1>")));
         QVERIFY(page.contains(QStringLiteral("src=\"/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png\"")));
         QVERIFY(page.contains(sentence));
-        QVERIFY(page.contains(QStringLiteral("<h2>")));
+        for (const QString &line : lines)
+            QVERIFY2(page.contains(line), qPrintable(line));
+        // The heading comes after the lines, the logo before the paragraph.
+        QVERIFY(page.indexOf(QStringLiteral("<img")) < page.indexOf(sentence));
+        QVERIFY(page.indexOf(lines.first()) < page.indexOf(lines.last()));
+        QVERIFY(page.contains(QStringLiteral("align=\"right\"")));
     }
 
     void aboutPageChoice_data()
@@ -170,6 +385,58 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QString, page);
         QCOMPARE(AboutWindow::pagePath(language, locale), page);
+    }
+
+    // The logo the pages show: the system icon folder first, then the
+    // icon folder of the prefix the program runs from, else the bundled copy.
+    // Anything but a readable picture in the prefix's place is passed over.
+    void logoFile_data()
+    {
+        QTest::addColumn<QString>("installed");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("installed under the prefix") << "picture" << true;
+        QTest::newRow("link to a picture") << "link" << true;
+        QTest::newRow("not installed") << "none" << false;
+        QTest::newRow("dangling link") << "dangling" << false;
+        QTest::newRow("folder in its place") << "folder" << false;
+        QTest::newRow("FIFO in its place") << "fifo" << false;
+        QTest::newRow("not a picture") << "text" << false;
+        QTest::newRow("empty file") << "empty" << false;
+    }
+    void logoFile()
+    {
+        QFETCH(QString, installed);
+        QFETCH(bool, used);
+        QTemporaryDir prefix;
+        QVERIFY(prefix.isValid());
+        const QString apps = prefix.path() + QLatin1String("/share/icons/hicolor/scalable/apps");
+        const QString icon = apps + QLatin1String("/WiFi_logo_litle.png");
+        QVERIFY(QDir().mkpath(prefix.path() + QLatin1String("/bin")));
+        QVERIFY(QDir().mkpath(apps));
+        const QString picture = prefix.filePath(QStringLiteral("logo.png"));
+        QVERIFY(QFile::copy(QStringLiteral(":/pic/WiFi_logo_litle.png"), picture));
+        if (installed == QLatin1String("picture")) {
+            QVERIFY(QFile::copy(picture, icon));
+        } else if (installed == QLatin1String("link")) {
+            QVERIFY(QFile::link(picture, icon));
+        } else if (installed == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(prefix.filePath(QStringLiteral("gone.png")), icon));
+        } else if (installed == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(icon));
+        } else if (installed == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(icon).constData(), 0644), 0);
+        } else if (installed == QLatin1String("text") || installed == QLatin1String("empty")) {
+            QFile file(icon);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (installed == QLatin1String("text"))
+                file.write("not a picture\n");
+        }
+        const QString chosen = AboutWindow::logoFile(prefix.path() + QLatin1String("/bin"));
+        if (QFile::exists(QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png")))
+            QCOMPARE(chosen, QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png"));
+        else
+            QCOMPARE(chosen, used ? icon : QStringLiteral(":/pic/WiFi_logo_litle.png"));
+        QCOMPARE(QImage(chosen).size(), QSize(64, 64));
     }
 
     void aboutWindow_data()
@@ -216,6 +483,13 @@ private slots:
         QCOMPARE(view->documentTitle(), QStringLiteral("About Aeriso"));
         QVERIFY(!view->openLinks());
         QVERIFY(!view->openExternalLinks());
+        // The page names the system's icon file; the view shows a logo even
+        // where that file is not installed.
+        QVERIFY(view->toHtml().contains(
+            QStringLiteral("src=\"/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png\"")));
+        const QVariant logo = view->document()->resource(
+            QTextDocument::ImageResource, QUrl(QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png")));
+        QCOMPARE(logo.value<QImage>().size(), QSize(64, 64));
     }
 };
 

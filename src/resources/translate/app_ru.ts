@@ -527,7 +527,7 @@
     </message>
     <message>
         <source>Working...</source>
-        <translation>Выполняется...</translation>
+        <translation>Выполняется... </translation>
     </message>
     <message>
         <source>DNSMAQS уже используется</source>

@@ -435,11 +435,11 @@
     </message>
     <message>
         <source>AP online</source>
-        <translation>热点已上线</translation>
+        <translation>接入点已上线</translation>
     </message>
     <message>
         <source>AP offline because </source>
-        <translation>热点未运行，原因：</translation>
+        <translation>接入点未运行，原因：</translation>
     </message>
     <message>
         <source>network interface is down</source>
@@ -531,7 +531,7 @@
     </message>
     <message>
         <source>DNSMAQS уже используется</source>
-        <translation>DNSMAQS 已在使用中</translation>
+        <translation>DNSMASQ 已在使用中</translation>
     </message>
     <message>
         <source>1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. 
