@@ -1,0 +1,144 @@
+// aeriso-screenshots OUTDIR NAME
+//
+// Builds the main window, the options window and the log viewer as the
+// program does, in the language `Programm/Language` chooses, and saves each as
+// OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
+// logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
+
+#include "app/Settings.h"
+#include "app/StartUp.h"
+#include "config/OptionsWindow.h"
+#include "log/LogSystem.h"
+#include "log/LogWriter.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Lets the window lay itself out, paint and run its first timers.
+void settle(int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+bool save(QWidget &window, const QString &file)
+{
+    window.show();
+    window.raise();
+    settle(1500);
+    const bool saved = window.grab().save(file, "PNG");
+    QTextStream(stdout) << (saved ? "saved " : "could not save ") << file << Qt::endl;
+    return saved;
+}
+
+// A few events as an activation would log them, half a minute apart, so the
+// viewer shows a filled table with every kind of row.
+void writeSampleLog()
+{
+    const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
+    const qint64 start = QDateTime::currentSecsSinceEpoch() - 300;
+    struct Event {
+        const char *context;
+        const char *sender;
+        const char *message;
+        EventLog::Type type;
+    };
+    const Event events[] = {
+        {"ActivateAP", "Activate system", "Preparation of the device has successfully completed",
+         EventLog::Type::Success},
+        {"ActivateAP", "Activate system", "Address setting is completed", EventLog::Type::Success},
+        {"ActivateAP", "Activate system", "The device is ready for use", EventLog::Type::Success},
+        {"ActivateAP", "Activate system", "IP Forward is successfully activated", EventLog::Type::Success},
+        {"ActivateAP", "Activate system", "NAT is successfully activated", EventLog::Type::Success},
+        {"ActivateAP", "Activate system", "Failed to start DNSMASQ!", EventLog::Type::Error},
+        {"ActivateAP", "Activate system", "Activation sequence is completed", EventLog::Type::Info},
+        {"DisActiveAP", "Disactivate system", "Shutdown sequence is completed", EventLog::Type::Info},
+    };
+    qint64 time = start;
+    for (const Event &event : events) {
+        EventLog::append(EventLog::logRoot, QDate::currentDate(),
+                         EventLog::line(tr(event.context, event.sender), time, tr(event.context, event.message),
+                                        event.type));
+        time += 30;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() != 3) {
+        std::fprintf(stderr, "usage: aeriso-screenshots OUTDIR NAME\n");
+        return 2;
+    }
+    const QDir out(arguments.at(1));
+    const QString name = arguments.at(2);
+
+    // The catalogue exactly as the program chooses it at start.
+    int language = 0;
+    {
+        const SettingsStore store(Settings::mainStorePath);
+        language = store.integer(Settings::Key::Language, Settings::Default::Language);
+    }
+    QTranslator translator;
+    if (translator.load(StartUp::catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
+        QCoreApplication::installTranslator(&translator);
+
+    // A message box the windows raise on their own would hide them: it is
+    // reported and answered with its default button.
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                QTextStream(stderr) << "message box: " << box->text() << Qt::endl;
+                if (QPushButton *button = box->defaultButton())
+                    button->click();
+                else
+                    box->reject();
+            }
+        }
+    });
+    boxCloser.start(200);
+
+    writeSampleLog();
+    bool ok = true;
+    {
+        auto window = std::make_unique<MainWindow>();
+        window->resize(window->sizeHint().expandedTo(window->size()));
+        ok = save(*window, out.filePath(QStringLiteral("mainwindow_%1.png").arg(name))) && ok;
+        {
+            OptionsWindow options;
+            ok = save(options, out.filePath(QStringLiteral("options_%1.png").arg(name))) && ok;
+        }
+        {
+            LogSystem log;
+            ok = save(log, out.filePath(QStringLiteral("logviewer_%1.png").arg(name))) && ok;
+        }
+        window->close();
+    }
+    QCoreApplication::removeTranslator(&translator);
+    return ok ? 0 : 1;
+}
