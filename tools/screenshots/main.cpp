@@ -135,6 +135,9 @@ int main(int argc, char **argv)
         }
         {
             LogSystem log;
+            // As wide as a user would pull it to read the longest line, the
+            // status outcome of the start.
+            log.resize(qMax(log.width(), 1270), log.height());
             ok = save(log, out.filePath(QStringLiteral("logviewer_%1.png").arg(name))) && ok;
         }
         window->close();
