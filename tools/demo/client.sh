@@ -85,9 +85,9 @@ while :; do
         rounds=$((rounds + 1))
         file=small
         ((rounds % 20 == 0)) && file=large
-        got=$(in_ns timeout 10 busybox wget -q -O - "http://$server/$file" 2>/dev/null | wc -c)
+        got=$(in_ns timeout 5 busybox wget -q -O - "http://$server/$file" 2>/dev/null | wc -c)
         got_sum=$((got_sum + got))
-        if in_ns timeout 10 busybox wget -q -O /dev/null --post-file "$state/upload" \
+        if in_ns timeout 5 busybox wget -q -O /dev/null --post-file "$state/upload" \
             "http://$server/cgi-bin/sink" 2>/dev/null; then
             sent_sum=$((sent_sum + upload_bytes))
         fi

@@ -103,7 +103,8 @@ say "web server on 198.18.0.2:80 in $uplink_ns"
 client_pid=$!
 say "simulated client started in $client_ns; it waits for the access point"
 
-xvfb_pid= app_pid=
+xvfb_pid='' app_pid=''
+# shellcheck disable=SC2317 # called by the trap and through wait_for
 finish() {
     [[ -n $client_pid ]] && kill "$client_pid" 2>/dev/null
     [[ -n $httpd_pid ]] && kill "$httpd_pid" 2>/dev/null
@@ -164,7 +165,9 @@ wait_for() {
 log_has() { logs | grep -qF -- "$1"; }
 # The visible top-level window whose name is exactly $1.
 window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; }
+# shellcheck disable=SC2317 # called through wait_for
 has_window() { [[ -n $(window "$1") ]]; }
+# shellcheck disable=SC2317
 no_window() { [[ -z $(window "$1") ]]; }
 click() { # click WINDOW X Y, coordinates inside the window
     xdotool mousemove --window "$1" "$2" "$3" click 1
@@ -183,7 +186,9 @@ close_progress() {
     click "$dialog" 190 92
     wait_for 10 "closed progress dialog" no_window 'Working...'
 }
+# shellcheck disable=SC2317
 lease_seen() { grep -q ' demo-phone ' /var/lib/misc/dnsmasq.leases 2>/dev/null; }
+# shellcheck disable=SC2317
 traffic_seen() { grep -q 'traffic: downloaded [1-9][0-9]* bytes, uploaded [1-9]' "$work/client/client.log" 2>/dev/null; }
 
 "$program" "$@" >"$work/program.out" 2>&1 &

@@ -4,6 +4,7 @@
 # through the access point and notes the address next to the client's log.
 # udhcpc passes the event as $1 and the lease in the environment; the notes
 # go to $AERISO_DEMO_CLIENT_STATE.
+# shellcheck disable=SC2154 # interface, ip, mask, router: set by udhcpc
 case $1 in
 bound | renew)
     ip -4 addr flush dev "$interface"
