@@ -13,7 +13,7 @@ packages=(
     # checking the installed polkit action against polkit's document type
     libxml2-utils polkitd
     # the Debian package (cpack's DEB generator with dpkg-shlibdeps) and its checks
-    dpkg-dev lintian desktop-file-utils
+    dpkg-dev file lintian desktop-file-utils
     # the sandbox and the tests
     util-linux busybox
     # a display for screenshots and window tests
