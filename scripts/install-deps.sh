@@ -17,7 +17,7 @@ packages=(
     # the sandbox and the tests
     util-linux busybox
     # a display for screenshots and window tests
-    xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
+    xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
 )
 
 missing=()
