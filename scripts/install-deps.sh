@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+    # nl80211 queries (whether a card can be an access point)
+    libnl-3-dev libnl-genl-3-dev pkg-config
     # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
     # what the program drives on the host; pkexec starts it as the superuser

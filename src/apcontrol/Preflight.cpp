@@ -1,0 +1,433 @@
+#include "apcontrol/Preflight.h"
+
+#include "app/Settings.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "host/StateFile.h"
+#include "host/Wireless.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Key = Settings::Key;
+namespace Default = Settings::Default;
+
+namespace {
+
+const QString udpTable = QStringLiteral("/proc/net/udp");
+const QString udp6Table = QStringLiteral("/proc/net/udp6");
+const QString routeTable = QStringLiteral("/proc/net/route");
+// Socket tables grow with the sockets of the whole host; a few MiB hold tens
+// of thousands of lines, more than any host uses for UDP.
+constexpr qint64 maxSocketTableBytes = 4 * 1024 * 1024;
+constexpr qsizetype maxTableLineBytes = 512;
+constexpr qint64 maxRouteTableBytes = 1024 * 1024;
+// "-P FORWARD DROP" is the first line; the rules after it are not needed.
+constexpr qint64 maxIptablesBytes = 4096;
+constexpr quint16 dhcpPort = 67;
+constexpr quint16 dnsPort = 53;
+const QByteArray anyIPv4 = QByteArrayLiteral("00000000");
+const QByteArray anyIPv6 = QByteArrayLiteral("00000000000000000000000000000000");
+const QByteArray mappedIPv4Prefix = QByteArrayLiteral("0000000000000000FFFF0000");
+constexpr quint32 routeUp = 0x1;
+
+QString serviceName(quint16 port)
+{
+    return port == dhcpPort ? QStringLiteral("DHCP") : QStringLiteral("DNS");
+}
+
+qint64 pidFromFile(const QString &path)
+{
+    QByteArray content;
+    if (!StateFile::read(path, StateFile::smallFileBytes, &content))
+        return -1;
+    bool ok = false;
+    const qint64 pid = content.trimmed().toLongLong(&ok);
+    return ok && pid > 0 ? pid : -1;
+}
+
+QString processName(qint64 pid)
+{
+    QByteArray comm;
+    StateFile::read(QStringLiteral("/proc/%1/comm").arg(pid), StateFile::smallFileBytes, &comm);
+    return QString::fromUtf8(comm.trimmed());
+}
+
+// Notes in `owners` the sockets of `inodes` that process `pid` holds.
+void scanProcess(qint64 pid, const QSet<quint64> &inodes, QHash<quint64, qint64> *owners)
+{
+    const QByteArray fdFolder = QByteArrayLiteral("/proc/") + QByteArray::number(pid) + QByteArrayLiteral("/fd");
+    const int folderFd = ::open(fdFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd < 0)
+        return;
+    DIR *folder = ::fdopendir(folderFd);
+    if (!folder) {
+        ::close(folderFd);
+        return;
+    }
+    char target[64];
+    while (dirent *entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const ssize_t length = ::readlinkat(folderFd, entry->d_name, target, sizeof target);
+        if (length <= 0 || length >= ssize_t(sizeof target))
+            continue;
+        const quint64 inode = Preflight::socketInode(QByteArray(target, length));
+        if (inode != 0 && inodes.contains(inode) && !owners->contains(inode))
+            owners->insert(inode, pid);
+    }
+    ::closedir(folder);
+}
+
+} // namespace
+
+bool Preflight::blocks(const QList<Finding> &findings)
+{
+    for (const Finding &finding : findings) {
+        if (finding.severity == Severity::Blocking)
+            return true;
+    }
+    return false;
+}
+
+QList<Preflight::UdpSocket> Preflight::parseUdpTable(const QByteArray &table)
+{
+    QList<UdpSocket> sockets;
+    const QList<QByteArray> lines = StateFile::splitLines(table, maxTableLineBytes);
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // "sl local rem st tx:rx tr:when retrnsmt uid timeout inode ..."
+        if (fields.size() < 10 || !fields.at(0).endsWith(':'))
+            continue;
+        const QByteArray &local = fields.at(1);
+        const qsizetype colon = local.indexOf(':');
+        if (colon != 8 && colon != 32)
+            continue;
+        const QByteArray address = local.left(colon).toUpper();
+        bool hex = false;
+        address.left(8).toUInt(&hex, 16);
+        if (!hex)
+            continue;
+        bool portOk = false;
+        const uint port = local.mid(colon + 1).toUInt(&portOk, 16);
+        bool inodeOk = false;
+        const quint64 inode = fields.at(9).toULongLong(&inodeOk);
+        if (!portOk || port > 0xffff || local.size() - colon - 1 != 4 || !inodeOk)
+            continue;
+        sockets.append({address, quint16(port), inode});
+    }
+    return sockets;
+}
+
+QByteArray Preflight::kernelHexIPv4(const QString &dotted)
+{
+    const QStringList parts = dotted.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return QByteArray();
+    quint32 value = 0;
+    for (const QString &part : parts) {
+        bool ok = false;
+        const uint byte = part.toUInt(&ok, 10);
+        if (!ok || byte > 255 || part.isEmpty() || part.size() > 3 || part.startsWith(QLatin1Char('+')))
+            return QByteArray();
+        value = (value << 8) | byte;
+    }
+    // The kernel prints the address's four bytes, in network order, as one
+    // number in the machine's own order.
+    const unsigned char network[4] = {uchar(value >> 24), uchar(value >> 16), uchar(value >> 8), uchar(value)};
+    quint32 asStored = 0;
+    std::memcpy(&asStored, network, sizeof asStored);
+    return QByteArray::number(asStored, 16).toUpper().rightJustified(8, '0');
+}
+
+bool Preflight::onNeededAddress(const UdpSocket &socket, const QByteArray &apHex)
+{
+    if (socket.address == anyIPv4 || socket.address == anyIPv6)
+        return true;
+    if (apHex.isEmpty())
+        return false;
+    return socket.address == apHex || socket.address == mappedIPv4Prefix + apHex;
+}
+
+QList<Preflight::UdpSocket> Preflight::portHolders(const QByteArray &udp, const QByteArray &udp6,
+                                                   const QByteArray &apHex, quint16 port)
+{
+    QList<UdpSocket> holders;
+    for (const QByteArray *table : {&udp, &udp6}) {
+        for (const UdpSocket &socket : parseUdpTable(*table)) {
+            if (socket.port == port && onNeededAddress(socket, apHex))
+                holders.append(socket);
+        }
+    }
+    return holders;
+}
+
+quint64 Preflight::socketInode(const QByteArray &linkTarget)
+{
+    if (!linkTarget.startsWith("socket:[") || !linkTarget.endsWith(']'))
+        return 0;
+    bool ok = false;
+    const quint64 inode = linkTarget.mid(8, linkTarget.size() - 9).toULongLong(&ok);
+    return ok ? inode : 0;
+}
+
+bool Preflight::forwardPolicyDrops(const QByteArray &iptablesRules)
+{
+    const qsizetype end = iptablesRules.indexOf('\n');
+    const QByteArray first = (end < 0 ? iptablesRules : iptablesRules.left(end)).simplified();
+    return first == "-P FORWARD DROP";
+}
+
+bool Preflight::hasDefaultRoute(const QByteArray &routeTable, const QString &iface)
+{
+    const QByteArray name = iface.toUtf8();
+    const QList<QByteArray> lines = StateFile::splitLines(routeTable, maxTableLineBytes);
+    for (const QByteArray &line : lines) {
+        // "Iface Destination Gateway Flags RefCnt Use Metric Mask ..."
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 8 || fields.at(0) != name)
+            continue;
+        bool flagsOk = false;
+        const uint flags = fields.at(3).toUInt(&flagsOk, 16);
+        if (fields.at(1) == anyIPv4 && fields.at(7) == anyIPv4 && flagsOk && (flags & routeUp))
+            return true;
+    }
+    return false;
+}
+
+bool Preflight::drivesRadio(const QString &driver)
+{
+    const QString name = driver.trimmed().toLower();
+    return name != QLatin1String("wired") && name != QLatin1String("none");
+}
+
+QHash<quint64, qint64> Preflight::socketOwners(const QSet<quint64> &inodes, qint64 firstPid)
+{
+    QHash<quint64, qint64> owners;
+    if (inodes.isEmpty())
+        return owners;
+    if (firstPid > 0)
+        scanProcess(firstPid, inodes, &owners);
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return owners;
+    while (owners.size() < inodes.size()) {
+        dirent *entry = ::readdir(proc);
+        if (!entry)
+            break;
+        bool numeric = false;
+        const qint64 pid = QByteArray(entry->d_name).toLongLong(&numeric);
+        if (numeric && pid > 0 && pid != firstPid)
+            scanProcess(pid, inodes, &owners);
+    }
+    ::closedir(proc);
+    return owners;
+}
+
+QString Preflight::missingInterfaceText(const QString &iface)
+{
+    return tr("The interface %1 does not exist. Choose an existing wireless interface in the options, then "
+              "activate again.")
+        .arg(iface);
+}
+
+QString Preflight::notWirelessText(const QString &iface)
+{
+    return tr("The interface %1 is not a wireless interface. Choose a wireless interface in the options, then "
+              "activate again.")
+        .arg(iface);
+}
+
+QString Preflight::noApModeText(const QString &iface)
+{
+    return tr("The wireless card of %1 does not offer access point mode. Use a card whose driver supports it "
+              "(\"iw list\" shows \"AP\" among its supported interface modes).")
+        .arg(iface);
+}
+
+QString Preflight::softBlockText(const QString &iface)
+{
+    return tr("The radio of %1 is switched off (soft block). Switch it on with \"rfkill unblock wifi\", then "
+              "activate again.")
+        .arg(iface);
+}
+
+QString Preflight::hardBlockText(const QString &iface)
+{
+    return tr("The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer's wireless "
+              "switch or key, then activate again.")
+        .arg(iface);
+}
+
+QString Preflight::portHeldText(quint16 port, const QString &process, qint64 pid)
+{
+    return tr("UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop "
+              "that program or make it free the port, then activate again.")
+        .arg(QString::number(port), serviceName(port), process, QString::number(pid));
+}
+
+QString Preflight::portHeldUnknownText(quint16 port)
+{
+    return tr("UDP port %1 (%2) is already used on an address the access point needs, by a process that could "
+              "not be found. Free the port, then activate again.")
+        .arg(QString::number(port), serviceName(port));
+}
+
+QString Preflight::programMissingText(const QString &program, const QString &package)
+{
+    return tr("%1 is not installed. Install the Debian package %2 (apt install %2), then activate again.")
+        .arg(program, package);
+}
+
+QString Preflight::scriptMissingText(const QString &script, const QString &package)
+{
+    return tr("The service script %1 is missing. Install the Debian package %2 (apt install %2), then activate "
+              "again.")
+        .arg(script, package);
+}
+
+QString Preflight::missingUplinkText(const QString &iface)
+{
+    return tr("The Internet interface %1 does not exist: the access point will work, but its clients will have "
+              "no Internet access. Choose the interface that leads to the Internet in the options.")
+        .arg(iface);
+}
+
+QString Preflight::noDefaultRouteText(const QString &iface)
+{
+    return tr("The Internet interface %1 has no default route: the access point will work, but its clients may "
+              "have no Internet access. Connect %1 to the Internet first.")
+        .arg(iface);
+}
+
+QString Preflight::forwardDropText(const QString &iface)
+{
+    return tr("The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it): "
+              "the clients may get no Internet access. Allow it for the access point, for example with "
+              "\"iptables -I FORWARD -i %1 -j ACCEPT\" and \"iptables -I FORWARD -o %1 -j ACCEPT\".")
+        .arg(iface);
+}
+
+void Preflight::checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings)
+{
+    if (!Wireless::interfaceExists(iface)) {
+        findings->append({Severity::Blocking, missingInterfaceText(iface)});
+        return;
+    }
+    if (!drivesRadio(driver))
+        return;
+    if (!Wireless::isWireless(iface)) {
+        findings->append({Severity::Blocking, notWirelessText(iface)});
+        return;
+    }
+    if (Wireless::queryApMode(iface) == Wireless::ApMode::Unsupported)
+        findings->append({Severity::Blocking, noApModeText(iface)});
+    const Wireless::RadioBlock block =
+        Wireless::radioBlock(Wireless::interfaceFolder(iface) + QStringLiteral("/phy80211"));
+    if (block.hard)
+        findings->append({Severity::Blocking, hardBlockText(iface)});
+    else if (block.soft)
+        findings->append({Severity::Blocking, softBlockText(iface)});
+}
+
+void Preflight::checkPackages(QList<Finding> *findings)
+{
+    struct Need {
+        QString program;
+        QString script;
+        QString package;
+    };
+    const Need needs[] = {
+        {Daemons::Hostapd::name, Daemons::Hostapd::initScript, QStringLiteral("hostapd")},
+        {Daemons::Dnsmasq::name, QStringLiteral("/etc/init.d/dnsmasq"), QStringLiteral("dnsmasq")},
+    };
+    for (const Need &need : needs) {
+        if (QStandardPaths::findExecutable(need.program).isEmpty())
+            findings->append({Severity::Blocking, programMissingText(need.program, need.package)});
+        if (!QFileInfo(need.script).isFile())
+            findings->append({Severity::Blocking, scriptMissingText(need.script, need.package)});
+    }
+}
+
+void Preflight::checkPorts(const QString &apAddress, QList<Finding> *findings)
+{
+    QByteArray udp;
+    QByteArray udp6;
+    StateFile::read(udpTable, maxSocketTableBytes, &udp);
+    StateFile::read(udp6Table, maxSocketTableBytes, &udp6);
+    const QByteArray apHex = kernelHexIPv4(apAddress);
+    const quint16 ports[] = {dhcpPort, dnsPort};
+    QHash<quint16, QList<UdpSocket>> holders;
+    QSet<quint64> inodes;
+    for (const quint16 port : ports) {
+        holders[port] = portHolders(udp, udp6, apHex, port);
+        for (const UdpSocket &socket : holders[port])
+            inodes.insert(socket.inode);
+    }
+    if (inodes.isEmpty())
+        return;
+    // The access point's own dnsmasq may hold both ports: activation restarts it.
+    const qint64 ownDnsmasq = pidFromFile(Daemons::Dnsmasq::pidFile);
+    const QHash<quint64, qint64> owners = socketOwners(inodes, ownDnsmasq);
+    for (const quint16 port : ports) {
+        QSet<qint64> named;
+        bool unknownNamed = false;
+        for (const UdpSocket &socket : holders[port]) {
+            const qint64 pid = owners.value(socket.inode, -1);
+            if (pid > 0 && pid == ownDnsmasq)
+                continue;
+            if (pid > 0) {
+                if (named.contains(pid))
+                    continue;
+                named.insert(pid);
+                findings->append({Severity::Blocking, portHeldText(port, processName(pid), pid)});
+            } else if (!unknownNamed) {
+                unknownNamed = true;
+                findings->append({Severity::Blocking, portHeldUnknownText(port)});
+            }
+        }
+    }
+}
+
+void Preflight::checkUplink(const QString &uplink, QList<Finding> *findings)
+{
+    if (!Wireless::interfaceExists(uplink)) {
+        findings->append({Severity::Warning, missingUplinkText(uplink)});
+        return;
+    }
+    QByteArray routes;
+    StateFile::read(routeTable, maxRouteTableBytes, &routes);
+    if (!hasDefaultRoute(routes, uplink))
+        findings->append({Severity::Warning, noDefaultRouteText(uplink)});
+}
+
+void Preflight::checkForwardPolicy(const QString &iface, QList<Finding> *findings)
+{
+    QByteArray rules;
+    // Without iptables (or without a kernel firewall) nothing is printed and
+    // nothing is said.
+    HostCommand::run(Daemons::ApControl::iptables, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, &rules,
+                     maxIptablesBytes);
+    if (forwardPolicyDrops(rules))
+        findings->append({Severity::Warning, forwardDropText(iface)});
+}
+
+QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
+{
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    const QString driver = settings.string(Key::Drive, Default::Drive);
+    const QString apAddress = settings.string(Key::IpServer, Default::IpServer);
+    const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
+    QList<Finding> findings;
+    checkInterface(iface, driver, &findings);
+    checkPackages(&findings);
+    checkPorts(apAddress, &findings);
+    checkUplink(uplink, &findings);
+    checkForwardPolicy(iface, &findings);
+    return findings;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+class SettingsStore;
+
+// The look at the host taken before activation changes anything: is the
+// interface there and able to be an access point, are the ports the access
+// point's dnsmasq needs free, are the daemons installed, is there a way to
+// the Internet, does the firewall let forwarded traffic through. Each check is
+// a small function over host state given as text, with a thin reader beside it.
+class Preflight
+{
+    Q_DECLARE_TR_FUNCTIONS(Preflight)
+
+public:
+    enum class Severity {
+        Blocking, // the access point cannot work: nothing is changed on the host
+        Warning,  // it works, with less (no Internet for its clients, ...)
+    };
+
+    struct Finding {
+        Severity severity;
+        QString text; // translated: what is wrong and what to do
+    };
+
+    // All checks against the host, in the order the user would fix things.
+    static QList<Finding> run(const SettingsStore &settings);
+    static bool blocks(const QList<Finding> &findings);
+
+    // One line of /proc/net/udp or /proc/net/udp6.
+    struct UdpSocket {
+        QByteArray address; // as the kernel prints it: 8 or 32 hex digits
+        quint16 port = 0;
+        quint64 inode = 0;
+    };
+
+    // The sockets of a /proc/net/udp or /proc/net/udp6 table; lines that do
+    // not read as socket lines are skipped.
+    static QList<UdpSocket> parseUdpTable(const QByteArray &table);
+    // The kernel's hex form of a dotted IPv4 address as /proc/net/udp prints
+    // it, or an empty array for a text that is not one.
+    static QByteArray kernelHexIPv4(const QString &dotted);
+    // True for a socket on an address the access point needs: any address
+    // (0.0.0.0 or ::), the access point's own address `apHex`
+    // (kernelHexIPv4), also in its IPv4-mapped IPv6 form.
+    static bool onNeededAddress(const UdpSocket &socket, const QByteArray &apHex);
+    // The sockets of both tables on `port` at an address the access point needs.
+    static QList<UdpSocket> portHolders(const QByteArray &udp, const QByteArray &udp6, const QByteArray &apHex,
+                                        quint16 port);
+    // The inode of a file descriptor's link target "socket:[INODE]", or 0.
+    static quint64 socketInode(const QByteArray &linkTarget);
+
+    // True when `iptables -S FORWARD` printed "-P FORWARD DROP" as its first line.
+    static bool forwardPolicyDrops(const QByteArray &iptablesRules);
+    // True when the routing table (/proc/net/route) has an active default
+    // route through `iface`.
+    static bool hasDefaultRoute(const QByteArray &routeTable, const QString &iface);
+    // False for the hostapd drivers that need no radio ("wired", "none").
+    static bool drivesRadio(const QString &driver);
+
+    // The processes that hold the sockets `inodes` (reads /proc/PID/fd).
+    // Those of `firstPid` are looked at first; the search stops when every
+    // socket has an owner.
+    static QHash<quint64, qint64> socketOwners(const QSet<quint64> &inodes, qint64 firstPid);
+
+    // The texts of the findings.
+    static QString missingInterfaceText(const QString &iface);
+    static QString notWirelessText(const QString &iface);
+    static QString noApModeText(const QString &iface);
+    static QString softBlockText(const QString &iface);
+    static QString hardBlockText(const QString &iface);
+    static QString portHeldText(quint16 port, const QString &process, qint64 pid);
+    static QString portHeldUnknownText(quint16 port);
+    static QString programMissingText(const QString &program, const QString &package);
+    static QString scriptMissingText(const QString &script, const QString &package);
+    static QString missingUplinkText(const QString &iface);
+    static QString noDefaultRouteText(const QString &iface);
+    static QString forwardDropText(const QString &iface);
+
+private:
+    static void checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings);
+    static void checkPorts(const QString &apAddress, QList<Finding> *findings);
+    static void checkPackages(QList<Finding> *findings);
+    static void checkUplink(const QString &uplink, QList<Finding> *findings);
+    static void checkForwardPolicy(const QString &iface, QList<Finding> *findings);
+};

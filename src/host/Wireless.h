@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the kernel tells about a network interface's radio: whether the
+// interface exists and is wireless (sysfs), whether its card can be an access
+// point (nl80211, through libnl) and whether its radio is switched off
+// (rfkill). Every reader is bounded and treats odd host state (missing files,
+// FIFOs, links) as "not there".
+namespace Wireless {
+
+// Where the kernel lists the network interfaces.
+inline const QString netClassFolder = QStringLiteral("/sys/class/net");
+
+// A name the kernel could give an interface: 1 to 15 bytes, no '/', no white
+// space, not "." or "..". Anything else is never looked up as a path.
+bool plausibleInterfaceName(const QString &name);
+
+// /sys/class/net/NAME, or an empty string for an implausible name.
+QString interfaceFolder(const QString &name);
+
+bool interfaceExists(const QString &name);
+
+// True when the interface has a wireless side: "wireless" or "phy80211" in
+// its sysfs folder.
+bool isWireless(const QString &name);
+
+// The payload of nl80211's NL80211_ATTR_SUPPORTED_IFTYPES, a list of netlink
+// attributes whose types are the interface modes (flags without data): true
+// when access point mode (NL80211_IFTYPE_AP) is among them. A truncated or
+// malformed list is read up to the damage.
+bool apModeInInterfaceTypes(const QByteArray &payload);
+
+enum class ApMode {
+    Supported,
+    Unsupported,
+    Unknown, // nl80211 could not be asked or did not answer about this interface
+};
+
+// Asks the kernel (NL80211_CMD_GET_WIPHY for the interface's index) whether
+// the interface's card offers access point mode. Waits at most about a second
+// for the answer.
+ApMode queryApMode(const QString &name);
+
+struct RadioBlock {
+    bool soft = false;
+    bool hard = false;
+};
+
+// True for the content of an rfkill "soft" or "hard" file that says blocked
+// ("1", white space around it allowed).
+bool rfkillFlagSet(const QByteArray &content);
+
+// The blocks of the rfkill switches in `phyFolder` (the entries rfkill*, each
+// with its files "soft" and "hard"), for a card /sys/class/net/NAME/phy80211.
+RadioBlock radioBlock(const QString &phyFolder);
+
+} // namespace Wireless
