@@ -1,0 +1,336 @@
+// The pre-flight check against a real host: the sandbox's network (a veth
+// "wlan0" that is not wireless, an uplink "eth0" with the default route),
+// real processes holding UDP ports 67 and 53, the real daemons' files, the
+// sandbox's own firewall, and a fixture card folder mounted over wlan0's sysfs
+// folder for the radio switches. Sandboxed: it changes /etc, /run, the
+// firewall and the interfaces.
+
+#include "../HostFixture.h"
+
+#include "apcontrol/Preflight.h"
+#include "app/Settings.h"
+#include "host/Wireless.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+
+using Severity = Preflight::Severity;
+
+const QString python = QStringLiteral("/usr/bin/python3");
+
+// Holds UDP `port` on `address` (IPv4 or IPv6) until killed; prints "ready"
+// once bound.
+const QString holderScript = QStringLiteral(
+    "import socket, sys, time\n"
+    "family = socket.AF_INET6 if ':' in sys.argv[1] else socket.AF_INET\n"
+    "s = socket.socket(family, socket.SOCK_DGRAM)\n"
+    "if family == socket.AF_INET6:\n"
+    "    s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
+    "s.bind((sys.argv[1], int(sys.argv[2])))\n"
+    "print('ready', flush=True)\n"
+    "time.sleep(600)\n");
+
+// "<b|w> <text>" for each finding, b for blocking, w for warning.
+QStringList describe(const QList<Preflight::Finding> &findings)
+{
+    QStringList lines;
+    for (const Preflight::Finding &finding : findings)
+        lines.append((finding.severity == Severity::Blocking ? QStringLiteral("b ") : QStringLiteral("w "))
+                     + finding.text);
+    return lines;
+}
+
+QString portText(int port, const QString &service, const QString &process, qint64 pid)
+{
+    return QStringLiteral("b UDP port %1 (%2) is already used by %3 (process %4) on an address the access point "
+                          "needs. Stop that program or make it free the port, then activate again.")
+        .arg(QString::number(port), service, process, QString::number(pid));
+}
+
+class Holder
+{
+public:
+    bool start(const QString &address, int port)
+    {
+        m_process.start(python, {QStringLiteral("-c"), holderScript, address, QString::number(port)});
+        return m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
+               && m_process.readAllStandardOutput().startsWith("ready");
+    }
+    qint64 pid() const { return m_process.processId(); }
+    ~Holder()
+    {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestPreflightHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanHost_data();
+    void cleanHost();
+    void missingInterface();
+    void veth();
+    void nl80211Query_data();
+    void nl80211Query();
+    void radioSwitches_data();
+    void radioSwitches();
+    void portsHeld();
+    void ownDnsmasqIsNoProblem();
+    void hostapdMissingFromPath();
+    void serviceScriptMissing();
+    void uplink_data();
+    void uplink();
+    void forwardPolicyDrop();
+
+private:
+    QList<Preflight::Finding> check(const QString &iface, const QString &driver,
+                                    const QString &uplink = QStringLiteral("eth0"));
+    QTemporaryDir m_folder;
+};
+
+void TestPreflightHost::initTestCase()
+{
+    QVERIFY2(qEnvironmentVariableIsSet("AERISO_SANDBOX"), "runs only inside tools/aeriso-sandbox");
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QFileInfo(python).isExecutable());
+}
+
+void TestPreflightHost::init()
+{
+    // Each case starts from the sandbox's clean state.
+    QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD ACCEPT")));
+}
+
+QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const QString &driver,
+                                                   const QString &uplink)
+{
+    const QString path = m_folder.filePath(QStringLiteral("Aeriso.conf"));
+    QFile::remove(path);
+    SettingsStore settings(path);
+    settings.setValue(Settings::Key::Iface, iface);
+    settings.setValue(Settings::Key::Drive, driver);
+    settings.setValue(Settings::Key::IpServer, QStringLiteral("192.168.112.1"));
+    settings.setValue(Settings::Key::InternetIface, uplink);
+    settings.sync();
+    return Preflight::run(settings);
+}
+
+void TestPreflightHost::cleanHost_data()
+{
+    QTest::addColumn<QString>("driver");
+    QTest::newRow("none") << "none";
+    QTest::newRow("wired") << "wired";
+}
+
+void TestPreflightHost::cleanHost()
+{
+    // The sandbox as it starts: daemons installed, ports free, eth0 with the
+    // default route, FORWARD accepting. A driver without radio: nothing to say.
+    QFETCH(QString, driver);
+    QCOMPARE(describe(check(QStringLiteral("wlan0"), driver)), QStringList());
+}
+
+void TestPreflightHost::missingInterface()
+{
+    const QStringList expected = {
+        QStringLiteral("b The interface wlan7 does not exist. Choose an existing wireless interface in the "
+                       "options, then activate again."),
+    };
+    QCOMPARE(describe(check(QStringLiteral("wlan7"), QStringLiteral("nl80211"))), expected);
+    QCOMPARE(describe(check(QStringLiteral("wlan7"), QStringLiteral("none"))), expected);
+    // A name that would climb out of /sys/class/net is no interface either.
+    QCOMPARE(describe(check(QStringLiteral("../../block"), QStringLiteral("none"))),
+             QStringList{QStringLiteral("b The interface ../../block does not exist. Choose an existing wireless "
+                                        "interface in the options, then activate again.")});
+}
+
+void TestPreflightHost::veth()
+{
+    // The sandbox's wlan0 is a veth: fine with "none", not wireless for a radio driver.
+    QCOMPARE(describe(check(QStringLiteral("wlan0"), QStringLiteral("nl80211"))),
+             QStringList{QStringLiteral("b The interface wlan0 is not a wireless interface. Choose a wireless "
+                                        "interface in the options, then activate again.")});
+}
+
+void TestPreflightHost::nl80211Query_data()
+{
+    QTest::addColumn<QString>("iface");
+    QTest::newRow("veth") << "wlan0";
+    QTest::newRow("loopback") << "lo";
+    QTest::newRow("absent") << "wlan7";
+    QTest::newRow("implausible") << "";
+}
+
+void TestPreflightHost::nl80211Query()
+{
+    // No card in the sandbox: nl80211 answers with an error (or is not there
+    // at all); neither may read as "access point mode supported" or "not
+    // supported".
+    QFETCH(QString, iface);
+    QCOMPARE(int(Wireless::queryApMode(iface)), int(Wireless::ApMode::Unknown));
+}
+
+void TestPreflightHost::radioSwitches_data()
+{
+    QTest::addColumn<QByteArray>("soft");
+    QTest::addColumn<QByteArray>("hard");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("free") << QByteArray("0\n") << QByteArray("0\n") << QStringList();
+    QTest::newRow("soft") << QByteArray("1\n") << QByteArray("0\n")
+                          << QStringList{QStringLiteral(
+                                 "b The radio of wlan0 is switched off (soft block). Switch it on with \"rfkill "
+                                 "unblock wifi\", then activate again.")};
+    QTest::newRow("hard") << QByteArray("0\n") << QByteArray("1\n")
+                          << QStringList{QStringLiteral(
+                                 "b The radio of wlan0 is switched off by a hardware switch (hard block). Turn on "
+                                 "the computer's wireless switch or key, then activate again.")};
+}
+
+void TestPreflightHost::radioSwitches()
+{
+    // A card's sysfs folder (phy80211 with its rfkill switch) mounted over
+    // wlan0's own: the interface reads as wireless, the switch's files decide.
+    QFETCH(QByteArray, soft);
+    QFETCH(QByteArray, hard);
+    QFETCH(QStringList, expected);
+    QTemporaryDir fixture;
+    QVERIFY(fixture.isValid());
+    const QString rfkill = fixture.filePath(QStringLiteral("phy80211/rfkill0"));
+    QVERIFY(QDir().mkpath(rfkill));
+    QVERIFY(QDir().mkpath(fixture.filePath(QStringLiteral("wireless"))));
+    QVERIFY(HostFixture::writeFile(rfkill + QStringLiteral("/type"), "wlan\n"));
+    QVERIFY(HostFixture::writeFile(rfkill + QStringLiteral("/soft"), soft));
+    QVERIFY(HostFixture::writeFile(rfkill + QStringLiteral("/hard"), hard));
+    const QString target = QFileInfo(QStringLiteral("/sys/class/net/wlan0")).canonicalFilePath();
+    QVERIFY(!target.isEmpty());
+    QVERIFY(HostFixture::sh(QStringLiteral("mount --bind '%1' '%2'").arg(fixture.path(), target)));
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("nl80211")));
+    QVERIFY(HostFixture::sh(QStringLiteral("umount '%1'").arg(target)));
+    QCOMPARE(found, expected);
+}
+
+void TestPreflightHost::portsHeld()
+{
+    QVERIFY(HostFixture::sh(QStringLiteral("ip addr add 192.168.112.1/24 dev wlan0")));
+    Holder dhcp;        // any IPv4 address, port 67
+    Holder dnsOnAp;     // the access point's address, port 53
+    Holder dnsAny6;     // any IPv6 address, port 53
+    Holder dnsLoopback; // a local resolver's address: no matter
+    QVERIFY(dhcp.start(QStringLiteral("0.0.0.0"), 67));
+    QVERIFY(dnsOnAp.start(QStringLiteral("192.168.112.1"), 53));
+    QVERIFY(dnsAny6.start(QStringLiteral("::"), 53));
+    QVERIFY(dnsLoopback.start(QStringLiteral("127.0.0.53"), 53));
+    const QString forwardingBefore = HostFixture::output(QStringLiteral("sysctl -n net.ipv4.ip_forward"));
+    const QString rulesBefore = HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'"));
+    const QString addressesBefore = HostFixture::output(QStringLiteral("ip addr show wlan0"));
+
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found.at(0), portText(67, QStringLiteral("DHCP"), QStringLiteral("python3"), dhcp.pid()));
+    // Both port 53 holders, in whichever order the kernel lists them.
+    QCOMPARE(QSet<QString>(found.begin() + 1, found.end()),
+             (QSet<QString>{portText(53, QStringLiteral("DNS"), QStringLiteral("python3"), dnsOnAp.pid()),
+                            portText(53, QStringLiteral("DNS"), QStringLiteral("python3"), dnsAny6.pid())}));
+
+    // Looking changed nothing.
+    QCOMPARE(HostFixture::output(QStringLiteral("sysctl -n net.ipv4.ip_forward")), forwardingBefore);
+    QCOMPARE(HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'")), rulesBefore);
+    QCOMPARE(HostFixture::output(QStringLiteral("ip addr show wlan0")), addressesBefore);
+    QVERIFY(HostFixture::sh(QStringLiteral("ip addr del 192.168.112.1/24 dev wlan0")));
+}
+
+void TestPreflightHost::ownDnsmasqIsNoProblem()
+{
+    // The access point's own dnsmasq (its pid file is the service's) holds
+    // port 53 and port 67 on every address: activation restarts it.
+    const QString pidFile = QStringLiteral("/run/dnsmasq/dnsmasq.pid");
+    QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p /run/dnsmasq && dnsmasq --conf-file=/dev/null "
+                                           "--pid-file=%1 --port=53 --dhcp-range=10.99.0.10,10.99.0.20 "
+                                           "--interface=lo --except-interface=eth0")
+                                .arg(pidFile)));
+    QVERIFY(HostFixture::waitFor([&] { return QFileInfo::exists(pidFile); }));
+    const QString held = HostFixture::output(QStringLiteral("grep -c ':0035 ' /proc/net/udp"));
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    // Another program of the same name with another pid file is a stranger.
+    QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1); rm -f %1").arg(pidFile)));
+    QVERIFY2(held.toInt() > 0, "dnsmasq did not take port 53");
+    QCOMPARE(found, QStringList());
+}
+
+void TestPreflightHost::hostapdMissingFromPath()
+{
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    QVERIFY(QFile::link(QStringLiteral("/usr/sbin/dnsmasq"), bin.filePath(QStringLiteral("dnsmasq"))));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":/usr/bin:/bin");
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    qputenv("PATH", path);
+    QCOMPARE(found, QStringList{QStringLiteral("b hostapd is not installed. Install the Debian package hostapd "
+                                               "(apt install hostapd), then activate again.")});
+}
+
+void TestPreflightHost::serviceScriptMissing()
+{
+    QVERIFY(HostFixture::sh(QStringLiteral("mv /etc/init.d/dnsmasq /etc/init.d/dnsmasq.away")));
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    QVERIFY(HostFixture::sh(QStringLiteral("mv /etc/init.d/dnsmasq.away /etc/init.d/dnsmasq")));
+    QCOMPARE(found, QStringList{QStringLiteral("b The service script /etc/init.d/dnsmasq is missing. Install the "
+                                               "Debian package dnsmasq (apt install dnsmasq), then activate "
+                                               "again.")});
+}
+
+void TestPreflightHost::uplink_data()
+{
+    QTest::addColumn<QString>("uplink");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("eth0, default route") << "eth0" << QStringList();
+    QTest::newRow("absent") << "eth9"
+                            << QStringList{QStringLiteral(
+                                   "w The Internet interface eth9 does not exist: the access point will work, but "
+                                   "its clients will have no Internet access. Choose the interface that leads to "
+                                   "the Internet in the options.")};
+    QTest::newRow("no default route") << "lo"
+                                      << QStringList{QStringLiteral(
+                                             "w The Internet interface lo has no default route: the access point "
+                                             "will work, but its clients may have no Internet access. Connect lo "
+                                             "to the Internet first.")};
+}
+
+void TestPreflightHost::uplink()
+{
+    QFETCH(QString, uplink);
+    QFETCH(QStringList, expected);
+    QCOMPARE(describe(check(QStringLiteral("wlan0"), QStringLiteral("none"), uplink)), expected);
+}
+
+void TestPreflightHost::forwardPolicyDrop()
+{
+    QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD DROP")));
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD ACCEPT")));
+    QCOMPARE(found,
+             QStringList{QStringLiteral(
+                 "w The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves "
+                 "it): the clients may get no Internet access. Allow it for the access point, for example with "
+                 "\"iptables -I FORWARD -i wlan0 -j ACCEPT\" and \"iptables -I FORWARD -o wlan0 -j ACCEPT\".")});
+}
+
+QTEST_GUILESS_MAIN(TestPreflightHost)
+#include "tst_preflight_host.moc"
