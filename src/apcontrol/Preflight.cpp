@@ -95,6 +95,17 @@ bool Preflight::blocks(const QList<Finding> &findings)
     return false;
 }
 
+bool Preflight::report(const QList<Finding> &findings,
+                       const std::function<void(EventLog::Type, const QString &)> &log,
+                       const std::function<void(const QString &)> &step)
+{
+    for (const Finding &finding : findings) {
+        log(finding.severity == Severity::Blocking ? EventLog::Type::Error : EventLog::Type::Info, finding.text);
+        step(finding.text);
+    }
+    return blocks(findings);
+}
+
 QList<Preflight::UdpSocket> Preflight::parseUdpTable(const QByteArray &table)
 {
     QList<UdpSocket> sockets;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QByteArray>
+#include "log/LogWriter.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 class SettingsStore;
 
@@ -32,6 +36,12 @@ public:
     // All checks against the host, in the order the user would fix things.
     static QList<Finding> run(const SettingsStore &settings);
     static bool blocks(const QList<Finding> &findings);
+    // Hands each finding on, in order, as a log line (a blocking one as an
+    // error, a warning as information) followed by the same text as a step
+    // text. True when one of them blocks: the caller then changes nothing.
+    static bool report(const QList<Finding> &findings,
+                       const std::function<void(EventLog::Type, const QString &)> &log,
+                       const std::function<void(const QString &)> &step);
 
     // One line of /proc/net/udp or /proc/net/udp6.
     struct UdpSocket {

@@ -89,6 +89,8 @@ private slots:
     void texts_data();
     void texts();
     void blockingDecides();
+    void reportsInOrder_data();
+    void reportsInOrder();
 };
 
 void TestPreflight::parsesSocketTables()
@@ -420,6 +422,41 @@ void TestPreflight::blockingDecides()
     QVERIFY(!Preflight::blocks({}));
     QVERIFY(!Preflight::blocks({F{S::Warning, QStringLiteral("a")}, F{S::Warning, QStringLiteral("b")}}));
     QVERIFY(Preflight::blocks({F{S::Warning, QStringLiteral("a")}, F{S::Blocking, QStringLiteral("b")}}));
+}
+
+void TestPreflight::reportsInOrder_data()
+{
+    using F = Preflight::Finding;
+    using S = Preflight::Severity;
+    QTest::addColumn<QList<Preflight::Finding>>("findings");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<bool>("stop");
+    QTest::newRow("nothing") << QList<F>{} << QStringList{} << false;
+    QTest::newRow("warnings") << QList<F>{F{S::Warning, QStringLiteral("no route")},
+                                          F{S::Warning, QStringLiteral("drop")}}
+                              << QStringList{"log 0 no route", "step no route", "log 0 drop", "step drop"} << false;
+    QTest::newRow("blocking after a warning")
+        << QList<F>{F{S::Warning, QStringLiteral("no route")}, F{S::Blocking, QStringLiteral("port 67")},
+                    F{S::Blocking, QStringLiteral("port 53")}}
+        << QStringList{"log 0 no route", "step no route", "log 2 port 67", "step port 67", "log 2 port 53",
+                       "step port 53"}
+        << true;
+}
+
+void TestPreflight::reportsInOrder()
+{
+    QFETCH(QList<Preflight::Finding>, findings);
+    QFETCH(QStringList, calls);
+    QFETCH(bool, stop);
+    QStringList seen;
+    const bool stops = Preflight::report(
+        findings,
+        [&](EventLog::Type type, const QString &text) {
+            seen.append(QStringLiteral("log %1 %2").arg(int(type)).arg(text));
+        },
+        [&](const QString &text) { seen.append(QStringLiteral("step ") + text); });
+    QCOMPARE(seen, calls);
+    QCOMPARE(stops, stop);
 }
 
 QTEST_GUILESS_MAIN(TestPreflight)
