@@ -265,11 +265,11 @@ void TestPreflightHost::ownDnsmasqIsNoProblem()
                                            "--interface=lo --except-interface=eth0")
                                 .arg(pidFile)));
     QVERIFY(HostFixture::waitFor([&] { return QFileInfo::exists(pidFile); }));
-    const QString held = HostFixture::output(QStringLiteral("grep -c ':0035 ' /proc/net/udp"));
+    const QString held = HostFixture::output(QStringLiteral("grep -c ' 00000000:0035 ' /proc/net/udp"));
     const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
     // Another program of the same name with another pid file is a stranger.
     QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1); rm -f %1").arg(pidFile)));
-    QVERIFY2(held.toInt() > 0, "dnsmasq did not take port 53");
+    QVERIFY2(held.toInt() > 0, "dnsmasq did not take port 53 on every address");
     QCOMPARE(found, QStringList());
 }
 
