@@ -1,5 +1,7 @@
 #include "apcontrol/ActivateAP.h"
 
+#include "apcontrol/DaemonWords.h"
+#include "apcontrol/Polling.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
@@ -8,6 +10,8 @@
 #include "mainwindow/StatusProbe.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 
 using EventLog::Type;
 namespace Key = Settings::Key;
@@ -34,8 +38,8 @@ void ActivateAP::run()
         bool goOn = checkDevice(settings);
         goOn = goOn && enableForwarding();
         goOn = goOn && addMasquerading(settings);
-        goOn = goOn && startDnsmasq();
-        goOn = goOn && startHostapd();
+        goOn = goOn && startDnsmasq(settings);
+        goOn = goOn && startHostapd(settings);
         finish(goOn);
     }
     // The launcher asked the loop to end right after starting the thread, so
@@ -70,11 +74,12 @@ bool ActivateAP::checkDevice(const SettingsStore &settings)
 {
     const QString iface = settings.string(Key::Iface, Default::Iface);
     HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("up")});
-    QThread::sleep(Tools::interfaceSettleSeconds);
     StatusProbe probe;
     probe.kind = StatusProbe::ProbeInterface;
     probe.name = iface;
-    const bool ready = probe.check();
+    const bool ready = Polling::holdsWithin([&probe] { return probe.check(); },
+                                            {std::chrono::seconds(Tools::interfaceSettleSeconds),
+                                             Polling::Ms(Tools::interfaceHoldMs), Polling::Ms(Tools::pollIntervalMs)});
     if (ready)
         report(Type::Success, tr("The device is ready for use"), 30);
     else
@@ -112,49 +117,99 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
     return true;
 }
 
-void ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,
-                        const QString &restartLine, const QString &restartMessage)
+QByteArray ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,
+                              const QString &restartLine, const QString &restartMessage)
 {
     ServiceUnits::unmaskIfMasked(unit, [this](Type type, const QString &message) { log(type, message); });
     // A daemon that already runs (dnsmasq from boot, or one left from an
     // earlier run) would ignore a start and go on with the file it read when
     // it started: it is restarted instead, so that it reads the new one.
+    QByteArray output;
     if (StatusProbe::forDaemon(daemon).check()) {
         log(Type::Info, restartMessage);
-        HostCommand::runLine(restartLine);
+        HostCommand::runLine(restartLine, &output, HostCommand::defaultOutputBytes, HostCommand::ErrorOutput::Merge);
     } else {
-        HostCommand::runLine(startLine);
+        HostCommand::runLine(startLine, &output, HostCommand::defaultOutputBytes, HostCommand::ErrorOutput::Merge);
     }
+    return output;
 }
 
-bool ActivateAP::startDnsmasq()
+bool ActivateAP::comesUp(const QString &daemon, int limitSeconds, int holdMs)
 {
-    launch(Daemons::Dnsmasq::name, Daemons::Dnsmasq::unit, m_dnsmasqStart, Daemons::Dnsmasq::restartLine,
-           tr("DNSMASQ was already running and is restarted to read the new configuration"));
-    QThread::sleep(Daemons::Dnsmasq::startSettleSeconds);
-    StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
-    const bool running = probe.check();
-    if (running)
+    StatusProbe probe = StatusProbe::forDaemon(daemon);
+    return Polling::holdsWithin(
+        [&probe, &daemon] {
+            // Looked up in the pid file afresh each time: a service script
+            // may write it only after its first look, and a daemon that
+            // restarts gets a new id.
+            probe = StatusProbe::forDaemon(daemon);
+            return probe.check();
+        },
+        {std::chrono::seconds(limitSeconds), Polling::Ms(holdMs), Polling::Ms(Tools::pollIntervalMs)});
+}
+
+bool ActivateAP::startDnsmasq(const SettingsStore &settings)
+{
+    const qint64 since = QDateTime::currentSecsSinceEpoch();
+    const QByteArray output =
+        launch(Daemons::Dnsmasq::name, Daemons::Dnsmasq::unit, m_dnsmasqStart, Daemons::Dnsmasq::restartLine,
+               tr("DNSMASQ was already running and is restarted to read the new configuration"));
+    const bool running =
+        comesUp(Daemons::Dnsmasq::name, Daemons::Dnsmasq::startSettleSeconds, Daemons::Dnsmasq::startHoldMs);
+    if (running) {
         report(Type::Success, tr("DNSMASQ successfully launched"), 80);
-    else
+    } else {
         report(Type::Error, tr("Failed to start DNSMASQ!"), noPercent);
+        reportDaemonWords(settings, Daemons::Dnsmasq::unit, output, since,
+                          tr("Failed to start DNSMASQ! Its own messages are in the log."));
+    }
     StepTrace::step("Starting DNSMASQ", running);
     return running;
 }
 
-bool ActivateAP::startHostapd()
+bool ActivateAP::startHostapd(const SettingsStore &settings)
 {
-    launch(Daemons::Hostapd::name, Daemons::Hostapd::unit, m_hostapdStart, Daemons::Hostapd::restartLine,
-           tr("Hostapd was already running and is restarted to read the new configuration"));
-    QThread::sleep(Daemons::Hostapd::startSettleSeconds);
-    StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
-    const bool running = probe.check();
-    if (running)
+    const qint64 since = QDateTime::currentSecsSinceEpoch();
+    const QByteArray output =
+        launch(Daemons::Hostapd::name, Daemons::Hostapd::unit, m_hostapdStart, Daemons::Hostapd::restartLine,
+               tr("Hostapd was already running and is restarted to read the new configuration"));
+    const bool running =
+        comesUp(Daemons::Hostapd::name, Daemons::Hostapd::startSettleSeconds, Daemons::Hostapd::startHoldMs);
+    if (running) {
         report(Type::Success, tr("Hostapd successfully launched"), 95);
-    else
+    } else {
         report(Type::Error, tr("Failed to start Hostapd!"), noPercent);
+        reportDaemonWords(settings, Daemons::Hostapd::unit, output, since,
+                          tr("Failed to start Hostapd! Its own messages are in the log."));
+    }
     StepTrace::step("Starting Hostapd", running);
     return running;
+}
+
+void ActivateAP::reportDaemonWords(const SettingsStore &settings, const QString &unit,
+                                   const QByteArray &commandOutput, qint64 sinceSeconds, const QString &pointer)
+{
+    const QString secret = settings.string(Settings::Key::Password);
+    QStringList words =
+        DaemonWords::lastLines(commandOutput, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret);
+    // Under systemd the start command only says that the job failed; the
+    // daemon's own complaint went to the journal.
+    if (QFileInfo(Daemons::Systemd::runningMarker).isDir()) {
+        QByteArray journal;
+        const int status = HostCommand::run(
+            Tools::journalctl,
+            {QStringLiteral("-u"), unit, QStringLiteral("--since"), QStringLiteral("@%1").arg(sinceSeconds),
+             QStringLiteral("-n"), QString::number(Tools::maxDaemonLines), QStringLiteral("--no-pager"),
+             QStringLiteral("-o"), QStringLiteral("cat")},
+            &journal);
+        if (status == 0)
+            words += DaemonWords::lastLines(journal, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret,
+                                            {Tools::journalNoEntries});
+    }
+    for (const QString &line : std::as_const(words))
+        log(Type::Error, line);
+    if (!words.isEmpty())
+        emit send_step(pointer);
 }
 
 void ActivateAP::finish(bool running)

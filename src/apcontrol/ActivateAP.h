@@ -48,11 +48,21 @@ private:
     bool addMasquerading(const SettingsStore &settings);
     // Before a daemon's start: its unit unmasked where systemd would refuse
     // it, then the start command, or the restart command (with an information
-    // line) when the daemon already runs.
-    void launch(const QString &daemon, const QString &unit, const QString &startLine, const QString &restartLine,
-                const QString &restartMessage);
-    bool startDnsmasq();
-    bool startHostapd();
+    // line) when the daemon already runs. Returns what the command wrote, its
+    // standard output and error together (bounded).
+    QByteArray launch(const QString &daemon, const QString &unit, const QString &startLine,
+                      const QString &restartLine, const QString &restartMessage);
+    // Waits until the daemon `daemon` runs and has gone on running for
+    // `holdMs`, for at most `limitSeconds`. Returns whether it runs.
+    static bool comesUp(const QString &daemon, int limitSeconds, int holdMs);
+    bool startDnsmasq(const SettingsStore &settings);
+    bool startHostapd(const SettingsStore &settings);
+    // After a failed start: the last lines the daemon or its service script
+    // wrote (`commandOutput`, and where systemd runs, the unit's journal since
+    // `sinceSeconds`) as error lines, the passphrase masked; then, when there
+    // were any, `pointer` as the step text.
+    void reportDaemonWords(const SettingsStore &settings, const QString &unit, const QByteArray &commandOutput,
+                           qint64 sinceSeconds, const QString &pointer);
     void finish(bool running);
 
     // Log line, step text and, when `percent` is not noPercent, the percentage.

@@ -1,5 +1,6 @@
 #include "apcontrol/DisActiveAP.h"
 
+#include "apcontrol/Polling.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
@@ -94,7 +95,9 @@ bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stop
         do {
             HostCommand::runLine(stopLine);
             ++stops;
-            QThread::sleep(pauseSeconds);
+            // A daemon that is gone stays gone: no hold time.
+            Polling::holdsWithin([&probe] { return !probe.check(); },
+                                 {std::chrono::seconds(pauseSeconds), Polling::Ms(0), Polling::Ms(Tools::pollIntervalMs)});
         } while (probe.check() && stops < maxStops);
     }
     return probe.check();

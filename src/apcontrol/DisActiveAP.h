@@ -49,8 +49,8 @@ private:
     void finish(bool allWell);
 
     // Looks at the daemon `probe` names; while it runs, sends `stopLine` and
-    // waits `pauseSeconds` before looking again, at most `maxStops` times.
-    // Returns whether the daemon still runs at the last look.
+    // looks again until it is gone, for at most `pauseSeconds`, at most
+    // `maxStops` times. Returns whether the daemon still runs at the last look.
     static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds);
 
     // Log line, step text and, when `percent` is not noPercent, the percentage.

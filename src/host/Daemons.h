@@ -33,6 +33,11 @@ inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
 inline constexpr qint64 maxPidFileBytes = StateFile::smallFileBytes;
 // Seconds after the start command by which the daemon must be running.
 inline constexpr int startSettleSeconds = 4;
+// How long the daemon must go on running once it is seen, before its start
+// counts. hostapd writes its pid file when it goes into the background, after
+// the driver has taken the interface; the setup that follows can still fail
+// and end it, which a bad file does within about 100 ms: 250 ms leave room.
+inline constexpr int startHoldMs = 250;
 } // namespace Hostapd
 
 // dnsmasq, DHCP and DNS for the clients.
@@ -57,6 +62,11 @@ inline constexpr qint64 maxLeaseFileBytes = 16 * 1024 * 1024;
 inline constexpr qsizetype maxLeaseLineBytes = 1024;
 inline constexpr qsizetype maxListedLeases = 100000;
 inline constexpr int startSettleSeconds = 3;
+// How long the daemon must go on running once it is seen. dnsmasq reads its
+// file and binds its sockets before it goes into the background, and its
+// start command waits for that, so a bad file or a taken port ends it before
+// any pid file is written; 100 ms catch a daemon killed right after.
+inline constexpr int startHoldMs = 100;
 } // namespace Dnsmasq
 
 // NetworkManager. On some old releases it runs a dnsmasq of its own as the
@@ -145,14 +155,32 @@ inline const QString iptables = QStringLiteral("iptables");
 // reach sysctl, and the kernel refuses a quoted value.
 inline const QString forwardingOnLine = QStringLiteral("sysctl -w net.ipv4.ip_forward=1");
 inline const QString forwardingOffLine = QStringLiteral("sysctl -w net.ipv4.ip_forward=0");
-// Seconds the interface is given to come up before it is checked.
+// Seconds the interface is given to come up; it is looked at all along and
+// counts as ready once it has stayed up for interfaceHoldMs (a link that goes
+// down again at once, as when another network manager takes it back, does
+// not count).
 inline constexpr int interfaceSettleSeconds = 1;
-// Stopping a daemon: at most this many stop commands, each followed by this
-// many seconds before the daemon is looked at again.
+inline constexpr int interfaceHoldMs = 50;
+// How often a step looks again at what it waits for (an interface, a daemon
+// coming up or going away): often enough that little time is lost after the
+// host is ready, seldom enough that the looks (a few small files read) cost
+// nothing that matters.
+inline constexpr int pollIntervalMs = 20;
+// Stopping a daemon: at most this many stop commands; after each the daemon
+// is looked at until it is gone, for at most this many seconds.
 inline constexpr int dnsmasqStopCommands = 4;
 inline constexpr int dnsmasqStopPauseSeconds = 1;
 inline constexpr int hostapdStopCommands = 6;
 inline constexpr int hostapdStopPauseSeconds = 2;
+// When a daemon does not come up, at most this many of the last lines that it
+// or its service script wrote go to the log, each cut to maxWordsLineChars.
+inline constexpr int maxDaemonLines = 10;
+inline constexpr qsizetype maxWordsLineChars = 512;
+// Where systemd runs the daemons, their own words are in its journal:
+// `journalctl -u UNIT --since @SECONDS -n 10 --no-pager -o cat` prints the
+// last messages of the unit since the start command, one a line.
+inline const QString journalctl = QStringLiteral("journalctl");
+inline const QString journalNoEntries = QStringLiteral("-- No entries --");
 } // namespace ApControl
 
 } // namespace Daemons

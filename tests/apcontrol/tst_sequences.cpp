@@ -72,6 +72,25 @@ QStringList activationWith(const QStringList &beforeDnsmasq, const QStringList &
                       QStringLiteral("end"), activationClosed};
 }
 
+// The lines a failed daemon start logs after its failure step, in `events`
+// from index `from` on: error lines of the activation up to the step text
+// that points to them, which must follow, then the run's end. Each line is
+// given without its "log" prefix, sender and type. Fails the current test
+// (and returns nothing) when the events are not so.
+QStringList daemonWords(const QStringList &events, int from, const QString &pointer)
+{
+    const QString prefix = QStringLiteral("log ") + activate + QLatin1Char('|');
+    QStringList words;
+    int i = from;
+    for (; i < events.size() && events.at(i).startsWith(prefix) && events.at(i).endsWith(QLatin1String("|2")); ++i)
+        words.append(events.at(i).mid(prefix.size()).chopped(2));
+    if (events.mid(i) != QStringList{QStringLiteral("step ") + pointer} + activationEnd) {
+        qWarning() << "after the daemon's lines:" << events.mid(i);
+        return {};
+    }
+    return words;
+}
+
 // What a first activation logs besides the steps where hostapd's unit comes
 // masked, as systemd hosts have it after installation.
 QStringList unmaskedInThisMode()
@@ -465,13 +484,88 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(5)
-                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
-                                 + activationEnd);
+        const QStringList failed = activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"));
+        QCOMPARE(run.events.mid(0, failed.size()), failed);
+        // dnsmasq's own complaint, through its service script, and the step
+        // text pointing to it.
+        const QStringList words = daemonWords(
+            run.events, failed.size(), QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."));
+        QVERIFY2(words.contains(systemdMode() ? QStringLiteral("See \"systemctl status dnsmasq.service\" and "
+                                                               "\"journalctl -xeu dnsmasq.service\" for details.")
+                                              : QStringLiteral("dnsmasq: bad option at line 2 of /etc/dnsmasq.conf")),
+                 qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
         QCOMPARE(forwarding(), QStringLiteral("1"));
         QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+    }
+
+    // dnsmasq's own complaint reaches the log as error lines, after the
+    // failed step and before the step text that points to them; the
+    // passphrase never does. Under systemd the complaint goes to the journal
+    // and the service script says where to look.
+    void daemonsOwnWords_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("holdPort53");
+        QTest::addColumn<QString>("plainLine");
+        QTest::addColumn<QString>("passphrase");
+        // Port 53 held on the access point's address by another process:
+        // dnsmasq cannot listen there for DNS, neither on all addresses nor
+        // bound to its interface's.
+        QTest::newRow("port 53 taken")
+            << QByteArray("interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n") << true
+            << QStringLiteral("dnsmasq: failed to create listening socket for port 53: Address already in use")
+            << QStringLiteral("12345678");
+        QTest::newRow("port 53 taken, interfaces bound")
+            << QByteArray("interface=wlan0\nbind-interfaces\ndhcp-range=192.168.112.2,192.168.112.225,1h\n") << true
+            << QStringLiteral("dnsmasq: failed to create listening socket for 192.168.112.1: Address already in use")
+            << QStringLiteral("12345678");
+        // The passphrase as an interface name that dnsmasq names in its
+        // complaint.
+        QTest::newRow("passphrase masked")
+            << QByteArray("interface=apsecret77\nbind-interfaces\nport=0\n") << false
+            << QStringLiteral("dnsmasq: unknown interface ********") << QStringLiteral("apsecret77");
+    }
+    void daemonsOwnWords()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, holdPort53);
+        QFETCH(QString, plainLine);
+        QFETCH(QString, passphrase);
+        setSetting(Settings::Key::Password, passphrase);
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), config));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        const QString holderPid = QStringLiteral("/tmp/aeriso-port53-holder.pid");
+        if (holdPort53) {
+            QVERIFY(HostFixture::bringUpWireless());
+            QVERIFY(HostFixture::sh(
+                QStringLiteral("setsid perl -MIO::Socket::INET -e 'my $s = IO::Socket::INET->new(LocalAddr => "
+                               "\"192.168.112.1\", LocalPort => 53, Proto => \"udp\") or die \"$!\"; sleep 120' "
+                               "</dev/null >/dev/null 2>&1 & echo $! > %1")
+                    .arg(holderPid)));
+            // 0x0170A8C0:0035 is 192.168.112.1:53 as the kernel lists it.
+            QVERIFY(HostFixture::waitFor([] {
+                return HostFixture::sh(QStringLiteral("grep -q ' 0170A8C0:0035 ' /proc/net/udp"));
+            }));
+        }
+        QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        if (holdPort53)
+            QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1) && rm -f %1").arg(holderPid)));
+        const QStringList failed = activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"));
+        QCOMPARE(run.events.mid(0, failed.size()), failed);
+        const QStringList words = daemonWords(
+            run.events, failed.size(), QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."));
+        const QString expected = systemdMode() ? QStringLiteral("Job for dnsmasq.service failed because the control "
+                                                               "process exited with error code.")
+                                               : plainLine;
+        QVERIFY2(!words.filter(expected).isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
+        QVERIFY(words.filter(passphrase).isEmpty());
+        QVERIFY(run.events.filter(passphrase).isEmpty());
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
     }
 
     // The real hostapd cannot drive a veth interface with a radio driver.
@@ -481,9 +575,16 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... FAIL");
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(6) + unmaskedInThisMode()
-                                 + step(activate, 2, QStringLiteral("Failed to start Hostapd!"))
-                                 + activationEnd);
+        const QStringList failed =
+            activationUpTo(6) + unmaskedInThisMode() + step(activate, 2, QStringLiteral("Failed to start Hostapd!"));
+        QCOMPARE(run.events.mid(0, failed.size()), failed);
+        const QStringList words = daemonWords(
+            run.events, failed.size(), QStringLiteral("Failed to start Hostapd! Its own messages are in the log."));
+        // hostapd's script only says that the start failed (on its own line
+        // or after its announcement); under systemd, systemctl tells where
+        // to look.
+        QVERIFY2(!words.filter(QRegularExpression(QStringLiteral("^(Starting .*hostapd.* )?failed!$"))).isEmpty(),
+                 qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         // The dnsmasq already started stays.
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
