@@ -1,6 +1,6 @@
 // activation_bench - time of a successful activation and deactivation of the
-// access point, pressed through the main window, and how much of it is the
-// sequences' fixed pauses.
+// access point, pressed through the main window, against the bounds of the
+// sequences' waits.
 //
 //   cmake --build build --target activation_bench
 //   tools/aeriso-sandbox build/bench/activation_bench [RUNS]
@@ -27,12 +27,12 @@
 // its worker is gone, wait for the window's status check; the same with
 // Disactive. For each run it notes, from the press to the dialog's report of
 // the end (the worker's end signal on the GUI thread):
-//   * total:  wall time;
-//   * pauses: the sequence's fixed pauses, 1 + 3 + 4 s for an activation, and
-//             for a deactivation 1 s per dnsmasq stop command and 2 s per
+//   * total:  wall time (goals: under 1 s for an activation, under 0.5 s for
+//             a deactivation of daemons that stop at once);
+//   * bound:  the longest the sequence's waits may take, which the fixed
+//             pauses used to take every time: 1 + 3 + 4 s for an activation,
+//             and for a deactivation 1 s per dnsmasq stop command and 2 s per
 //             hostapd stop command sent;
-//   * rest:   total minus pauses: the tools, service scripts, checks and the
-//             hand-over of the reports (goal: under 300 ms for each);
 //   * stall:  the longest wait between two ticks of a 10 ms timer on the GUI
 //             thread over the same span (the nominal 10 ms included).
 // Medians are printed, with the worst stall.
@@ -63,7 +63,8 @@
 
 namespace {
 
-constexpr double goalRestMs = 300.0;
+constexpr double goalActivationMs = 1000.0;
+constexpr double goalDeactivationMs = 500.0;
 const QString shimFolder = QStringLiteral("/run/aeriso-bench");
 
 bool sh(const QString &script)
@@ -203,8 +204,8 @@ int main(int argc, char **argv)
     std::printf("Activation benchmark: Activate and Disactive pressed in the main window, %d runs\n", runs);
     std::printf("load average before: %s", Bench::loadAverage().constData());
     std::printf("        ----------- activation -----------   ---------- deactivation ----------\n");
-    std::printf("  run   total ms  pauses ms  rest ms stall   total ms  pauses ms  rest ms stall\n");
-    std::vector<double> onTotal, onPause, onRest, offTotal, offPause, offRest, stalls;
+    std::printf("  run   total ms   bound ms          stall   total ms   bound ms          stall\n");
+    std::vector<double> onTotal, onBound, offTotal, offBound, stalls;
     for (int i = 0; i < runs; ++i) {
         const Run on = press(activate);
         if (on.step != QLatin1String("AP successfully activated") || !waitUntilEnabled(disactive)) {
@@ -222,28 +223,27 @@ int main(int argc, char **argv)
         }
         const int dnsmasqStops = calls(QStringLiteral("dnsmasq"), QStringLiteral("stop")) - dnsmasqStopsBefore;
         const int hostapdStops = calls(QStringLiteral("hostapd"), QStringLiteral("stop")) - hostapdStopsBefore;
-        const double onPauses = 1000.0 + 3000.0 + 4000.0;
-        const double offPauses = 1000.0 * dnsmasqStops + 2000.0 * hostapdStops;
-        std::printf("%5d %10.1f %10.0f %8.1f %5.0f %10.1f %10.0f %8.1f %5.0f   (stops: dnsmasq %d, hostapd %d)\n",
-                    i + 1, on.totalMs, onPauses, on.totalMs - onPauses, on.stallMs, off.totalMs, offPauses,
-                    off.totalMs - offPauses, off.stallMs, dnsmasqStops, hostapdStops);
+        const double onBounds = 1000.0 + 3000.0 + 4000.0;
+        const double offBounds = 1000.0 * dnsmasqStops + 2000.0 * hostapdStops;
+        std::printf("%5d %10.1f %10.0f %14.0f %10.1f %10.0f %14.0f   (stops: dnsmasq %d, hostapd %d)\n", i + 1,
+                    on.totalMs, onBounds, on.stallMs, off.totalMs, offBounds, off.stallMs, dnsmasqStops,
+                    hostapdStops);
         onTotal.push_back(on.totalMs);
-        onPause.push_back(onPauses);
-        onRest.push_back(on.totalMs - onPauses);
+        onBound.push_back(onBounds);
         offTotal.push_back(off.totalMs);
-        offPause.push_back(offPauses);
-        offRest.push_back(off.totalMs - offPauses);
+        offBound.push_back(offBounds);
         stalls.push_back(on.stallMs);
         stalls.push_back(off.stallMs);
     }
-    std::printf("median%10.1f %10.0f %8.1f       %10.1f %10.0f %8.1f\n", Bench::median(onTotal), Bench::median(onPause),
-                Bench::median(onRest), Bench::median(offTotal), Bench::median(offPause), Bench::median(offRest));
+    std::printf("median%10.1f %10.0f                %10.1f %10.0f\n", Bench::median(onTotal), Bench::median(onBound),
+                Bench::median(offTotal), Bench::median(offBound));
     std::printf("longest GUI-thread stall (10 ms timer, gap between ticks): median %.0f ms, worst %.0f ms\n",
                 Bench::median(stalls), *std::max_element(stalls.begin(), stalls.end()));
-    const double onGoal = Bench::median(onRest);
-    const double offGoal = Bench::median(offRest);
-    std::printf("goal: rest under %.0f ms: activation %.1f ms (%s), deactivation %.1f ms (%s)\n", goalRestMs, onGoal,
-                onGoal < goalRestMs ? "met" : "NOT met", offGoal, offGoal < goalRestMs ? "met" : "NOT met");
+    const double onGoal = Bench::median(onTotal);
+    const double offGoal = Bench::median(offTotal);
+    std::printf("goal: activation under %.0f ms: %.1f ms (%s); deactivation under %.0f ms: %.1f ms (%s)\n",
+                goalActivationMs, onGoal, onGoal < goalActivationMs ? "met" : "NOT met", goalDeactivationMs, offGoal,
+                offGoal < goalDeactivationMs ? "met" : "NOT met");
     std::printf("load average after: %s", Bench::loadAverage().constData());
     return 0;
 }
