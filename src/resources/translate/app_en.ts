@@ -88,6 +88,14 @@
         <source>Hostapd was already running and is restarted to read the new configuration</source>
         <translation>Hostapd was already running and is restarted to read the new configuration</translation>
     </message>
+    <message>
+        <source>Failed to start DNSMASQ! Its own messages are in the log.</source>
+        <translation>Failed to start DNSMASQ! Its own messages are in the log.</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd! Its own messages are in the log.</source>
+        <translation>Failed to start Hostapd! Its own messages are in the log.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -806,6 +814,57 @@
     <message>
         <source>1</source>
         <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>Preflight</name>
+    <message>
+        <source>The interface %1 does not exist. Choose an existing wireless interface in the options, then activate again.</source>
+        <translation>The interface %1 does not exist. Choose an existing wireless interface in the options, then activate again.</translation>
+    </message>
+    <message>
+        <source>The interface %1 is not a wireless interface. Choose a wireless interface in the options, then activate again.</source>
+        <translation>The interface %1 is not a wireless interface. Choose a wireless interface in the options, then activate again.</translation>
+    </message>
+    <message>
+        <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
+        <translation>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it ("iw list" shows "AP" among its supported interface modes).</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
+        <translation>The radio of %1 is switched off (soft block). Switch it on with "rfkill unblock wifi", then activate again.</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
+        <translation>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer's wireless switch or key, then activate again.</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop that program or make it free the port, then activate again.</source>
+        <translation>UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop that program or make it free the port, then activate again.</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used on an address the access point needs, by a process that could not be found. Free the port, then activate again.</source>
+        <translation>UDP port %1 (%2) is already used on an address the access point needs, by a process that could not be found. Free the port, then activate again.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>%1 is not installed. Install the Debian package %2 (apt install %2), then activate again.</translation>
+    </message>
+    <message>
+        <source>The service script %1 is missing. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>The service script %1 is missing. Install the Debian package %2 (apt install %2), then activate again.</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 does not exist: the access point will work, but its clients will have no Internet access. Choose the interface that leads to the Internet in the options.</source>
+        <translation>The Internet interface %1 does not exist: the access point will work, but its clients will have no Internet access. Choose the interface that leads to the Internet in the options.</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 has no default route: the access point will work, but its clients may have no Internet access. Connect %1 to the Internet first.</source>
+        <translation>The Internet interface %1 has no default route: the access point will work, but its clients may have no Internet access. Connect %1 to the Internet first.</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
+        <translation>The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with "iptables -I FORWARD -i %1 -j ACCEPT" and "iptables -I FORWARD -o %1 -j ACCEPT".</translation>
     </message>
 </context>
 <context>

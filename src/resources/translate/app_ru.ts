@@ -88,6 +88,14 @@
         <source>Hostapd was already running and is restarted to read the new configuration</source>
         <translation>Hostapd уже был запущен и перезапускается, чтобы прочитать новую конфигурацию</translation>
     </message>
+    <message>
+        <source>Failed to start DNSMASQ! Its own messages are in the log.</source>
+        <translation>Ошибка запуска DNSMASQ! Его собственные сообщения — в журнале.</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd! Its own messages are in the log.</source>
+        <translation>Ошибка запуска Hostapd! Его собственные сообщения — в журнале.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -806,6 +814,57 @@
     <message>
         <source>1</source>
         <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>Preflight</name>
+    <message>
+        <source>The interface %1 does not exist. Choose an existing wireless interface in the options, then activate again.</source>
+        <translation>Интерфейс %1 не существует. Выберите существующий беспроводной интерфейс в настройках и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>The interface %1 is not a wireless interface. Choose a wireless interface in the options, then activate again.</source>
+        <translation>Интерфейс %1 не является беспроводным. Выберите беспроводной интерфейс в настройках и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
+        <translation>Беспроводная карта интерфейса %1 не поддерживает режим точки доступа. Используйте карту, драйвер которой его поддерживает ("iw list" показывает "AP" среди поддерживаемых режимов интерфейса).</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
+        <translation>Радиомодуль %1 выключен (программная блокировка). Включите его командой "rfkill unblock wifi" и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
+        <translation>Радиомодуль %1 выключен аппаратным переключателем (аппаратная блокировка). Включите переключатель или клавишу беспроводной связи на компьютере и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop that program or make it free the port, then activate again.</source>
+        <translation>UDP-порт %1 (%2) уже занят программой %3 (процесс %4) на адресе, нужном точке доступа. Остановите эту программу или освободите порт и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used on an address the access point needs, by a process that could not be found. Free the port, then activate again.</source>
+        <translation>UDP-порт %1 (%2) уже занят на адресе, нужном точке доступа, процессом, который не удалось найти. Освободите порт и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>%1 is not installed. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>%1 не установлен. Установите пакет Debian %2 (apt install %2) и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>The service script %1 is missing. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>Сценарий службы %1 отсутствует. Установите пакет Debian %2 (apt install %2) и активируйте снова.</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 does not exist: the access point will work, but its clients will have no Internet access. Choose the interface that leads to the Internet in the options.</source>
+        <translation>Интернет-интерфейс %1 не существует: точка доступа будет работать, но у её клиентов не будет доступа в Интернет. Выберите в настройках интерфейс, ведущий в Интернет.</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 has no default route: the access point will work, but its clients may have no Internet access. Connect %1 to the Internet first.</source>
+        <translation>У интернет-интерфейса %1 нет маршрута по умолчанию: точка доступа будет работать, но её клиенты могут остаться без доступа в Интернет. Сначала подключите %1 к Интернету.</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
+        <translation>Брандмауэр отбрасывает пересылаемый трафик (политика цепочки FORWARD — DROP, как её оставляет Docker): клиенты могут остаться без доступа в Интернет. Разрешите его для точки доступа, например командами "iptables -I FORWARD -i %1 -j ACCEPT" и "iptables -I FORWARD -o %1 -j ACCEPT".</translation>
     </message>
 </context>
 <context>

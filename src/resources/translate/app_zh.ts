@@ -88,6 +88,14 @@
         <source>Hostapd was already running and is restarted to read the new configuration</source>
         <translation>Hostapd 已在运行，正在重新启动以读取新配置</translation>
     </message>
+    <message>
+        <source>Failed to start DNSMASQ! Its own messages are in the log.</source>
+        <translation>启动 DNSMASQ 失败！其自身的消息已记录在日志中。</translation>
+    </message>
+    <message>
+        <source>Failed to start Hostapd! Its own messages are in the log.</source>
+        <translation>启动 Hostapd 失败！其自身的消息已记录在日志中。</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -806,6 +814,57 @@
     <message>
         <source>1</source>
         <translation>1</translation>
+    </message>
+</context>
+<context>
+    <name>Preflight</name>
+    <message>
+        <source>The interface %1 does not exist. Choose an existing wireless interface in the options, then activate again.</source>
+        <translation>接口 %1 不存在。请在选项中选择一个存在的无线接口，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>The interface %1 is not a wireless interface. Choose a wireless interface in the options, then activate again.</source>
+        <translation>接口 %1 不是无线接口。请在选项中选择一个无线接口，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
+        <translation>%1 的无线网卡不支持接入点模式。请使用驱动支持该模式的网卡（"iw list" 的支持的接口模式中列出 "AP"）。</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
+        <translation>%1 的无线电已关闭（软件阻止）。请用 "rfkill unblock wifi" 打开它，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
+        <translation>%1 的无线电被硬件开关关闭（硬件阻止）。请打开计算机的无线开关或按键，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop that program or make it free the port, then activate again.</source>
+        <translation>UDP 端口 %1（%2）已被 %3（进程 %4）在接入点所需的地址上占用。请停止该程序或让它释放该端口，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>UDP port %1 (%2) is already used on an address the access point needs, by a process that could not be found. Free the port, then activate again.</source>
+        <translation>UDP 端口 %1（%2）已在接入点所需的地址上被一个无法找到的进程占用。请释放该端口，然后重新激活。</translation>
+    </message>
+    <message>
+        <source>%1 is not installed. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>%1 未安装。请安装 Debian 软件包 %2（apt install %2），然后重新激活。</translation>
+    </message>
+    <message>
+        <source>The service script %1 is missing. Install the Debian package %2 (apt install %2), then activate again.</source>
+        <translation>服务脚本 %1 不存在。请安装 Debian 软件包 %2（apt install %2），然后重新激活。</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 does not exist: the access point will work, but its clients will have no Internet access. Choose the interface that leads to the Internet in the options.</source>
+        <translation>互联网接口 %1 不存在：接入点可以工作，但其客户端将无法访问互联网。请在选项中选择通往互联网的接口。</translation>
+    </message>
+    <message>
+        <source>The Internet interface %1 has no default route: the access point will work, but its clients may have no Internet access. Connect %1 to the Internet first.</source>
+        <translation>互联网接口 %1 没有默认路由：接入点可以工作，但其客户端可能无法访问互联网。请先将 %1 连接到互联网。</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
+        <translation>防火墙会丢弃转发的流量（FORWARD 链的策略为 DROP，Docker 会这样设置）：客户端可能无法访问互联网。请为接入点放行，例如使用 "iptables -I FORWARD -i %1 -j ACCEPT" 和 "iptables -I FORWARD -o %1 -j ACCEPT"。</translation>
     </message>
 </context>
 <context>
