@@ -11,7 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFileInfo>
 
 using EventLog::Type;
 namespace Key = Settings::Key;
@@ -194,7 +193,7 @@ void ActivateAP::reportDaemonWords(const SettingsStore &settings, const QString 
         DaemonWords::lastLines(commandOutput, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret);
     // Under systemd the start command only says that the job failed; the
     // daemon's own complaint went to the journal.
-    if (QFileInfo(Daemons::Systemd::runningMarker).isDir()) {
+    if (ServiceUnits::systemdRuns()) {
         QByteArray journal;
         const int status = HostCommand::run(
             Tools::journalctl,

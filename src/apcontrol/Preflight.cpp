@@ -5,6 +5,7 @@
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 #include "host/Wireless.h"
+#include "mainwindow/StatusProbe.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -46,9 +47,8 @@ qint64 pidFromFile(const QString &path)
     QByteArray content;
     if (!StateFile::read(path, StateFile::smallFileBytes, &content))
         return -1;
-    bool ok = false;
-    const qint64 pid = content.trimmed().toLongLong(&ok);
-    return ok && pid > 0 ? pid : -1;
+    const qint32 pid = ProbeText::pidFromFile(content);
+    return pid > 0 ? pid : -1;
 }
 
 QString processName(qint64 pid)

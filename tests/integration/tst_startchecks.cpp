@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -19,6 +18,26 @@
 // boxes answered through the X server as a user would: the start checks'
 // refusal ends the program after the critical message without ever showing
 // the main window.
+// The real program on the private display, killed should a test end before it.
+struct ProgramRun {
+    QProcess process;
+
+    explicit ProgramRun(const QProcessEnvironment &environment)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(AERISO_BINARY), {});
+    }
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+};
+
 class TestStartChecks : public QObject
 {
     Q_OBJECT
@@ -115,18 +134,9 @@ private slots:
         XProbe::Display display(displayName);
         QVERIFY(display.isOpen());
 
-        QProcess program;
-        program.setProcessEnvironment(environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(QStringLiteral(AERISO_BINARY), {});
+        ProgramRun run(environment());
+        QProcess &program = run.process;
         QVERIFY(program.waitForStarted());
-        const auto stop = qScopeGuard([&program] {
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished(10000);
-            }
-        });
 
         QSet<unsigned long> answered;
         QStringList seen;
@@ -168,18 +178,9 @@ private slots:
         XProbe::Display display(displayName);
         QVERIFY(display.isOpen());
 
-        QProcess program;
-        program.setProcessEnvironment(environment());
-        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        program.setStandardOutputFile(QProcess::nullDevice());
-        program.start(QStringLiteral(AERISO_BINARY), {});
+        ProgramRun run(environment());
+        QProcess &program = run.process;
         QVERIFY(program.waitForStarted());
-        const auto stop = qScopeGuard([&program] {
-            if (program.state() != QProcess::NotRunning) {
-                program.kill();
-                program.waitForFinished(10000);
-            }
-        });
 
         QStringList seen;
         bool mainWindow = false;
