@@ -44,21 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fingerprint() { # what a host path holds right now
-    if [[ -L $1 ]]; then
-        echo "link to $(readlink -- "$1")"
-    elif [[ -c $1 || -b $1 ]]; then
-        stat -c 'device %F %t:%T inode %i mode %a' -- "$1"
-    elif [[ -d $1 ]]; then
-        echo "folder: $(cd -- "$1" && LC_ALL=C ls -A | tr '\n' ' ')"
-    elif [[ -f $1 ]]; then
-        sha256sum -- "$1" 2>/dev/null || echo "present, unreadable"
-    elif [[ -e $1 ]]; then
-        stat -c '%F inode %i' -- "$1"
-    else
-        echo absent
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/fingerprint.sh"
 
 # Host files the sandbox must keep away from what runs inside: one in /tmp,
 # one in /home, and a throw-away folder in the source tree, which the sandbox

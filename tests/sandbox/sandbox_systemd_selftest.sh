@@ -43,19 +43,7 @@ tmp=$(mktemp -d "${TMPDIR:-/tmp}/aeriso-systemd-selftest.XXXXXX")
 chmod 0755 "$tmp"
 trap 'rm -rf -- "$tmp"' EXIT
 
-fingerprint() {
-    if [[ -L $1 ]]; then
-        echo "link to $(readlink -- "$1")"
-    elif [[ -d $1 ]]; then
-        echo "folder: $(cd -- "$1" && LC_ALL=C ls -A | tr '\n' ' ')"
-    elif [[ -f $1 ]]; then
-        sha256sum -- "$1" 2>/dev/null || echo "present, unreadable"
-    elif [[ -e $1 ]]; then
-        stat -c '%F inode %i' -- "$1"
-    else
-        echo absent
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/fingerprint.sh"
 watched=(/etc/systemd/system/hostapd.service /etc/systemd/system/dnsmasq.service /etc/systemd/system
     /etc/dnsmasq.conf /etc/hostapd /etc/hostapd/hostapd.conf /run/hostapd.pid /run/systemd/system
     /run/aeriso-sandbox /var/lib/misc/dnsmasq.leases)
