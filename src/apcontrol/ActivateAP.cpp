@@ -1,7 +1,9 @@
 #include "apcontrol/ActivateAP.h"
 
 #include "apcontrol/DaemonWords.h"
+#include "apcontrol/HostChanges.h"
 #include "apcontrol/Polling.h"
+#include "apcontrol/Preflight.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
@@ -32,14 +34,23 @@ void ActivateAP::run()
     m_sender = tr("Activate system");
     {
         const SettingsStore settings;
-        prepareDevice(settings);
-        setAddress(settings);
-        bool goOn = checkDevice(settings);
-        goOn = goOn && enableForwarding();
-        goOn = goOn && addMasquerading(settings);
-        goOn = goOn && startDnsmasq(settings);
-        goOn = goOn && startHostapd(settings);
-        finish(goOn);
+        // The host is looked at before anything on it changes: a problem that
+        // makes the access point impossible ends the run here, with nothing
+        // to undo.
+        const bool blocked = Preflight::report(Preflight::run(settings), logger(),
+                                               [this](const QString &text) { emit send_step(text); });
+        if (blocked) {
+            finish(false);
+        } else {
+            prepareDevice(settings);
+            setAddress(settings);
+            bool goOn = checkDevice(settings);
+            goOn = goOn && enableForwarding();
+            goOn = goOn && addMasquerading(settings);
+            goOn = goOn && startDnsmasq(settings);
+            goOn = goOn && startHostapd(settings);
+            finish(goOn);
+        }
     }
     // The launcher asked the loop to end right after starting the thread, so
     // it returns at once and the thread finishes.
@@ -64,6 +75,7 @@ void ActivateAP::setAddress(const SettingsStore &settings)
     const QString iface = settings.string(Key::Iface, Default::Iface);
     const QString address = settings.string(Key::IpServer, Default::IpServer);
     const QString mask = settings.string(Key::Mask, Default::Mask);
+    HostChanges::recordAddress(iface, address, mask, logger());
     HostCommand::run(Tools::ifconfig, {iface, address, QStringLiteral("netmask"), mask, QStringLiteral("up")});
     report(Type::Success, tr("Address setting is completed"), 20);
     StepTrace::step("Check device", true);
@@ -89,6 +101,7 @@ bool ActivateAP::checkDevice(const SettingsStore &settings)
 
 bool ActivateAP::enableForwarding()
 {
+    HostChanges::recordForwarding(logger());
     HostCommand::runLine(Tools::forwardingOnLine);
     StatusProbe probe;
     probe.kind = StatusProbe::ProbeForwarding;
@@ -106,11 +119,15 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
     const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
     const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
                               QStringLiteral("MASQUERADE")};
-    const QStringList natTable = {QStringLiteral("-t"), QStringLiteral("nat")};
     // Added only when the same rule is not there yet, so that activating
-    // again does not pile up copies.
-    if (HostCommand::run(Tools::iptables, natTable + QStringList{QStringLiteral("-C")} + rule) != 0)
-        HostCommand::run(Tools::iptables, natTable + QStringList{QStringLiteral("-A")} + rule);
+    // again does not pile up copies, and recorded only then: a rule that was
+    // there before stays after deactivation.
+    HostChanges::addRule(QStringLiteral("nat"), QStringLiteral("-A"), rule, logger());
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    HostChanges::allowForwarding(
+        iface,
+        HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer), settings.string(Key::Mask, Default::Mask)),
+        logger());
     report(Type::Success, tr("NAT is successfully activated"), 65);
     StepTrace::step("Set rules to IPTABLES", true);
     return true;
@@ -119,7 +136,7 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
 QByteArray ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,
                               const QString &restartLine, const QString &restartMessage)
 {
-    ServiceUnits::unmaskIfMasked(unit, [this](Type type, const QString &message) { log(type, message); });
+    ServiceUnits::unmaskIfMasked(unit, logger());
     // A daemon that already runs (dnsmasq from boot, or one left from an
     // earlier run) would ignore a start and go on with the file it read when
     // it started: it is restarted instead, so that it reads the new one.
@@ -230,6 +247,11 @@ void ActivateAP::report(Type type, const QString &message, int percent)
     emit send_step(message);
     if (percent != noPercent)
         emit setPercent(percent);
+}
+
+HostChanges::Log ActivateAP::logger()
+{
+    return [this](Type type, const QString &message) { log(type, message); };
 }
 
 void ActivateAP::log(Type type, const QString &message)

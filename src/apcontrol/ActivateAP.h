@@ -2,6 +2,8 @@
 
 #include "log/LogWriter.h"
 
+#include <functional>
+
 #include <QString>
 #include <QThread>
 
@@ -68,6 +70,8 @@ private:
     // Log line, step text and, when `percent` is not noPercent, the percentage.
     void report(EventLog::Type type, const QString &message, int percent);
     void log(EventLog::Type type, const QString &message);
+    // log() as a callable, for the helpers that report through it.
+    std::function<void(EventLog::Type, const QString &)> logger();
 
     static constexpr int noPercent = -1;
 

@@ -1,5 +1,6 @@
 #include "apcontrol/DisActiveAP.h"
 
+#include "apcontrol/HostChanges.h"
 #include "apcontrol/Polling.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
@@ -30,6 +31,10 @@ void DisActiveAP::run()
     takeDeviceDown(settings);
     bool allWell = stopDnsmasq();
     allWell = allWell && stopHostapd();
+    // With both daemons gone, the firewall rules and the address activation
+    // added come off; a run cut short above keeps them on the record.
+    if (allWell)
+        HostChanges::undoRulesAndAddresses(logger());
     allWell = allWell && disableForwarding();
     finish(allWell);
     // The launcher asked the loop to end right after starting the thread, so
@@ -83,7 +88,7 @@ bool DisActiveAP::stopHostapd()
 void DisActiveAP::restoreMask(const QString &unit)
 {
     // Only now: the start-up script ignores a masked unit, its stop included.
-    ServiceUnits::restoreMask(unit, [this](Type type, const QString &message) { log(type, message); });
+    ServiceUnits::restoreMask(unit, logger());
 }
 
 bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)
@@ -105,6 +110,14 @@ bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stop
 
 bool DisActiveAP::disableForwarding()
 {
+    // A host that forwarded before the access point came up keeps doing so:
+    // other software (containers, virtual machines, a router setup) needs it.
+    if (HostChanges::recordedForwarding() == QLatin1String("1")) {
+        HostChanges::forgetForwarding(logger());
+        report(Type::Success, tr("IP forwarding stays on, as it was before the access point was activated"), 95);
+        StepTrace::step("Disabled IPForwarding ", true);
+        return true;
+    }
     HostCommand::runLine(Tools::forwardingOffLine);
     StatusProbe probe;
     probe.kind = StatusProbe::ProbeForwarding;
@@ -113,6 +126,8 @@ bool DisActiveAP::disableForwarding()
         report(Type::Success, tr("IP Forward successfully disabled"), 95);
     else
         report(Type::Error, tr("Failed to disable the IP Forward!"), noPercent);
+    if (off)
+        HostChanges::forgetForwarding(logger());
     StepTrace::step("Disabled IPForwarding ", off);
     return off;
 }
@@ -136,6 +151,11 @@ void DisActiveAP::report(Type type, const QString &message, int percent)
     emit send_step(message);
     if (percent != noPercent)
         emit setPercent(percent);
+}
+
+std::function<void(EventLog::Type, const QString &)> DisActiveAP::logger()
+{
+    return [this](Type type, const QString &message) { log(type, message); };
 }
 
 void DisActiveAP::log(Type type, const QString &message)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 class SettingsStore;
 struct StatusProbe;
 
@@ -56,6 +58,8 @@ private:
     // Log line, step text and, when `percent` is not noPercent, the percentage.
     void report(EventLog::Type type, const QString &message, int percent);
     void log(EventLog::Type type, const QString &message);
+    // log() as a callable, for the helpers that report through it.
+    std::function<void(EventLog::Type, const QString &)> logger();
 
     static constexpr int noPercent = -1;
 

@@ -318,9 +318,8 @@ QString Preflight::noDefaultRouteText(const QString &iface)
 
 QString Preflight::forwardDropText(const QString &iface)
 {
-    return tr("The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it): "
-              "the clients may get no Internet access. Allow it for the access point, for example with "
-              "\"iptables -I FORWARD -i %1 -j ACCEPT\" and \"iptables -I FORWARD -o %1 -j ACCEPT\".")
+    return tr("The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it). "
+              "Activation adds rules that let the clients of %1 through, and deactivation removes them again.")
         .arg(iface);
 }
 

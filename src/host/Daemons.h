@@ -117,6 +117,15 @@ inline const QString file = QStringLiteral("/run/aeriso/undo");
 inline constexpr qint64 maxFileBytes = 64 * 1024;
 // The change "a masked unit was unmasked", its one argument the unit's name.
 inline const QString unmaskedUnit = QStringLiteral("unmasked");
+// "Forwarding was switched on; before, it was ARG" ("0" or "1").
+inline const QString forwarding = QStringLiteral("forwarding");
+// "A firewall rule was added": the table, then the rule as iptables takes it
+// after -A or -I (chain first).
+inline const QString rule = QStringLiteral("rule");
+// "An address was set on an interface": the interface, the address set
+// (ADDRESS/PREFIX), then each address the interface had before
+// ("ADDRESS/PREFIX" or "ADDRESS/PREFIX brd BROADCAST").
+inline const QString address = QStringLiteral("address");
 } // namespace Undo
 
 // The kernel's state files the monitors read.
@@ -150,6 +159,9 @@ inline const QString StartNetworkManager = QStringLiteral("systemctl start Netwo
 namespace ApControl {
 inline const QString ifconfig = QStringLiteral("ifconfig");
 inline const QString iptables = QStringLiteral("iptables");
+// Removes the address the access point had and gives the interface back the
+// addresses it had before (ifconfig only knows one address per interface).
+inline const QString ip = QStringLiteral("ip");
 // The forwarding switch. The words are those a shell would pass for
 // `sysctl -w net.ipv4.ip_forward="1"`: with no shell in between, quotes would
 // reach sysctl, and the kernel refuses a quoted value.

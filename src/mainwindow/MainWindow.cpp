@@ -2,6 +2,7 @@
 #include "ui_MainWindow.h"
 
 #include "apcontrol/DialogIndicator.h"
+#include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
 #include "app/Settings.h"
 #include "app/Version.h"
@@ -54,6 +55,14 @@ MainWindow::MainWindow(QWidget *parent)
     checkFirstLoad();
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
+    // A run that ended without deactivating (killed, or the machine's power
+    // cut short of a reboot) left its changes on the record.
+    if (HostChanges::pendingChanges() > 0)
+        LogSystemAppend(EventLog::lineNow(
+            tr("Aeriso"),
+            tr("An earlier run left the access point's changes to the host in place; deactivation or closing the "
+               "program puts them back."),
+            EventLog::Type::Info));
 
     checkStatus();
 
@@ -86,15 +95,17 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // Closing leaves the access point's address, forwarding and NAT rule as
-    // they are; only the daemons stop and NetworkManager gets its interface back.
+    // The daemons stop, what activation changed on the host and put on the
+    // undo record is put back, and NetworkManager gets its interface back.
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
     m_everShown = false; // no warning box while the window goes
-    // Units a run unmasked are masked again now that their daemons are stopped.
-    ServiceUnits::restoreAllMasks([this](EventLog::Type type, const QString &message) {
+    const auto log = [this](EventLog::Type type, const QString &message) {
         LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
-    });
+    };
+    HostChanges::undoAll(log);
+    // Units a run unmasked are masked again now that their daemons are stopped.
+    ServiceUnits::restoreAllMasks(log);
     HostCommand::runLine(Daemons::StartNetworkManager);
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
 }

@@ -113,8 +113,8 @@ inline bool writeWorkingConfigs()
 }
 
 // Everything back as the sandbox started: real scripts, working configs, no
-// daemons, forwarding off, no NAT rules, wlan0 down without an address,
-// no stand-ins and no records.
+// daemons, forwarding off, no NAT or FORWARD rules (FORWARD's policy ACCEPT),
+// wlan0 down without an address, no stand-ins, no records, no undo record.
 // In the systemd mode also the units as after installation (resetUnits).
 inline bool reset()
 {
@@ -124,7 +124,8 @@ inline bool reset()
         && HostFixture::sh(QStringLiteral("grep -q ' /proc/sys/net/ipv4/ip_forward ' /proc/self/mounts "
                                           "&& umount /proc/sys/net/ipv4/ip_forward; "
                                           "sysctl -qw net.ipv4.ip_forward=0 && iptables -t nat -F "
-                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down"));
+                                          "&& iptables -F FORWARD && iptables -P FORWARD ACCEPT "
+                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down && rm -rf /run/aeriso"));
 }
 
 // Replaces a daemon's service script with one that only writes down each
@@ -175,6 +176,23 @@ inline QStringList natRules()
 inline bool wlan0Up()
 {
     return HostFixture::output(QStringLiteral("echo $(( $(cat /sys/class/net/wlan0/flags) & 1 ))")) == QLatin1String("1");
+}
+
+// The undo record's content as the shell reads it, or "missing".
+inline QString undoRecord()
+{
+    return HostFixture::output(QStringLiteral("cat /run/aeriso/undo 2>/dev/null || echo missing"));
+}
+
+// What the host's firewall, forwarding switch and wlan0 look like, as the
+// tools print them: equal before activation and after deactivation on a host
+// left clean. wlan0's line numbers and address lifetimes are left out, they
+// tell nothing about the host's set-up.
+inline QString hostNetworkState()
+{
+    return HostFixture::output(QStringLiteral(
+        "iptables-save | grep -v '^#'; sysctl net.ipv4.ip_forward; "
+        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
 }
 
 // wlan0's IPv4 addresses with their prefix length.

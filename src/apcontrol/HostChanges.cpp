@@ -1,0 +1,345 @@
+#include "apcontrol/HostChanges.h"
+
+#include "apcontrol/Preflight.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "host/StateFile.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
+#include <optional>
+
+using EventLog::Type;
+namespace Undo = Daemons::Undo;
+namespace Tools = Daemons::ApControl;
+
+namespace {
+
+// `iptables -S FORWARD` starts with the policy line; the rules are not needed.
+constexpr qint64 maxPolicyAnswerBytes = 4096;
+
+std::optional<quint32> parseIPv4(const QString &dotted)
+{
+    in_addr address{};
+    if (::inet_pton(AF_INET, dotted.trimmed().toLatin1().constData(), &address) != 1)
+        return std::nullopt;
+    return ntohl(address.s_addr);
+}
+
+QString dotted(quint32 hostOrder)
+{
+    in_addr address{};
+    address.s_addr = htonl(hostOrder);
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &address, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
+// The prefix length of a netmask whose one bits are contiguous, or -1.
+int prefixOf(quint32 mask)
+{
+    int prefix = 0;
+    while (prefix < 32 && (mask & (0x80000000u >> prefix)))
+        ++prefix;
+    return (prefix == 32 || (mask << prefix) == 0) ? prefix : -1;
+}
+
+// The IPv4 addresses of `iface` as the record keeps them, in the kernel's order.
+QStringList currentAddresses(const QString &iface)
+{
+    QStringList addresses;
+    ifaddrs *list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return addresses;
+    const QByteArray name = iface.toUtf8();
+    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask)
+            continue;
+        // Secondary addresses with a label show up as "wlan0:1".
+        const QByteArray entryName(entry->ifa_name);
+        if (entryName != name && !entryName.startsWith(name + ':'))
+            continue;
+        const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr);
+        const auto *mask = reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask);
+        const int prefix = prefixOf(ntohl(mask->sin_addr.s_addr));
+        if (prefix < 0)
+            continue;
+        QString text = dotted(ntohl(address->sin_addr.s_addr)) + QLatin1Char('/') + QString::number(prefix);
+        if ((entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr) {
+            const auto *broadcast = reinterpret_cast<const sockaddr_in *>(entry->ifa_broadaddr);
+            if (broadcast->sin_addr.s_addr != 0)
+                text += QStringLiteral(" brd ") + dotted(ntohl(broadcast->sin_addr.s_addr));
+        }
+        addresses.append(text);
+    }
+    ::freeifaddrs(list);
+    return addresses;
+}
+
+QList<UndoRecord::Change> loadOrReport(const HostChanges::Log &log)
+{
+    QList<UndoRecord::Change> changes;
+    QString error;
+    if (!UndoRecord::load(&changes, &error))
+        log(Type::Error, HostChanges::tr("The undo record was not used: %1").arg(error));
+    return changes;
+}
+
+bool recordOrReport(const UndoRecord::Change &change, const HostChanges::Log &log)
+{
+    QString error;
+    if (UndoRecord::add(change, &error))
+        return true;
+    log(Type::Error,
+        HostChanges::tr("The undo record could not be written; this change stays after deactivation. %1").arg(error));
+    return false;
+}
+
+void forget(const UndoRecord::Change &change, const HostChanges::Log &log)
+{
+    QString error;
+    if (!UndoRecord::remove(change, &error))
+        log(Type::Error, HostChanges::tr("The undo record was not used: %1").arg(error));
+}
+
+bool hasAction(const QList<UndoRecord::Change> &changes, const QString &action, const QString &firstArgument = {})
+{
+    for (const UndoRecord::Change &change : changes) {
+        if (change.action == action && (firstArgument.isNull() || change.arguments.value(0) == firstArgument))
+            return true;
+    }
+    return false;
+}
+
+QString currentForwarding()
+{
+    QByteArray value;
+    if (!StateFile::read(Daemons::Kernel::ipForward, StateFile::smallFileBytes, &value))
+        return {};
+    value = value.trimmed();
+    return (value == "0" || value == "1") ? QString::fromLatin1(value) : QString();
+}
+
+} // namespace
+
+UndoRecord::Change HostChanges::forwarding(const QString &previous)
+{
+    return {Undo::forwarding, {previous}};
+}
+
+UndoRecord::Change HostChanges::rule(const QString &table, const QStringList &rule)
+{
+    return {Undo::rule, QStringList{table} + rule};
+}
+
+UndoRecord::Change HostChanges::address(const QString &iface, const QString &set, const QStringList &previous)
+{
+    return {Undo::address, QStringList{iface, set} + previous};
+}
+
+QString HostChanges::subnet(const QString &address, const QString &mask)
+{
+    const std::optional<quint32> ip = parseIPv4(address);
+    const std::optional<quint32> bits = parseIPv4(mask);
+    if (!ip || !bits || prefixOf(*bits) < 0)
+        return {};
+    return dotted(*ip & *bits) + QLatin1Char('/') + QString::number(prefixOf(*bits));
+}
+
+QString HostChanges::withPrefix(const QString &address, const QString &mask)
+{
+    const std::optional<quint32> ip = parseIPv4(address);
+    const std::optional<quint32> bits = parseIPv4(mask);
+    if (!ip || !bits || prefixOf(*bits) < 0)
+        return {};
+    return dotted(*ip) + QLatin1Char('/') + QString::number(prefixOf(*bits));
+}
+
+QStringList HostChanges::addressArguments(const QString &recorded)
+{
+    const QStringList words = recorded.split(QLatin1Char(' '));
+    const auto valid = [](const QString &cidr) {
+        const QStringList parts = cidr.split(QLatin1Char('/'));
+        bool ok = false;
+        const int prefix = parts.value(1).toInt(&ok);
+        return parts.size() == 2 && parseIPv4(parts.at(0)) && ok && prefix >= 0 && prefix <= 32
+            && parts.at(1) == QString::number(prefix);
+    };
+    if (words.size() == 1 && valid(words.at(0)))
+        return words;
+    if (words.size() == 3 && valid(words.at(0)) && words.at(1) == QLatin1String("brd") && parseIPv4(words.at(2))
+        && dotted(*parseIPv4(words.at(2))) == words.at(2))
+        return words;
+    return {};
+}
+
+QList<QStringList> HostChanges::forwardAcceptRules(const QString &iface, const QString &subnet)
+{
+    return {
+        {QStringLiteral("FORWARD"), QStringLiteral("-i"), iface, QStringLiteral("-s"), subnet, QStringLiteral("-j"),
+         QStringLiteral("ACCEPT")},
+        {QStringLiteral("FORWARD"), QStringLiteral("-o"), iface, QStringLiteral("-d"), subnet, QStringLiteral("-m"),
+         QStringLiteral("conntrack"), QStringLiteral("--ctstate"), QStringLiteral("RELATED,ESTABLISHED"),
+         QStringLiteral("-j"), QStringLiteral("ACCEPT")},
+    };
+}
+
+void HostChanges::recordForwarding(const Log &log)
+{
+    if (hasAction(loadOrReport(log), Undo::forwarding))
+        return;
+    const QString previous = currentForwarding();
+    if (!previous.isEmpty())
+        recordOrReport(forwarding(previous), log);
+}
+
+void HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log)
+{
+    const QStringList tableArguments = {QStringLiteral("-t"), table};
+    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-C")} + rule) == 0)
+        return;
+    const UndoRecord::Change change = HostChanges::rule(table, rule);
+    const bool recorded = recordOrReport(change, log);
+    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{verb} + rule) != 0 && recorded)
+        forget(change, log); // nothing was added, nothing to take away
+}
+
+void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log)
+{
+    if (hasAction(loadOrReport(log), Undo::address, iface))
+        return;
+    const QString set = withPrefix(address, mask);
+    // An address ifconfig will refuse changes nothing.
+    if (set.isEmpty() || ::if_nametoindex(iface.toUtf8().constData()) == 0)
+        return;
+    recordOrReport(HostChanges::address(iface, set, currentAddresses(iface)), log);
+}
+
+void HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
+{
+    QByteArray rules;
+    HostCommand::run(Tools::iptables, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, &rules,
+                     maxPolicyAnswerBytes);
+    if (!Preflight::forwardPolicyDrops(rules) || subnet.isEmpty())
+        return;
+    // Inserted at the top, ahead of the rules that lead to the drop; the
+    // answers' rule first, so that the clients' rule ends up above it.
+    const QList<QStringList> accept = forwardAcceptRules(iface, subnet);
+    for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule)
+        addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log);
+    log(Type::Info, tr("The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have "
+                       "been added; deactivation removes them.")
+                        .arg(iface, subnet));
+}
+
+QString HostChanges::recordedForwarding()
+{
+    QList<UndoRecord::Change> changes;
+    if (!UndoRecord::load(&changes))
+        return {};
+    for (const UndoRecord::Change &change : std::as_const(changes)) {
+        if (change.action == Undo::forwarding && change.arguments.size() == 1)
+            return change.arguments.first();
+    }
+    return {};
+}
+
+void HostChanges::forgetForwarding(const Log &log)
+{
+    const QString previous = recordedForwarding();
+    if (!previous.isEmpty())
+        forget(forwarding(previous), log);
+}
+
+void HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
+{
+    const QString table = change.arguments.value(0);
+    const QStringList rule = change.arguments.mid(1);
+    const QStringList tableArguments = {QStringLiteral("-t"), table};
+    // A rule someone else removed already is no longer there to remove.
+    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-C")} + rule) == 0
+        && HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-D")} + rule) != 0) {
+        // Kept on the record, so that a later run tries again.
+        log(Type::Error, tr("The firewall rule \"%1\" could not be removed.").arg(rule.join(QLatin1Char(' '))));
+        return;
+    }
+    forget(change, log);
+    log(Type::Info, tr("The firewall rule \"%1\" added for the access point has been removed.")
+                        .arg(rule.join(QLatin1Char(' '))));
+}
+
+void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
+{
+    const QString iface = change.arguments.value(0);
+    const QString set = change.arguments.value(1);
+    const QStringList previous = change.arguments.mid(2);
+    if (::if_nametoindex(iface.toUtf8().constData()) != 0) {
+        const auto has = [&iface](const QString &cidr) {
+            const QStringList now = currentAddresses(iface);
+            for (const QString &entry : now) {
+                if (entry.section(QLatin1Char(' '), 0, 0) == cidr)
+                    return true;
+            }
+            return false;
+        };
+        if (has(set))
+            HostCommand::run(Tools::ip, {QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("del"), set,
+                                         QStringLiteral("dev"), iface});
+        // Looked at after the removal: removing a primary address takes the
+        // secondary ones of its subnet with it.
+        for (const QString &earlier : previous) {
+            const QStringList arguments = addressArguments(earlier);
+            if (arguments.isEmpty() || has(arguments.first()))
+                continue;
+            HostCommand::run(Tools::ip, QStringList{QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("add")}
+                                            + arguments + QStringList{QStringLiteral("dev"), iface});
+        }
+    }
+    forget(change, log);
+    if (previous.isEmpty())
+        log(Type::Info, tr("The address %1 set on %2 for the access point has been removed.").arg(set, iface));
+    else
+        log(Type::Info, tr("The address %1 set on %2 for the access point has been removed; %2 has its earlier "
+                           "address %3 again.")
+                            .arg(set, iface, previous.first().section(QLatin1Char(' '), 0, 0)));
+}
+
+void HostChanges::undoRulesAndAddresses(const Log &log)
+{
+    const QList<UndoRecord::Change> changes = loadOrReport(log);
+    // Latest first: the opposite order of the changes.
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+        if (change->action == Undo::rule && change->arguments.size() >= 2)
+            undoRule(*change, log);
+        else if (change->action == Undo::address && change->arguments.size() >= 2)
+            undoAddress(*change, log);
+    }
+}
+
+void HostChanges::undoAll(const Log &log)
+{
+    undoRulesAndAddresses(log);
+    const QString previous = recordedForwarding();
+    if (previous == QLatin1String("0")) {
+        HostCommand::runLine(Tools::forwardingOffLine);
+        log(Type::Info, tr("IP forwarding has been switched off again, as it was before the access point was "
+                           "activated."));
+    }
+    forgetForwarding(log);
+}
+
+int HostChanges::pendingChanges()
+{
+    QList<UndoRecord::Change> changes;
+    if (!UndoRecord::load(&changes))
+        return 0;
+    int count = 0;
+    for (const UndoRecord::Change &change : std::as_const(changes)) {
+        if (change.action != Undo::unmaskedUnit)
+            ++count;
+    }
+    return count;
+}

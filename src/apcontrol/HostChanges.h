@@ -1,0 +1,83 @@
+#pragma once
+
+#include "host/UndoRecord.h"
+#include "log/LogWriter.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What activation changes on the host besides the daemons: the forwarding
+// switch, firewall rules and the interface's address. Each change is written
+// to the undo record before it is made, so that deactivation, the program's
+// close, or a run after a crash puts back exactly what was changed and
+// nothing else: a rule that was there before stays, forwarding that was on
+// before stays on, the addresses the interface had come back.
+//
+// Lines for the event log go to the caller's `Log`, which adds its sender.
+class HostChanges final
+{
+    Q_DECLARE_TR_FUNCTIONS(HostChanges)
+
+public:
+    using Log = std::function<void(EventLog::Type, const QString &)>;
+
+    // The record's entries.
+    static UndoRecord::Change forwarding(const QString &previous);
+    static UndoRecord::Change rule(const QString &table, const QStringList &rule);
+    static UndoRecord::Change address(const QString &iface, const QString &set, const QStringList &previous);
+
+    // "ADDRESS/PREFIX" of the network `address` lies in with netmask `mask`
+    // ("192.168.112.0/24"), or an empty string when either is not a dotted
+    // IPv4 address or the mask's bits are not contiguous.
+    static QString subnet(const QString &address, const QString &mask);
+    // "ADDRESS/PREFIX" for an address and its netmask, or empty as above.
+    static QString withPrefix(const QString &address, const QString &mask);
+    // The arguments of `ip addr add` for an address as the record keeps it:
+    // "10.0.0.1/8 brd 10.255.255.255" gives {"10.0.0.1/8", "brd",
+    // "10.255.255.255"}; anything else, nothing.
+    static QStringList addressArguments(const QString &recorded);
+    // The rules that let clients of `iface` in `subnet` through a FORWARD
+    // chain whose policy drops, and the answers back to them; each as
+    // iptables takes it after -I.
+    static QList<QStringList> forwardAcceptRules(const QString &iface, const QString &subnet);
+
+    // Activation. Each records first, then changes; a record that cannot be
+    // written is reported, and the change is still made (the access point
+    // needs it), but cannot be undone.
+
+    // Records forwarding's value unless an earlier activation already did
+    // (then forwarding is already the access point's own).
+    static void recordForwarding(const Log &log);
+    // Adds `rule` to `table` with `verb` ("-A" or "-I") unless iptables finds
+    // it there already; only a rule added here is recorded.
+    static void addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log);
+    // Records the IPv4 addresses `iface` has before the access point's
+    // `address`/`mask` replaces them, unless an earlier activation did.
+    static void recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log);
+    // Where the FORWARD chain's policy drops, adds the accept rules for the
+    // access point's interface and subnet.
+    static void allowForwarding(const QString &iface, const QString &subnet, const Log &log);
+
+    // Undoing. Each takes the entries it undid off the record.
+
+    // The previous forwarding value the record holds ("0" or "1"), or an
+    // empty string when it holds none.
+    static QString recordedForwarding();
+    // Takes the forwarding entry off the record.
+    static void forgetForwarding(const Log &log);
+    // Removes the firewall rules and the addresses the record lists, and
+    // gives the interfaces their earlier addresses back.
+    static void undoRulesAndAddresses(const Log &log);
+    // All of it, forwarding included (for the program's close): forwarding
+    // is switched off when it was off before.
+    static void undoAll(const Log &log);
+    // The number of entries other than units, for the start-up notice.
+    static int pendingChanges();
+
+private:
+    static void undoRule(const UndoRecord::Change &change, const Log &log);
+    static void undoAddress(const UndoRecord::Change &change, const Log &log);
+};
