@@ -381,15 +381,18 @@ void Preflight::checkPorts(const QString &apAddress, QList<Finding> *findings)
     }
     if (inodes.isEmpty())
         return;
-    // The access point's own dnsmasq may hold both ports: activation restarts it.
+    // The access point's own daemons may hold the ports, dnsmasq both of them
+    // and hostapd's wired driver the DHCP port (on its interface only, to see
+    // clients start): activation restarts both.
     const qint64 ownDnsmasq = pidFromFile(Daemons::Dnsmasq::pidFile);
+    const qint64 ownHostapd = pidFromFile(Daemons::Hostapd::pidFile);
     const QHash<quint64, qint64> owners = socketOwners(inodes, ownDnsmasq);
     for (const quint16 port : ports) {
         QSet<qint64> named;
         bool unknownNamed = false;
         for (const UdpSocket &socket : holders[port]) {
             const qint64 pid = owners.value(socket.inode, -1);
-            if (pid > 0 && pid == ownDnsmasq)
+            if (pid > 0 && (pid == ownDnsmasq || pid == ownHostapd))
                 continue;
             if (pid > 0) {
                 if (named.contains(pid))

@@ -61,8 +61,8 @@ inline QStringList unitCalls()
 
 // In the systemd mode, the state of a desktop after installation without
 // dnsmasq running: both units stopped, hostapd.service masked, nothing
-// unmasked on the program's record; the calls to get there are not kept in
-// the commands record.
+// unmasked on the program's record, an empty journal; the calls to get there
+// are not kept in the commands record.
 inline bool resetUnits()
 {
     if (!systemdMode())
@@ -71,7 +71,7 @@ inline bool resetUnits()
         "systemctl stop dnsmasq.service >/dev/null && systemctl stop hostapd.service >/dev/null && "
         "{ [ ! -L /etc/systemd/system/dnsmasq.service ] || systemctl unmask dnsmasq.service >/dev/null; } && "
         "{ [ -L /etc/systemd/system/hostapd.service ] || systemctl mask hostapd.service >/dev/null 2>&1; } && "
-        "rm -rf /run/aeriso"));
+        "rm -rf /run/aeriso && for f in \"$(dirname \"$AERISO_SANDBOX_RECORD\")\"/units/*.log; do : > \"$f\"; done"));
     SandboxRecord::reset();
     return done;
 }

@@ -109,18 +109,41 @@ QStringList deactivationWith(const QStringList &afterHostapd)
                       QStringLiteral("end"), deactivationClosed};
 }
 
+// A deactivation with nothing on the undo record.
 const QStringList deactivationSucceeded = deactivationWith({});
+
+// What deactivation logs when it takes off what an activation with the
+// default settings put on the record: the NAT rule, then wlan0's address
+// (the latest change first).
+const QStringList undoneDefaults = {
+    logOnly(deactivate, 0,
+            QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -j MASQUERADE\" added for the access point has "
+                           "been removed.")),
+    logOnly(deactivate, 0,
+            QStringLiteral("The address 192.168.112.1/24 set on wlan0 for the access point has been removed.")),
+};
+
+// The undo record after an activation with the default settings on a host
+// where wlan0 had no address and forwarding was off.
+const QString recordedDefaults = QStringLiteral("address wlan0 192.168.112.1/24\n"
+                                                "forwarding 0\n"
+                                                "rule nat POSTROUTING -o eth0 -j MASQUERADE");
+
+// A run the pre-flight check stopped with `finding`: its error line and
+// step text, then the run's closing; nothing else.
+QStringList stoppedBeforeAnyChange(const QString &finding)
+{
+    return QStringList{QStringLiteral("log ") + activate + QLatin1Char('|') + finding + QStringLiteral("|2"),
+                       QStringLiteral("step ") + finding, QStringLiteral("end"), activationClosed};
+}
+
+const QString wlan7Missing = QStringLiteral("The interface wlan7 does not exist. Choose an existing wireless interface "
+                                            "in the options, then activate again.");
 
 // What deactivation logs after hostapd's step when activation unmasked it.
 QStringList maskedAgainInThisMode()
 {
     return systemdMode() ? QStringList{hostapdMaskedAgain} : QStringList();
-}
-
-// The undo record's content as the shell reads it.
-QString undoRecord()
-{
-    return HostFixture::output(QStringLiteral("cat /run/aeriso/undo 2>/dev/null || echo missing"));
 }
 
 // A stand-in for a network tool, first on PATH: writes each call's
@@ -184,6 +207,8 @@ private slots:
         qputenv("PATH", m_path);
         QVERIFY(reset());
         QDir(Settings::programFolder).removeRecursively();
+        // wlan0 is a veth: no radio for the pre-flight check to look at.
+        setSetting(Settings::Key::Drive, QStringLiteral("wired"));
     }
     void cleanupTestCase()
     {
@@ -202,8 +227,9 @@ private slots:
         QCOMPARE(deactivation.thread(), &deactivation);
     }
 
-    // With no settings file at all: wlan0, 192.168.112.1/24, NAT towards eth0.
-    // A second activation leaves one NAT rule; deactivation leaves it too.
+    // With the default settings: wlan0, 192.168.112.1/24, NAT towards eth0.
+    // A second activation leaves one NAT rule and records nothing more;
+    // deactivation takes off the rule and the address it recorded.
     void activateTwiceThenDeactivate()
     {
         QTest::ignoreMessage(QtDebugMsg, "Preparation device ... OK");
@@ -223,6 +249,9 @@ private slots:
         QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        const QString record =
+            recordedDefaults + (systemdMode() ? QStringLiteral("\nunmasked hostapd.service") : QString());
+        QCOMPARE(undoRecord(), record);
 
         // Both daemons run already: each is restarted to read its file anew.
         const QString dnsmasqPid = HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid"));
@@ -235,16 +264,18 @@ private slots:
         QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(undoRecord(), record);
 
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
-        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode()));
+        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode() + undoneDefaults));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(forwarding(), QStringLiteral("0"));
         QVERIFY(!wlan0Up());
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(wlan0Addresses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
 
         // Where systemd runs, the service scripts went through systemctl;
@@ -310,7 +341,7 @@ private slots:
         QVERIFY(newPid != bootPid);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(bootPid)));
         QVERIFY(!unitMasked(QStringLiteral("hostapd.service")));
-        QCOMPARE(undoRecord(), QStringLiteral("unmasked hostapd.service"));
+        QCOMPARE(undoRecord(), recordedDefaults + QStringLiteral("\nunmasked hostapd.service"));
         QCOMPARE(unitCalls(), (QStringList{
                                   QStringLiteral("systemctl show -p LoadState --value dnsmasq.service"),
                                   QStringLiteral("systemctl --no-pager restart dnsmasq.service"),
@@ -337,7 +368,7 @@ private slots:
         SandboxRecord::reset();
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
-        QCOMPARE(off.events, deactivationWith({hostapdMaskedAgain}));
+        QCOMPARE(off.events, deactivationWith(QStringList{hostapdMaskedAgain} + undoneDefaults));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(HostFixture::output(QStringLiteral("pgrep '^(dnsmasq|hostapd)$' || true")), QString());
@@ -362,7 +393,12 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(5)
+        // A warning only: the access point works, without Internet.
+        const QStringList noRoute = step(activate, 0,
+                                         QStringLiteral("The Internet interface wlan0 has no default route: the access "
+                                                        "point will work, but its clients may have no Internet access. "
+                                                        "Connect wlan0 to the Internet first."));
+        QCOMPARE(run.events, noRoute + activationUpTo(5)
                                  + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
                                  + activationEnd);
         QCOMPARE(wlan0Addresses(), QStringLiteral("10.20.30.1/16"));
@@ -381,20 +417,19 @@ private slots:
         qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(2)
-                                 + step(activate, 2, QStringLiteral("The device is not ready for use!"))
-                                 + activationEnd);
-        const QList<QStringList> expected = {
-            {name, QStringLiteral("down")},
-            {name, QStringLiteral("192.168.112.1"), QStringLiteral("netmask"), QStringLiteral("255.255.255.0"),
-             QStringLiteral("up")},
-            {name, QStringLiteral("up")},
-        };
-        QCOMPARE(toolCalls(QStringLiteral("ifconfig")), expected);
+        // No interface has such a name (the kernel allows no blanks in one):
+        // the run stops before any tool is called.
+        // (The log line's fields are split at "|", which the name holds: the
+        // step text shows the finding whole.)
+        QCOMPARE(run.events.mid(1),
+                 stoppedBeforeAnyChange(QStringLiteral("The interface %1 does not exist. Choose an existing wireless "
+                                                       "interface in the options, then activate again.")
+                                            .arg(name))
+                     .mid(1));
+        QCOMPARE(toolCalls(QStringLiteral("ifconfig")), QList<QStringList>());
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/owned")));
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/owned2")));
 
-        QVERIFY(QFile::remove(records + QStringLiteral("/ifconfig.calls")));
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded);
@@ -423,16 +458,30 @@ private slots:
         qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(5)
+        const QStringList noUplink = step(
+            activate, 0,
+            QStringLiteral("The Internet interface %1 does not exist: the access point will work, but its clients "
+                           "will have no Internet access. Choose the interface that leads to the Internet in the "
+                           "options.")
+                .arg(uplink));
+        QCOMPARE(run.events, noUplink + activationUpTo(5)
                                  + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
                                  + activationEnd);
         const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
                                   QStringLiteral("MASQUERADE")};
-        QList<QStringList> expected = {QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-C")}
-                                       + rule};
+        // The FORWARD chain's policy is asked by the pre-flight check and
+        // again before the accept rules (the stand-in prints none).
+        const QStringList policy = {QStringLiteral("-S"), QStringLiteral("FORWARD")};
+        QList<QStringList> expected = {policy, QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
+                                                           QStringLiteral("-C")} + rule};
         if (added)
             expected.append(QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-A")} + rule);
+        expected.append(policy);
         QCOMPARE(toolCalls(QStringLiteral("iptables")), expected);
+        // Only a rule that was added is on the record.
+        QCOMPARE(undoRecord().split(QLatin1Char('\n')).filter(QStringLiteral("rule ")),
+                 added ? QStringList{QStringLiteral("rule nat POSTROUTING -o up%20link;$(reboot) -j MASQUERADE")}
+                       : QStringList());
     }
 
     void missingInterface()
@@ -440,16 +489,14 @@ private slots:
         setSetting(Settings::Key::Iface, QStringLiteral("wlan7"));
         QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
-        QTest::ignoreMessage(QtDebugMsg, "Starting device ... FAIL");
         QTest::ignoreMessage(QtDebugMsg, "\"AP is NOT running!\\n\"");
+        const QString before = hostNetworkState();
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        QCOMPARE(run.events, activationUpTo(2)
-                                 + step(activate, 2, QStringLiteral("The device is not ready for use!"))
-                                 + activationEnd);
-        // Forwarding, NAT and both daemons were left alone.
-        QCOMPARE(forwarding(), QStringLiteral("0"));
-        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(run.events, stoppedBeforeAnyChange(wlan7Missing));
+        // Nothing was touched: no tool ran, nothing is on the record.
+        QCOMPARE(hostNetworkState(), before);
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
     }
@@ -538,30 +585,36 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         const QString holderPid = QStringLiteral("/tmp/aeriso-port53-holder.pid");
         if (holdPort53) {
-            QVERIFY(HostFixture::bringUpWireless());
+            // The port is taken after the pre-flight check, which would name
+            // the holder and stop the run: the holder binds the access point's
+            // address as soon as activation has set it, as a program that
+            // starts at the wrong moment would.
             QVERIFY(HostFixture::sh(
-                QStringLiteral("setsid perl -MIO::Socket::INET -e 'my $s = IO::Socket::INET->new(LocalAddr => "
-                               "\"192.168.112.1\", LocalPort => 53, Proto => \"udp\") or die \"$!\"; sleep 120' "
-                               "</dev/null >/dev/null 2>&1 & echo $! > %1")
+                QStringLiteral("setsid perl -MIO::Socket::INET -MTime::HiRes=sleep -e 'my $s; until ($s = "
+                               "IO::Socket::INET->new(LocalAddr => \"192.168.112.1\", LocalPort => 53, Proto => "
+                               "\"udp\")) { sleep 0.002 } sleep 120' </dev/null >/dev/null 2>&1 & echo $! > %1")
                     .arg(holderPid)));
-            // 0x0170A8C0:0035 is 192.168.112.1:53 as the kernel lists it.
-            QVERIFY(HostFixture::waitFor([] {
-                return HostFixture::sh(QStringLiteral("grep -q ' 0170A8C0:0035 ' /proc/net/udp"));
-            }));
         }
         QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
         SequenceRun run;
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        if (holdPort53)
+        if (holdPort53) {
+            // 0x0170A8C0:0035 is 192.168.112.1:53 as the kernel lists it: the
+            // holder had the port.
+            QVERIFY(HostFixture::sh(QStringLiteral("grep -q ' 0170A8C0:0035 ' /proc/net/udp")));
             QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1) && rm -f %1").arg(holderPid)));
+        }
         const QStringList failed = activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"));
         QCOMPARE(run.events.mid(0, failed.size()), failed);
         const QStringList words = daemonWords(
             run.events, failed.size(), QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."));
-        const QString expected = systemdMode() ? QStringLiteral("Job for dnsmasq.service failed because the control "
-                                                               "process exited with error code.")
-                                               : plainLine;
-        QVERIFY2(!words.filter(expected).isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
+        // Under systemd, systemctl says the job failed, and the journal
+        // holds what dnsmasq itself wrote.
+        if (systemdMode())
+            QVERIFY2(!words.filter(QStringLiteral("Job for dnsmasq.service failed because the control process "
+                                                  "exited with error code.")).isEmpty(),
+                     qPrintable(words.join(QLatin1Char('\n'))));
+        QVERIFY2(!words.filter(plainLine).isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(words.filter(passphrase).isEmpty());
         QVERIFY(run.events.filter(passphrase).isEmpty());
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
@@ -590,11 +643,12 @@ private slots:
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         // The unit unmasked for the failed start stays unmasked, on the
         // record, until deactivation masks it again.
-        QCOMPARE(undoRecord(), systemdMode() ? QStringLiteral("unmasked hostapd.service") : QStringLiteral("missing"));
+        QCOMPARE(undoRecord(),
+                 recordedDefaults + (systemdMode() ? QStringLiteral("\nunmasked hostapd.service") : QString()));
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
-        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode()));
+        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode() + undoneDefaults));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
     }
@@ -611,9 +665,9 @@ private slots:
         const QString ruOff = QStringLiteral("Система отключения");
         QTest::newRow("Russian")
             << "app_ru"
-            << step(ru, 1, QStringLiteral("Устройство готово к настройке"), 10)
-                   + step(ru, 1, QStringLiteral("Настройка устройства завершена"), 20)
-                   + step(ru, 2, QStringLiteral("Устройство не готово к использованию!"))
+            << step(ru, 2,
+                    QStringLiteral("Интерфейс wlan7 не существует. Выберите существующий беспроводной интерфейс в "
+                                   "настройках и активируйте снова."))
                    + QStringList{QStringLiteral("end"),
                                  logOnly(ru, 0, QStringLiteral("Последовательность активации завершена"))}
             << QByteArray("\"Точка доступа не запущена!\"")
@@ -628,8 +682,7 @@ private slots:
         const QString zhOff = QStringLiteral("停用系统");
         QTest::newRow("Chinese")
             << "app_zh"
-            << step(zh, 1, QStringLiteral("设备准备已成功完成"), 10) + step(zh, 1, QStringLiteral("地址设置已完成"), 20)
-                   + step(zh, 2, QStringLiteral("设备未就绪！"))
+            << step(zh, 2, QStringLiteral("接口 wlan7 不存在。请在选项中选择一个存在的无线接口，然后重新激活。"))
                    + QStringList{QStringLiteral("end"), logOnly(zh, 0, QStringLiteral("激活序列已完成"))}
             << QByteArray("\"接入点未运行！\"")
             << step(zhOff, 1, QStringLiteral("设备已成功停用"), 25) + step(zhOff, 1, QStringLiteral("DNSMASQ 已成功停止"), 50)
@@ -637,8 +690,7 @@ private slots:
                    + step(zhOff, 1, QStringLiteral("IP 转发已成功关闭"), 95)
                    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step 接入点已成功停用"),
                                  QStringLiteral("end"), logOnly(zhOff, 0, QStringLiteral("停用序列已完成"))};
-        QTest::newRow("English") << "app_en" << activationUpTo(2)
-                   + step(activate, 2, QStringLiteral("The device is not ready for use!")) + activationEnd
+        QTest::newRow("English") << "app_en" << stoppedBeforeAnyChange(wlan7Missing)
                                  << QByteArray("\"AP is not running!\"") << deactivationSucceeded;
     }
     void reportsInTheChosenLanguage()

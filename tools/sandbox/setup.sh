@@ -206,6 +206,20 @@ for name in "${stand_ins[@]}"; do
     done
 done
 
+# In the systemd mode journalctl reads the played units' output.
+if ((systemd)); then
+    IFS= read -r -d '' journal <"$here/journalctl.sh" || true
+    journal=${journal//@STATE@/$units_dir}
+    printf '%s' "${journal//@RECORD@/$rec_file}" >"$bin_dir/journalctl"
+    modes+=(chmod 0755 "$bin_dir/journalctl")
+    for dir in /usr/bin /usr/sbin /bin /sbin; do
+        real="$dir/journalctl"
+        if [[ ! -L $dir && -f $real && ! -L $real ]]; then
+            modes+=(bind "$bin_dir/journalctl" "$real")
+        fi
+    done
+fi
+
 # The private /dev: the host's nodes bound in, a pty instance of its own.
 after=("${modes[@]}" cd "$scratch" tmpfs /dev nosuid,mode=0755,size=64k)
 for node in null zero full random urandom tty; do
