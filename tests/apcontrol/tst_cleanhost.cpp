@@ -444,7 +444,7 @@ private slots:
             QVERIFY(holder.start(heldPort));
             finding = finding.arg(holder.pid());
         }
-        const QString before = hostNetworkState();
+        const QStringList before = lines(hostNetworkState());
 
         if (withoutHostapd) {
             const QByteArray path = pathWithoutHostapd(m_path, work + QStringLiteral("/bin"));
@@ -460,7 +460,7 @@ private slots:
         qputenv("PATH", m_path);
 
         QCOMPARE(run.events, step(activate, 2, finding) + QStringList({QStringLiteral("end"), activationClosed}));
-        QCOMPARE(hostNetworkState(), before);
+        QCOMPARE(lines(hostNetworkState()), before);
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         // Neither daemon's unit was asked for, let alone unmasked.
@@ -490,7 +490,7 @@ private slots:
         QFETCH(bool, drop);
         const HostBefore host{forwardingBefore, address, false, drop};
         QVERIFY(prepareHost(host));
-        const QString before = hostNetworkState();
+        const QStringList before = lines(hostNetworkState());
         QCOMPARE(forwarding(), forwardingBefore);
 
         activateSuccessfully(host);
@@ -503,7 +503,7 @@ private slots:
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
-        QCOMPARE(hostNetworkState(), before);
+        QCOMPARE(lines(hostNetworkState()), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(forwarding(), forwardingBefore);
         QCOMPARE(daemonProcesses(), QString());
@@ -515,7 +515,7 @@ private slots:
     {
         QVERIFY(removeAllTables());
         QCOMPARE(firewall(), QString());
-        const QString before = forwardingAndInterface();
+        const QStringList before = lines(forwardingAndInterface());
         const HostBefore host{QStringLiteral("0"), false, false, false};
 
         activateSuccessfully(host);
@@ -531,7 +531,7 @@ private slots:
         const QString after = firewall();
         qInfo("iptables-save after deactivation on a host without tables:\n%s", qPrintable(after));
         QCOMPARE(lines(after).filter(QRegularExpression(QStringLiteral("^-A "))), QStringList());
-        QCOMPARE(forwardingAndInterface(), before);
+        QCOMPARE(lines(forwardingAndInterface()), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
@@ -543,7 +543,7 @@ private slots:
     void forwardDropStillServesClients()
     {
         QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD DROP")));
-        const QString before = firewall();
+        const QStringList before = lines(firewall());
         const HostBefore host{QStringLiteral("0"), false, false, true};
         activateSuccessfully(host);
         if (QTest::currentTestFailed())
@@ -574,7 +574,7 @@ private slots:
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
-        QCOMPARE(firewall(), before);
+        QCOMPARE(lines(firewall()), before);
 
         // Everything the way to the uplink needs but FORWARD's accept rules.
         QVERIFY(HostFixture::sh(QStringLiteral("set -e\n"
@@ -613,7 +613,7 @@ private slots:
         QFETCH(bool, drop);
         const HostBefore host{forwardingBefore, true, closeInstead, drop};
         QVERIFY(prepareHost(host));
-        const QString before = hostNetworkState();
+        const QStringList before = lines(hostNetworkState());
 
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -660,14 +660,32 @@ private slots:
             SequenceRun off;
             runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
             QCOMPARE(off.events, deactivationSucceeded(host));
-            QCOMPARE(hostNetworkState(), before);
+            QCOMPARE(lines(hostNetworkState()), before);
             QCOMPARE(undoRecord(), QStringLiteral("missing"));
             QCOMPARE(daemonProcesses(), QString());
         }
 
         SandboxRecord::reset();
+        const int closing = int(TestLog::todaysLines().size());
         window.reset();
-        QCOMPARE(hostNetworkState(), before);
+        QStringList closed;
+        for (const QString &line : TestLog::todaysLines().mid(closing))
+            closed.append(TestLog::withoutTime(line));
+        // What the close steps put back, in the program's log.
+        QStringList expectedClosed;
+        if (closeInstead) {
+            for (const QString &event : undoneLines(QStringLiteral("Aeriso"), host))
+                expectedClosed.append(event.mid(int(qstrlen("log "))));
+            if (forwardingBefore == QLatin1String("0"))
+                expectedClosed.append(QStringLiteral("Aeriso|IP forwarding has been switched off again, as it was "
+                                                     "before the access point was activated.|0"));
+            if (systemdMode())
+                expectedClosed.append(QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before "
+                                                     "the access point was activated.|0"));
+        }
+        expectedClosed.append(QStringLiteral("Aeriso|Programm closed|0"));
+        QCOMPARE(closed, expectedClosed);
+        QCOMPARE(lines(hostNetworkState()), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(forwarding(), forwardingBefore);
         if (systemdMode()) {
