@@ -143,6 +143,19 @@ inline bool installRecordingScript(const QString &daemon)
                                      | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
 }
 
+// An ifconfig, first on PATH once `records`/bin is put in front of it, that
+// takes its time and does nothing: an activation through it finds the
+// interface down after the wait for it ("The device is not ready for use!"),
+// a failure that lasts long enough to be watched.
+inline bool installIdleIfconfig()
+{
+    const QString folder = records + QStringLiteral("/bin");
+    return QDir().mkpath(folder)
+        && HostFixture::writeFile(folder + QStringLiteral("/ifconfig"), "#!/bin/sh\nsleep 0.3\nexit 0\n")
+        && QFile::setPermissions(folder + QStringLiteral("/ifconfig"),
+                                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // The calls a recording script received, one "argument up-flag" per call.
 inline QStringList recordedScriptCalls(const QString &daemon)
 {

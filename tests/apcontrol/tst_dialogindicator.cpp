@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -120,13 +121,17 @@ private slots:
         QCOMPARE(stepLabel(dialog)->text(), QString());
     }
 
-    // A failing activation (no such interface): the dialog refuses to close
-    // while it runs, shows where it stopped, relays every log line unchanged
-    // and closes with its button afterwards. The worker is deleted once its
-    // thread has finished.
+    // A failing activation (an interface that never comes up): the dialog
+    // refuses to close while it runs, shows where it stopped, relays every
+    // log line unchanged and closes with its button afterwards. The worker is
+    // deleted once its thread has finished.
     void failedActivation()
     {
-        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("wired"));
+        QVERIFY(SequenceFixture::installIdleIfconfig());
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+        qputenv("PATH", (SequenceFixture::records + QStringLiteral("/bin:")).toUtf8() + path);
         DialogIndicator dialog;
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
         QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);

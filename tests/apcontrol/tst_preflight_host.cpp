@@ -328,8 +328,8 @@ void TestPreflightHost::forwardPolicyDrop()
     QCOMPARE(found,
              QStringList{QStringLiteral(
                  "w The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves "
-                 "it): the clients may get no Internet access. Allow it for the access point, for example with "
-                 "\"iptables -I FORWARD -i wlan0 -j ACCEPT\" and \"iptables -I FORWARD -o wlan0 -j ACCEPT\".")});
+                 "it). Activation adds rules that let the clients of wlan0 through, and deactivation removes them "
+                 "again.")});
 }
 
 QTEST_GUILESS_MAIN(TestPreflightHost)

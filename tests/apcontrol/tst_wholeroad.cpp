@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -444,7 +445,8 @@ private slots:
     }
 
     // Disactive takes the access point down: both daemons end, forwarding
-    // reads 0, the window shows the down state; the NAT rule stays.
+    // reads 0 as before, the window shows the down state, and the NAT rule
+    // and wlan0's address that activation added come off again.
     void deactivation()
     {
         const int mark = int(logLines().size());
@@ -461,7 +463,8 @@ private slots:
         QCOMPARE(HostFixture::output(QStringLiteral("pgrep '^(dnsmasq|hostapd)$' || true")), QString());
         QCOMPARE(forwarding(), QStringLiteral("0"));
         QVERIFY(!wlan0Up());
-        QCOMPARE(natRules(), QStringList{natRule});
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(wlan0Addresses(), QString());
         const QStringList lines = logLinesWithoutTime(mark);
         QStringList expected = {
             QStringLiteral("Disactivate system|The device is successfully disabled|1"),
@@ -472,6 +475,10 @@ private slots:
             expected.append(QStringLiteral("Disactivate system|hostapd.service has been masked again, as it was "
                                            "before the access point was activated.|0"));
         expected += QStringList{
+            QStringLiteral("Disactivate system|The firewall rule \"POSTROUTING -o eth0 -j MASQUERADE\" added for the "
+                           "access point has been removed.|0"),
+            QStringLiteral("Disactivate system|The address 192.168.112.1/24 set on wlan0 for the access point has been "
+                           "removed.|0"),
             QStringLiteral("Disactivate system|IP Forward successfully disabled|1"),
             QStringLiteral("Disactivate system|Shutdown sequence is completed|0"),
         };
@@ -481,8 +488,8 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/run/aeriso/undo")));
     }
 
-    // Activating again finds the masquerading rule in place and adds none.
-    void secondActivationAddsNoRule()
+    // Activating again puts the masquerading rule back, once.
+    void secondActivationAddsTheRuleOnce()
     {
         activateThroughTheWindow();
         if (QTest::currentTestFailed())
@@ -490,13 +497,12 @@ private slots:
         QCOMPARE(natRules(), QStringList{natRule});
     }
 
-    // A run that fails leaves no button disabled for good: with an interface
-    // that does not exist, deactivation still ends well, and activation stops
-    // at the device check with its error on the dialog; the status check then
+    // A run that fails leaves no button disabled for good: deactivation ends
+    // well, and an activation whose interface never comes up stops at the
+    // device check with its error on the dialog; the status check then
     // enables Activate again.
     void failedActivationEnablesActivateAgain()
     {
-        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
         const DialogRun off = pressThroughDialog(*m_window, disactive());
         expectDialog(off, QStringLiteral("AP successfully deactivated"));
         if (QTest::currentTestFailed())
@@ -505,6 +511,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        // An ifconfig that does nothing: wlan0 never comes up.
+        QVERIFY(installIdleIfconfig());
+        const QByteArray path = qgetenv("PATH");
+        const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
+        qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + path);
         const int mark = int(logLines().size());
         const DialogRun run = pressThroughDialog(*m_window, activate());
         expectDialog(run, QStringLiteral("The device is not ready for use!"), 20);

@@ -154,6 +154,10 @@
         <source>Shutdown sequence is completed</source>
         <translation>Shutdown sequence is completed</translation>
     </message>
+    <message>
+        <source>IP forwarding stays on, as it was before the access point was activated</source>
+        <translation>IP forwarding stays on, as it was before the access point was activated</translation>
+    </message>
 </context>
 <context>
     <name>EditorConfig</name>
@@ -290,6 +294,41 @@
     <message>
         <source>Запуск</source>
         <translation>Starting</translation>
+    </message>
+</context>
+<context>
+    <name>HostChanges</name>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>The undo record was not used: %1</translation>
+    </message>
+    <message>
+        <source>The undo record could not be written; this change stays after deactivation. %1</source>
+        <translation>The undo record could not be written; this change stays after deactivation. %1</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
+        <translation>The firewall rule "%1" could not be removed.</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
+        <translation>The firewall rule "%1" added for the access point has been removed.</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed.</source>
+        <translation>The address %1 set on %2 for the access point has been removed.</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed; %2 has its earlier address %3 again.</source>
+        <translation>The address %1 set on %2 for the access point has been removed; %2 has its earlier address %3 again.</translation>
+    </message>
+    <message>
+        <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>IP forwarding has been switched off again, as it was before the access point was activated.</translation>
     </message>
 </context>
 <context>
@@ -568,6 +607,10 @@
         <source>Hostapd Startup Script will be edited.</source>
         <translation>The startup script Hostapd was successfully corrected.</translation>
     </message>
+    <message>
+        <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
+        <translation>An earlier run left the access point's changes to the host in place; deactivation or closing the program puts them back.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -828,15 +871,15 @@
     </message>
     <message>
         <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
-        <translation>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it ("iw list" shows "AP" among its supported interface modes).</translation>
+        <translation>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
-        <translation>The radio of %1 is switched off (soft block). Switch it on with "rfkill unblock wifi", then activate again.</translation>
+        <translation>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
-        <translation>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer's wireless switch or key, then activate again.</translation>
+        <translation>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</translation>
     </message>
     <message>
         <source>UDP port %1 (%2) is already used by %3 (process %4) on an address the access point needs. Stop that program or make it free the port, then activate again.</source>
@@ -863,8 +906,8 @@
         <translation>The Internet interface %1 has no default route: the access point will work, but its clients may have no Internet access. Connect %1 to the Internet first.</translation>
     </message>
     <message>
-        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
-        <translation>The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with "iptables -I FORWARD -i %1 -j ACCEPT" and "iptables -I FORWARD -o %1 -j ACCEPT".</translation>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
+        <translation>The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,10 @@
         <source>Shutdown sequence is completed</source>
         <translation>Последовательность отключения завершена</translation>
     </message>
+    <message>
+        <source>IP forwarding stays on, as it was before the access point was activated</source>
+        <translation>IP-пересылка остаётся включённой, как было до активации точки доступа</translation>
+    </message>
 </context>
 <context>
     <name>EditorConfig</name>
@@ -290,6 +294,41 @@
     <message>
         <source>Запуск</source>
         <translation>Запуск</translation>
+    </message>
+</context>
+<context>
+    <name>HostChanges</name>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>Журнал отмены не использован: %1</translation>
+    </message>
+    <message>
+        <source>The undo record could not be written; this change stays after deactivation. %1</source>
+        <translation>Не удалось записать журнал отмены; это изменение останется после деактивации. %1</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>Брандмауэр отбрасывает пересылаемый трафик: добавлены правила, пропускающие клиентов %1 (%2); деактивация их удалит.</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
+        <translation>Не удалось удалить правило брандмауэра "%1".</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
+        <translation>Правило брандмауэра "%1", добавленное для точки доступа, удалено.</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed.</source>
+        <translation>Адрес %1, назначенный %2 для точки доступа, удалён.</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed; %2 has its earlier address %3 again.</source>
+        <translation>Адрес %1, назначенный %2 для точки доступа, удалён; у %2 снова прежний адрес %3.</translation>
+    </message>
+    <message>
+        <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>IP-пересылка снова выключена, как было до активации точки доступа.</translation>
     </message>
 </context>
 <context>
@@ -568,6 +607,10 @@
         <source>Hostapd Startup Script will be edited.</source>
         <translation>Сценарий запуска Хостапд был успешно исправлен.</translation>
     </message>
+    <message>
+        <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
+        <translation>Предыдущий запуск оставил изменения системы, сделанные для точки доступа; деактивация или закрытие программы вернёт всё как было.</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -828,11 +871,11 @@
     </message>
     <message>
         <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
-        <translation>Беспроводная карта интерфейса %1 не поддерживает режим точки доступа. Используйте карту, драйвер которой его поддерживает ("iw list" показывает "AP" среди поддерживаемых режимов интерфейса).</translation>
+        <translation>Беспроводная карта интерфейса %1 не поддерживает режим точки доступа. Используйте карту, драйвер которой его поддерживает (&quot;iw list&quot; показывает &quot;AP&quot; среди поддерживаемых режимов интерфейса).</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
-        <translation>Радиомодуль %1 выключен (программная блокировка). Включите его командой "rfkill unblock wifi" и активируйте снова.</translation>
+        <translation>Радиомодуль %1 выключен (программная блокировка). Включите его командой &quot;rfkill unblock wifi&quot; и активируйте снова.</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
@@ -863,8 +906,8 @@
         <translation>У интернет-интерфейса %1 нет маршрута по умолчанию: точка доступа будет работать, но её клиенты могут остаться без доступа в Интернет. Сначала подключите %1 к Интернету.</translation>
     </message>
     <message>
-        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
-        <translation>Брандмауэр отбрасывает пересылаемый трафик (политика цепочки FORWARD — DROP, как её оставляет Docker): клиенты могут остаться без доступа в Интернет. Разрешите его для точки доступа, например командами "iptables -I FORWARD -i %1 -j ACCEPT" и "iptables -I FORWARD -o %1 -j ACCEPT".</translation>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
+        <translation>Брандмауэр отбрасывает пересылаемый трафик (политика цепочки FORWARD — DROP, как её оставляет Docker). Активация добавит правила, пропускающие клиентов %1, а деактивация снова их удалит.</translation>
     </message>
 </context>
 <context>

@@ -154,6 +154,10 @@
         <source>Shutdown sequence is completed</source>
         <translation>停用序列已完成</translation>
     </message>
+    <message>
+        <source>IP forwarding stays on, as it was before the access point was activated</source>
+        <translation>IP 转发保持开启，与接入点激活前一致</translation>
+    </message>
 </context>
 <context>
     <name>EditorConfig</name>
@@ -290,6 +294,41 @@
     <message>
         <source>Запуск</source>
         <translation>启动</translation>
+    </message>
+</context>
+<context>
+    <name>HostChanges</name>
+    <message>
+        <source>The undo record was not used: %1</source>
+        <translation>未使用撤销记录：%1</translation>
+    </message>
+    <message>
+        <source>The undo record could not be written; this change stays after deactivation. %1</source>
+        <translation>无法写入撤销记录；此更改在停用后仍会保留。%1</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>防火墙会丢弃转发的流量：已添加放行 %1（%2）客户端的规则；停用时会将其删除。</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
+        <translation>无法删除防火墙规则 "%1"。</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
+        <translation>为接入点添加的防火墙规则 "%1" 已删除。</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed.</source>
+        <translation>为接入点在 %2 上设置的地址 %1 已删除。</translation>
+    </message>
+    <message>
+        <source>The address %1 set on %2 for the access point has been removed; %2 has its earlier address %3 again.</source>
+        <translation>为接入点在 %2 上设置的地址 %1 已删除；%2 恢复了原来的地址 %3。</translation>
+    </message>
+    <message>
+        <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>IP 转发已重新关闭，与接入点激活前一致。</translation>
     </message>
 </context>
 <context>
@@ -568,6 +607,10 @@
         <source>Hostapd Startup Script will be edited.</source>
         <translation>已成功修正 Hostapd 启动脚本。</translation>
     </message>
+    <message>
+        <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
+        <translation>上一次运行留下了为接入点对主机所做的更改；停用或关闭程序会将其恢复。</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -828,11 +871,11 @@
     </message>
     <message>
         <source>The wireless card of %1 does not offer access point mode. Use a card whose driver supports it (&quot;iw list&quot; shows &quot;AP&quot; among its supported interface modes).</source>
-        <translation>%1 的无线网卡不支持接入点模式。请使用驱动支持该模式的网卡（"iw list" 的支持的接口模式中列出 "AP"）。</translation>
+        <translation>%1 的无线网卡不支持接入点模式。请使用驱动支持该模式的网卡（&quot;iw list&quot; 的支持的接口模式中列出 &quot;AP&quot;）。</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off (soft block). Switch it on with &quot;rfkill unblock wifi&quot;, then activate again.</source>
-        <translation>%1 的无线电已关闭（软件阻止）。请用 "rfkill unblock wifi" 打开它，然后重新激活。</translation>
+        <translation>%1 的无线电已关闭（软件阻止）。请用 &quot;rfkill unblock wifi&quot; 打开它，然后重新激活。</translation>
     </message>
     <message>
         <source>The radio of %1 is switched off by a hardware switch (hard block). Turn on the computer&apos;s wireless switch or key, then activate again.</source>
@@ -863,8 +906,8 @@
         <translation>互联网接口 %1 没有默认路由：接入点可以工作，但其客户端可能无法访问互联网。请先将 %1 连接到互联网。</translation>
     </message>
     <message>
-        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it): the clients may get no Internet access. Allow it for the access point, for example with &quot;iptables -I FORWARD -i %1 -j ACCEPT&quot; and &quot;iptables -I FORWARD -o %1 -j ACCEPT&quot;.</source>
-        <translation>防火墙会丢弃转发的流量（FORWARD 链的策略为 DROP，Docker 会这样设置）：客户端可能无法访问互联网。请为接入点放行，例如使用 "iptables -I FORWARD -i %1 -j ACCEPT" 和 "iptables -I FORWARD -o %1 -j ACCEPT"。</translation>
+        <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
+        <translation>防火墙会丢弃转发的流量（FORWARD 链的策略为 DROP，Docker 会这样设置）。激活时会添加放行 %1 客户端的规则，停用时会再次删除它们。</translation>
     </message>
 </context>
 <context>
