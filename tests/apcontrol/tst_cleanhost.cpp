@@ -507,6 +507,8 @@ private slots:
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(forwarding(), forwardingBefore);
         QCOMPARE(daemonProcesses(), QString());
+        // hostapd's unit masked again where systemd runs, as the package left it.
+        QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
     }
 
     // A host whose firewall was never used: no table at all. Afterwards no
