@@ -8,6 +8,8 @@ packages=(
     cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
     # nl80211 queries (whether a card can be an access point)
     libnl-3-dev libnl-genl-3-dev pkg-config
+    # the network's QR code
+    libqrencode-dev
     # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
     # what the program drives on the host; pkexec starts it as the superuser
@@ -16,8 +18,9 @@ packages=(
     libxml2-utils polkitd
     # the Debian package (cpack's DEB generator with dpkg-shlibdeps) and its checks
     dpkg-dev file lintian desktop-file-utils
-    # the sandbox and the tests
-    util-linux busybox
+    # the sandbox and the tests (zbarimg reads the QR codes back; a private
+    # session bus carries the desktop notices)
+    util-linux busybox zbar-tools dbus-daemon
     # a display for screenshots and window tests
     xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
 )
