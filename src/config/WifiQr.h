@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QVector>
+
+// The network as a QR code in the common Wi-Fi form that phones and tablets
+// scan to join: "WIFI:T:<WPA|WEP|nopass>;S:<ssid>;P:<passphrase>;H:true;;".
+// Pure text and matrix work: no widgets, no files.
+namespace WifiQr {
+
+enum class Security { Wpa, Wep, Open };
+
+// What a device needs to join the network.
+struct Network {
+    QString ssid;
+    QString passphrase;   // empty for an open network
+    Security security = Security::Open;
+    bool hidden = false;
+};
+
+// `text` with "\", ";", ",", ":" and '"' each preceded by a backslash.
+QString escape(const QString &text);
+
+// The Wi-Fi text for the network. "P:" is left out for an open network and
+// "H:true" is written only for a hidden one.
+QString payload(Security security, const QString &ssid, const QString &passphrase, bool hidden);
+inline QString payload(const Network &network)
+{
+    return payload(network.security, network.ssid, network.passphrase, network.hidden);
+}
+
+// The network hostapd's configuration file describes. As hostapd does, a key
+// given twice takes its last value. Returns false when the file names no
+// network (no usable ssid= or ssid2= line).
+bool fromHostapdConfig(const QByteArray &config, Network *network);
+
+// A QR code: `size` x `size` modules, row after row, true for a dark module.
+struct Matrix {
+    int size = 0;
+    QVector<bool> modules;
+    bool isNull() const { return size == 0; }
+    bool dark(int x, int y) const { return modules.at(y * size + x); }
+};
+
+// The QR code of `text` (its UTF-8 bytes, error correction level M, the
+// smallest version that holds them). Null when the text does not fit in a
+// QR code or the encoder fails.
+Matrix encode(const QString &text);
+
+// Modules of light margin every reader expects around the code.
+inline constexpr int quietZone = 4;
+
+// The code drawn at `scale` pixels a module (at least 1) with the quiet zone
+// around it: black modules on white, every module a whole square of pixels.
+QImage render(const Matrix &matrix, int scale);
+
+// The largest whole number of pixels a module that lets the code and its
+// quiet zone fit in a square of `side` pixels; at least 1.
+int fittingScale(const Matrix &matrix, int side);
+
+} // namespace WifiQr
