@@ -58,13 +58,39 @@ QString typeApText(const QString &typeAP)
 
 QString protectText(const QString &protection, const QString &password)
 {
-    if (protection == QLatin1String("WPA3"))
+    // "WPA3" is the historic name of WPA and WPA2 with a passphrase; files
+    // keep getting exactly these lines for it.
+    if (protection == Protection::WpaWpa2)
         return QStringLiteral("wpa=3\n"
                               "wpa_key_mgmt=WPA-PSK\n"
                               "wpa_pairwise=TKIP CCMP\n"
                               "wpa_passphrase=")
             + password;
-    if (protection == QLatin1String("WEP"))
+    if (protection == Protection::Sae) {
+        // SAE only, management frame protection required. hostapd reads
+        // sae_password as "<password>[|mac=...][|vlanid=...][|pk=...][|id=...]",
+        // so a passphrase with a "|" would lose its tail there; such a one
+        // goes to wpa_passphrase, which hostapd uses for SAE when no
+        // sae_password is given.
+        const QString key = password.contains(QLatin1Char('|')) ? QStringLiteral("wpa_passphrase=")
+                                                                 : QStringLiteral("sae_password=");
+        return QStringLiteral("wpa=2\n"
+                              "wpa_key_mgmt=SAE\n"
+                              "rsn_pairwise=CCMP\n"
+                              "ieee80211w=2\n")
+            + key + password;
+    }
+    if (protection == Protection::Wpa2Wpa3)
+        // PSK and SAE side by side, management frame protection optional so
+        // that WPA2 clients without it still join; SAE takes the same
+        // passphrase from wpa_passphrase.
+        return QStringLiteral("wpa=2\n"
+                              "wpa_key_mgmt=WPA-PSK SAE\n"
+                              "rsn_pairwise=CCMP\n"
+                              "ieee80211w=1\n"
+                              "wpa_passphrase=")
+            + password;
+    if (protection == Protection::Wep)
         return QStringLiteral("wep_default_key=0\n"
                               "wep_key_len_broadcast=13\n"
                               "wep_key_len_unicast=13\n"

@@ -28,6 +28,20 @@ inline constexpr int maxMaskChars = 10240;
 // "." or "..".
 bool isValidMaskName(const QString &name);
 
+// The stored values of AP/Protection that give "[PROTECT]" its lines; any
+// other value is an open network.
+namespace Protection {
+// WPA and WPA2 with a passphrase (wpa=3, PSK, TKIP and CCMP). The name is
+// historic and stays: settings files hold it.
+inline const QString WpaWpa2 = QStringLiteral("WPA3");
+// WPA3-Personal only: SAE, management frame protection required.
+inline const QString Sae = QStringLiteral("WPA3-SAE");
+// WPA2/WPA3 transition: PSK and SAE, management frame protection optional.
+inline const QString Wpa2Wpa3 = QStringLiteral("WPA2/WPA3");
+inline const QString Wep = QStringLiteral("WEP");
+inline const QString None = QStringLiteral("None");
+} // namespace Protection
+
 // Every value a mask's placeholders take, read from the settings with the
 // defaults of the placeholder table.
 struct Values {

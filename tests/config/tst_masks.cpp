@@ -169,6 +169,120 @@ private slots:
                 << QStringLiteral("[PROTECT]|") << v << QStringLiteral("|");
         }
         {
+            // WPA3: SAE alone with management frame protection required, and
+            // the transition mode with PSK beside SAE and it optional.
+            Masks::Values v = ex;
+            v.protection = QStringLiteral("WPA3-SAE");
+            QTest::newRow("WPA3-SAE: SAE only, protected management frames required")
+                << hostapdMask << v
+                << QStringLiteral("#Name:Default\n"
+                                  "#Type:Hostapd\n"
+                                  "interface=wlan0\n"
+                                  "driver=nl80211\n"
+                                  "ssid=MyWiFI_AP\n"
+                                  "country_code=RU\n"
+                                  "hw_mode=g\n"
+                                  "channel=7\n"
+                                  "macaddr_acl=0\n"
+                                  "\n"
+                                  "wpa=2\n"
+                                  "wpa_key_mgmt=SAE\n"
+                                  "rsn_pairwise=CCMP\n"
+                                  "ieee80211w=2\n"
+                                  "sae_password=Secret-42pass");
+            v.protection = QStringLiteral("WPA2/WPA3");
+            QTest::newRow("WPA2/WPA3: PSK and SAE, protected management frames optional")
+                << hostapdMask << v
+                << QStringLiteral("#Name:Default\n"
+                                  "#Type:Hostapd\n"
+                                  "interface=wlan0\n"
+                                  "driver=nl80211\n"
+                                  "ssid=MyWiFI_AP\n"
+                                  "country_code=RU\n"
+                                  "hw_mode=g\n"
+                                  "channel=7\n"
+                                  "macaddr_acl=0\n"
+                                  "\n"
+                                  "wpa=2\n"
+                                  "wpa_key_mgmt=WPA-PSK SAE\n"
+                                  "rsn_pairwise=CCMP\n"
+                                  "ieee80211w=1\n"
+                                  "wpa_passphrase=Secret-42pass");
+            v.protection = QStringLiteral("WPA3-SAE");
+            v.typeAP = QStringLiteral("n");
+            v.hidden = true;
+            v.password = QStringLiteral("Пароль 网络 #1");
+            QTest::newRow("WPA3-SAE, mode n, hidden, non-Latin passphrase with a blank and a hash")
+                << hostapdMask << v
+                << QStringLiteral("#Name:Default\n"
+                                  "#Type:Hostapd\n"
+                                  "interface=wlan0\n"
+                                  "driver=nl80211\n"
+                                  "ssid=MyWiFI_AP\n"
+                                  "country_code=RU\n"
+                                  "hw_mode=g\n"
+                                  "wme_enabled=1\n"
+                                  "ieee80211n=1\n"
+                                  "ht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
+                                  "channel=7\n"
+                                  "macaddr_acl=0\n"
+                                  "ignore_broadcast_ssid=2\n"
+                                  "wpa=2\n"
+                                  "wpa_key_mgmt=SAE\n"
+                                  "rsn_pairwise=CCMP\n"
+                                  "ieee80211w=2\n"
+                                  "sae_password=Пароль 网络 #1");
+            v.typeAP = QStringLiteral("b");
+            v.hidden = false;
+            v.protection = QStringLiteral("WPA2/WPA3");
+            QTest::newRow("WPA2/WPA3, mode b")
+                << hostapdMask << v
+                << hostapdHead
+                       + QStringLiteral("\n\nchannel=7\nmacaddr_acl=0\n\nwpa=2\nwpa_key_mgmt=WPA-PSK SAE\n"
+                                        "rsn_pairwise=CCMP\nieee80211w=1\nwpa_passphrase=Пароль 网络 #1");
+        }
+        {
+            // hostapd reads "|mac=", "|vlanid=", "|pk=" and "|id=" in an
+            // sae_password as options: "Secret|id=x" would be the password
+            // "Secret" for clients that name the identifier "x".
+            Masks::Values v = ex;
+            v.protection = QStringLiteral("WPA3-SAE");
+            v.password = QStringLiteral("Secret|id=x");
+            QTest::newRow("WPA3-SAE, a passphrase hostapd would cut at its bar goes to wpa_passphrase")
+                << QStringLiteral("[PROTECT]") << v
+                << QStringLiteral("wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\n"
+                                  "wpa_passphrase=Secret|id=x");
+            v.password = QStringLiteral("|||||||||");
+            QTest::newRow("WPA3-SAE, any bar at all")
+                << QStringLiteral("[PROTECT]") << v
+                << QStringLiteral("wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\n"
+                                  "wpa_passphrase=|||||||||");
+            v.password = QStringLiteral("a;b,c:d\\e\"f=g");
+            QTest::newRow("WPA3-SAE, other punctuation stays in sae_password")
+                << QStringLiteral("[PROTECT]") << v
+                << QStringLiteral("wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\n"
+                                  "sae_password=a;b,c:d\\e\"f=g");
+            v.protection = QStringLiteral("WPA2/WPA3");
+            v.password = QStringLiteral("Secret|id=x");
+            QTest::newRow("WPA2/WPA3 keeps a bar in wpa_passphrase")
+                << QStringLiteral("[PROTECT]") << v
+                << QStringLiteral("wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\n"
+                                  "wpa_passphrase=Secret|id=x");
+            v.protection = QStringLiteral("WPA3");
+            QTest::newRow("WPA3 (WPA and WPA2) keeps a bar in wpa_passphrase")
+                << QStringLiteral("[PROTECT]") << v
+                << QStringLiteral("wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=Secret|id=x");
+        }
+        // Only the exact stored values name a protection; the shown names and
+        // near misses are open networks, as any other value is.
+        for (const char *name : {"wpa3-sae", "WPA3-SAE ", "WPA3 SAE", "wpa2/wpa3", "WPA2/WPA3 ", "WPA/WPA2",
+                                 "WPA2", "SAE", ""}) {
+            Masks::Values v = ex;
+            v.protection = QString::fromUtf8(name);
+            QTest::addRow("protection \"%s\": open", name) << QStringLiteral("<[PROTECT]>") << v << QStringLiteral("<>");
+        }
+        {
             Masks::Values v = ex;
             v.hidden = true;
             v.protection = QStringLiteral("None");
