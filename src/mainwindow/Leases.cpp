@@ -31,6 +31,14 @@ std::optional<Lease> parseLine(QByteArrayView line)
         lease.stamp = 0;
     lease.mac = QString::fromUtf8(line.sliced(first + 1, second - first - 1));
     lease.ip = QString::fromUtf8(line.sliced(second + 1, third - second - 1));
+    if (third < line.size()) {
+        qsizetype fourth = line.indexOf(' ', third + 1);
+        if (fourth < 0)
+            fourth = line.size();
+        const QByteArrayView name = line.sliced(third + 1, fourth - third - 1);
+        if (name != "*")
+            lease.name = QString::fromUtf8(name);
+    }
     return lease;
 }
 
@@ -92,7 +100,8 @@ std::vector<ClientRow> clientRows(const std::vector<Lease> &leases, qint64 lease
     std::vector<ClientRow> rows;
     rows.reserve(leases.size());
     for (const Lease &lease : leases)
-        rows.push_back({lease.ip, timeOfDay(connectedAt(lease, leaseLength)), lease.mac, timeOfDay(lease.stamp)});
+        rows.push_back({lease.ip, timeOfDay(connectedAt(lease, leaseLength)), lease.mac, timeOfDay(lease.stamp),
+                        lease.name});
     return rows;
 }
 

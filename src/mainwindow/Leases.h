@@ -16,11 +16,13 @@ struct Lease {
     qint64 stamp = 0; // end of the lease, Unix seconds; 0 when the field is no number
     QString mac;
     QString ip;
+    QString name; // the client's host name; empty when the server wrote "*" or nothing
 };
 
 // Splits one line at single blanks (a line feed or carriage return at its end
 // is dropped first). A line with fewer than three fields (an empty line, a
-// cut-off line) is no lease.
+// cut-off line) is no lease. The fourth field is the host name the client
+// gave, "*" when it gave none.
 std::optional<Lease> parseLine(QByteArrayView line);
 
 // Every lease of the file's content, in file order, within the lease file's
@@ -42,12 +44,13 @@ QString timeOfDay(qint64 stamp);
 // wrapping around.
 qint64 connectedAt(const Lease &lease, qint64 leaseLength);
 
-// The four cell texts of one row of the client list.
+// The cell texts of one row of the client list, in column order.
 struct ClientRow {
     QString ip;
     QString connected;
     QString mac;
     QString end;
+    QString name;
 };
 
 // The rows of the client list for `leases`, each lease `leaseLength` seconds long.

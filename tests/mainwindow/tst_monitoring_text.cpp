@@ -375,28 +375,38 @@ private slots:
         QTest::addColumn<qint64>("stamp");
         QTest::addColumn<QString>("mac");
         QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("name");
         QTest::newRow("dnsmasq line") << QByteArray("1765800000 d6:b7:84:7b:96:b5 192.168.112.57 phone 01:d6:b7:84:7b:96:b5\n")
-                                      << true << qint64(1765800000) << "d6:b7:84:7b:96:b5" << "192.168.112.57";
+                                      << true << qint64(1765800000) << "d6:b7:84:7b:96:b5" << "192.168.112.57" << QString("phone");
         QTest::newRow("three fields, line feed not kept") << QByteArray("1765800000 aa:bb 10.0.0.2\n") << true
-                                                          << qint64(1765800000) << "aa:bb" << "10.0.0.2";
+                                                          << qint64(1765800000) << "aa:bb" << "10.0.0.2" << QString();
         QTest::newRow("carriage return not kept") << QByteArray("1765800000 aa:bb 10.0.0.2\r\n") << true
-                                                  << qint64(1765800000) << "aa:bb" << "10.0.0.2";
+                                                  << qint64(1765800000) << "aa:bb" << "10.0.0.2" << QString();
         QTest::newRow("beyond 2038") << QByteArray("4102444800 aa:bb 10.0.0.3 * *\n") << true
-                                     << qint64(4102444800LL) << "aa:bb" << "10.0.0.3";
+                                     << qint64(4102444800LL) << "aa:bb" << "10.0.0.3" << QString();
         QTest::newRow("no number") << QByteArray("never aa:bb 10.0.0.4 * *\n") << true << qint64(0) << "aa:bb"
-                                   << "10.0.0.4";
+                                   << "10.0.0.4" << QString();
         QTest::newRow("smallest stamp") << QByteArray("-9223372036854775808 aa:bb 10.0.0.5\n") << true
-                                        << std::numeric_limits<qint64>::min() << "aa:bb" << "10.0.0.5";
+                                        << std::numeric_limits<qint64>::min() << "aa:bb" << "10.0.0.5" << QString();
         QTest::newRow("past 64 bits is no number") << QByteArray("9223372036854775808 aa:bb 10.0.0.6\n") << true
-                                                   << qint64(0) << "aa:bb" << "10.0.0.6";
+                                                   << qint64(0) << "aa:bb" << "10.0.0.6" << QString();
         QTest::newRow("two blanks: empty MAC") << QByteArray("1765800000  10.0.0.7\n") << true << qint64(1765800000)
-                                               << "" << "10.0.0.7";
+                                               << "" << "10.0.0.7" << QString();
         QTest::newRow("UTF-8 host field kept apart") << QByteArray("1 aa:bb 10.0.0.8 \xd0\xbf\xd0\xba\n") << true
-                                                     << qint64(1) << "aa:bb" << "10.0.0.8";
+                                                     << qint64(1) << "aa:bb" << "10.0.0.8" << QString::fromUtf8("\xd0\xbf\xd0\xba");
         QTest::newRow("NUL in the stamp is no number")
-            << QByteArray("1765797296\0 aa:bb 10.0.0.9\n", 27) << true << qint64(0) << "aa:bb" << "10.0.0.9";
-        QTest::newRow("empty line") << QByteArray("\n") << false << qint64(0) << "" << "";
-        QTest::newRow("two fields") << QByteArray("duid 00:01:00:01\n") << false << qint64(0) << "" << "";
+            << QByteArray("1765797296\0 aa:bb 10.0.0.9\n", 27) << true << qint64(0) << "aa:bb" << "10.0.0.9" << QString();
+        QTest::newRow("host name without client id") << QByteArray("1765800000 aa:bb 10.0.0.10 laptop\n") << true
+                                                     << qint64(1765800000) << "aa:bb" << "10.0.0.10" << "laptop";
+        QTest::newRow("host name before a carriage return")
+            << QByteArray("1765800000 aa:bb 10.0.0.11 tablet\r\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.11" << "tablet";
+        QTest::newRow("empty host name field") << QByteArray("1765800000 aa:bb 10.0.0.12  01:aa:bb\n") << true
+                                               << qint64(1765800000) << "aa:bb" << "10.0.0.12" << "";
+        QTest::newRow("a star inside a name is kept") << QByteArray("1765800000 aa:bb 10.0.0.13 *pc* *\n") << true
+                                                      << qint64(1765800000) << "aa:bb" << "10.0.0.13" << "*pc*";
+        QTest::newRow("empty line") << QByteArray("\n") << false << qint64(0) << "" << "" << QString();
+        QTest::newRow("two fields") << QByteArray("duid 00:01:00:01\n") << false << qint64(0) << "" << "" << QString();
     }
     void leaseLine()
     {
@@ -405,6 +415,7 @@ private slots:
         QFETCH(qint64, stamp);
         QFETCH(QString, mac);
         QFETCH(QString, ip);
+        QFETCH(QString, name);
         const auto lease = Leases::parseLine(line);
         QCOMPARE(lease.has_value(), isLease);
         if (!lease)
@@ -412,6 +423,7 @@ private slots:
         QCOMPARE(lease->stamp, stamp);
         QCOMPARE(lease->mac, mac);
         QCOMPARE(lease->ip, ip);
+        QCOMPARE(lease->name, name);
     }
 
     // The whole file: file order, lines that are no lease skipped, and the
@@ -581,17 +593,18 @@ private slots:
     void clientRows()
     {
         std::vector<Leases::Lease> leases(3);
-        leases[0] = {1765800000 - 1765800000 % 86400 + 12 * 3600, QStringLiteral("aa:01"), QStringLiteral("10.0.0.1")};
-        leases[1] = {0, QStringLiteral("aa:02"), QStringLiteral("10.0.0.2")};
-        leases[2] = {std::numeric_limits<qint64>::min(), QStringLiteral("aa:03"), QStringLiteral("10.0.0.3")};
+        leases[0] = {1765800000 - 1765800000 % 86400 + 12 * 3600, QStringLiteral("aa:01"), QStringLiteral("10.0.0.1"),
+                     QStringLiteral("phone")};
+        leases[1] = {0, QStringLiteral("aa:02"), QStringLiteral("10.0.0.2"), QString()};
+        leases[2] = {std::numeric_limits<qint64>::min(), QStringLiteral("aa:03"), QStringLiteral("10.0.0.3"), QString()};
         const std::vector<Leases::ClientRow> rows = Leases::clientRows(leases, 1800);
         QCOMPARE(rows.size(), size_t(3));
-        const QStringList first{rows[0].ip, rows[0].connected, rows[0].mac, rows[0].end};
-        QCOMPARE(first, (QStringList{"10.0.0.1", "11:30:00", "aa:01", "12:00:00"}));
-        const QStringList second{rows[1].ip, rows[1].connected, rows[1].mac, rows[1].end};
-        QCOMPARE(second, (QStringList{"10.0.0.2", "23:30:00", "aa:02", "00:00:00"}));
-        const QStringList third{rows[2].ip, rows[2].connected, rows[2].mac, rows[2].end};
-        QCOMPARE(third, (QStringList{"10.0.0.3", "", "aa:03", ""}));
+        const QStringList first{rows[0].ip, rows[0].connected, rows[0].mac, rows[0].end, rows[0].name};
+        QCOMPARE(first, (QStringList{"10.0.0.1", "11:30:00", "aa:01", "12:00:00", "phone"}));
+        const QStringList second{rows[1].ip, rows[1].connected, rows[1].mac, rows[1].end, rows[1].name};
+        QCOMPARE(second, (QStringList{"10.0.0.2", "23:30:00", "aa:02", "00:00:00", ""}));
+        const QStringList third{rows[2].ip, rows[2].connected, rows[2].mac, rows[2].end, rows[2].name};
+        QCOMPARE(third, (QStringList{"10.0.0.3", "", "aa:03", "", ""}));
     }
 };
 

@@ -1,0 +1,265 @@
+// Who joined and who left, the stations hostapd lists, and whose desktop a
+// notice goes to: the text rules, without host or daemon.
+
+#include "app/Notice.h"
+#include "mainwindow/ClientWatch.h"
+#include "mainwindow/Leases.h"
+#include "mainwindow/Stations.h"
+
+#include <QTest>
+
+using ClientWatch::Change;
+using Kind = ClientWatch::Change::Kind;
+
+namespace {
+
+Leases::Lease lease(const char *mac, const char *ip, const char *name = "")
+{
+    Leases::Lease result;
+    result.stamp = 1765800000;
+    result.mac = QString::fromUtf8(mac);
+    result.ip = QString::fromUtf8(ip);
+    result.name = QString::fromUtf8(name);
+    return result;
+}
+
+Change change(Kind kind, const char *mac, const char *ip, const char *name = "")
+{
+    return {kind, {QString::fromUtf8(mac), QString::fromUtf8(ip), QString::fromUtf8(name)}};
+}
+
+// "+mac ip name" for a join, "-mac ip name" for a leave: readable failures.
+QStringList texts(const std::vector<Change> &changes)
+{
+    QStringList result;
+    for (const Change &c : changes)
+        result.append(QString(c.kind == Kind::Joined ? QLatin1Char('+') : QLatin1Char('-')) + c.client.mac
+                      + QLatin1Char(' ') + c.client.ip + QLatin1Char(' ') + c.client.name);
+    return result;
+}
+
+} // namespace
+
+using LeaseList = std::vector<Leases::Lease>;
+Q_DECLARE_METATYPE(LeaseList)
+
+class TestClientWatch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void difference_data()
+    {
+        QTest::addColumn<LeaseList>("before");
+        QTest::addColumn<LeaseList>("after");
+        QTest::addColumn<QStringList>("expected");
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "192.168.112.10", "phone");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "192.168.112.11", "laptop");
+        const Leases::Lease tablet = lease("aa:00:00:00:00:03", "192.168.112.12");
+        QTest::newRow("nothing before, nothing after") << LeaseList{} << LeaseList{} << QStringList{};
+        QTest::newRow("same leases") << LeaseList{phone, laptop} << LeaseList{phone, laptop} << QStringList{};
+        QTest::newRow("same leases, other order") << LeaseList{phone, laptop} << LeaseList{laptop, phone}
+                                                  << QStringList{};
+        QTest::newRow("one joins") << LeaseList{phone} << LeaseList{phone, laptop}
+                                   << QStringList{"+aa:00:00:00:00:02 192.168.112.11 laptop"};
+        QTest::newRow("one leaves") << LeaseList{phone, laptop} << LeaseList{laptop}
+                                    << QStringList{"-aa:00:00:00:00:01 192.168.112.10 phone"};
+        QTest::newRow("all leave: the file emptied") << LeaseList{phone, laptop} << LeaseList{}
+                                                     << QStringList{"-aa:00:00:00:00:01 192.168.112.10 phone",
+                                                                    "-aa:00:00:00:00:02 192.168.112.11 laptop"};
+        QTest::newRow("leaves first, then joins, each in its reading's order")
+            << LeaseList{tablet, phone} << LeaseList{laptop, lease("aa:00:00:00:00:04", "192.168.112.13")}
+            << QStringList{"-aa:00:00:00:00:03 192.168.112.12 ", "-aa:00:00:00:00:01 192.168.112.10 phone",
+                           "+aa:00:00:00:00:02 192.168.112.11 laptop", "+aa:00:00:00:00:04 192.168.112.13 "};
+        QTest::newRow("another IP address for the same MAC is no change")
+            << LeaseList{phone} << LeaseList{lease("aa:00:00:00:00:01", "192.168.112.99", "phone")} << QStringList{};
+        QTest::newRow("another host name for the same MAC is no change")
+            << LeaseList{phone} << LeaseList{lease("aa:00:00:00:00:01", "192.168.112.10", "renamed")}
+            << QStringList{};
+        QTest::newRow("MAC in other letter case is the same client")
+            << LeaseList{lease("AA:BB:CC:DD:EE:FF", "10.0.0.1")} << LeaseList{lease("aa:bb:cc:dd:ee:ff", "10.0.0.1")}
+            << QStringList{};
+        QTest::newRow("a MAC twice joins once, with its first lease")
+            << LeaseList{} << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5", "first"),
+                                        lease("aa:00:00:00:00:05", "10.0.0.6", "second")}
+            << QStringList{"+aa:00:00:00:00:05 10.0.0.5 first"};
+        QTest::newRow("a MAC twice leaves once")
+            << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5"), lease("aa:00:00:00:00:05", "10.0.0.6")}
+            << LeaseList{} << QStringList{"-aa:00:00:00:00:05 10.0.0.5 "};
+        QTest::newRow("a lease without MAC is no client")
+            << LeaseList{lease("", "10.0.0.7")} << LeaseList{lease("", "10.0.0.8")} << QStringList{};
+    }
+    void difference()
+    {
+        QFETCH(LeaseList, before);
+        QFETCH(LeaseList, after);
+        QFETCH(QStringList, expected);
+        QCOMPARE(texts(ClientWatch::difference(before, after)), expected);
+    }
+
+    // The first reading, and the first after a restart (an activation),
+    // announce nothing; the ones between announce each change once.
+    void watchAnnouncesFromTheSecondReading()
+    {
+        ClientWatch::Watch watch;
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "192.168.112.10", "phone");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "192.168.112.11", "laptop");
+        QVERIFY(watch.take({phone, laptop}).empty());
+        QVERIFY(watch.take({phone, laptop}).empty());
+        std::vector<Change> changes = watch.take({phone});
+        QCOMPARE(changes.size(), size_t(1));
+        QVERIFY(changes[0] == change(Kind::Left, "aa:00:00:00:00:02", "192.168.112.11", "laptop"));
+        QVERIFY(watch.take({phone}).empty()); // said once
+        changes = watch.take({phone, laptop});
+        QCOMPARE(changes.size(), size_t(1));
+        QVERIFY(changes[0] == change(Kind::Joined, "aa:00:00:00:00:02", "192.168.112.11", "laptop"));
+
+        watch.restart();
+        QVERIFY(watch.take({}).empty()); // everyone gone, but this reading is a first one
+        changes = watch.take({laptop});
+        QCOMPARE(changes.size(), size_t(1));
+        QCOMPARE(changes[0].kind, Kind::Joined);
+    }
+
+    void shown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain name") << "phone-one" << "phone-one";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("log separator") << "a|b" << "a?b";
+        QTest::newRow("line feed and tab") << "a\nb\tc" << "a?b?c";
+        QTest::newRow("NUL and DEL") << QString::fromUtf8("a\0b\x7f", 4) << "a?b?";
+        QTest::newRow("Unicode line separator") << QString::fromUtf8("a\u2028b") << "a?b";
+        QTest::newRow("non-ASCII kept") << QString::fromUtf8("телефон-Ана") << QString::fromUtf8("телефон-Ана");
+    }
+    void shown()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QCOMPARE(ClientWatch::shown(field), text);
+    }
+
+    void controlSocket_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("socket");
+        QTest::newRow("plain folder") << QByteArray("interface=wlan0\ndriver=nl80211\nctrl_interface=/run/hostapd\n")
+                                      << "/run/hostapd/wlan0";
+        QTest::newRow("folder before the interface") << QByteArray("ctrl_interface=/var/run/hostapd\ninterface=wlp2s0\n")
+                                                     << "/var/run/hostapd/wlp2s0";
+        QTest::newRow("DIR= and GROUP= form")
+            << QByteArray("interface=wlan0\nctrl_interface=DIR=/run/hostapd GROUP=netdev\n") << "/run/hostapd/wlan0";
+        QTest::newRow("DIR= form without group") << QByteArray("interface=wlan0\nctrl_interface=DIR=/run/hapd\n")
+                                                 << "/run/hapd/wlan0";
+        QTest::newRow("no control interface") << QByteArray("interface=wlan0\ndriver=nl80211\nssid=x\n") << "";
+        QTest::newRow("commented out") << QByteArray("interface=wlan0\n#ctrl_interface=/run/hostapd\n") << "";
+        QTest::newRow("empty control interface") << QByteArray("interface=wlan0\nctrl_interface=\n") << "";
+        QTest::newRow("no interface") << QByteArray("ctrl_interface=/run/hostapd\n") << "";
+        QTest::newRow("last assignment counts")
+            << QByteArray("interface=wlan0\nctrl_interface=/a\ninterface=wlan1\nctrl_interface=/b\n") << "/b/wlan1";
+        QTest::newRow("a second BSS does not count")
+            << QByteArray("interface=wlan0\nctrl_interface=/run/hostapd\nbss=wlan0_1\ninterface=wlan9\n")
+            << "/run/hostapd/wlan0";
+        QTest::newRow("a blank before the key is another key")
+            << QByteArray("interface=wlan0\n ctrl_interface=/run/hostapd\n") << "";
+        QTest::newRow("no final line feed") << QByteArray("interface=wlan0\nctrl_interface=/run/hostapd") << "/run/hostapd/wlan0";
+        QTest::newRow("empty file") << QByteArray() << "";
+    }
+    void controlSocket()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, socket);
+        QCOMPARE(Stations::controlSocket(config), socket);
+    }
+
+    // Answers as hostapd gives them: the MAC address first, then "key=value"
+    // lines about the station.
+    void stationOf_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("station");
+        QTest::newRow("station with its details")
+            << QByteArray("02:00:00:00:01:00\nflags=[AUTH][ASSOC][AUTHORIZED]\naid=1\ncapability=0x0\n"
+                          "listen_interval=5\nsupported_rates=82 84 8b 96\ntimeout_next=NULLFUNC POLL\n"
+                          "rx_packets=12\ntx_packets=7\nconnected_time=42\n")
+            << "02:00:00:00:01:00";
+        QTest::newRow("upper-case hex comes out in lower case") << QByteArray("0A:1B:2C:3D:4E:5F\naid=2\n")
+                                                                << "0a:1b:2c:3d:4e:5f";
+        QTest::newRow("only the address") << QByteArray("02:00:00:00:02:00") << "02:00:00:00:02:00";
+        QTest::newRow("empty: no more stations") << QByteArray() << "";
+        QTest::newRow("FAIL") << QByteArray("FAIL\n") << "";
+        QTest::newRow("unknown command") << QByteArray("UNKNOWN COMMAND\n") << "";
+        QTest::newRow("address cut short") << QByteArray("02:00:00:00:01\n") << "";
+        QTest::newRow("address too long") << QByteArray("02:00:00:00:01:00:00\n") << "";
+        QTest::newRow("not hexadecimal") << QByteArray("02:00:00:00:0g:00\n") << "";
+        QTest::newRow("other separator") << QByteArray("02-00-00-00-01-00\n") << "";
+        QTest::newRow("blank after the address") << QByteArray("02:00:00:00:01:00 \n") << "";
+        QTest::newRow("carriage return after the address") << QByteArray("02:00:00:00:01:00\r\n") << "";
+        QTest::newRow("address on the second line only") << QByteArray("\n02:00:00:00:01:00\n") << "";
+    }
+    void stationOf()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, station);
+        QCOMPARE(Stations::stationOf(answer), station);
+    }
+
+    // A path that no socket address can hold is refused before any socket
+    // call, and said why.
+    void unreachableSocketPath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("108 bytes, no room for the final NUL") << QString(108, QLatin1Char('a'));
+        QTest::newRow("NUL inside") << QString::fromUtf8("/run/a\0b", 8);
+    }
+    void unreachableSocketPath()
+    {
+        QFETCH(QString, path);
+        QString error;
+        QVERIFY(!Stations::associated(path, 100, &error));
+        QVERIFY(error.contains(QStringLiteral("no socket address")));
+    }
+
+    void invokingUser_data()
+    {
+        QTest::addColumn<QStringList>("variables");
+        QTest::addColumn<int>("uid"); // -1: nobody
+        QTest::newRow("pkexec") << QStringList{"PKEXEC_UID=1000"} << 1000;
+        QTest::newRow("sudo") << QStringList{"SUDO_UID=1001"} << 1001;
+        QTest::newRow("pkexec wins over sudo") << QStringList{"SUDO_UID=1001", "PKEXEC_UID=1002"} << 1002;
+        QTest::newRow("neither") << QStringList{"USER=root", "HOME=/root"} << -1;
+        QTest::newRow("root itself") << QStringList{"SUDO_UID=0"} << 0;
+        QTest::newRow("empty") << QStringList{"PKEXEC_UID="} << -1;
+        QTest::newRow("a bad PKEXEC_UID does not fall back to SUDO_UID")
+            << QStringList{"PKEXEC_UID=x", "SUDO_UID=1001"} << -1;
+        QTest::newRow("sign") << QStringList{"SUDO_UID=+1000"} << -1;
+        QTest::newRow("negative") << QStringList{"SUDO_UID=-1"} << -1;
+        QTest::newRow("blank around") << QStringList{"SUDO_UID= 1000"} << -1;
+        QTest::newRow("trailing text") << QStringList{"SUDO_UID=1000abc"} << -1;
+        QTest::newRow("no user (all ones)") << QStringList{"SUDO_UID=4294967295"} << -1;
+        QTest::newRow("largest user") << QStringList{"SUDO_UID=4294967294"} << int(4294967294U);
+        QTest::newRow("past 32 bits") << QStringList{"SUDO_UID=4294967296"} << -1;
+        QTest::newRow("many digits") << QStringList{"SUDO_UID=000000000001000"} << -1;
+        QTest::newRow("leading zero") << QStringList{"SUDO_UID=01000"} << 1000;
+        QTest::newRow("Arabic-Indic digits") << QStringList{QString::fromUtf8("SUDO_UID=\u0661\u0660")} << -1;
+    }
+    void invokingUser()
+    {
+        QFETCH(QStringList, variables);
+        QFETCH(int, uid);
+        QProcessEnvironment environment;
+        for (const QString &variable : variables) {
+            const qsizetype equals = variable.indexOf(QLatin1Char('='));
+            environment.insert(variable.left(equals), variable.mid(equals + 1));
+        }
+        const std::optional<uint> user = Notice::invokingUser(environment);
+        QCOMPARE(user.has_value(), uid != -1);
+        if (user)
+            QCOMPARE(*user, uint(uid));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestClientWatch)
+#include "tst_clientwatch.moc"
