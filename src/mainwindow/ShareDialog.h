@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <QImage>
-#include <QString>
+#include "config/WifiQr.h"
 
-class QResizeEvent;
+#include <QDialog>
+#include <QString>
 
 namespace Ui {
 class ShareDialog;
@@ -28,26 +27,33 @@ public:
     // The text the QR code holds; empty without a network.
     QString payload() const { return m_payload; }
 
-    // Writes the QR code as a PNG picture to `path` (whole modules, a quiet
-    // zone around them). On failure returns false with a sentence in `error`.
+    // Writes the QR code as a PNG picture to `path` (whole modules of
+    // `savedScale` pixels, the quiet zone around them). On failure returns
+    // false with the reason in `error`.
     bool saveCode(const QString &path, QString *error = nullptr) const;
+
+    // Pixels a module in the saved picture.
+    static constexpr int savedScale = 10;
+    // At most this many bytes of hostapd's file are read: 10240 characters
+    // of up to four bytes each, the most a configuration file is read to.
+    static constexpr qint64 maxConfigBytes = 4 * 10240;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void on_showPassphrase_toggled(bool shown);
     void on_saveButton_clicked();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void load();
+    void showMessage(const QString &text);
+    // Draws the code at the largest whole number of pixels a module that
+    // fits the code's label, centred.
     void updateCode();
 
     Ui::ShareDialog *ui;
     bool m_hasNetwork = false;
     QString m_payload;
-    QString m_passphrase;
-    // The QR code, one pixel a module, without the quiet zone.
-    QImage m_modules;
+    WifiQr::Matrix m_matrix;
 };
