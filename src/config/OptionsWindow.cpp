@@ -39,6 +39,21 @@ int leaseTimeItem(int stored, int itemCount)
     return stored >= 0 && stored < itemCount ? stored : Settings::Default::IpTime;
 }
 
+QStringList protectionValues()
+{
+    return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae,
+            Masks::Protection::Wpa2Wpa3};
+}
+
+int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored)
+{
+    const int byValue = int(values.indexOf(stored));
+    if (byValue >= 0)
+        return byValue;
+    const int byText = matchingItem(shown, stored);
+    return byText >= 0 ? byText : 0;
+}
+
 bool passphraseFits(const QString &passphrase)
 {
     // Characters as the user sees them, not UTF-16 units.
@@ -188,6 +203,11 @@ OptionsWindow::OptionsWindow(QWidget *parent)
 {
     ui->setupUi(this);
     ui->tabWidget->setCurrentIndex(1);
+    // The protection list shows names and stores values.
+    const QStringList protections = OptionsLogic::protectionValues();
+    Q_ASSERT(protections.size() == ui->Protection->count());
+    for (int i = 0; i < protections.size() && i < ui->Protection->count(); ++i)
+        ui->Protection->setItemData(i, protections.at(i));
     // The value labels show their sliders' values.
     connect(ui->UpdateTraffic, &QSlider::valueChanged, ui->IntervalTrafUpdateIndicator, qOverload<int>(&QLabel::setNum));
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
@@ -229,8 +249,13 @@ void OptionsWindow::load()
     selectMatching(ui->Channels, store.string(Key::Channels, Default::Channels));
     selectMatching(ui->CountryCode, store.string(Key::CountryCode, Default::CountryCode));
     selectMatching(ui->TypeAP, store.string(Key::TypeAP, Default::TypeAP));
-    if (!selectMatching(ui->Protection, store.string(Key::Protection, Default::Protection)))
-        ui->Protection->setCurrentIndex(0);
+    QStringList protectionValues, protectionTexts;
+    for (int i = 0; i < ui->Protection->count(); ++i) {
+        protectionValues.append(ui->Protection->itemData(i).toString());
+        protectionTexts.append(ui->Protection->itemText(i));
+    }
+    ui->Protection->setCurrentIndex(OptionsLogic::protectionItem(
+        protectionValues, protectionTexts, store.string(Key::Protection, Default::Protection)));
 
     ui->IP_CLIENT1->setText(store.string(Key::IpClient1, Default::IpClient1));
     ui->IP_CLIENT2->setText(store.string(Key::IpClient2, Default::IpClient2Options));
@@ -293,7 +318,7 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
         store.setValue(Key::Channels, ui->Channels->currentText());
         store.setValue(Key::CountryCode, ui->CountryCode->currentText());
         store.setValue(Key::TypeAP, ui->TypeAP->currentText());
-        store.setValue(Key::Protection, ui->Protection->currentText());
+        store.setValue(Key::Protection, ui->Protection->currentData().toString());
 
         // A passphrase of the wrong length is not taken: the stored one stays
         // (and is written, so the key is present after the first start).

@@ -81,6 +81,14 @@ int languageItem(int stored);
 // (2, one hour) when the list has no such item.
 int leaseTimeItem(int stored, int itemCount);
 
+// The values the protection list stores, by item: "WPA3" (shown as
+// "WPA/WPA2"), "None", "WPA3-SAE", "WPA2/WPA3".
+QStringList protectionValues();
+// The item that shows a stored protection: the item whose value it is; else
+// the item whose shown text it is (files written while the list stored its
+// shown, possibly translated, text); else the first item.
+int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored);
+
 // A passphrase the access point accepts: 8 to 16 characters.
 bool passphraseFits(const QString &passphrase);
 

@@ -80,6 +80,43 @@ private slots:
         QCOMPARE(OptionsLogic::leaseTimeItem(stored, count), item);
     }
 
+    void protectionValues()
+    {
+        // The values settings files hold, by item; "WPA3" is WPA and WPA2.
+        QCOMPARE(OptionsLogic::protectionValues(), (QStringList{"WPA3", "None", "WPA3-SAE", "WPA2/WPA3"}));
+    }
+
+    void protectionItem_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("item");
+        const QStringList english{"WPA/WPA2", "None", "WPA3-SAE", "WPA2/WPA3"};
+        const QStringList russian{"WPA/WPA2", "Нет", "WPA3-SAE", "WPA2/WPA3"};
+        QTest::newRow("WPA3 is the WPA/WPA2 item") << "WPA3" << english << 0;
+        QTest::newRow("None") << "None" << english << 1;
+        QTest::newRow("WPA3-SAE") << "WPA3-SAE" << english << 2;
+        QTest::newRow("WPA2/WPA3") << "WPA2/WPA3" << english << 3;
+        QTest::newRow("WEP matches nothing: first item") << "WEP" << english << 0;
+        QTest::newRow("empty: first item") << "" << english << 0;
+        QTest::newRow("letter case counts") << "wpa3-sae" << english << 0;
+        QTest::newRow("a trailing blank counts") << "WPA2/WPA3 " << english << 0;
+        // Files written while the list stored what it showed.
+        QTest::newRow("translated None of an older file") << "Нет" << russian << 1;
+        QTest::newRow("translated None, another language shown") << "Нет" << english << 0;
+        QTest::newRow("a stored value beats a shown text")
+            << "None" << QStringList{"None", "x", "y", "z"} << 1;
+    }
+
+    void protectionItem()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, shown);
+        QFETCH(int, item);
+        QCOMPARE(OptionsLogic::protectionItem(QStringList{"WPA3", "None", "WPA3-SAE", "WPA2/WPA3"}, shown, stored),
+                 item);
+    }
+
     void passphraseFits_data()
     {
         QTest::addColumn<QString>("passphrase");

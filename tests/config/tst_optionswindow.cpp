@@ -193,8 +193,15 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
         QCOMPARE(items(child<QComboBox>(w, "TypeAP")), (QStringList{"b", "g", "n"}));
         QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("g"));
-        QCOMPARE(items(child<QComboBox>(w, "Protection")), (QStringList{"WPA3", "None"}));
-        QCOMPARE(child<QComboBox>(w, "Protection")->currentIndex(), 0);
+        auto *protection = child<QComboBox>(w, "Protection");
+        QCOMPARE(items(protection), (QStringList{"WPA/WPA2", "None", "WPA3-SAE", "WPA2/WPA3"}));
+        QCOMPARE(protection->currentIndex(), 0);
+        QVERIFY(!protection->isEditable());
+        // What each item stores.
+        QCOMPARE(protection->itemData(0).toString(), QStringLiteral("WPA3"));
+        QCOMPARE(protection->itemData(1).toString(), QStringLiteral("None"));
+        QCOMPARE(protection->itemData(2).toString(), QStringLiteral("WPA3-SAE"));
+        QCOMPARE(protection->itemData(3).toString(), QStringLiteral("WPA2/WPA3"));
 
         // DHCP tab.
         QCOMPARE(child<QLineEdit>(w, "IP_CLIENT1")->text(), QStringLiteral("192.168.112.2"));
@@ -289,7 +296,7 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("1"));
         QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
         QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("b"));
-        QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA3"));
+        QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA/WPA2"));
         // No wireless link: the stored interface, appended as it is not listed.
         QCOMPARE(items(child<QComboBox>(w, "Iface")), (QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlx00c0ca"}));
         QCOMPARE(child<QComboBox>(w, "Iface")->currentIndex(), 4);
@@ -308,6 +315,141 @@ private slots:
         QCOMPARE(stored(QStringLiteral("AP/TypeAP")), QStringLiteral("b"));
         QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlx00c0ca"));
         QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    void protectionLoadAndSave_data()
+    {
+        QTest::addColumn<QVariant>("stored"); // invalid: key not set
+        QTest::addColumn<int>("chosen");      // -1: left as loaded
+        QTest::addColumn<int>("shownIndex");
+        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QByteArray>("protect");
+
+        const QByteArray wpa = "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\nwpa_passphrase=Example-pass9";
+        const QByteArray sae = "wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nsae_password=Example-pass9";
+        const QByteArray mixed =
+            "wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\nwpa_passphrase=Example-pass9";
+        QTest::newRow("no key: WPA/WPA2") << QVariant() << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
+        QTest::newRow("WPA3 of an older file: WPA/WPA2, kept")
+            << QVariant("WPA3") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
+        QTest::newRow("None") << QVariant("None") << -1 << 1 << "None" << "None" << QByteArray();
+        QTest::newRow("WPA3-SAE") << QVariant("WPA3-SAE") << -1 << 2 << "WPA3-SAE" << "WPA3-SAE" << sae;
+        QTest::newRow("WPA2/WPA3") << QVariant("WPA2/WPA3") << -1 << 3 << "WPA2/WPA3" << "WPA2/WPA3" << mixed;
+        QTest::newRow("WEP: first item, saved as WPA3") << QVariant("WEP") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
+        QTest::newRow("the shown name is no stored value")
+            << QVariant("WPA/WPA2") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
+        QTest::newRow("lower case matches nothing") << QVariant("wpa3-sae") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
+        QTest::newRow("WPA3 chosen WPA3-SAE") << QVariant("WPA3") << 2 << 0 << "WPA/WPA2" << "WPA3-SAE" << sae;
+        QTest::newRow("WPA3-SAE chosen WPA2/WPA3")
+            << QVariant("WPA3-SAE") << 3 << 2 << "WPA3-SAE" << "WPA2/WPA3" << mixed;
+        QTest::newRow("WPA2/WPA3 chosen None") << QVariant("WPA2/WPA3") << 1 << 3 << "WPA2/WPA3" << "None"
+                                               << QByteArray();
+        QTest::newRow("None chosen WPA/WPA2") << QVariant("None") << 0 << 1 << "None" << "WPA3" << wpa;
+    }
+
+    void protectionLoadAndSave()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, chosen);
+        QFETCH(int, shownIndex);
+        QFETCH(QString, shownText);
+        QFETCH(QString, saved);
+        QFETCH(QByteArray, protect);
+        setValues({{QStringLiteral("AP/Password"), QStringLiteral("Example-pass9")}});
+        if (stored.isValid())
+            setValues({{QStringLiteral("AP/Protection"), stored}});
+        {
+            OptionsWindow w;
+            auto *protection = child<QComboBox>(w, "Protection");
+            QCOMPARE(protection->currentIndex(), shownIndex);
+            QCOMPARE(protection->currentText(), shownText);
+            if (chosen >= 0) {
+                // As a user picks it with the keyboard.
+                QTest::keyClick(protection, Qt::Key_Home);
+                for (int i = 0; i < chosen; ++i)
+                    QTest::keyClick(protection, Qt::Key_Down);
+                QCOMPARE(protection->currentIndex(), chosen);
+            }
+            BoxWatcher boxes;
+            click(w, "APSave");
+            QCOMPARE(boxes.seen.size(), 1);
+        }
+        QCOMPARE(SettingsStore().string(QStringLiteral("AP/Protection"), QStringLiteral("<unset>")), saved);
+        QCOMPARE(readAll(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                                  "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
+                                                  "macaddr_acl=0\n\n")
+                                           + protect);
+
+        // Opened again, the window shows what was saved.
+        OptionsWindow again;
+        QCOMPARE(child<QComboBox>(again, "Protection")->currentData().toString(), saved);
+    }
+
+    void olderSettingsFileMakesTheSameFile()
+    {
+        // A settings file as the earlier versions left it after their first
+        // start, protection "WPA3": its hostapd file must not change by a
+        // byte when the access point tab is saved as it is shown.
+        QVERIFY(Settings::ensurePrivateFolder(Settings::programFolder));
+        QVERIFY(HostFixture::writeFile(settingsFile, "[AP]\n"
+                                                     "Channels=7\n"
+                                                     "CountryCode=RU\n"
+                                                     "IP_SERVER=192.168.112.1\n"
+                                                     "Iface=wlan0\n"
+                                                     "MASK=255.255.255.0\n"
+                                                     "Password=Example-pass9\n"
+                                                     "Protection=WPA3\n"
+                                                     "SSID=MyWiFI_AP\n"
+                                                     "ShowSSID=0\n"
+                                                     "TypeAP=g\n"
+                                                     "drive=nl80211\n"
+                                                     "\n"
+                                                     "[Programm]\n"
+                                                     "FirstLoad=false\n"));
+        QVERIFY(QFile::setPermissions(settingsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QByteArray before = "#Name:Default\n"
+                                  "#Type:Hostapd\n"
+                                  "interface=wlan0\n"
+                                  "driver=nl80211\n"
+                                  "ssid=MyWiFI_AP\n"
+                                  "country_code=RU\n"
+                                  "hw_mode=g\n"
+                                  "channel=7\n"
+                                  "macaddr_acl=0\n"
+                                  "\n"
+                                  "wpa=3\n"
+                                  "wpa_key_mgmt=WPA-PSK\n"
+                                  "wpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=Example-pass9";
+        OptionsWindow w;
+        QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA/WPA2"));
+        BoxWatcher boxes;
+        click(w, "APSave");
+        QCOMPARE(readAll(hostapdConf), before);
+        QVERIFY(readAll(settingsFile).contains("\nProtection=WPA3\n"));
+    }
+
+    void olderTranslatedNoneStaysOpen()
+    {
+        // While the list stored what it showed, a Russian "None" was stored
+        // as "Нет". Shown in Russian, that file still selects "None"; saving
+        // stores the value "None" and the network stays open.
+        QTranslator translator;
+        QVERIFY(translator.load(QStringLiteral("app_ru"), QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        setValues({{QStringLiteral("AP/Protection"), QStringLiteral("Нет")}});
+        {
+            OptionsWindow w;
+            auto *protection = child<QComboBox>(w, "Protection");
+            QCOMPARE(protection->currentIndex(), 1);
+            QCOMPARE(protection->currentText(), QStringLiteral("Нет"));
+            BoxWatcher boxes;
+            click(w, "APSave");
+        }
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("None"));
+        QVERIFY(readAll(hostapdConf).endsWith("\nmacaddr_acl=0\n\n"));
     }
 
     void storedInterfaceListedIsSelectedNotAppended()
