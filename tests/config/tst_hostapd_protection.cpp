@@ -1,0 +1,265 @@
+// The hostapd files made for each protection, judged by the real hostapd:
+// it must read them without a complaint, and its control interface must
+// report the key management, version and ciphers it took from them. Runs only
+// inside the host sandbox: it writes below /root/.Aeriso and starts hostapd
+// on the sandbox's wlan0 (a link without a radio, hence the "wired" driver).
+
+#include "../HostFixture.h"
+#include "../SandboxRecord.h"
+#include "app/Settings.h"
+#include "config/Masks.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void setValues(const QList<QPair<QString, QVariant>> &values)
+{
+    SettingsStore store;
+    for (const auto &value : values)
+        store.setValue(value.first, value.second);
+}
+
+// What hostapd made of one file.
+struct Judgement {
+    QString output;                  // hostapd -dd, from start to end
+    QMap<QString, QString> config;   // its answer to GET_CONFIG, key=value
+    bool reached = false;            // the awaited line or control socket came
+};
+
+// Starts `hostapd -dd path` and waits (at most 5 s) until its control socket
+// in `ctrlDir` answers GET_CONFIG, or, when `awaitLine` is given, until that
+// line is in its output; then ends it. A file hostapd refuses ends it at once.
+Judgement judge(const QString &path, const QString &ctrlDir, const QString &awaitLine = QString())
+{
+    Judgement result;
+    QProcess hostapd;
+    hostapd.setProcessChannelMode(QProcess::MergedChannels);
+    hostapd.start(QStringLiteral("hostapd"), {QStringLiteral("-dd"), path});
+    if (!hostapd.waitForStarted(5000))
+        return result;
+    const QString socket = ctrlDir + QStringLiteral("/wlan0");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000 && hostapd.state() == QProcess::Running) {
+        hostapd.waitForReadyRead(50);
+        result.output += QString::fromUtf8(hostapd.readAll());
+        if (awaitLine.isEmpty() ? QFile::exists(socket) : result.output.contains(awaitLine)) {
+            result.reached = true;
+            break;
+        }
+    }
+    if (result.reached && awaitLine.isEmpty()) {
+        QProcess cli;
+        cli.start(QStringLiteral("hostapd_cli"),
+                  {QStringLiteral("-p"), ctrlDir, QStringLiteral("-i"), QStringLiteral("wlan0"),
+                   QStringLiteral("GET_CONFIG")});
+        cli.waitForFinished(5000);
+        for (const QString &line : QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals > 0)
+                result.config.insert(line.left(equals), line.mid(equals + 1));
+        }
+    }
+    hostapd.terminate();
+    hostapd.waitForFinished(3000);
+    result.output += QString::fromUtf8(hostapd.readAll());
+    return result;
+}
+
+// hostapd's words for a line it could not take, and for a file it refused.
+bool complained(const QString &output)
+{
+    static const QRegularExpression lineError(QStringLiteral("Line \\d+:"));
+    return output.contains(lineError) || output.contains(QLatin1String("errors found in configuration file"))
+        || output.contains(QLatin1String("unknown configuration item"))
+        || output.contains(QLatin1String("Failed to set up interface with"));
+}
+
+bool writeFile(const QString &path, const QString &text)
+{
+    QString error;
+    if (!Masks::writeConfig(Masks::Hostapd, path, text, &error)) {
+        qWarning().noquote() << error;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestHostapdProtection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!SandboxRecord::available())
+            QFAIL("this test writes /root and starts hostapd: it runs only inside tools/aeriso-sandbox");
+        QVERIFY(HostFixture::sh(QStringLiteral("ip link set wlan0 up")));
+    }
+
+    void init()
+    {
+        QVERIFY(QDir(Settings::programFolder).removeRecursively() || !QFile::exists(Settings::programFolder));
+    }
+
+    void hostapdReadsTheProtection_data()
+    {
+        QTest::addColumn<QString>("protection");
+        QTest::addColumn<QString>("typeAP");
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<QString>("passphrase");
+        QTest::addColumn<QString>("protectLines"); // as the file must hold them
+        QTest::addColumn<QString>("wpa");
+        QTest::addColumn<QString>("keyMgmt");
+        QTest::addColumn<QString>("groupCipher");
+        QTest::addColumn<QString>("rsnPairwise");
+        QTest::addColumn<bool>("managementProtection");
+
+        const struct {
+            const char *protection, *lines, *wpa, *keyMgmt, *group, *rsnPairwise;
+            bool mfp;
+        } kinds[] = {
+            {"WPA3-SAE",
+             "wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nsae_password=Judge-pass-42", "2", "SAE",
+             "CCMP", "CCMP", true},
+            {"WPA2/WPA3",
+             "wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\nwpa_passphrase=Judge-pass-42", "2",
+             "WPA-PSK SAE", "CCMP", "CCMP", true},
+            // WPA and WPA2 as before: no management frame protection.
+            {"WPA3", "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\nwpa_passphrase=Judge-pass-42", "3",
+             "WPA-PSK", "TKIP", "CCMP TKIP", false},
+        };
+        for (const auto &kind : kinds)
+            for (const char *type : {"b", "g", "n"})
+                for (bool hidden : {false, true})
+                    QTest::addRow("%s, mode %s%s", kind.protection, type, hidden ? ", hidden" : "")
+                        << QString::fromLatin1(kind.protection) << QString::fromLatin1(type) << hidden
+                        << QStringLiteral("Judge-pass-42") << QString::fromLatin1(kind.lines)
+                        << QString::fromLatin1(kind.wpa) << QString::fromLatin1(kind.keyMgmt)
+                        << QString::fromLatin1(kind.group) << QString::fromLatin1(kind.rsnPairwise) << kind.mfp;
+
+        // A passphrase that sae_password would read as options.
+        QTest::newRow("WPA3-SAE, passphrase with a bar")
+            << QStringLiteral("WPA3-SAE") << QStringLiteral("g") << false << QStringLiteral("Judge|id=x1")
+            << QStringLiteral("wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nwpa_passphrase=Judge|id=x1")
+            << QStringLiteral("2") << QStringLiteral("SAE") << QStringLiteral("CCMP") << QStringLiteral("CCMP")
+            << true;
+        // Sixteen letters of two bytes each: 32 bytes, within hostapd's 63.
+        QTest::newRow("WPA2/WPA3, sixteen Cyrillic letters")
+            << QStringLiteral("WPA2/WPA3") << QStringLiteral("g") << false << QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")
+            << QStringLiteral("wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\n"
+                              "wpa_passphrase=ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")
+            << QStringLiteral("2") << QStringLiteral("WPA-PSK SAE") << QStringLiteral("CCMP")
+            << QStringLiteral("CCMP") << true;
+    }
+
+    void hostapdReadsTheProtection()
+    {
+        QFETCH(QString, protection);
+        QFETCH(QString, typeAP);
+        QFETCH(bool, hidden);
+        QFETCH(QString, passphrase);
+        QFETCH(QString, protectLines);
+        QFETCH(QString, wpa);
+        QFETCH(QString, keyMgmt);
+        QFETCH(QString, groupCipher);
+        QFETCH(QString, rsnPairwise);
+        QFETCH(bool, managementProtection);
+
+        setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan0")},
+                   {QStringLiteral("AP/drive"), QStringLiteral("wired")},
+                   {QStringLiteral("AP/SSID"), QStringLiteral("Judge net")},
+                   {QStringLiteral("AP/TypeAP"), typeAP},
+                   {QStringLiteral("AP/ShowSSID"), hidden ? 2 : 0},
+                   {QStringLiteral("AP/Protection"), protection},
+                   {QStringLiteral("AP/Password"), passphrase}});
+        // The program's own generation from its default mask.
+        const QString generated = CreateConfig(Masks::Hostapd);
+        QVERIFY2(generated.endsWith(QStringLiteral("macaddr_acl=0\n")
+                                    + (hidden ? QStringLiteral("ignore_broadcast_ssid=2\n") : QStringLiteral("\n"))
+                                    + protectLines),
+                 qPrintable(generated));
+
+        // A control interface is added so that hostapd can be asked what it
+        // read; it lives in the test's own folder.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("hostapd.conf"));
+        const QString ctrlDir = dir.filePath(QStringLiteral("ctrl"));
+        QVERIFY(writeFile(path, generated + QStringLiteral("\nctrl_interface=") + ctrlDir + QLatin1Char('\n')));
+
+        const Judgement read = judge(path, ctrlDir);
+        QVERIFY2(read.output.contains(QLatin1String("Configuration file: ") + path), qPrintable(read.output));
+        QVERIFY2(!complained(read.output), qPrintable(read.output));
+        QVERIFY2(read.reached, qPrintable(read.output));
+        QVERIFY2(read.output.contains(QLatin1String("wlan0: interface state UNINITIALIZED->")), qPrintable(read.output));
+        QCOMPARE(read.config.value(QStringLiteral("ssid")), QStringLiteral("Judge net"));
+        QCOMPARE(read.config.value(QStringLiteral("wpa")), wpa);
+        QCOMPARE(read.config.value(QStringLiteral("key_mgmt")), keyMgmt);
+        QCOMPARE(read.config.value(QStringLiteral("group_cipher")), groupCipher);
+        QCOMPARE(read.config.value(QStringLiteral("rsn_pairwise_cipher")), rsnPairwise);
+
+        // Management frame protection shows in the keys set-up makes: an
+        // IGTK only with it. Without a radio the country code is never
+        // confirmed and set-up waits for it forever, so this second reading
+        // leaves out the country line and lets set-up run to its end.
+        QString withoutCountry = generated;
+        withoutCountry.remove(QRegularExpression(QStringLiteral("^country_code=[^\n]*\n"),
+                                                 QRegularExpression::MultilineOption));
+        QVERIFY(withoutCountry != generated);
+        QVERIFY(writeFile(path, withoutCountry));
+        const Judgement setUp = judge(path, ctrlDir, QStringLiteral("wlan0: AP-ENABLED"));
+        QVERIFY2(!complained(setUp.output), qPrintable(setUp.output));
+        QVERIFY2(setUp.reached, qPrintable(setUp.output));
+        QVERIFY2(setUp.output.contains(QLatin1String("GTK - hexdump")), qPrintable(setUp.output));
+        QCOMPARE(setUp.output.contains(QLatin1String("IGTK - hexdump")), managementProtection);
+        // The passphrase is never in hostapd's debug output.
+        QVERIFY(!setUp.output.contains(passphrase));
+    }
+
+    void judgeCatchesABrokenLine_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("unknown key management") << QStringLiteral("wpa_key_mgmt=SAE\n")
+                                                << QStringLiteral("wpa_key_mgmt=SAE3\n");
+        QTest::newRow("misspelt key") << QStringLiteral("sae_password=") << QStringLiteral("sae_pasword=");
+        QTest::newRow("unknown cipher") << QStringLiteral("rsn_pairwise=CCMP\n")
+                                        << QStringLiteral("rsn_pairwise=CCMP-512\n");
+    }
+
+    void judgeCatchesABrokenLine()
+    {
+        // The judge is no pushover: a file one word off is refused, and the
+        // refusal is seen.
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        setValues({{QStringLiteral("AP/drive"), QStringLiteral("wired")},
+                   {QStringLiteral("AP/Protection"), QStringLiteral("WPA3-SAE")},
+                   {QStringLiteral("AP/Password"), QStringLiteral("Judge-pass-42")}});
+        QString text = CreateConfig(Masks::Hostapd);
+        QVERIFY(text.contains(from));
+        text.replace(from, to);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("hostapd.conf"));
+        const QString ctrlDir = dir.filePath(QStringLiteral("ctrl"));
+        QVERIFY(writeFile(path, text + QStringLiteral("\nctrl_interface=") + ctrlDir + QLatin1Char('\n')));
+        const Judgement read = judge(path, ctrlDir);
+        QVERIFY2(complained(read.output), qPrintable(read.output));
+        QVERIFY(!read.reached);
+        QVERIFY(read.config.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostapdProtection)
+#include "tst_hostapd_protection.moc"
