@@ -1,0 +1,63 @@
+#pragma once
+
+// Real stations for hostapd in the sandbox. The simulated link has no radio,
+// so hostapd drives wlan0 with its "wired" driver; with IEEE 802.1X on, that
+// driver takes every client that sends an EAPOL-Start frame as a station, and
+// its control interface lists it as it would list a Wi-Fi station. Only ever
+// used inside the host sandbox.
+
+#include "../HostFixture.h"
+
+#include <QString>
+
+namespace WiredStations {
+
+inline const QString work = QStringLiteral("/tmp/aeriso-stations");
+inline const QString pidFile = QStringLiteral("/tmp/aeriso-stations/hostapd.pid");
+inline const QString controlFolder = QStringLiteral("/run/hostapd");
+
+// hostapd's file for wlan0 with its control interface in /run/hostapd and
+// 802.1X with its own EAP server (one user, never used).
+inline const QByteArray config = "interface=wlan0\n"
+                                 "driver=wired\n"
+                                 "ctrl_interface=/run/hostapd\n"
+                                 "ieee8021x=1\n"
+                                 "eap_server=1\n"
+                                 "eap_user_file=/tmp/aeriso-stations/eap_users\n";
+
+// Starts hostapd on `configPath` (written with `config` first) in the
+// background; true once its control socket is there.
+inline bool startHostapd(const QString &configPath)
+{
+    if (!HostFixture::sh(QStringLiteral("mkdir -p %1 && printf '\"someone\" MD5 \"password\"\\n' > %1/eap_users")
+                             .arg(work))
+        || !HostFixture::writeFile(configPath, config))
+        return false;
+    return HostFixture::sh(QStringLiteral("ip link set wlan0 up && hostapd -B -P %1 %2 >/dev/null")
+                               .arg(pidFile, configPath))
+        && HostFixture::waitFor([] { return QFile::exists(QStringLiteral("/run/hostapd/wlan0")); });
+}
+
+inline bool stopHostapd()
+{
+    return HostFixture::sh(QStringLiteral("[ -f %1 ] && kill $(cat %1); rm -f %1; "
+                                          "for i in $(seq 50); do [ -e /run/hostapd/wlan0 ] || exit 0; sleep 0.1; done")
+                               .arg(pidFile));
+}
+
+// Sends one EAPOL-Start frame from `device` in the client namespace to the
+// 802.1X group address.
+inline bool sendEapolStart(const QString &device)
+{
+    return HostFixture::sh(
+        QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" python3 -c '\n"
+                       "import socket, sys\n"
+                       "s = socket.socket(socket.AF_PACKET, socket.SOCK_RAW)\n"
+                       "s.bind((sys.argv[1], 0))\n"
+                       "own = open(\"/sys/class/net/\" + sys.argv[1] + \"/address\").read().strip()\n"
+                       "s.send(bytes.fromhex(\"0180c2000003\" + own.replace(\":\", \"\") + \"888e\" + \"01010000\"))\n"
+                       "' %1")
+            .arg(device));
+}
+
+} // namespace WiredStations
