@@ -20,7 +20,7 @@ packages=(
     dpkg-dev file lintian desktop-file-utils
     # the sandbox and the tests (zbarimg reads the QR codes back; a private
     # session bus carries the desktop notices)
-    util-linux busybox zbar-tools dbus-daemon
+    util-linux busybox zbar-tools dbus-daemon python3
     # a display for screenshots and window tests
     xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
 )

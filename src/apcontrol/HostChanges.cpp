@@ -3,6 +3,7 @@
 #include "apcontrol/Preflight.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Netfilter.h"
 #include "host/StateFile.h"
 
 #include <arpa/inet.h>
@@ -114,6 +115,30 @@ bool hasAction(const QList<UndoRecord::Change> &changes, const QString &action, 
     return false;
 }
 
+// Whether iptables is the variant that keeps its rules in nf_tables.
+bool iptablesOnNftables()
+{
+    QByteArray version;
+    HostCommand::run(Tools::iptables, {QStringLiteral("-V")}, &version, 256);
+    return version.contains("nf_tables");
+}
+
+// Whether `table` holds nothing but its built-in chains with the policy
+// ACCEPT, as iptables creates it: no rule, no chain of anyone's own.
+bool tableIsEmpty(const QString &table)
+{
+    QByteArray rules;
+    if (HostCommand::run(Tools::iptables, {QStringLiteral("-t"), table, QStringLiteral("-S")}, &rules,
+                         maxPolicyAnswerBytes)
+        != 0)
+        return false;
+    for (const QByteArray &line : rules.split('\n')) {
+        if (!line.isEmpty() && !(line.startsWith("-P ") && line.endsWith(" ACCEPT")))
+            return false;
+    }
+    return true;
+}
+
 QString currentForwarding()
 {
     QByteArray value;
@@ -201,6 +226,10 @@ void HostChanges::addRule(const QString &table, const QString &verb, const QStri
     const QStringList tableArguments = {QStringLiteral("-t"), table};
     if (HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-C")} + rule) == 0)
         return;
+    // A table this rule brings into being is taken away again with it.
+    if (!hasAction(loadOrReport(log), Undo::table, table) && iptablesOnNftables()
+        && Netfilter::ipv4TableExists(table) == false)
+        recordOrReport(UndoRecord::Change{Undo::table, {table}}, log);
     const UndoRecord::Change change = HostChanges::rule(table, rule);
     const bool recorded = recordOrReport(change, log);
     if (HostCommand::run(Tools::iptables, tableArguments + QStringList{verb} + rule) != 0 && recorded)
@@ -271,6 +300,20 @@ void HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
                         .arg(rule.join(QLatin1Char(' '))));
 }
 
+void HostChanges::undoTable(const UndoRecord::Change &change, const Log &log)
+{
+    const QString table = change.arguments.value(0);
+    // Left alone when someone else has put rules or chains into it since.
+    if (Netfilter::ipv4TableExists(table) == true && tableIsEmpty(table)) {
+        QString error;
+        if (!Netfilter::deleteIPv4Table(table, &error)) {
+            log(Type::Error, tr("The empty firewall table \"%1\" could not be removed: %2").arg(table, error));
+            return;
+        }
+    }
+    forget(change, log);
+}
+
 void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
 {
     const QString iface = change.arguments.value(0);
@@ -316,6 +359,8 @@ void HostChanges::undoRulesAndAddresses(const Log &log)
             undoRule(*change, log);
         else if (change->action == Undo::address && change->arguments.size() >= 2)
             undoAddress(*change, log);
+        else if (change->action == Undo::table && change->arguments.size() == 1)
+            undoTable(*change, log);
     }
 }
 

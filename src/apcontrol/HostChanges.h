@@ -80,4 +80,5 @@ public:
 private:
     static void undoRule(const UndoRecord::Change &change, const Log &log);
     static void undoAddress(const UndoRecord::Change &change, const Log &log);
+    static void undoTable(const UndoRecord::Change &change, const Log &log);
 };

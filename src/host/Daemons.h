@@ -122,6 +122,10 @@ inline const QString forwarding = QStringLiteral("forwarding");
 // "A firewall rule was added": the table, then the rule as iptables takes it
 // after -A or -I (chain first).
 inline const QString rule = QStringLiteral("rule");
+// "A firewall table was created by the first rule added to it" (the
+// nf_tables variant of iptables leaves a table it created behind, empty, when
+// its last rule goes): the table's name.
+inline const QString table = QStringLiteral("table");
 // "An address was set on an interface": the interface, the address set
 // (ADDRESS/PREFIX), then each address the interface had before
 // ("ADDRESS/PREFIX" or "ADDRESS/PREFIX brd BROADCAST").

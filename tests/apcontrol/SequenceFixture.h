@@ -112,8 +112,34 @@ inline bool writeWorkingConfigs()
         && HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n");
 }
 
+// Deletes every firewall table of every family, as `nft flush ruleset`
+// does (the sandbox has no nft): one NFT_MSG_DELTABLE for the family
+// NFPROTO_UNSPEC without a name, in a batch, over netfilter's netlink socket.
+inline bool removeAllTables()
+{
+    return HostFixture::sh(QStringLiteral(
+        "python3 - <<'EOF'\n"
+        "import socket, struct, sys\n"
+        "NETLINK_NETFILTER, NFNL_SUBSYS_NFTABLES, NFT_MSG_DELTABLE = 12, 10, 2\n"
+        "BATCH_BEGIN, BATCH_END, NLMSG_ERROR = 0x10, 0x11, 2\n"
+        "REQUEST, ACK = 1, 4\n"
+        "def message(kind, flags, seq, resource):\n"
+        "    body = struct.pack('=BBH', 0, 0, socket.htons(resource))\n"
+        "    return struct.pack('=IHHII', 16 + len(body), kind, flags, seq, 0) + body\n"
+        "s = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, NETLINK_NETFILTER)\n"
+        "s.bind((0, 0))\n"
+        "s.sendto(message(BATCH_BEGIN, REQUEST, 1, NFNL_SUBSYS_NFTABLES)\n"
+        "         + message((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE, REQUEST | ACK, 2, 0)\n"
+        "         + message(BATCH_END, REQUEST, 3, NFNL_SUBSYS_NFTABLES), (0, 0))\n"
+        "reply = s.recv(65536)\n"
+        "kind = struct.unpack('=H', reply[4:6])[0]\n"
+        "error = struct.unpack('=i', reply[16:20])[0]\n"
+        "sys.exit(0 if kind == NLMSG_ERROR and error == 0 else 1)\n"
+        "EOF\n"));
+}
+
 // Everything back as the sandbox started: real scripts, working configs, no
-// daemons, forwarding off, no NAT or FORWARD rules (FORWARD's policy ACCEPT),
+// daemons, forwarding off, no firewall tables at all (a firewall never used),
 // wlan0 down without an address, no stand-ins, no records, no undo record.
 // In the systemd mode also the units as after installation (resetUnits).
 inline bool reset()
@@ -123,9 +149,9 @@ inline bool reset()
         && resetUnits() && endDaemons() && writeWorkingConfigs()
         && HostFixture::sh(QStringLiteral("grep -q ' /proc/sys/net/ipv4/ip_forward ' /proc/self/mounts "
                                           "&& umount /proc/sys/net/ipv4/ip_forward; "
-                                          "sysctl -qw net.ipv4.ip_forward=0 && iptables -t nat -F "
-                                          "&& iptables -F FORWARD && iptables -P FORWARD ACCEPT "
-                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down && rm -rf /run/aeriso"));
+                                          "sysctl -qw net.ipv4.ip_forward=0 "
+                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down && rm -rf /run/aeriso"))
+        && removeAllTables();
 }
 
 // Replaces a daemon's service script with one that only writes down each

@@ -91,32 +91,6 @@ bool prepareHost(const HostBefore &before)
     return HostFixture::sh(script);
 }
 
-// Deletes every firewall table of every family, as `nft flush ruleset`
-// does (the sandbox has no nft): one NFT_MSG_DELTABLE for the family
-// NFPROTO_UNSPEC without a name, in a batch, over netfilter's netlink socket.
-bool removeAllTables()
-{
-    return HostFixture::sh(QStringLiteral(
-        "python3 - <<'EOF'\n"
-        "import socket, struct, sys\n"
-        "NETLINK_NETFILTER, NFNL_SUBSYS_NFTABLES, NFT_MSG_DELTABLE = 12, 10, 2\n"
-        "BATCH_BEGIN, BATCH_END, NLMSG_ERROR = 0x10, 0x11, 2\n"
-        "REQUEST, ACK = 1, 4\n"
-        "def message(kind, flags, seq, resource):\n"
-        "    body = struct.pack('=BBH', 0, 0, socket.htons(resource))\n"
-        "    return struct.pack('=IHHII', 16 + len(body), kind, flags, seq, 0) + body\n"
-        "s = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, NETLINK_NETFILTER)\n"
-        "s.bind((0, 0))\n"
-        "s.sendto(message(BATCH_BEGIN, REQUEST, 1, NFNL_SUBSYS_NFTABLES)\n"
-        "         + message((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE, REQUEST | ACK, 2, 0)\n"
-        "         + message(BATCH_END, REQUEST, 3, NFNL_SUBSYS_NFTABLES), (0, 0))\n"
-        "reply = s.recv(65536)\n"
-        "kind = struct.unpack('=H', reply[4:6])[0]\n"
-        "error = struct.unpack('=i', reply[16:20])[0]\n"
-        "sys.exit(0 if kind == NLMSG_ERROR and error == 0 else 1)\n"
-        "EOF\n"));
-}
-
 QString firewall()
 {
     return HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'"));
@@ -136,14 +110,18 @@ QStringList lines(const QString &text)
 
 // The undo record while the access point is up, as activation writes it on
 // a host as `before` describes, in the order of the changes.
-QString recordWhileUp(const HostBefore &before)
+// On a firewall not in use yet, the nat table comes into being with the NAT
+// rule and is on the record before it.
+QString recordWhileUp(const HostBefore &before, bool firewallInUse = true)
 {
     QStringList record = {
         before.address ? QStringLiteral("address wlan0 192.168.112.1/24 10.9.9.1/24%20brd%2010.9.9.255")
                        : QStringLiteral("address wlan0 192.168.112.1/24"),
         QStringLiteral("forwarding ") + before.forwarding,
-        QStringLiteral("rule nat POSTROUTING -o eth0 -j MASQUERADE"),
     };
+    if (!firewallInUse)
+        record.append(QStringLiteral("table nat"));
+    record.append(QStringLiteral("rule nat POSTROUTING -o eth0 -j MASQUERADE"));
     if (before.drop)
         record += QStringList{
             QStringLiteral("rule filter FORWARD -o wlan0 -d 192.168.112.0/24 -m conntrack --ctstate "
@@ -354,7 +332,7 @@ private:
             : QStringList{QStringLiteral("-P FORWARD ACCEPT")};
         QCOMPARE(lines(HostFixture::output(QStringLiteral("iptables -S FORWARD"))), forward);
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
-        QCOMPARE(undoRecord(), recordWhileUp(before));
+        QCOMPARE(undoRecord(), recordWhileUp(before, firewallInUse));
     }
 
 private slots:
@@ -511,8 +489,9 @@ private slots:
         QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
     }
 
-    // A host whose firewall was never used: no table at all. Afterwards no
-    // rule is left; iptables keeps the tables it made (an empty nat table).
+    // A host whose firewall was never used: no table at all. Afterwards
+    // iptables-save prints nothing again: the nat table the NAT rule brought
+    // into being is gone with the rule.
     void pristineFirewall()
     {
         QVERIFY(removeAllTables());
@@ -530,9 +509,8 @@ private slots:
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
-        const QString after = firewall();
-        qInfo("iptables-save after deactivation on a host without tables:\n%s", qPrintable(after));
-        QCOMPARE(lines(after).filter(QRegularExpression(QStringLiteral("^-A "))), QStringList());
+        // The nat table the NAT rule brought into being went with it.
+        QCOMPARE(firewall(), QString());
         QCOMPARE(lines(forwardingAndInterface()), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }

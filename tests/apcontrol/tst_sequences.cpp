@@ -124,9 +124,11 @@ const QStringList undoneDefaults = {
 };
 
 // The undo record after an activation with the default settings on a host
-// where wlan0 had no address and forwarding was off.
+// where wlan0 had no address, forwarding was off and no rule had ever gone
+// into the nat table (so the table itself came with the rule).
 const QString recordedDefaults = QStringLiteral("address wlan0 192.168.112.1/24\n"
                                                 "forwarding 0\n"
+                                                "table nat\n"
                                                 "rule nat POSTROUTING -o eth0 -j MASQUERADE");
 
 // A run the pre-flight check stopped with `finding`: its error line and
@@ -474,8 +476,12 @@ private slots:
         const QStringList policy = {QStringLiteral("-S"), QStringLiteral("FORWARD")};
         QList<QStringList> expected = {policy, QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
                                                            QStringLiteral("-C")} + rule};
+        // Before adding, iptables' variant is asked: the nf_tables one leaves
+        // an empty table behind, this stand-in names none.
         if (added)
-            expected.append(QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-A")} + rule);
+            expected += QList<QStringList>{{QStringLiteral("-V")},
+                                           QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
+                                                       QStringLiteral("-A")} + rule};
         expected.append(policy);
         QCOMPARE(toolCalls(QStringLiteral("iptables")), expected);
         // Only a rule that was added is on the record.
