@@ -280,7 +280,7 @@ private slots:
         QTest::addColumn<bool>("hidden");
         for (const char *driver : {"nl80211", "wired", "none"})
             for (const char *type : {"b", "g", "n"})
-                for (const char *protection : {"WPA3", "WEP", "None"})
+                for (const char *protection : {"WPA3", "WEP", "None", "WPA3-SAE", "WPA2/WPA3"})
                     for (bool hidden : {false, true})
                         QTest::addRow("%s %s %s%s", driver, type, protection, hidden ? " hidden" : "")
                             << QString::fromLatin1(driver) << QString::fromLatin1(type)
