@@ -4,6 +4,7 @@
 #include "apcontrol/DialogIndicator.h"
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
+#include "app/Notice.h"
 #include "app/Settings.h"
 #include "app/Version.h"
 #include "config/EditorConfig.h"
@@ -16,6 +17,8 @@
 #include "log/LogWriter.h"
 #include "mainwindow/HostAdjust.h"
 #include "mainwindow/Leases.h"
+#include "mainwindow/ShareDialog.h"
+#include "mainwindow/Stations.h"
 #include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
 
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 
@@ -39,6 +43,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->EditorW, &QAction::triggered, this, &MainWindow::on_EditorW_activated);
     connect(ui->OptW, &QAction::triggered, this, &MainWindow::on_OptW_activated);
     connect(ui->Log, &QAction::triggered, this, &MainWindow::on_Log_activated);
+    connect(ui->ShareW, &QAction::triggered, this, &MainWindow::openShareDialog);
+    connect(ui->ShareButton, &QPushButton::clicked, this, &MainWindow::openShareDialog);
     ui->tabWidget->setCurrentIndex(0);
 
     if (store.string(Settings::Key::Version, Settings::Default::VersionMainWindow) != programVersion)
@@ -91,6 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->Log->setIcon(themeIcon(QStringLiteral("applications-system")));
     ui->EditorW->setIcon(themeIcon(QStringLiteral("document-edit")));
     ui->AboutW->setIcon(themeIcon(QStringLiteral("dialog-information")));
+    ui->ShareW->setIcon(themeIcon(QStringLiteral("network-connect")));
 }
 
 MainWindow::~MainWindow()
@@ -388,10 +395,19 @@ static void setCellText(QTableWidget *table, int row, int column, const QString 
     }
 }
 
+// Bounds of one refresh: the whole exchange with hostapd's control socket,
+// which runs on this thread; the part of hostapd's file read (as the options
+// read it); the join and leave lines logged, and the notices sent.
+static constexpr int stationQueryMs = 100;
+static constexpr qint64 hostapdFileBytes = 10240;
+static constexpr int maxLoggedChanges = 50;
+static constexpr int maxNotices = 3;
+
 void MainWindow::ClientPriseUpdate()
 {
     const SettingsStore store;
-    ui->Clients->setHorizontalHeaderLabels({tr("IP"), tr("Connected in"), tr("Device"), tr("Rent to")});
+    ui->Clients->setHorizontalHeaderLabels(
+        {tr("IP"), tr("Connected in"), tr("Device"), tr("Rent to"), tr("Name"), tr("Associated")});
     ui->Clients->verticalHeader()->setVisible(true);
 
     // A lease file that is missing, or no regular file (a FIFO would never
@@ -400,15 +416,34 @@ void MainWindow::ClientPriseUpdate()
     if (!StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content))
         return;
 
+    // The stations hostapd has associated, where its file names a control
+    // interface and the daemon answers there; otherwise unknown, and the
+    // column stays empty.
+    std::optional<QSet<QString>> associated;
+    {
+        QByteArray config;
+        if (StateFile::read(Daemons::Hostapd::configFile, hostapdFileBytes, &config)) {
+            const QString socket = Stations::controlSocket(config);
+            if (!socket.isEmpty()) {
+                if (const auto stations = Stations::associated(socket, stationQueryMs))
+                    associated = QSet<QString>(stations->cbegin(), stations->cend());
+            }
+        }
+    }
+
     // Everything but the cells themselves is worked out first, off the table,
     // each step's input let go as soon as the next has what it needs.
     const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
     std::vector<Leases::ClientRow> rows;
+    std::vector<ClientWatch::Change> changes;
     {
-        const std::vector<Leases::Lease> leases = Leases::parseFile(content);
+        std::vector<Leases::Lease> leases = Leases::parseFile(content);
         content = QByteArray();
         rows = Leases::clientRows(leases, length);
+        changes = m_clientWatch.take(std::move(leases));
     }
+    const QString yes = tr("yes");
+    const QString no = tr("no");
 
     // The table is sized once and filled in one pass, with drawing held back
     // until the end. A cell keeps its item and gets a new text only when its
@@ -426,8 +461,43 @@ void MainWindow::ClientPriseUpdate()
         setCellText(table, row, 1, cells.connected);
         setCellText(table, row, 2, cells.mac);
         setCellText(table, row, 3, cells.end);
+        setCellText(table, row, 4, cells.name);
+        setCellText(table, row, 5,
+                    !associated ? QString() : associated->contains(cells.mac.toLower()) ? yes : no);
     }
     table->setUpdatesEnabled(true);
+
+    announceClients(changes);
+}
+
+void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes)
+{
+    // A lease file replaced by a very different one could name thousands of
+    // changes at once: the first ones are logged, the rest counted, and only
+    // the first few reach the desktop.
+    int logged = 0;
+    int notices = 0;
+    for (const ClientWatch::Change &change : changes) {
+        if (logged == maxLoggedChanges) {
+            LogSystemAppend(EventLog::lineNow(
+                tr("Clients"), tr("Further changes to the client list not logged: %1").arg(changes.size() - size_t(logged)),
+                EventLog::Type::Info));
+            break;
+        }
+        const bool joined = change.kind == ClientWatch::Change::Kind::Joined;
+        const QString name = change.client.name.isEmpty() ? tr("unknown") : ClientWatch::shown(change.client.name);
+        const QString mac = ClientWatch::shown(change.client.mac);
+        const QString ip = ClientWatch::shown(change.client.ip);
+        const QString message = joined ? tr("Client %1 (%2, %3) joined the network").arg(name, mac, ip)
+                                       : tr("Client %1 (%2, %3) left the network").arg(name, mac, ip);
+        LogSystemAppend(EventLog::lineNow(tr("Clients"), message, EventLog::Type::Info));
+        ++logged;
+        if (notices < maxNotices) {
+            Notice::send(joined ? tr("Client joined the network") : tr("Client left the network"),
+                         QStringLiteral("%1\n%2, %3").arg(name, mac, ip), this);
+            ++notices;
+        }
+    }
 }
 
 void MainWindow::on_AboutW_activated()
@@ -446,6 +516,12 @@ void MainWindow::on_Log_activated()
 {
     LogSystem viewer;
     viewer.exec();
+}
+
+void MainWindow::openShareDialog()
+{
+    ShareDialog dialog(nullptr);
+    dialog.exec();
 }
 
 void MainWindow::on_OptW_activated()
@@ -479,7 +555,13 @@ void MainWindow::runSequence(int type)
     // button fitting the new state.
     ui->Activate->setEnabled(false);
     ui->Disactive->setEnabled(false);
+    // The clients list read first after an activation is where the new run's
+    // clients start from: it announces nothing.
+    if (type == 0)
+        m_clientWatch.restart();
     dialog.exec();
+    if (type == 0)
+        m_clientWatch.restart();
 }
 
 void MainWindow::checkFirstLoad()

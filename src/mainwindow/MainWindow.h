@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwindow/ApStatus.h"
+#include "mainwindow/ClientWatch.h"
 #include "mainwindow/Traffic.h"
 
 #include <QMainWindow>
@@ -82,6 +83,9 @@ private:
     void on_EditorW_activated();
     void on_OptW_activated();
     void on_Log_activated();
+    // The menu's Share entry and the button beside the status: the network's
+    // QR code, name and passphrase, in a modal dialog gone once it closes.
+    void openShareDialog();
 
     // Runs sequence `type` (0 activation, 1 deactivation) behind a progress
     // dialog, with both buttons disabled until the status check that follows
@@ -91,6 +95,9 @@ private:
     // On the very first start: stores the options' defaults and the detected
     // interfaces and generates both daemons' configuration files.
     void checkFirstLoad();
+
+    // Logs and announces on the desktop who joined and who left.
+    void announceClients(const std::vector<ClientWatch::Change> &changes);
 
     // Traces, shows and logs the state of the four parts.
     void reportStatus(const ApParts &parts);
@@ -109,6 +116,9 @@ private:
     Traffic::Counters m_traffic;
     std::array<float, 6> m_siValue{};
     std::array<QString, 6> m_siUnit;
+
+    // The clients of the last lease file reading, for join and leave notices.
+    ClientWatch::Watch m_clientWatch;
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;

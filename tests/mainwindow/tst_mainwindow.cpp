@@ -89,7 +89,8 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("identificator") << "identificator" << "QLabel" << "centralWidget" << QRect(10, 5, 341, 31);
+        QTest::newRow("identificator") << "identificator" << "QLabel" << "centralWidget" << QRect(10, 5, 256, 31);
+        QTest::newRow("ShareButton") << "ShareButton" << "QPushButton" << "centralWidget" << QRect(271, 5, 90, 30);
         QTest::newRow("layoutWidget") << "layoutWidget" << "QWidget" << "centralWidget" << QRect(10, 43, 391, 31);
         QTest::newRow("Activate") << "Activate" << "QPushButton" << "layoutWidget" << QRect();
         QTest::newRow("Disactive") << "Disactive" << "QPushButton" << "layoutWidget" << QRect();
@@ -151,7 +152,7 @@ private slots:
         QVERIFY(traffic->verticalHeader()->highlightSections());
 
         auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
-        QCOMPARE(clients->columnCount(), 4);
+        QCOMPARE(clients->columnCount(), 6);
         QCOMPARE(clients->rowCount(), 0);
         QCOMPARE(clients->selectionMode(), QAbstractItemView::NoSelection);
         QCOMPARE(clients->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -174,7 +175,7 @@ private slots:
             return result;
         };
         QCOMPARE(names(window.menuBar()->actions()), (QStringList{"menu", "menu_2", "menuHelp"}));
-        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu"))->actions()), (QStringList{"Log", "Exit"}));
+        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu"))->actions()), (QStringList{"ShareW", "Log", "Exit"}));
         QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu_2"))->actions()),
                  (QStringList{"EditorW", "OptW"}));
         QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menuHelp"))->actions()), QStringList{"AboutW"});
@@ -186,7 +187,7 @@ private slots:
         const QList<QPair<QString, QString>> icons = {
             {"Activate", "system-run"},  {"Disactive", "dialog-close"},    {"Exit", "application-exit"},
             {"OptW", "configure"},       {"Log", "applications-system"}, {"EditorW", "document-edit"},
-            {"AboutW", "dialog-information"}};
+            {"AboutW", "dialog-information"}, {"ShareW", "network-connect"}};
         for (const auto &[name, iconName] : icons) {
             QObject *object = window.findChild<QObject *>(name);
             const QIcon icon = object->property("icon").value<QIcon>();
@@ -225,6 +226,10 @@ private slots:
             {"Clients.h1", "Активен с", "Connection time", "Подключился в"},
             {"Clients.h2", "Устройство", "Device", "Устройство"},
             {"Clients.h3", "Действует до", "End of lease", "Аренда до"},
+            {"Clients.h4", "Имя", "Name", "Имя"},
+            {"Clients.h5", "В сети", "Associated", "В сети"},
+            {"ShareButton", "Поделиться", "Share", "Поделиться"},
+            {"ShareW", "Поделиться сетью", "Share", "Поделиться сетью"},
             {"menu", "Файл", "File", "Файл"},
             {"menu_2", "Настройка", "Options", "Настройки"},
             {"Log", "Журнал", "Logs", "Журнал"},
