@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Takes screenshots of the main window, the options window and the log viewer
-# in English, Chinese and Russian and saves them as
-# doc/screenshots/<window>_<lang>.png (window: mainwindow, options, logviewer;
-# lang: en, zh, ru).
+# Takes screenshots of the main window, the options window, the log viewer and
+# the Share dialog in English, Chinese and Russian and saves them as
+# doc/screenshots/<window>_<lang>.png (window: mainwindow, options, logviewer,
+# share; lang: en, zh, ru).
 #
 # The windows are the program's own, built by tools/screenshots (linked with
 # the program's code) as root inside tools/aeriso-sandbox on a private Xvfb
@@ -62,7 +62,7 @@ for entry in en:1 zh:2 ru:3; do
     ' screenshots "$value" "$driver" "$shots" "$lang"
 done
 
-for window in mainwindow options logviewer; do
+for window in mainwindow options logviewer share; do
     for lang in en zh ru; do
         cp "$shots/${window}_$lang.png" "$dest/"
     done

@@ -1,8 +1,8 @@
 // aeriso-screenshots OUTDIR NAME
 //
-// Builds the main window, the options window and the log viewer as the
-// program does, in the language `Programm/Language` chooses, and saves each as
-// OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
+// Builds the main window, the options window, the log viewer and the Share
+// dialog as the program does, in the language `Programm/Language` chooses, and
+// saves each as OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
 #include "app/Settings.h"
@@ -11,6 +11,7 @@
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ShareDialog.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -139,6 +140,13 @@ int main(int argc, char **argv)
             // status outcome of the start.
             log.resize(qMax(log.width(), 1270), log.height());
             ok = save(log, out.filePath(QStringLiteral("logviewer_%1.png").arg(name))) && ok;
+        }
+        {
+            // The network of the hostapd file the main window's first start
+            // has just generated from the default settings.
+            ShareDialog share;
+            ok = share.hasNetwork() && ok;
+            ok = save(share, out.filePath(QStringLiteral("share_%1.png").arg(name))) && ok;
         }
         window->close();
     }
