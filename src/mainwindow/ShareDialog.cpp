@@ -86,6 +86,10 @@ void ShareDialog::showMessage(const QString &text)
     ui->networkPanel->hide();
     ui->saveButton->setEnabled(false);
     ui->codeLabel->clear();
+    // Only the sentence and the buttons are left: as high as they need at
+    // the form's width.
+    layout()->activate();
+    resize(width(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : sizeHint().height());
 }
 
 bool ShareDialog::eventFilter(QObject *watched, QEvent *event)

@@ -306,6 +306,8 @@ void TestShareDialog::noNetwork()
     QVERIFY(label);
     QVERIFY(label->isVisible());
     QCOMPARE(label->text(), message);
+    // No room kept for a code that is not there.
+    QVERIFY2(dialog.height() < 200, qPrintable(QString::number(dialog.height())));
     auto *code = dialog.findChild<QLabel *>(QStringLiteral("codeLabel"));
     QVERIFY(code);
     QVERIFY(!code->isVisible());
