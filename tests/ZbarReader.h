@@ -7,7 +7,8 @@
 // set (UTF-8, Shift JIS, ISO 8859-1...), and a guess can turn UTF-8 bytes of
 // Chinese text into something else. "-Sbinary" switches that off: the code's
 // bytes come out exactly as stored, without the line feed zbarimg adds after
-// a converted text. "--raw" leaves out the "QR-Code:" prefix.
+// a converted text. "--raw" leaves out the "QR-Code:" prefix. "--nodbus"
+// keeps zbarimg from sending what it read to the system bus.
 
 #include <QByteArray>
 #include <QImage>
@@ -28,7 +29,7 @@ inline Result readFile(const QString &path)
 {
     Result result;
     QProcess zbar;
-    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+    zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("--nodbus"),
                                            QStringLiteral("-Sbinary"), path});
     if (!zbar.waitForStarted(10000) || !zbar.waitForFinished(30000))
         return result;
