@@ -281,6 +281,12 @@ void TestShareDialog::noNetwork_data()
     QTest::newRow("empty") << QStringLiteral("rm -rf /etc/hostapd && mkdir -p /etc/hostapd && "
                                              ": > /etc/hostapd/hostapd.conf")
                            << noName;
+    // A code holds 2331 bytes at most at its error correction level.
+    QTest::newRow("passphrase too long for a code")
+        << QStringLiteral("rm -rf /etc/hostapd && mkdir -p /etc/hostapd && "
+                          "{ printf 'ssid=A\\nwpa=2\\nwpa_passphrase='; head -c 2400 /dev/zero | tr '\\0' 'p'; } "
+                          "> /etc/hostapd/hostapd.conf")
+        << QStringLiteral("The network's name and passphrase are too long for a QR code.");
     // 40960 bytes of comments and then the name: the daemon would take the
     // name, a read that stops at the bound would not see it.
     QTest::newRow("longer than the bound")
