@@ -248,6 +248,40 @@ private slots:
                  QStringList{"4242|Aeriso|aeriso|Client joined the network|unknown\\n02:aa:00:00:00:01, " + ip
                              + "|8000"});
     }
+
+    // A lease file that names many new clients at once (written over by
+    // someone else, say): the first 50 joins are logged, the rest counted in
+    // one line, and only the first three reach the desktop. A name with the
+    // log's field separator is logged with "?" in its place.
+    void manyChangesAtOnce()
+    {
+        QByteArray content = HostFixture::output(QStringLiteral("cat /var/lib/misc/dnsmasq.leases")).toUtf8() + '\n';
+        QStringList expected;
+        for (int i = 1; i <= 60; ++i) {
+            const QString mac = QStringLiteral("02:bb:00:00:00:%1").arg(i, 2, 10, QLatin1Char('0'));
+            const QString ip = QStringLiteral("10.9.0.%1").arg(i);
+            const QString name = i == 1 ? QStringLiteral("bad|name") : QStringLiteral("*");
+            content += QStringLiteral("1797362785 %1 %2 %3 *\n").arg(mac, ip, name).toUtf8();
+            if (i <= 50)
+                expected.append(QStringLiteral("Clients|Client %1 (%2, %3) joined the network|0")
+                                    .arg(i == 1 ? QStringLiteral("bad?name") : QStringLiteral("unknown"), mac, ip));
+        }
+        expected.append(QStringLiteral("Clients|Further changes to the client list not logged: 10|0"));
+        const int linesBefore = int(clientLines().size());
+        const int noticesBefore = int(NoticeBus::Bus::notices().size());
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/var/lib/misc/dnsmasq.leases"), content));
+        QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 63, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), noticesBefore + 3, 10000);
+        QTest::qWait(2500);
+        QCOMPARE(clientLines().mid(linesBefore), expected);
+        // Three helpers run side by side: their notices come in any order.
+        QStringList notices = NoticeBus::Bus::notices().mid(noticesBefore);
+        notices.sort();
+        QCOMPARE(notices, (QStringList{
+                              "4242|Aeriso|aeriso|Client joined the network|bad?name\\n02:bb:00:00:00:01, 10.9.0.1|8000",
+                              "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:02, 10.9.0.2|8000",
+                              "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:03, 10.9.0.3|8000"}));
+    }
 };
 
 QTEST_MAIN(TestClientNotices)
