@@ -567,8 +567,10 @@ private slots:
 
     void timesInLocalTime()
     {
-        QVERIFY(putLog(today(), "Aeriso|" + noon + "|Programm loaded and ready|0\n"));
+        // The zone first: the viewer opens the log of the local date, which
+        // in India is already tomorrow during the last hours of a UTC day.
         const TimeZone india("IST-5:30");
+        QVERIFY(putLog(today(), "Aeriso|" + noon + "|Programm loaded and ready|0\n"));
         Viewer viewer;
         QCOMPARE(viewer.cell(0, 2).toString(), QStringLiteral("17:30:00"));
         QCOMPARE(viewer.cell(0, 2, Qt::ToolTipRole).toString(), today() + QStringLiteral(" 17:30:00"));
