@@ -6,6 +6,7 @@
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/ShareDialog.h"
 #include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -276,6 +278,51 @@ private slots:
             MainWindow window;
         }
         QCOMPARE(SettingsStore().string(Settings::Key::Version), QStringLiteral("1.1.1"));
+    }
+
+    // The menu's Share entry and the button beside the status open the Share
+    // dialog, modal and without a parent; it is gone once closed.
+    void shareOpensTheDialog_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("menu entry") << "ShareW";
+        QTest::newRow("button beside the status") << "ShareButton";
+    }
+    void shareOpensTheDialog()
+    {
+        QFETCH(QString, from);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int opened = 0;
+        bool modal = false;
+        bool parentless = false;
+        QPointer<ShareDialog> seen;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, &tick, [&] {
+            auto *dialog = qobject_cast<ShareDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            ++opened;
+            seen = dialog;
+            modal = dialog->isModal();
+            parentless = dialog->parent() == nullptr;
+            dialog->close();
+        });
+        tick.start(20);
+        QTimer::singleShot(20000, &tick, [] {
+            if (QWidget *modalWidget = QApplication::activeModalWidget())
+                modalWidget->close();
+        });
+        if (auto *action = window.findChild<QAction *>(from))
+            action->trigger();
+        else
+            QTest::mouseClick(window.findChild<QPushButton *>(from), Qt::LeftButton);
+        tick.stop();
+        QCOMPARE(opened, 1);
+        QVERIFY(modal);
+        QVERIFY(parentless);
+        QVERIFY(!seen);
     }
 
     void startAndCloseSteps()
