@@ -11,13 +11,18 @@
 #include "NoticeBus.h"
 #include "WiredStations.h"
 
+#include "apcontrol/DialogIndicator.h"
 #include "app/Settings.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -281,6 +286,51 @@ private slots:
                               "4242|Aeriso|aeriso|Client joined the network|bad?name\\n02:bb:00:00:00:01, 10.9.0.1|8000",
                               "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:02, 10.9.0.2|8000",
                               "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:03, 10.9.0.3|8000"}));
+    }
+
+    // An activation starts the watch afresh: the leases found while it runs
+    // are where the new run's clients start from. The sixty clients above
+    // are gone from the file once the progress dialog is up; the dialog
+    // stays open over several refreshes, and nothing is announced, during
+    // the run or after it.
+    void activationStartsAfresh()
+    {
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        const QByteArray kept = HostFixture::output(QStringLiteral("head -n 3 ") + leases).toUtf8() + '\n';
+        const int linesBefore = int(clientLines().size());
+        const int noticesBefore = int(NoticeBus::Bus::notices().size());
+        QElapsedTimer sinceRewrite;
+        bool dialogSeen = false;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, &tick, [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<DialogIndicator *>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                if (!dialogSeen) {
+                    dialogSeen = true;
+                    QVERIFY(HostFixture::writeFile(leases, kept));
+                    sinceRewrite.start();
+                }
+                auto *close = dialog->findChild<QPushButton *>(QStringLiteral("ExitDialog"));
+                if (close->isEnabled() && !dialog->worker() && sinceRewrite.elapsed() > 2500)
+                    QTest::mouseClick(close, Qt::LeftButton);
+            }
+        });
+        tick.start(20);
+        QTimer::singleShot(90000, &tick, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        auto *activate = m_window->findChild<QPushButton *>(QStringLiteral("Activate"));
+        QVERIFY(activate->isEnabled());
+        QTest::mouseClick(activate, Qt::LeftButton);
+        tick.stop();
+        QVERIFY(dialogSeen);
+        QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 3, 5000);
+        QTest::qWait(2500);
+        QCOMPARE(clientLines().mid(linesBefore), QStringList());
+        QCOMPARE(NoticeBus::Bus::notices().size(), noticesBefore);
     }
 };
 
