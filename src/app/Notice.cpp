@@ -110,6 +110,13 @@ QProcess *send(const QString &summary, const QString &body, QObject *owner)
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/%1").arg(*user));
     environment.insert(QStringLiteral("HOME"), home);
+    // A sanitized build's helper reports as the program does.
+    const QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+        const QString key = QString::fromLatin1(name);
+        if (own.contains(key))
+            environment.insert(key, own.value(key));
+    }
 
     auto *process = new QProcess(owner);
     process->setProgram(helper);

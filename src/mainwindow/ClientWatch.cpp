@@ -1,5 +1,6 @@
 #include "mainwindow/ClientWatch.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace ClientWatch {
@@ -66,16 +67,63 @@ QString shown(const QString &field)
 void Watch::restart()
 {
     m_primed = false;
-    m_last.clear();
+    m_known.clear();
+    m_missing.clear();
 }
 
-std::vector<Change> Watch::take(std::vector<Leases::Lease> leases)
+std::vector<Change> Watch::take(const std::vector<Leases::Lease> &leases)
 {
+    // Each client once, with its first lease.
+    std::vector<Leases::Lease> current;
+    QHash<QString, size_t> currentMacs; // where in `current`
+    currentMacs.reserve(qsizetype(leases.size()));
+    for (const Leases::Lease &lease : leases) {
+        if (lease.mac.isEmpty())
+            continue;
+        const QString mac = lease.mac.toLower();
+        if (currentMacs.contains(mac))
+            continue;
+        currentMacs.insert(mac, current.size());
+        current.push_back(lease);
+    }
     std::vector<Change> changes;
-    if (m_primed)
-        changes = difference(m_last, leases);
-    m_last = std::move(leases);
-    m_primed = true;
+    if (!m_primed) {
+        m_primed = true;
+        m_known = std::move(current);
+        m_missing.clear();
+        return changes;
+    }
+
+    QSet<QString> missing;
+    QSet<QString> gone;
+    for (Change &change : difference(m_known, current)) {
+        const QString mac = change.client.mac.toLower();
+        if (change.kind == Change::Kind::Left && !m_missing.contains(mac)) {
+            missing.insert(mac); // once is no leave yet
+            continue;
+        }
+        if (change.kind == Change::Kind::Left)
+            gone.insert(mac);
+        changes.push_back(std::move(change));
+    }
+
+    // Who is known now: the known clients that are still there, with their
+    // lease as it is now, or missing for the first time, then the new ones.
+    std::vector<Leases::Lease> known;
+    known.reserve(m_known.size() + changes.size());
+    for (Leases::Lease &lease : m_known) {
+        const QString mac = lease.mac.toLower();
+        if (gone.contains(mac))
+            continue;
+        const auto found = currentMacs.constFind(mac);
+        known.push_back(found == currentMacs.cend() ? std::move(lease) : current[*found]);
+    }
+    for (const Change &change : changes) {
+        if (change.kind == Change::Kind::Joined)
+            known.push_back(current[currentMacs.value(change.client.mac.toLower())]);
+    }
+    m_known = std::move(known);
+    m_missing = std::move(missing);
     return changes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Leases.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -40,19 +41,26 @@ std::vector<Change> difference(const std::vector<Leases::Lease> &before, const s
 QString shown(const QString &field);
 
 // Follows the readings of the lease file one after the other. The first
-// reading, and the first after `restart`, only sets what is known and
-// announces nothing.
+// reading, and the first after `restart`, only sets who is known and
+// announces nothing. A client joins in the first reading that has it; it
+// leaves once two readings in a row lack it. dnsmasq rewrites its file in
+// place, so a reading can catch it cut short: a client missing from one
+// reading only has not left.
 class Watch
 {
 public:
-    // Forgets what is known: the next reading announces nothing.
+    // Forgets who is known: the next reading announces nothing.
     void restart();
-    // Takes a new reading and returns what changed since the last one.
-    std::vector<Change> take(std::vector<Leases::Lease> leases);
+    // Takes a new reading and returns who joined and who left.
+    std::vector<Change> take(const std::vector<Leases::Lease> &leases);
 
 private:
     bool m_primed = false;
-    std::vector<Leases::Lease> m_last;
+    // The clients announced (or found at the first reading), in the order
+    // they came, by MAC address in lower case.
+    std::vector<Leases::Lease> m_known;
+    // Known clients the last reading lacked.
+    QSet<QString> m_missing;
 };
 
 } // namespace ClientWatch

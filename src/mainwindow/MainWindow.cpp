@@ -440,7 +440,7 @@ void MainWindow::ClientPriseUpdate()
         std::vector<Leases::Lease> leases = Leases::parseFile(content);
         content = QByteArray();
         rows = Leases::clientRows(leases, length);
-        changes = m_clientWatch.take(std::move(leases));
+        changes = m_clientWatch.take(leases);
     }
     const QString yes = tr("yes");
     const QString no = tr("no");

@@ -23,11 +23,6 @@ Leases::Lease lease(const char *mac, const char *ip, const char *name = "")
     return result;
 }
 
-Change change(Kind kind, const char *mac, const char *ip, const char *name = "")
-{
-    return {kind, {QString::fromUtf8(mac), QString::fromUtf8(ip), QString::fromUtf8(name)}};
-}
-
 // "+mac ip name" for a join, "-mac ip name" for a leave: readable failures.
 QStringList texts(const std::vector<Change> &changes)
 {
@@ -98,27 +93,82 @@ private slots:
     }
 
     // The first reading, and the first after a restart (an activation),
-    // announce nothing; the ones between announce each change once.
-    void watchAnnouncesFromTheSecondReading()
+    // announce nothing. A join is announced at the first reading that has
+    // the client, a leave at the second reading in a row that lacks it; each
+    // once.
+    void watchAnnouncesEachChangeOnce()
     {
         ClientWatch::Watch watch;
         const Leases::Lease phone = lease("aa:00:00:00:00:01", "192.168.112.10", "phone");
         const Leases::Lease laptop = lease("aa:00:00:00:00:02", "192.168.112.11", "laptop");
         QVERIFY(watch.take({phone, laptop}).empty());
         QVERIFY(watch.take({phone, laptop}).empty());
-        std::vector<Change> changes = watch.take({phone});
-        QCOMPARE(changes.size(), size_t(1));
-        QVERIFY(changes[0] == change(Kind::Left, "aa:00:00:00:00:02", "192.168.112.11", "laptop"));
+        QVERIFY(watch.take({phone}).empty()); // missing once: not yet
+        QCOMPARE(texts(watch.take({phone})), QStringList{"-aa:00:00:00:00:02 192.168.112.11 laptop"});
         QVERIFY(watch.take({phone}).empty()); // said once
-        changes = watch.take({phone, laptop});
-        QCOMPARE(changes.size(), size_t(1));
-        QVERIFY(changes[0] == change(Kind::Joined, "aa:00:00:00:00:02", "192.168.112.11", "laptop"));
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"+aa:00:00:00:00:02 192.168.112.11 laptop"});
+        QVERIFY(watch.take({phone, laptop}).empty());
 
         watch.restart();
         QVERIFY(watch.take({}).empty()); // everyone gone, but this reading is a first one
-        changes = watch.take({laptop});
-        QCOMPARE(changes.size(), size_t(1));
-        QCOMPARE(changes[0].kind, Kind::Joined);
+        QVERIFY(watch.take({}).empty());
+        QCOMPARE(texts(watch.take({laptop})), QStringList{"+aa:00:00:00:00:02 192.168.112.11 laptop"});
+    }
+
+    // dnsmasq rewrites its file in place: a reading that catches it empty or
+    // cut short, followed by a whole one, announces nothing.
+    void readingCutShortAnnouncesNothing()
+    {
+        ClientWatch::Watch watch;
+        const LeaseList all{lease("aa:00:00:00:00:01", "10.0.0.1"), lease("aa:00:00:00:00:02", "10.0.0.2"),
+                            lease("aa:00:00:00:00:03", "10.0.0.3")};
+        QVERIFY(watch.take(all).empty());
+        QVERIFY(watch.take({}).empty());
+        QVERIFY(watch.take(all).empty());
+        QVERIFY(watch.take({all[0]}).empty());
+        QVERIFY(watch.take(all).empty());
+        QVERIFY(watch.take(all).empty());
+        // Missing twice, but not in a row: still there.
+        QVERIFY(watch.take({all[0], all[1]}).empty());
+        QVERIFY(watch.take(all).empty());
+        QVERIFY(watch.take({all[0], all[1]}).empty());
+        QCOMPARE(texts(watch.take({all[0], all[1]})), QStringList{"-aa:00:00:00:00:03 10.0.0.3 "});
+    }
+
+    // A client leaves with the address and name it had last.
+    void leaveTellsTheLastLease()
+    {
+        ClientWatch::Watch watch;
+        QVERIFY(watch.take({lease("aa:00:00:00:00:01", "10.0.0.1", "old")}).empty());
+        QVERIFY(watch.take({lease("AA:00:00:00:00:01", "10.0.0.9", "new")}).empty());
+        QVERIFY(watch.take({}).empty());
+        QCOMPARE(texts(watch.take({})), QStringList{"-AA:00:00:00:00:01 10.0.0.9 new"});
+    }
+
+    // A client missing once before a restart is not known after it.
+    void restartForgetsTheMissing()
+    {
+        ClientWatch::Watch watch;
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "10.0.0.1");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "10.0.0.2");
+        QVERIFY(watch.take({phone, laptop}).empty());
+        QVERIFY(watch.take({phone}).empty());
+        watch.restart();
+        QVERIFY(watch.take({phone}).empty());
+        QVERIFY(watch.take({phone}).empty());
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"+aa:00:00:00:00:02 10.0.0.2 "});
+    }
+
+    // Within one reading a MAC counts once, in any letter case; leases
+    // without one are no client.
+    void watchCountsEachMacOnce()
+    {
+        ClientWatch::Watch watch;
+        QVERIFY(watch.take({}).empty());
+        QCOMPARE(texts(watch.take({lease("aa:00:00:00:00:05", "10.0.0.5", "first"),
+                                   lease("AA:00:00:00:00:05", "10.0.0.6", "second"), lease("", "10.0.0.7")})),
+                 QStringList{"+aa:00:00:00:00:05 10.0.0.5 first"});
+        QVERIFY(watch.take({lease("AA:00:00:00:00:05", "10.0.0.5")}).empty());
     }
 
     void shown_data()
