@@ -437,7 +437,7 @@ void MainWindow::ClientPriseUpdate()
     std::vector<Leases::ClientRow> rows;
     std::vector<ClientWatch::Change> changes;
     {
-        std::vector<Leases::Lease> leases = Leases::parseFile(content);
+        const std::vector<Leases::Lease> leases = Leases::parseFile(content);
         content = QByteArray();
         rows = Leases::clientRows(leases, length);
         changes = m_clientWatch.take(leases);
@@ -479,9 +479,9 @@ void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes
     int notices = 0;
     for (const ClientWatch::Change &change : changes) {
         if (logged == maxLoggedChanges) {
+            const QString count = QString::number(changes.size() - size_t(logged));
             LogSystemAppend(EventLog::lineNow(
-                tr("Clients"), tr("Further changes to the client list not logged: %1").arg(changes.size() - size_t(logged)),
-                EventLog::Type::Info));
+                tr("Clients"), tr("Further changes to the client list not logged: %1").arg(count), EventLog::Type::Info));
             break;
         }
         const bool joined = change.kind == ClientWatch::Change::Kind::Joined;
