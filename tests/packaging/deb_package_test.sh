@@ -43,7 +43,8 @@ synopsis=${description%%$'\n'*}
 depends=$(field Depends)
 names=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
 for name in hostapd dnsmasq net-tools iptables procps pkexec \
-            libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
+            libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libnl-3-200 libnl-genl-3-200 libqrencode4 \
+            libc6 libstdc++6; do
     [[ $names == *" $name "* ]] || fail "Depends lacks $name: $depends"
 done
 # Each Qt library with a version bound from its symbols file.
@@ -55,6 +56,7 @@ done
 listing=$(dpkg-deb -c "$deb")
 expected_files=(
     ./usr/bin/aeriso
+    ./usr/libexec/aeriso/aeriso-notify
     ./usr/share/applications/aeriso.desktop
     ./usr/share/doc/aeriso/changelog.gz
     ./usr/share/doc/aeriso/copyright
@@ -80,7 +82,11 @@ while read -r perms owner _ _ _ path _; do
     [[ $path == ./usr/* || $path == ./ ]] || fail "$path lies outside /usr"
     case $perms in
         d*) [[ $perms == drwxr-xr-x ]] || fail "folder $path has mode $perms" ;;
-        *) if [[ $path == ./usr/bin/aeriso ]]; then want_perms=-rwxr-xr-x; else want_perms=-rw-r--r--; fi
+        *) if [[ $path == ./usr/bin/aeriso || $path == ./usr/libexec/aeriso/aeriso-notify ]]; then
+               want_perms=-rwxr-xr-x
+           else
+               want_perms=-rw-r--r--
+           fi
            [[ $perms == "$want_perms" ]] || fail "$path has mode $perms, expected $want_perms" ;;
     esac
 done <<<"$listing"
@@ -103,7 +109,9 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
     "$tree/usr/share/doc/aeriso/copyright" || fail "the copyright file has no Format line"
 # The program is stripped: no debugging sections left.
 if command -v readelf >/dev/null; then
-    ! readelf -S --wide "$tree/usr/bin/aeriso" | grep -q '\.debug_' || fail "usr/bin/aeriso keeps debugging sections"
+    for program in usr/bin/aeriso usr/libexec/aeriso/aeriso-notify; do
+        ! readelf -S --wide "$tree/$program" | grep -q '\.debug_' || fail "$program keeps debugging sections"
+    done
 fi
 rm -rf -- "$tree"
 

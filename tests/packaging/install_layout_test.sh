@@ -58,6 +58,9 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     at="$root$prefix"
 
     [[ -f $at/bin/aeriso && -x $at/bin/aeriso ]] || fail "prefix $prefix: no program at $prefix/bin/aeriso"
+    # The notice helper lies where the program looks for it: ../libexec/aeriso.
+    [[ -f $at/libexec/aeriso/aeriso-notify && -x $at/libexec/aeriso/aeriso-notify ]] ||
+        fail "prefix $prefix: no notice helper at $prefix/libexec/aeriso/aeriso-notify"
 
     entry="$at/share/applications/aeriso.desktop"
     if [[ ! -f $entry ]]; then
