@@ -312,11 +312,11 @@
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>The firewall rule "%1" could not be removed.</translation>
+        <translation>The firewall rule &quot;%1&quot; could not be removed.</translation>
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
-        <translation>The firewall rule "%1" added for the access point has been removed.</translation>
+        <translation>The firewall rule &quot;%1&quot; added for the access point has been removed.</translation>
     </message>
     <message>
         <source>The address %1 set on %2 for the access point has been removed.</source>
@@ -329,6 +329,10 @@
     <message>
         <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
         <translation>IP forwarding has been switched off again, as it was before the access point was activated.</translation>
+    </message>
+    <message>
+        <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
+        <translation>The empty firewall table "%1" could not be removed: %2</translation>
     </message>
 </context>
 <context>
@@ -609,7 +613,67 @@
     </message>
     <message>
         <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
-        <translation>An earlier run left the access point's changes to the host in place; deactivation or closing the program puts them back.</translation>
+        <translation>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</translation>
+    </message>
+    <message>
+        <source>Поделиться</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>В сети</source>
+        <translation>Associated</translation>
+    </message>
+    <message>
+        <source>Поделиться сетью</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Associated</source>
+        <translation>Associated</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Further changes to the client list not logged: %1</source>
+        <translation>Further changes to the client list not logged: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) joined the network</source>
+        <translation>Client %1 (%2, %3) joined the network</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) left the network</source>
+        <translation>Client %1 (%2, %3) left the network</translation>
+    </message>
+    <message>
+        <source>Client joined the network</source>
+        <translation>Client joined the network</translation>
+    </message>
+    <message>
+        <source>Client left the network</source>
+        <translation>Client left the network</translation>
     </message>
 </context>
 <context>
@@ -858,6 +922,18 @@
         <source>1</source>
         <translation>1</translation>
     </message>
+    <message>
+        <source>WPA/WPA2</source>
+        <translation>WPA/WPA2</translation>
+    </message>
+    <message>
+        <source>WPA3-SAE</source>
+        <translation>WPA3-SAE</translation>
+    </message>
+    <message>
+        <source>WPA2/WPA3</source>
+        <translation>WPA2/WPA3</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -907,7 +983,7 @@
     </message>
     <message>
         <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
-        <translation>The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</translation>
+        <translation>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</translation>
     </message>
 </context>
 <context>
@@ -985,6 +1061,101 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>The access rights of %1 could not be narrowed: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareDialog</name>
+    <message>
+        <source>Share the network</source>
+        <translation>Share the network</translation>
+    </message>
+    <message>
+        <source>Scan the code with a phone or tablet to join the network.</source>
+        <translation>Scan the code with a phone or tablet to join the network.</translation>
+    </message>
+    <message>
+        <source>Network name:</source>
+        <translation>Network name:</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Security:</translation>
+    </message>
+    <message>
+        <source>Passphrase:</source>
+        <translation>Passphrase:</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>The network is hidden: the code tells the device to look for it by name.</source>
+        <translation>The network is hidden: the code tells the device to look for it by name.</translation>
+    </message>
+    <message>
+        <source>Save as PNG...</source>
+        <translation>Save as PNG...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 cannot be read, so there is no network to share.</source>
+        <translation>The access point's file %1 cannot be read, so there is no network to share.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 is too long to be read whole, so its network cannot be shown for sure.</source>
+        <translation>The access point's file %1 is too long to be read whole, so its network cannot be shown for sure.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 names no network, so there is nothing to share.</source>
+        <translation>The access point's file %1 names no network, so there is nothing to share.</translation>
+    </message>
+    <message>
+        <source>The network&apos;s name and passphrase are too long for a QR code.</source>
+        <translation>The network's name and passphrase are too long for a QR code.</translation>
+    </message>
+    <message>
+        <source>WPA</source>
+        <translation>WPA</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>None, an open network</source>
+        <translation>None, an open network</translation>
+    </message>
+    <message>
+        <source>there is no code to save</source>
+        <translation>there is no code to save</translation>
+    </message>
+    <message>
+        <source>the picture could not be written</source>
+        <translation>the picture could not be written</translation>
+    </message>
+    <message>
+        <source>Save the QR code</source>
+        <translation>Save the QR code</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG pictures (*.png)</translation>
+    </message>
+    <message>
+        <source>Save as PNG</source>
+        <translation>Save as PNG</translation>
+    </message>
+    <message>
+        <source>The QR code could not be saved to %1: %2.</source>
+        <translation>The QR code could not be saved to %1: %2.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 <context>

@@ -312,11 +312,11 @@
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>Не удалось удалить правило брандмауэра "%1".</translation>
+        <translation>Не удалось удалить правило брандмауэра &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
-        <translation>Правило брандмауэра "%1", добавленное для точки доступа, удалено.</translation>
+        <translation>Правило брандмауэра &quot;%1&quot;, добавленное для точки доступа, удалено.</translation>
     </message>
     <message>
         <source>The address %1 set on %2 for the access point has been removed.</source>
@@ -329,6 +329,10 @@
     <message>
         <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
         <translation>IP-пересылка снова выключена, как было до активации точки доступа.</translation>
+    </message>
+    <message>
+        <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
+        <translation>Не удалось удалить пустую таблицу брандмауэра "%1": %2</translation>
     </message>
 </context>
 <context>
@@ -611,6 +615,66 @@
         <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
         <translation>Предыдущий запуск оставил изменения системы, сделанные для точки доступа; деактивация или закрытие программы вернёт всё как было.</translation>
     </message>
+    <message>
+        <source>Поделиться</source>
+        <translation>Поделиться</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>В сети</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Поделиться сетью</source>
+        <translation>Поделиться сетью</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Associated</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>да</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Клиенты</translation>
+    </message>
+    <message>
+        <source>Further changes to the client list not logged: %1</source>
+        <translation>Другие изменения списка клиентов не записаны: %1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестно</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) joined the network</source>
+        <translation>Клиент %1 (%2, %3) подключился к сети</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) left the network</source>
+        <translation>Клиент %1 (%2, %3) покинул сеть</translation>
+    </message>
+    <message>
+        <source>Client joined the network</source>
+        <translation>Клиент подключился к сети</translation>
+    </message>
+    <message>
+        <source>Client left the network</source>
+        <translation>Клиент покинул сеть</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -858,6 +922,18 @@
         <source>1</source>
         <translation>1</translation>
     </message>
+    <message>
+        <source>WPA/WPA2</source>
+        <translation>WPA/WPA2</translation>
+    </message>
+    <message>
+        <source>WPA3-SAE</source>
+        <translation>WPA3-SAE</translation>
+    </message>
+    <message>
+        <source>WPA2/WPA3</source>
+        <translation>WPA2/WPA3</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -985,6 +1061,101 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>Не удалось ограничить права доступа к %1: %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ShareDialog</name>
+    <message>
+        <source>Share the network</source>
+        <translation>Поделиться сетью</translation>
+    </message>
+    <message>
+        <source>Scan the code with a phone or tablet to join the network.</source>
+        <translation>Отсканируйте код телефоном или планшетом, чтобы подключиться к сети.</translation>
+    </message>
+    <message>
+        <source>Network name:</source>
+        <translation>Имя сети:</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>Защита:</translation>
+    </message>
+    <message>
+        <source>Passphrase:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>The network is hidden: the code tells the device to look for it by name.</source>
+        <translation>Сеть скрыта: код сообщает устройству, что её нужно искать по имени.</translation>
+    </message>
+    <message>
+        <source>Save as PNG...</source>
+        <translation>Сохранить как PNG...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 cannot be read, so there is no network to share.</source>
+        <translation>Не удаётся прочитать файл точки доступа %1, поэтому нет сети, которой можно поделиться.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 is too long to be read whole, so its network cannot be shown for sure.</source>
+        <translation>Файл точки доступа %1 слишком длинный, чтобы прочитать его целиком, поэтому его сеть нельзя показать достоверно.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 names no network, so there is nothing to share.</source>
+        <translation>В файле точки доступа %1 не указана сеть, поэтому делиться нечем.</translation>
+    </message>
+    <message>
+        <source>The network&apos;s name and passphrase are too long for a QR code.</source>
+        <translation>Имя сети и пароль слишком длинные для QR-кода.</translation>
+    </message>
+    <message>
+        <source>WPA</source>
+        <translation>WPA</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>None, an open network</source>
+        <translation>Нет, открытая сеть</translation>
+    </message>
+    <message>
+        <source>there is no code to save</source>
+        <translation>нет кода для сохранения</translation>
+    </message>
+    <message>
+        <source>the picture could not be written</source>
+        <translation>не удалось записать изображение</translation>
+    </message>
+    <message>
+        <source>Save the QR code</source>
+        <translation>Сохранить QR-код</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>Изображения PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Save as PNG</source>
+        <translation>Сохранить как PNG</translation>
+    </message>
+    <message>
+        <source>The QR code could not be saved to %1: %2.</source>
+        <translation>Не удалось сохранить QR-код в %1: %2.</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
     </message>
 </context>
 <context>

@@ -312,11 +312,11 @@
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>无法删除防火墙规则 "%1"。</translation>
+        <translation>无法删除防火墙规则 &quot;%1&quot;。</translation>
     </message>
     <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
-        <translation>为接入点添加的防火墙规则 "%1" 已删除。</translation>
+        <translation>为接入点添加的防火墙规则 &quot;%1&quot; 已删除。</translation>
     </message>
     <message>
         <source>The address %1 set on %2 for the access point has been removed.</source>
@@ -329,6 +329,10 @@
     <message>
         <source>IP forwarding has been switched off again, as it was before the access point was activated.</source>
         <translation>IP 转发已重新关闭，与接入点激活前一致。</translation>
+    </message>
+    <message>
+        <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
+        <translation>无法删除空的防火墙表 "%1"：%2</translation>
     </message>
 </context>
 <context>
@@ -611,6 +615,66 @@
         <source>An earlier run left the access point&apos;s changes to the host in place; deactivation or closing the program puts them back.</source>
         <translation>上一次运行留下了为接入点对主机所做的更改；停用或关闭程序会将其恢复。</translation>
     </message>
+    <message>
+        <source>Поделиться</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>В сети</source>
+        <translation>已关联</translation>
+    </message>
+    <message>
+        <source>Поделиться сетью</source>
+        <translation>分享网络</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Associated</source>
+        <translation>已关联</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <source>Further changes to the client list not logged: %1</source>
+        <translation>未记录的其他客户端列表变化：%1</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) joined the network</source>
+        <translation>客户端 %1（%2，%3）已加入网络</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) left the network</source>
+        <translation>客户端 %1（%2，%3）已离开网络</translation>
+    </message>
+    <message>
+        <source>Client joined the network</source>
+        <translation>客户端已加入网络</translation>
+    </message>
+    <message>
+        <source>Client left the network</source>
+        <translation>客户端已离开网络</translation>
+    </message>
 </context>
 <context>
     <name>OptionsWindow</name>
@@ -858,6 +922,18 @@
         <source>1</source>
         <translation>1</translation>
     </message>
+    <message>
+        <source>WPA/WPA2</source>
+        <translation>WPA/WPA2</translation>
+    </message>
+    <message>
+        <source>WPA3-SAE</source>
+        <translation>WPA3-SAE</translation>
+    </message>
+    <message>
+        <source>WPA2/WPA3</source>
+        <translation>WPA2/WPA3</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -985,6 +1061,101 @@
     <message>
         <source>The access rights of %1 could not be narrowed: %2.</source>
         <translation>无法收紧 %1 的访问权限：%2。</translation>
+    </message>
+</context>
+<context>
+    <name>ShareDialog</name>
+    <message>
+        <source>Share the network</source>
+        <translation>分享网络</translation>
+    </message>
+    <message>
+        <source>Scan the code with a phone or tablet to join the network.</source>
+        <translation>用手机或平板电脑扫描此二维码即可连接网络。</translation>
+    </message>
+    <message>
+        <source>Network name:</source>
+        <translation>网络名称：</translation>
+    </message>
+    <message>
+        <source>Security:</source>
+        <translation>安全性：</translation>
+    </message>
+    <message>
+        <source>Passphrase:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>显示</translation>
+    </message>
+    <message>
+        <source>The network is hidden: the code tells the device to look for it by name.</source>
+        <translation>这是隐藏网络：二维码会让设备按名称查找它。</translation>
+    </message>
+    <message>
+        <source>Save as PNG...</source>
+        <translation>另存为 PNG...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 cannot be read, so there is no network to share.</source>
+        <translation>无法读取接入点的文件 %1，因此没有可分享的网络。</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 is too long to be read whole, so its network cannot be shown for sure.</source>
+        <translation>接入点的文件 %1 太长，无法完整读取，因此无法确切显示其网络。</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s file %1 names no network, so there is nothing to share.</source>
+        <translation>接入点的文件 %1 中没有指定网络，因此没有可分享的内容。</translation>
+    </message>
+    <message>
+        <source>The network&apos;s name and passphrase are too long for a QR code.</source>
+        <translation>网络名称和密码太长，无法生成二维码。</translation>
+    </message>
+    <message>
+        <source>WPA</source>
+        <translation>WPA</translation>
+    </message>
+    <message>
+        <source>WEP</source>
+        <translation>WEP</translation>
+    </message>
+    <message>
+        <source>None, an open network</source>
+        <translation>无，开放网络</translation>
+    </message>
+    <message>
+        <source>there is no code to save</source>
+        <translation>没有可保存的二维码</translation>
+    </message>
+    <message>
+        <source>the picture could not be written</source>
+        <translation>无法写入图片</translation>
+    </message>
+    <message>
+        <source>Save the QR code</source>
+        <translation>保存二维码</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 图片 (*.png)</translation>
+    </message>
+    <message>
+        <source>Save as PNG</source>
+        <translation>另存为 PNG</translation>
+    </message>
+    <message>
+        <source>The QR code could not be saved to %1: %2.</source>
+        <translation>无法将二维码保存到 %1：%2。</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
