@@ -54,6 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::require(lease->stamp == 0 || writesNumber(words.at(0), lease->stamp),
                   "a time stamp is the number written in the first word");
 
+    // The host name is the fourth word, if any, unless the server wrote "*"
+    // for a client that gave none: never "*", never a blank, and never a line
+    // feed from a line that holds none.
+    Fuzz::require(lease->name != QLatin1String("*"), "the host name is never \"*\"");
+    Fuzz::require(!lease->name.contains(QLatin1Char(' ')), "the host name has no blank");
+    if (!line.contains('\n'))
+        Fuzz::require(!lease->name.contains(QLatin1Char('\n')), "the host name has no line feed");
+    if (words.size() < 4 || words.at(3) == "*")
+        Fuzz::require(lease->name.isEmpty(), "no host name without a fourth word other than \"*\"");
+    else
+        Fuzz::require(lease->name == QString::fromUtf8(words.at(3)), "the host name is the fourth word");
+
     // The times the client list shows, for each lease length and for none.
     for (int choice = -1; choice <= 6; ++choice) {
         const qint64 length = Leases::leaseSeconds(choice);
