@@ -5,6 +5,7 @@
 #include "host/Daemons.h"
 #include "host/Netfilter.h"
 #include "host/StateFile.h"
+#include "mainwindow/StatusProbe.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -19,7 +20,7 @@ namespace Tools = Daemons::ApControl;
 
 namespace {
 
-// `iptables -S FORWARD` starts with the policy line; the rules are not needed.
+// `iptables -t TABLE -S` of a table the program created: its policy lines.
 constexpr qint64 maxPolicyAnswerBytes = 4096;
 
 std::optional<quint32> parseIPv4(const QString &dotted)
@@ -139,13 +140,14 @@ bool tableIsEmpty(const QString &table)
     return true;
 }
 
+// Forwarding's value as the record keeps it, or empty when the switch
+// cannot be read.
 QString currentForwarding()
 {
     QByteArray value;
-    if (!StateFile::read(Daemons::Kernel::ipForward, StateFile::smallFileBytes, &value))
+    if (!StateFile::read(Daemons::Kernel::ipForward, Daemons::Kernel::maxStateFileChars, &value))
         return {};
-    value = value.trimmed();
-    return (value == "0" || value == "1") ? QString::fromLatin1(value) : QString();
+    return ProbeText::forwardingOn(value) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 } // namespace
@@ -249,10 +251,7 @@ void HostChanges::recordAddress(const QString &iface, const QString &address, co
 
 void HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
 {
-    QByteArray rules;
-    HostCommand::run(Tools::iptables, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, &rules,
-                     maxPolicyAnswerBytes);
-    if (!Preflight::forwardPolicyDrops(rules) || subnet.isEmpty())
+    if (subnet.isEmpty() || !Preflight::hostForwardPolicyDrops())
         return;
     // Inserted at the top, ahead of the rules that lead to the drop; the
     // answers' rule first, so that the clients' rule ends up above it.

@@ -419,14 +419,18 @@ void Preflight::checkUplink(const QString &uplink, QList<Finding> *findings)
         findings->append({Severity::Warning, noDefaultRouteText(uplink)});
 }
 
-void Preflight::checkForwardPolicy(const QString &iface, QList<Finding> *findings)
+bool Preflight::hostForwardPolicyDrops()
 {
     QByteArray rules;
-    // Without iptables (or without a kernel firewall) nothing is printed and
-    // nothing is said.
+    // Without iptables (or without a kernel firewall) nothing is printed.
     HostCommand::run(Daemons::ApControl::iptables, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, &rules,
                      maxIptablesBytes);
-    if (forwardPolicyDrops(rules))
+    return forwardPolicyDrops(rules);
+}
+
+void Preflight::checkForwardPolicy(const QString &iface, QList<Finding> *findings)
+{
+    if (hostForwardPolicyDrops())
         findings->append({Severity::Warning, forwardDropText(iface)});
 }
 

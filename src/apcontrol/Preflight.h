@@ -68,6 +68,8 @@ public:
 
     // True when `iptables -S FORWARD` printed "-P FORWARD DROP" as its first line.
     static bool forwardPolicyDrops(const QByteArray &iptablesRules);
+    // forwardPolicyDrops for what the host's iptables prints now.
+    static bool hostForwardPolicyDrops();
     // True when the routing table (/proc/net/route) has an active default
     // route through `iface`.
     static bool hasDefaultRoute(const QByteArray &routeTable, const QString &iface);

@@ -1,5 +1,7 @@
 #include "config/WifiQr.h"
 
+#include "config/HostapdFile.h"
+
 #include <qrencode.h>
 
 #include <algorithm>
@@ -116,9 +118,8 @@ QString payload(Security security, const QString &ssid, const QString &passphras
 
 bool fromHostapdConfig(const QByteArray &config, Network *network)
 {
-    // hostapd reads the file line by line: a line starting with "#" is a
-    // comment, the key is everything before the first "=" exactly as written,
-    // the value everything after it; a later line overrides an earlier one.
+    // Read as hostapd reads it (HostapdFile); a later line overrides an
+    // earlier one.
     QByteArray ssid;
     bool haveSsid = false;
     int wpa = 0;
@@ -129,14 +130,7 @@ bool fromHostapdConfig(const QByteArray &config, Network *network)
     int wepDefault = 0;
     bool hidden = false;
 
-    for (const QByteArray &line : config.split('\n')) {
-        if (line.isEmpty() || line.startsWith('#'))
-            continue;
-        const qsizetype eq = line.indexOf('=');
-        if (eq < 0)
-            continue;
-        const QByteArray key = line.left(eq);
-        const QByteArray value = line.mid(eq + 1);
+    HostapdFile::forEachSetting(config, [&](QByteArrayView key, const QByteArray &value) {
         if (key == "ssid") {
             if (!value.isEmpty() && value.size() <= maxSsidBytes) {
                 ssid = value;
@@ -172,7 +166,8 @@ bool fromHostapdConfig(const QByteArray &config, Network *network)
             const int mode = value.trimmed().toInt();
             hidden = mode == 1 || mode == 2;
         }
-    }
+        return true;
+    });
     if (!haveSsid)
         return false;
 

@@ -1,5 +1,7 @@
 #include "mainwindow/Stations.h"
 
+#include "config/HostapdFile.h"
+
 #include <QDeadlineTimer>
 #include <QList>
 #include <QSet>
@@ -18,16 +20,10 @@ QString controlSocket(const QByteArray &config)
 {
     QByteArray folder;
     QByteArray iface;
-    for (const QByteArray &line : config.split('\n')) {
-        if (line.startsWith('#'))
-            continue;
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0)
-            continue;
-        const QByteArrayView key = QByteArrayView(line).first(equals);
-        const QByteArray value = line.mid(equals + 1);
+    HostapdFile::forEachSetting(config, [&](QByteArrayView key, const QByteArray &value) {
+        // A "bss=" line starts the settings of a further network.
         if (key == "bss")
-            break;
+            return false;
         if (key == "interface") {
             iface = value;
         } else if (key == "ctrl_interface") {
@@ -39,7 +35,8 @@ QString controlSocket(const QByteArray &config)
                     folder.truncate(group);
             }
         }
-    }
+        return true;
+    });
     if (folder.isEmpty() || iface.isEmpty())
         return QString();
     return QString::fromUtf8(folder + '/' + iface);
