@@ -21,6 +21,9 @@ packages=(
     # the sandbox and the tests (zbarimg reads the QR codes back; a private
     # session bus carries the desktop notices)
     util-linux busybox zbar-tools dbus-daemon python3
+    # a desktop's network manager and firewalls, run for real inside the
+    # sandbox (tools/sandbox/networkmanager.sh, firewalld.sh, ufw.sh)
+    network-manager firewalld ufw nftables
     # a display for screenshots and window tests
     xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
 )
