@@ -1,7 +1,9 @@
 #include "apcontrol/ActivateAP.h"
 
 #include "apcontrol/DaemonWords.h"
+#include "apcontrol/FirewallOpening.h"
 #include "apcontrol/HostChanges.h"
+#include "apcontrol/NetworkManagerRelease.h"
 #include "apcontrol/Polling.h"
 #include "apcontrol/Preflight.h"
 #include "apcontrol/ServiceUnits.h"
@@ -42,6 +44,10 @@ void ActivateAP::run()
         if (blocked) {
             finish(false);
         } else {
+            // NetworkManager lets go of the interface before anything
+            // touches it, and goes on managing every other one.
+            const QString iface = settings.string(Key::Iface, Default::Iface);
+            NetworkManagerRelease::release(iface, logger());
             prepareDevice(settings);
             setAddress(settings);
             bool goOn = checkDevice(settings);
@@ -49,6 +55,9 @@ void ActivateAP::run()
             goOn = goOn && addMasquerading(settings);
             goOn = goOn && startDnsmasq(settings);
             goOn = goOn && startHostapd(settings);
+            // A run that failed leaves nothing behind.
+            if (!goOn)
+                HostChanges::rollBack(iface, logger());
             finish(goOn);
         }
     }
@@ -128,6 +137,8 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
         iface,
         HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer), settings.string(Key::Mask, Default::Mask)),
         logger());
+    // What clients send to the access point itself, through the host's firewall.
+    FirewallOpening::open(iface, logger());
     report(Type::Success, tr("NAT is successfully activated"), 65);
     StepTrace::step("Set rules to IPTABLES", true);
     return true;

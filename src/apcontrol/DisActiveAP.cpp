@@ -1,7 +1,6 @@
 #include "apcontrol/DisActiveAP.h"
 
 #include "apcontrol/HostChanges.h"
-#include "apcontrol/Polling.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
 #include "app/Settings.h"
@@ -59,7 +58,7 @@ bool DisActiveAP::stopDnsmasq()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     const bool stopped =
-        !stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, Tools::dnsmasqStopPauseSeconds);
+        !HostChanges::stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, Tools::dnsmasqStopPauseSeconds);
     if (stopped)
         report(Type::Success, tr("DNSMASQ is disabled successfully"), 50);
     else
@@ -74,7 +73,7 @@ bool DisActiveAP::stopHostapd()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
     const bool stopped =
-        !stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, Tools::hostapdStopPauseSeconds);
+        !HostChanges::stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, Tools::hostapdStopPauseSeconds);
     if (stopped)
         report(Type::Success, tr("Hostapd is disabled successfully"), 75);
     else
@@ -89,23 +88,6 @@ void DisActiveAP::restoreMask(const QString &unit)
 {
     // Only now: the start-up script ignores a masked unit, its stop included.
     ServiceUnits::restoreMask(unit, logger());
-}
-
-bool DisActiveAP::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)
-{
-    // The first look stores the daemon's process id in the record; the later
-    // looks follow that same process.
-    if (probe.check()) {
-        int stops = 0;
-        do {
-            HostCommand::runLine(stopLine);
-            ++stops;
-            // A daemon that is gone stays gone: no hold time.
-            Polling::holdsWithin([&probe] { return !probe.check(); },
-                                 {std::chrono::seconds(pauseSeconds), Polling::Ms(0), Polling::Ms(Tools::pollIntervalMs)});
-        } while (probe.check() && stops < maxStops);
-    }
-    return probe.check();
 }
 
 bool DisActiveAP::disableForwarding()

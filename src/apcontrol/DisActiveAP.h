@@ -8,7 +8,6 @@
 #include <functional>
 
 class SettingsStore;
-struct StatusProbe;
 
 // Takes the access point down on a thread of its own: interface down, dnsmasq
 // stopped, hostapd stopped (each with a bounded number of stop commands) and
@@ -49,11 +48,6 @@ private:
     // Masks `unit` again when activation unmasked it (its daemon is stopped).
     void restoreMask(const QString &unit);
     void finish(bool allWell);
-
-    // Looks at the daemon `probe` names; while it runs, sends `stopLine` and
-    // looks again until it is gone, for at most `pauseSeconds`, at most
-    // `maxStops` times. Returns whether the daemon still runs at the last look.
-    static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds);
 
     // Log line, step text and, when `percent` is not noPercent, the percentage.
     void report(EventLog::Type type, const QString &message, int percent);

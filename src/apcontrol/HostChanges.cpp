@@ -1,6 +1,10 @@
 #include "apcontrol/HostChanges.h"
 
+#include "apcontrol/FirewallOpening.h"
+#include "apcontrol/NetworkManagerRelease.h"
+#include "apcontrol/Polling.h"
 #include "apcontrol/Preflight.h"
+#include "apcontrol/ServiceUnits.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Netfilter.h"
@@ -151,6 +155,16 @@ QString currentForwarding()
 }
 
 } // namespace
+
+bool HostChanges::record(const UndoRecord::Change &change, const Log &log)
+{
+    return recordOrReport(change, log);
+}
+
+void HostChanges::forget(const UndoRecord::Change &change, const Log &log)
+{
+    ::forget(change, log);
+}
 
 UndoRecord::Change HostChanges::forwarding(const QString &previous)
 {
@@ -360,6 +374,11 @@ void HostChanges::undoRulesAndAddresses(const Log &log)
             undoAddress(*change, log);
         else if (change->action == Undo::table && change->arguments.size() == 1)
             undoTable(*change, log);
+        else if (change->action == Undo::zone && change->arguments.size() == 2)
+            FirewallOpening::undoZone(*change, log);
+        else if ((change->action == Undo::nmUnmanaged || change->action == Undo::nmStopped)
+                 && change->arguments.size() == 1)
+            NetworkManagerRelease::undo(*change, log);
     }
 }
 
@@ -373,6 +392,46 @@ void HostChanges::undoAll(const Log &log)
                            "activated."));
     }
     forgetForwarding(log);
+}
+
+bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)
+{
+    // The first look stores the daemon's process id in the record; the later
+    // looks follow that same process.
+    if (probe.check()) {
+        int stops = 0;
+        do {
+            HostCommand::runLine(stopLine);
+            ++stops;
+            // A daemon that is gone stays gone: no hold time.
+            Polling::holdsWithin([&probe] { return !probe.check(); },
+                                 {std::chrono::seconds(pauseSeconds), Polling::Ms(0), Polling::Ms(Tools::pollIntervalMs)});
+        } while (probe.check() && stops < maxStops);
+    }
+    return probe.check();
+}
+
+bool HostChanges::rollBack(const QString &iface, const Log &log)
+{
+    // As deactivation leaves it: the interface down first, then the daemons,
+    // hostapd first as it was started last.
+    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
+    StatusProbe hostapd = StatusProbe::forDaemon(Daemons::Hostapd::name);
+    StatusProbe dnsmasq = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
+    if (stillRunningAfterStops(hostapd, Daemons::Hostapd::stopLine, Tools::hostapdStopCommands,
+                               Tools::hostapdStopPauseSeconds)
+        || stillRunningAfterStops(dnsmasq, Daemons::Dnsmasq::stopLine, Tools::dnsmasqStopCommands,
+                                  Tools::dnsmasqStopPauseSeconds)) {
+        log(Type::Error, tr("A daemon of the access point would not stop, so what the failed activation changed on "
+                            "the host stays until deactivation or the program's close."));
+        return false;
+    }
+    // Masked again only now: the start-up scripts ignore a masked unit, its
+    // stop included.
+    ServiceUnits::restoreAllMasks(log);
+    undoAll(log);
+    log(Type::Info, tr("The activation failed: what it had changed on the host has been put back."));
+    return true;
 }
 
 int HostChanges::pendingChanges()

@@ -17,12 +17,22 @@
 // before stays on, the addresses the interface had come back.
 //
 // Lines for the event log go to the caller's `Log`, which adds its sender.
+struct StatusProbe;
+
 class HostChanges final
 {
     Q_DECLARE_TR_FUNCTIONS(HostChanges)
 
 public:
     using Log = std::function<void(EventLog::Type, const QString &)>;
+
+    // Writes `change` to the undo record; a record that cannot be written is
+    // reported as an error line and gives false (the change must then not
+    // be made, or made knowing that it stays).
+    static bool record(const UndoRecord::Change &change, const Log &log);
+    // Takes `change` off the record; a record that cannot be written is
+    // reported.
+    static void forget(const UndoRecord::Change &change, const Log &log);
 
     // The record's entries.
     static UndoRecord::Change forwarding(const QString &previous);
@@ -68,12 +78,25 @@ public:
     static QString recordedForwarding();
     // Takes the forwarding entry off the record.
     static void forgetForwarding(const Log &log);
-    // Removes the firewall rules and the addresses the record lists, and
-    // gives the interfaces their earlier addresses back.
+    // Takes back, latest first, what the record lists besides forwarding and
+    // units: the firewall rules and openings, the addresses (the interfaces
+    // get their earlier ones back), and NetworkManager's hold on the
+    // interface last, once the access point's address is gone.
     static void undoRulesAndAddresses(const Log &log);
     // All of it, forwarding included (for the program's close): forwarding
     // is switched off when it was off before.
     static void undoAll(const Log &log);
+    // Looks at the daemon `probe` names; while it runs, sends `stopLine` and
+    // looks again until it is gone, for at most `pauseSeconds`, at most
+    // `maxStops` times. Returns whether the daemon still runs at the last look.
+    static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds);
+    // After an activation that failed: `iface` is taken down and the daemons
+    // it may have started are stopped, as deactivation does, then everything
+    // on the record is put back (rules, openings, addresses, NetworkManager's
+    // hold, forwarding, masked units). Returns false when a daemon would not
+    // stop: the record then stays as it is, for deactivation or the
+    // program's close.
+    static bool rollBack(const QString &iface, const Log &log);
     // The number of entries other than units, for the start-up notice.
     static int pendingChanges();
 

@@ -1,5 +1,6 @@
 #include "apcontrol/Preflight.h"
 
+#include "apcontrol/FirewallOpening.h"
 #include "app/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
@@ -323,6 +324,21 @@ QString Preflight::forwardDropText(const QString &iface)
         .arg(iface);
 }
 
+QString Preflight::inputDropText(const QString &iface)
+{
+    return tr("The firewall drops what clients send to the access point itself (its INPUT chain drops, as ufw "
+              "leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on %1, and deactivation closes "
+              "them again.")
+        .arg(iface);
+}
+
+QString Preflight::firewalldText(const QString &iface)
+{
+    return tr("firewalld runs. Activation puts %1 into its zone \"trusted\" until deactivation (not permanently), "
+              "so that clients get addresses and names.")
+        .arg(iface);
+}
+
 void Preflight::checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings)
 {
     if (!Wireless::interfaceExists(iface)) {
@@ -434,6 +450,14 @@ void Preflight::checkForwardPolicy(const QString &iface, QList<Finding> *finding
         findings->append({Severity::Warning, forwardDropText(iface)});
 }
 
+void Preflight::checkInputFirewall(const QString &iface, QList<Finding> *findings)
+{
+    if (FirewallOpening::hostInputMayDrop(iface))
+        findings->append({Severity::Warning, inputDropText(iface)});
+    if (FirewallOpening::firewalldRuns())
+        findings->append({Severity::Warning, firewalldText(iface)});
+}
+
 QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
 {
     const QString iface = settings.string(Key::Iface, Default::Iface);
@@ -446,5 +470,6 @@ QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
     checkPorts(apAddress, &findings);
     checkUplink(uplink, &findings);
     checkForwardPolicy(iface, &findings);
+    checkInputFirewall(iface, &findings);
     return findings;
 }

@@ -94,6 +94,8 @@ public:
     static QString missingUplinkText(const QString &iface);
     static QString noDefaultRouteText(const QString &iface);
     static QString forwardDropText(const QString &iface);
+    static QString inputDropText(const QString &iface);
+    static QString firewalldText(const QString &iface);
 
 private:
     static void checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings);
@@ -101,4 +103,5 @@ private:
     static void checkPackages(QList<Finding> *findings);
     static void checkUplink(const QString &uplink, QList<Finding> *findings);
     static void checkForwardPolicy(const QString &iface, QList<Finding> *findings);
+    static void checkInputFirewall(const QString &iface, QList<Finding> *findings);
 };

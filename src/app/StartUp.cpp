@@ -61,13 +61,6 @@ bool clearStaleHomeStore(SettingsStore &homeStore)
     return true;
 }
 
-QStringList closeLinesBeforeWindow(const ServicesStopped &stopped)
-{
-    if (stopped.networkManager)
-        return {Daemons::StartNetworkManager};
-    return {};
-}
-
 ElevationCall elevationCall(const QString &rootCommand, const QString &programPath)
 {
     QStringList words = HostCommand::splitWords(rootCommand);
@@ -83,18 +76,19 @@ namespace {
 
 // Start-up's first steps on the host, on a thread of their own that starts
 // before the application object is built: the home-relative store's stale
-// name is cleared, the superuser test is made and, for the superuser only, the
-// two competing services are stopped, in that order. Building the application
+// name is cleared, the superuser test is made and, for the superuser only,
+// hostapd's service is stopped (it would compete with the access point's own
+// hostapd for the card), in that order. NetworkManager keeps running: the
+// access point takes only its own interface from it, for the time it runs. Building the application
 // object touches neither the host nor the log, so both still see the steps in
 // the program's order while the toolkit is being set up in parallel.
 //
 // An ordinary user stops nothing: systemctl could only fail there or raise a
 // password prompt of its own before the elevation prompt, and the superuser
-// instance that the ordinary user's start brings up stops both anyway.
+// instance that the ordinary user's start brings up stops it anyway.
 //
 // A request to end (SIGTERM, SIGINT, SIGHUP) is looked at before each step;
-// the steps not yet begun are left out, and what was stopped is reported, so
-// that the caller can undo exactly that.
+// the steps not yet begun are left out.
 class HostSteps final
 {
 public:
@@ -117,12 +111,11 @@ public:
         return m_superuser;
     }
 
-    // Waits until the stops have ended and tells which ran.
-    ServicesStopped finish()
+    // Waits until the steps have ended.
+    void finish()
     {
         if (m_thread.joinable())
             m_thread.join();
-        return m_stopped;
     }
 
 private:
@@ -142,14 +135,6 @@ private:
 
         if (SignalCloser::endRequested())
             return;
-        // Noted before the command runs: a request to end that comes while it
-        // runs waits for it, and must then start NetworkManager again.
-        m_stopped.networkManager = true;
-        HostCommand::runLine(Daemons::StopNetworkManagerAtStart);
-
-        if (SignalCloser::endRequested())
-            return;
-        m_stopped.hostapd = true;
         HostCommand::runLine(Daemons::SystemctlStopHostapd);
     }
 
@@ -157,20 +142,16 @@ private:
     std::future<bool> m_answer = m_promise.get_future();
     bool m_superuser = false;
     bool m_superuserKnown = false;
-    // Written by the thread only; read after it has been joined.
-    ServicesStopped m_stopped;
     // Last: it starts running work() as soon as it is built.
     std::thread m_thread;
 };
 
-// The end of a run whose main window was never built: undoes the service stops
-// that ran, logs nothing (there was no window to log "Programm closed") and
-// ends with status 0.
-int endBeforeWindow(const ServicesStopped &stopped)
+// The end of a run whose main window was never built: logs nothing (there was
+// no window to log "Programm closed") and ends with status 0. hostapd's
+// service stays stopped, as the window's close steps would leave it.
+int endBeforeWindow()
 {
     qDebug().noquote() << "Asked to end before the main window was built";
-    for (const QString &line : closeLinesBeforeWindow(stopped))
-        HostCommand::runLine(line);
     return 0;
 }
 
@@ -194,12 +175,12 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     QCoreApplication::installTranslator(translator.get());
 
     // The window's constructor checks the access point's state at once: it
-    // must see the host after both stops. So the window is built only when
-    // they have ended; until then they overlap everything above.
-    const ServicesStopped stopped = hostSteps.finish();
+    // must see the host after the stop. So the window is built only when
+    // it has ended; until then it overlaps everything above.
+    hostSteps.finish();
     if (SignalCloser::endRequested()) {
         QCoreApplication::removeTranslator(translator.get());
-        return endBeforeWindow(stopped);
+        return endBeforeWindow();
     }
 
     // Written only when it changes: a later start leaves the file alone.
@@ -252,15 +233,17 @@ int run(int argc, char **argv)
     QFontMetrics(QApplication::font()).height();
 
     const bool superuser = hostSteps.superuser();
-    if (SignalCloser::endRequested())
-        return endBeforeWindow(hostSteps.finish());
+    if (SignalCloser::endRequested()) {
+        hostSteps.finish();
+        return endBeforeWindow();
+    }
     if (superuser)
         return runAsSuperuser(app, hostSteps);
 
     // Nothing was stopped in this road; the thread has ended or is about to.
-    const ServicesStopped stopped = hostSteps.finish();
+    hostSteps.finish();
     if (SignalCloser::endRequested())
-        return endBeforeWindow(stopped);
+        return endBeforeWindow();
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
 }
 
@@ -333,8 +316,7 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
     if (!SignalCloser::endRequested()) {
         // Waits for the elevation command, at most ElevationWaitMs; a request
         // to end ends the wait at once. The elevated instance owns the
-        // services from here on (it stops them again and starts NetworkManager
-        // when it closes), so nothing is undone.
+        // services from here on, so nothing is undone.
         QEventLoop wait;
         QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
         QTimer::singleShot(ElevationWaitMs, &wait, &QEventLoop::quit);

@@ -31,18 +31,6 @@ bool runsAsSuperuser();
 // Returns whether it did.
 bool clearStaleHomeStore(SettingsStore &homeStore);
 
-// The services start-up has stopped (or begun to stop) so far.
-struct ServicesStopped {
-    bool networkManager = false;
-    bool hostapd = false;
-};
-
-// The command lines that undo start-up's stops when the program ends before
-// its main window exists: NetworkManager is started again when its stop ran.
-// hostapd stays stopped, as the window's close steps would leave it, and
-// dnsmasq, which start-up never touched, is left alone.
-QStringList closeLinesBeforeWindow(const ServicesStopped &stopped);
-
 struct ElevationCall {
     QString program;
     QStringList arguments;

@@ -78,7 +78,29 @@ inline const QString dnsmasqLine = QStringLiteral("dns=dnsmasq");
 inline const QString dnsmasqLineOff = QStringLiteral("#dns=dnsmasq");
 inline const QString configModeLine = QStringLiteral("chmod 755 /etc/NetworkManager/NetworkManager.conf");
 inline const QString restartLine = QStringLiteral("/etc/init.d/network-manager restart");
+// The daemon's process name, and its command-line client. `nmcli -g
+// GENERAL.STATE device show IFACE` prints the device's state as "NUMBER
+// (WORDS)", "10 (unmanaged)" or "100 (connected)" say; `nmcli device set
+// IFACE managed no|yes` lets go of a device, or takes it back, until
+// NetworkManager's next start (nothing of it is stored).
+inline const QString processName = QStringLiteral("NetworkManager");
+inline const QString nmcli = QStringLiteral("nmcli");
+// nmcli's exit status when it does not know the device.
+inline constexpr int nmcliNoSuchDevice = 10;
+inline constexpr qint64 maxAnswerBytes = 4096;
 } // namespace NetworkManager
+
+// firewalld, the desktop firewall of Fedora-like hosts (and a Debian and
+// Ubuntu package). It keeps its own nftables table, whose rules drop what
+// iptables rules accept; it is asked through its client, firewall-cmd, whose
+// changes without --permanent last until its next reload or start.
+namespace Firewalld {
+inline const QString processName = QStringLiteral("firewalld");
+inline const QString firewallCmd = QStringLiteral("firewall-cmd");
+// The zone that accepts everything that comes in through its interfaces.
+inline const QString trustedZone = QStringLiteral("trusted");
+inline constexpr qint64 maxAnswerBytes = 4096;
+} // namespace Firewalld
 
 // The release description of Ubuntu-like systems, and the release whose
 // NetworkManager runs its own dnsmasq.
@@ -130,6 +152,13 @@ inline const QString table = QStringLiteral("table");
 // (ADDRESS/PREFIX), then each address the interface had before
 // ("ADDRESS/PREFIX" or "ADDRESS/PREFIX brd BROADCAST").
 inline const QString address = QStringLiteral("address");
+// "NetworkManager was asked to leave an interface alone": the interface.
+inline const QString nmUnmanaged = QStringLiteral("nm-unmanaged");
+// "NetworkManager could not be asked and was stopped": its unit.
+inline const QString nmStopped = QStringLiteral("nm-stopped");
+// "firewalld was asked to put an interface into another zone": the
+// interface, then the zone it was in before (empty for none).
+inline const QString zone = QStringLiteral("zone");
 } // namespace Undo
 
 // The kernel's state files the monitors read.
@@ -150,11 +179,14 @@ inline constexpr qint64 maxProcessStatusBytes = StateFile::smallFileBytes;
 inline constexpr qsizetype maxProcessStatusLineBytes = 1024;
 } // namespace Kernel
 
-// Services stopped at start-up (the first one with two blanks, as it has
-// always been written; the words are split at runs of blanks).
-inline const QString StopNetworkManagerAtStart = QStringLiteral("systemctl  stop NetworkManager.service");
+// hostapd's service is stopped at start-up, both daemons' at the close.
 inline const QString SystemctlStopHostapd = QStringLiteral("systemctl stop hostapd.service");
 inline const QString SystemctlStopDnsmasq = QStringLiteral("systemctl stop dnsmasq.service");
+// Where NetworkManager runs but cannot be asked to leave the access point's
+// interface alone, it is stopped for the run and started after it (the stop
+// with two blanks, as it has always been written; the words are split at
+// runs of blanks).
+inline const QString StopNetworkManager = QStringLiteral("systemctl  stop NetworkManager.service");
 inline const QString StartNetworkManager = QStringLiteral("systemctl start NetworkManager");
 
 // Bringing the access point up and taking it down again. Values from the

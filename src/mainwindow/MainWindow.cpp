@@ -102,8 +102,8 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The daemons stop, what activation changed on the host and put on the
-    // undo record is put back, and NetworkManager gets its interface back.
+    // The daemons stop, and what activation changed on the host and put on
+    // the undo record is put back (NetworkManager gets its interface back).
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
     m_everShown = false; // no warning box while the window goes
@@ -113,7 +113,6 @@ MainWindow::~MainWindow()
     HostChanges::undoAll(log);
     // Units a run unmasked are masked again now that their daemons are stopped.
     ServiceUnits::restoreAllMasks(log);
-    HostCommand::runLine(Daemons::StartNetworkManager);
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
 }
 

@@ -23,7 +23,6 @@ class TestOrdinaryStart : public QObject
 
 private:
     static inline const QString base = QStringLiteral("/run/aeriso-ordinary");
-    static inline const QString stopNetworkManager = QStringLiteral("systemctl|stop|NetworkManager.service");
     static inline const QString stopHostapd = QStringLiteral("systemctl|stop|hostapd.service");
 
     QString m_setpriv;
@@ -138,19 +137,20 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso")));
     }
 
-    // The superuser's start, by contrast, stops both services before its
-    // window is up.
-    void superuserStartStopsBoth()
+    // The superuser's start, by contrast, stops hostapd's service before its
+    // window is up; NetworkManager is left running.
+    void superuserStartStopsHostapd()
     {
         QProcess program;
         program.setProcessEnvironment(environment());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(QStringLiteral(AERISO_BINARY), {});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 1, 20000);
         ::kill(pid_t(program.processId()), SIGTERM);
         QVERIFY(program.waitForFinished(20000));
-        QCOMPARE(recordedCalls().mid(0, 2), (QStringList{stopNetworkManager, stopHostapd}));
+        QCOMPARE(recordedCalls().mid(0, 1), (QStringList{stopHostapd}));
+        QVERIFY(recordedCalls().filter(QStringLiteral("NetworkManager")).isEmpty());
     }
 
     // Refused at the host checks of the start (the question about
@@ -193,7 +193,7 @@ private slots:
         program.setProcessChannelMode(QProcess::MergedChannels);
         program.start(QStringLiteral(AERISO_BINARY), {});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 2, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().size() >= 1, 20000);
         // The question comes up right after the stops.
         QVERIFY(!program.waitForFinished(1000));
         // Each signal closes the box that is open, as the user would.
@@ -210,7 +210,8 @@ private slots:
         // The file was not mended: the user refused.
         QVERIFY(configFile.open(QIODevice::ReadOnly));
         QCOMPARE(configFile.readAll(), QByteArray("[main]\nplugins=ifupdown,keyfile\ndns=dnsmasq\n"));
-        QCOMPARE(recordedCalls().mid(0, 2), (QStringList{stopNetworkManager, stopHostapd}));
+        QCOMPARE(recordedCalls().mid(0, 1), (QStringList{stopHostapd}));
+        QVERIFY(recordedCalls().filter(QStringLiteral("NetworkManager")).isEmpty());
     }
 
     // With no elevation program at all the start says so in an error box

@@ -126,30 +126,6 @@ private slots:
         QCOMPARE(WEXITSTATUS(status), superuser ? 1 : 0);
     }
 
-    // What an end before the main window exists runs on the host, by what
-    // start-up had stopped by then.
-    void closeBeforeWindow_data()
-    {
-        QTest::addColumn<bool>("networkManager");
-        QTest::addColumn<bool>("hostapd");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("nothing stopped yet") << false << false << QStringList();
-        QTest::newRow("NetworkManager stopped") << true << false << QStringList{"systemctl start NetworkManager"};
-        // hostapd stays stopped, as the window's close would leave it; dnsmasq
-        // was never touched.
-        QTest::newRow("both stopped") << true << true << QStringList{"systemctl start NetworkManager"};
-    }
-    void closeBeforeWindow()
-    {
-        QFETCH(bool, networkManager);
-        QFETCH(bool, hostapd);
-        QFETCH(QStringList, lines);
-        StartUp::ServicesStopped stopped;
-        stopped.networkManager = networkManager;
-        stopped.hostapd = hostapd;
-        QCOMPARE(StartUp::closeLinesBeforeWindow(stopped), lines);
-    }
-
     void elevationCall_data()
     {
         QTest::addColumn<QString>("rootCommand");

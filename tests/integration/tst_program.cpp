@@ -23,10 +23,8 @@ class TestProgram : public QObject
     Q_OBJECT
 
 private:
-    static inline const QString stopNetworkManager = QStringLiteral("systemctl stop NetworkManager.service");
     static inline const QString stopHostapd = QStringLiteral("systemctl stop hostapd.service");
     static inline const QString stopDnsmasq = QStringLiteral("systemctl stop dnsmasq.service");
-    static inline const QString startNetworkManager = QStringLiteral("systemctl start NetworkManager");
 
     static QString message(const QString &line) { return line.section(QLatin1Char('|'), 2, 2); }
 
@@ -52,17 +50,10 @@ private:
         return count;
     }
 
-    // Every recorded stop of NetworkManager has a start of it after it.
-    static bool networkManagerRestarted(const QStringList &record)
+    // NetworkManager keeps running whatever the program does: no call names it.
+    static bool networkManagerUntouched(const QStringList &record)
     {
-        int stopped = 0;
-        for (const QString &call : record) {
-            if (call == stopNetworkManager)
-                ++stopped;
-            else if (call == startNetworkManager && stopped > 0)
-                --stopped;
-        }
-        return stopped == 0;
+        return record.filter(QStringLiteral("NetworkManager")).isEmpty();
     }
 
     static QProcessEnvironment environment()
@@ -194,16 +185,15 @@ private slots:
         QFETCH(int, signal);
         QProcess program;
         QVERIFY(startUntilReady(program));
-        // The window's first status check came after both stops had ended.
-        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd}));
+        // The window's first status check came after the stop had ended.
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopHostapd}));
 
         ::kill(pid_t(program.processId()), signal);
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
 
-        QCOMPARE(SandboxRecord::lines(), (QStringList{stopNetworkManager, stopHostapd, stopHostapd, stopDnsmasq,
-                                                      startNetworkManager}));
+        QCOMPARE(SandboxRecord::lines(), (QStringList{stopHostapd, stopHostapd, stopDnsmasq}));
         const QStringList log = todaysLog();
         QCOMPARE(log.size(), 4);
         // The first start's generation of both configuration files.
@@ -230,7 +220,7 @@ private slots:
     // them: the signal waits until the program catches it, so the program must
     // always end by its own close, and when it was sent before the program
     // caught it, before any host command. Whatever the moment, NetworkManager
-    // is never left stopped, and "Programm closed" is logged exactly when the
+    // is never touched, and "Programm closed" is logged exactly when the
     // window existed.
     void endRequestDuringStartUp_data()
     {
@@ -282,7 +272,7 @@ private slots:
             return;
         }
         QCOMPARE(program.exitCode(), 0);
-        QVERIFY2(networkManagerRestarted(record), qPrintable(record.join(QStringLiteral("; "))));
+        QVERIFY2(networkManagerUntouched(record), qPrintable(record.join(QStringLiteral("; "))));
         if (held && !caughtWhenSent) {
             // Waiting from before the program's first step, the signal is
             // seen before its first host command: nothing runs, nothing is
@@ -294,18 +284,14 @@ private slots:
 
         if (countMessage(log, QStringLiteral("Programm loaded and ready")) == 1) {
             // The window existed: its own close ran.
-            QCOMPARE(record, (QStringList{stopNetworkManager, stopHostapd, stopHostapd, stopDnsmasq,
-                                          startNetworkManager}));
+            QCOMPARE(record, (QStringList{stopHostapd, stopHostapd, stopDnsmasq}));
             QCOMPARE(countMessage(log, QStringLiteral("Programm closed")), 1);
             QCOMPARE(message(log.constLast()), QStringLiteral("Programm closed"));
         } else {
-            // Ended before the window: exactly the stops that ran are undone,
-            // and there is nothing to log.
-            const QList<QStringList> allowed = {
-                {},
-                {stopNetworkManager, startNetworkManager},
-                {stopNetworkManager, stopHostapd, startNetworkManager},
-            };
+            // Ended before the window: hostapd's service stays stopped if its
+            // stop ran, as the window's close would leave it, and there is
+            // nothing to log.
+            const QList<QStringList> allowed = {{}, {stopHostapd}};
             QVERIFY2(allowed.contains(record), qPrintable(record.join(QStringLiteral("; "))));
             QCOMPARE(log, QStringList());
         }

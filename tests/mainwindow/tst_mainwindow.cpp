@@ -334,18 +334,21 @@ private slots:
         QVERIFY(SandboxRecord::lines().isEmpty());
 
         window.reset();
+        // NetworkManager was never stopped, so nothing starts it.
         QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
-                                                      "systemctl stop dnsmasq.service",
-                                                      "systemctl start NetworkManager"}));
+                                                      "systemctl stop dnsmasq.service"}));
         QCOMPARE(TestLog::todaysLines().size(), 3);
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 
-    // A run that unmasked a daemon's unit and was never deactivated: closing
-    // the window masks it again once both daemons are stopped, before
-    // NetworkManager comes back, and empties the undo record.
+    // A run that stopped NetworkManager (it could not be asked to leave the
+    // interface alone) and unmasked a daemon's unit, and was never
+    // deactivated: closing the window starts NetworkManager again and masks
+    // the unit again once both daemons are stopped, and empties the undo
+    // record.
     void closeStepsMaskAgainWhatARunUnmasked()
     {
+        QVERIFY(UndoRecord::add({QStringLiteral("nm-stopped"), {QStringLiteral("NetworkManager.service")}}));
         QVERIFY(UndoRecord::add(UndoRecord::unmasked(QStringLiteral("hostapd.service"))));
         auto window = std::make_unique<MainWindow>();
         const int linesBeforeClose = TestLog::todaysLines().size();
@@ -353,18 +356,20 @@ private slots:
 
         QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
                                                       "systemctl stop dnsmasq.service",
-                                                      "systemctl mask hostapd.service",
-                                                      "systemctl start NetworkManager"}));
+                                                      "systemctl start NetworkManager",
+                                                      "systemctl mask hostapd.service"}));
         QList<UndoRecord::Change> left{UndoRecord::unmasked(QStringLiteral("stale"))};
         QVERIFY(UndoRecord::load(&left));
         QVERIFY(left.isEmpty());
         QVERIFY(!QFileInfo::exists(QStringLiteral("/run/aeriso/undo")));
         const QStringList lines = TestLog::todaysLines().mid(linesBeforeClose);
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(TestLog::withoutTime(lines.value(0)),
+                 QStringLiteral("Aeriso|NetworkManager has been started again.|0"));
+        QCOMPARE(TestLog::withoutTime(lines.value(1)),
                  QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before the access point was "
                                 "activated.|0"));
-        QCOMPARE(TestLog::withoutTime(lines.value(1)), QStringLiteral("Aeriso|Programm closed|0"));
+        QCOMPARE(TestLog::withoutTime(lines.value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 
     void logTextsFollowTheCatalogue()

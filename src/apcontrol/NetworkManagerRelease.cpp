@@ -1,0 +1,131 @@
+#include "apcontrol/NetworkManagerRelease.h"
+
+#include "apcontrol/HostChanges.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "host/Processes.h"
+
+using EventLog::Type;
+namespace NM = Daemons::NetworkManager;
+namespace Undo = Daemons::Undo;
+
+namespace {
+
+// NetworkManager's device states (NMDeviceState): 10 is "unmanaged", every
+// state from 20 ("unavailable") up is one of a device it looks after.
+constexpr int unmanagedState = 10;
+constexpr int firstManagedState = 20;
+
+// What nmcli wrote, on one line, for a log line.
+QString nmcliWords(const QByteArray &answer, int status)
+{
+    const QString words = QString::fromUtf8(answer).simplified();
+    if (status < 0)
+        return NetworkManagerRelease::tr("nmcli could not be started");
+    if (words.isEmpty())
+        return NetworkManagerRelease::tr("nmcli ended with status %1").arg(status);
+    return words;
+}
+
+int setManaged(const QString &iface, bool managed, QByteArray *answer)
+{
+    return HostCommand::run(NM::nmcli,
+                            {QStringLiteral("device"), QStringLiteral("set"), iface, QStringLiteral("managed"),
+                             managed ? QStringLiteral("yes") : QStringLiteral("no")},
+                            answer, NM::maxAnswerBytes, HostCommand::ErrorOutput::Merge);
+}
+
+// The Parts' old road where nothing else works: NetworkManager stopped for
+// the run, started again after it.
+void stopForTheRun(const QString &iface, const QString &why, const NetworkManagerRelease::Log &log)
+{
+    const UndoRecord::Change change = NetworkManagerRelease::stopped(QStringLiteral("NetworkManager.service"));
+    if (!HostChanges::record(change, log))
+        return;
+    HostCommand::runLine(Daemons::StopNetworkManager);
+    log(Type::Info, NetworkManagerRelease::tr("NetworkManager runs but could not be asked to leave %1 to the access "
+                                              "point (%2); it is stopped while the access point runs and started "
+                                              "again afterwards.")
+                        .arg(iface, why));
+}
+
+} // namespace
+
+NetworkManagerRelease::DeviceState NetworkManagerRelease::deviceState(const QByteArray &answer)
+{
+    const QByteArray line = answer.trimmed().split('\n').value(0).trimmed();
+    const QByteArray number = line.split(' ').value(0);
+    bool ok = false;
+    const int state = number.toInt(&ok);
+    if (!ok || number.startsWith('+'))
+        return DeviceState::Unknown;
+    if (state == unmanagedState)
+        return DeviceState::Unmanaged;
+    return state >= firstManagedState ? DeviceState::Managed : DeviceState::Unknown;
+}
+
+UndoRecord::Change NetworkManagerRelease::unmanaged(const QString &iface)
+{
+    return {Undo::nmUnmanaged, {iface}};
+}
+
+UndoRecord::Change NetworkManagerRelease::stopped(const QString &unit)
+{
+    return {Undo::nmStopped, {unit}};
+}
+
+void NetworkManagerRelease::release(const QString &iface, const Log &log)
+{
+    if (!Processes::anyNamed(NM::processName))
+        return;
+    QByteArray answer;
+    const int status = HostCommand::run(
+        NM::nmcli, {QStringLiteral("-g"), QStringLiteral("GENERAL.STATE"), QStringLiteral("device"),
+                    QStringLiteral("show"), iface},
+        &answer, NM::maxAnswerBytes, HostCommand::ErrorOutput::Merge);
+    if (status == NM::nmcliNoSuchDevice)
+        return; // NetworkManager does not know the interface: nothing to take from it
+    const DeviceState state = status == 0 ? deviceState(answer) : DeviceState::Unknown;
+    if (state == DeviceState::Unmanaged)
+        return;
+    if (state == DeviceState::Unknown) {
+        stopForTheRun(iface, nmcliWords(answer, status), log);
+        return;
+    }
+    const UndoRecord::Change change = unmanaged(iface);
+    if (!HostChanges::record(change, log))
+        return;
+    QByteArray words;
+    const int setStatus = setManaged(iface, false, &words);
+    if (setStatus != 0) {
+        HostChanges::forget(change, log);
+        stopForTheRun(iface, nmcliWords(words, setStatus), log);
+        return;
+    }
+    log(Type::Info, tr("NetworkManager goes on running and leaves %1 to the access point until it is deactivated.")
+                        .arg(iface));
+}
+
+bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const Log &log)
+{
+    const QString name = change.arguments.value(0);
+    if (change.action == Undo::nmStopped) {
+        HostCommand::runLine(Daemons::StartNetworkManager);
+        HostChanges::forget(change, log);
+        log(Type::Info, tr("NetworkManager has been started again."));
+        return true;
+    }
+    // NetworkManager that has ended since (or was restarted) manages every
+    // device afresh: there is nothing left to give back.
+    if (Processes::anyNamed(NM::processName)) {
+        QByteArray words;
+        const int status = setManaged(name, true, &words);
+        if (status != 0 && status != NM::nmcliNoSuchDevice) {
+            log(Type::Error, tr("NetworkManager could not be given %1 back: %2").arg(name, nmcliWords(words, status)));
+            return false;
+        }
+    }
+    HostChanges::forget(change, log);
+    log(Type::Info, tr("NetworkManager manages %1 again.").arg(name));
+    return true;
+}

@@ -1,0 +1,314 @@
+// The access point on the hosts people have, with the sandbox's real parts:
+// a desktop firewall that drops what clients send to the access point itself
+// (ufw enabled with its defaults, or an INPUT chain whose policy drops), and
+// an activation that fails half-way. A real DHCP client in the client
+// namespace takes its lease, and a DNS question it asks the access point is
+// answered from the host's upstream resolver in the uplink namespace; after
+// deactivation, or after the failed activation, the firewall, the forwarding
+// switch and wlan0 are as they were before. Sandboxed: it changes /etc,
+// /run, the firewall, the forwarding switch and the interfaces.
+
+#include "../HostFixture.h"
+#include "../SandboxRecord.h"
+#include "../TestLog.h"
+#include "SequenceFixture.h"
+#include "SequenceRun.h"
+
+#include "apcontrol/ActivateAP.h"
+#include "apcontrol/DisActiveAP.h"
+#include "app/Settings.h"
+
+#include <QDir>
+#include <QTest>
+
+using namespace SequenceFixture;
+using SequenceExpect::logOnly;
+
+namespace {
+
+const QString activate = QStringLiteral("Activate system");
+const QString clientNs = QString::fromLocal8Bit(qgetenv("AERISO_SANDBOX_CLIENT_NS"));
+const QString uplinkNs = QString::fromLocal8Bit(qgetenv("AERISO_SANDBOX_UPLINK_NS"));
+const QString work = QStringLiteral("/tmp/aeriso-desktophosts");
+const QString project = QStringLiteral(AERISO_SOURCE_DIR);
+
+// The name the upstream resolver answers, and its address.
+const QString upstreamName = QStringLiteral("portal.example.test");
+const QString upstreamAnswer = QStringLiteral("198.18.0.77");
+
+// The dnsmasq file the access point runs on: DHCP and DNS on wlan0 only.
+const QByteArray dnsmasqFile = "interface=wlan0\n"
+                               "bind-dynamic\n"
+                               "no-ping\n"
+                               "dhcp-range=192.168.112.2,192.168.112.225,1h\n";
+
+const QString activationFailedBack =
+    logOnly(activate, 0, QStringLiteral("The activation failed: what it had changed on the host has been put back."));
+const QString activationClosed = logOnly(activate, 0, QStringLiteral("Activation sequence is completed"));
+const QString inputOpened = logOnly(
+    activate, 0,
+    QStringLiteral("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and "
+                   "TCP 53) have been opened on wlan0; deactivation closes them again."));
+
+// The firewall (counters aside), the forwarding switch and wlan0's
+// addresses and flags, as the tools print them.
+QString hostState()
+{
+    return HostFixture::output(QStringLiteral(
+        "iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
+        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+}
+
+// The filter INPUT rules as iptables lists them.
+QStringList inputRules()
+{
+    return HostFixture::output(QStringLiteral("iptables -S INPUT"))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A DNS server in the uplink namespace that knows one name, and the host's
+// resolver pointed at it, as an Internet provider's would be.
+bool startUpstream()
+{
+    return HostFixture::sh(
+        QStringLiteral("set -e\n"
+                       "rm -f /etc/resolv.conf && echo 'nameserver 198.18.0.2' > /etc/resolv.conf\n"
+                       "ip netns exec %1 dnsmasq -C /dev/null --no-resolv --no-hosts --bind-interfaces "
+                       "--listen-address=198.18.0.2 --address=/%2/%3 --pid-file=%4/upstream.pid\n")
+            .arg(uplinkNs, upstreamName, upstreamAnswer, work));
+}
+
+void stopUpstream()
+{
+    HostFixture::sh(QStringLiteral("[ -s %1/upstream.pid ] && kill $(cat %1/upstream.pid); rm -f %1/upstream.pid")
+                        .arg(work));
+}
+
+// Runs udhcpc in the client namespace until it has a lease (at most about
+// ten seconds) and gives wlan0c the address. Returns the address, or an
+// empty string when no lease came.
+QString takeLease()
+{
+    const QString ipFile = work + QStringLiteral("/client.ip");
+    QFile::remove(ipFile);
+    HostFixture::sh(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 10 -T 1 -s %2/lease.sh "
+                                   ">%2/udhcpc.log 2>&1")
+                        .arg(clientNs, work));
+    return HostFixture::output(QStringLiteral("cat %1 2>/dev/null").arg(ipFile));
+}
+
+// Asks the access point for the upstream's name from the client namespace
+// (busybox nslookup, over UDP), and over TCP with a small DNS query of our
+// own; returns both answers' addresses.
+QString askOverUdp()
+{
+    return HostFixture::output(QStringLiteral("ip netns exec %1 busybox nslookup %2 192.168.112.1 2>&1 | "
+                                              "grep -o '%3' | head -n1")
+                                   .arg(clientNs, upstreamName, upstreamAnswer));
+}
+
+QString askOverTcp()
+{
+    return HostFixture::output(QStringLiteral("ip netns exec %1 python3 - %2 <<'EOF'\n"
+                                              "import socket, struct, sys\n"
+                                              "name = sys.argv[1]\n"
+                                              "q = struct.pack('>HHHHHH', 0x1234, 0x0100, 1, 0, 0, 0)\n"
+                                              "for label in name.split('.'):\n"
+                                              "    q += bytes([len(label)]) + label.encode()\n"
+                                              "q += b'\\0' + struct.pack('>HH', 1, 1)\n"
+                                              "s = socket.create_connection(('192.168.112.1', 53), timeout=5)\n"
+                                              "s.sendall(struct.pack('>H', len(q)) + q)\n"
+                                              "data = b''\n"
+                                              "while len(data) < 2 or len(data) < 2 + struct.unpack('>H', data[:2])[0]:\n"
+                                              "    chunk = s.recv(4096)\n"
+                                              "    if not chunk: break\n"
+                                              "    data += chunk\n"
+                                              "print(socket.inet_ntoa(data[-4:]))\n"
+                                              "EOF")
+                                   .arg(clientNs, upstreamName));
+}
+
+bool endsWell(const SequenceRun &run, const QString &lastStep)
+{
+    return run.events.contains(QStringLiteral("step ") + lastStep) && run.events.contains(QStringLiteral("end"));
+}
+
+} // namespace
+
+class TestDesktopHosts : public QObject
+{
+    Q_OBJECT
+
+    QByteArray m_path = qgetenv("PATH");
+
+    static void setSetting(const QString &key, const QString &value) { SettingsStore().setValue(key, value); }
+
+    static SequenceRun activateOnce()
+    {
+        SequenceRun run;
+        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        return run;
+    }
+    static SequenceRun deactivateOnce()
+    {
+        SequenceRun run;
+        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+        return run;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        QVERIFY(!clientNs.isEmpty() && !uplinkNs.isEmpty());
+        QVERIFY(saveRealScripts());
+        QVERIFY(HostFixture::sh(QStringLiteral("set -e\n"
+                                               "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
+                                               "ip link set wlan0 up\n"
+                                               "ip link set wlan0 down\n"
+                                               "ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
+                                               "ip -n %1 link set wlan0c up\n")
+                                    .arg(clientNs)));
+    }
+    void init()
+    {
+        qputenv("PATH", m_path);
+        QVERIFY(reset());
+        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf %1 && mkdir -p %1 && iptables -F INPUT && iptables -P INPUT "
+                                               "ACCEPT && ip -n %2 addr flush dev wlan0c")
+                                    .arg(work, clientNs)));
+        // The client's lease script: the address on wlan0c, and written down.
+        QVERIFY(HostFixture::writeFile(work + QStringLiteral("/lease.sh"),
+                                       QStringLiteral("#!/bin/sh\n"
+                                                      "case \"$1\" in bound|renew)\n"
+                                                      "  ip addr flush dev \"$interface\"\n"
+                                                      "  ip addr add \"$ip/${mask:-24}\" dev \"$interface\"\n"
+                                                      "  echo \"$ip\" > %1/client.ip ;;\n"
+                                                      "esac\n")
+                                           .arg(work)
+                                           .toUtf8()));
+        QVERIFY(QFile::setPermissions(work + QStringLiteral("/lease.sh"), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), dnsmasqFile));
+        QVERIFY(startUpstream());
+        QDir(Settings::programFolder).removeRecursively();
+        // No radio on the veth: hostapd drives it as a wired port.
+        setSetting(Settings::Key::Drive, QStringLiteral("wired"));
+        SandboxRecord::reset();
+    }
+    void cleanup()
+    {
+        HostFixture::sh(QStringLiteral("ufw --force disable >/dev/null 2>&1; ip -n %1 addr flush dev wlan0c")
+                            .arg(clientNs));
+        stopUpstream();
+    }
+    void cleanupTestCase()
+    {
+        qputenv("PATH", m_path);
+        reset();
+    }
+
+    // A firewall that drops what clients send to the access point itself:
+    // activation opens DHCP and DNS on wlan0 at the top of INPUT, a real
+    // client gets its lease and its DNS answers over UDP and TCP, and
+    // deactivation leaves the firewall, forwarding and wlan0 as before.
+    void clientsGetThroughTheFirewall_data()
+    {
+        QTest::addColumn<QString>("firewall");
+        QTest::newRow("ufw enabled with its defaults") << QStringLiteral("ufw --force enable >/dev/null");
+        QTest::newRow("INPUT policy DROP, loopback and answers accepted")
+            << QStringLiteral("iptables -A INPUT -i lo -j ACCEPT && "
+                              "iptables -A INPUT -m conntrack --ctstate RELATED,ESTABLISHED -j ACCEPT && "
+                              "iptables -P INPUT DROP");
+    }
+    void clientsGetThroughTheFirewall()
+    {
+        QFETCH(QString, firewall);
+        QVERIFY(HostFixture::sh(firewall));
+        const QString before = hostState();
+        const QStringList inputBefore = inputRules();
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(up.events.contains(inputOpened), qPrintable(up.events.join('\n')));
+        // The three openings stand first in INPUT, in their order; the
+        // chain's own rules follow as they were.
+        const QStringList inputUp = inputRules();
+        QCOMPARE(inputUp.mid(0, 1), inputBefore.mid(0, 1)); // the policy line
+        QCOMPARE(inputUp.mid(1, 3), (QStringList{"-A INPUT -i wlan0 -p udp -m udp --dport 67 -j ACCEPT",
+                                                 "-A INPUT -i wlan0 -p udp -m udp --dport 53 -j ACCEPT",
+                                                 "-A INPUT -i wlan0 -p tcp -m tcp --dport 53 -j ACCEPT"}));
+        QCOMPARE(inputUp.mid(4), inputBefore.mid(1));
+
+        const QString address = takeLease();
+        QVERIFY2(address.startsWith(QStringLiteral("192.168.112.")),
+                 qPrintable(HostFixture::output(QStringLiteral("cat %1/udhcpc.log").arg(work))));
+        QCOMPARE(askOverUdp(), upstreamAnswer);
+        QCOMPARE(askOverTcp(), upstreamAnswer);
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QCOMPARE(hostState(), before);
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // The same firewall without the openings: what the test above shows
+    // depends on them (no lease comes through a closed INPUT chain).
+    void closedFirewallKeepsClientsOut()
+    {
+        QVERIFY(HostFixture::sh(QStringLiteral("ufw --force enable >/dev/null")));
+        QVERIFY(HostFixture::bringUpWireless());
+        QVERIFY(HostFixture::sh(QStringLiteral("/etc/init.d/dnsmasq start >/dev/null")));
+        QVERIFY(HostFixture::waitFor([] { return daemonRuns(QStringLiteral("dnsmasq")); }));
+        QCOMPARE(HostFixture::output(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 2 -T 1 "
+                                                    "-s %2/lease.sh >/dev/null 2>&1; echo $?")
+                                         .arg(clientNs, work)),
+                 QStringLiteral("1"));
+        QVERIFY(HostFixture::stopDnsmasq());
+    }
+
+    // An activation that fails at any step after it changed the host puts
+    // back what it changed before its closing line: the openings and the
+    // FORWARD and NAT rules, wlan0's address, forwarding; a dnsmasq it
+    // started is stopped again.
+    void failedActivationLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QByteArray>("dnsmasqConfig");
+        QTest::addColumn<QByteArray>("hostapdConfig");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("dnsmasq refuses its file")
+            << QByteArray("interface=wlan0\nbind-dynamic\nno-such-option=1\n") << QByteArray("interface=wlan0\ndriver=wired\n")
+            << QStringLiteral("Failed to start DNSMASQ!");
+        QTest::newRow("hostapd refuses its file")
+            << dnsmasqFile << QByteArray("interface=wlan0\ndriver=wired\nno_such_option=1\n")
+            << QStringLiteral("Failed to start Hostapd!");
+    }
+    void failedActivationLeavesNothingBehind()
+    {
+        QFETCH(QByteArray, dnsmasqConfig);
+        QFETCH(QByteArray, hostapdConfig);
+        QFETCH(QString, failure);
+        // A host whose firewall needs every kind of change activation makes.
+        QVERIFY(HostFixture::sh(QStringLiteral("iptables -P INPUT DROP && iptables -P FORWARD DROP")));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), dnsmasqConfig));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), hostapdConfig));
+        const QString before = hostState();
+
+        const SequenceRun run = activateOnce();
+        QVERIFY2(run.events.contains(QStringLiteral("step ") + failure), qPrintable(run.events.join('\n')));
+        QVERIFY(!run.events.contains(QStringLiteral("step AP successfully activated")));
+        // Put back before the closing line, which stays the last.
+        const qsizetype back = run.events.indexOf(activationFailedBack);
+        QVERIFY2(back >= 0, qPrintable(run.events.join('\n')));
+        QCOMPARE(run.events.constLast(), activationClosed);
+        QVERIFY(back < run.events.indexOf(activationClosed));
+
+        QCOMPARE(hostState(), before);
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        HostFixture::sh(QStringLiteral("iptables -P INPUT ACCEPT && iptables -P FORWARD ACCEPT"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopHosts)
+#include "tst_desktophosts.moc"
