@@ -376,8 +376,8 @@ void HostChanges::undoRulesAndAddresses(const Log &log)
             undoTable(*change, log);
         else if (change->action == Undo::zone && change->arguments.size() == 2)
             FirewallOpening::undoZone(*change, log);
-        else if ((change->action == Undo::nmUnmanaged || change->action == Undo::nmStopped)
-                 && change->arguments.size() == 1)
+        else if ((change->action == Undo::nmUnmanaged && change->arguments.size() == 2)
+                 || (change->action == Undo::nmStopped && change->arguments.size() == 1))
             NetworkManagerRelease::undo(*change, log);
     }
 }

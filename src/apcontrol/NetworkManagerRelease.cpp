@@ -4,6 +4,7 @@
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Processes.h"
+#include "host/Wireless.h"
 
 using EventLog::Type;
 namespace NM = Daemons::NetworkManager;
@@ -64,9 +65,9 @@ NetworkManagerRelease::DeviceState NetworkManagerRelease::deviceState(const QByt
     return state >= firstManagedState ? DeviceState::Managed : DeviceState::Unknown;
 }
 
-UndoRecord::Change NetworkManagerRelease::unmanaged(const QString &iface)
+UndoRecord::Change NetworkManagerRelease::unmanaged(const QString &iface, bool wasUp)
 {
-    return {Undo::nmUnmanaged, {iface}};
+    return {Undo::nmUnmanaged, {iface, wasUp ? QStringLiteral("up") : QStringLiteral("down")}};
 }
 
 UndoRecord::Change NetworkManagerRelease::stopped(const QString &unit)
@@ -92,7 +93,7 @@ void NetworkManagerRelease::release(const QString &iface, const Log &log)
         stopForTheRun(iface, nmcliWords(answer, status), log);
         return;
     }
-    const UndoRecord::Change change = unmanaged(iface);
+    const UndoRecord::Change change = unmanaged(iface, Wireless::interfaceUp(iface));
     if (!HostChanges::record(change, log))
         return;
     QByteArray words;
@@ -115,6 +116,11 @@ bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const Log &lo
         log(Type::Info, tr("NetworkManager has been started again."));
         return true;
     }
+    // Deactivation has taken the interface down; NetworkManager had it up
+    // (a Wi-Fi card scans while it is up), and gets it back as it was.
+    if (change.arguments.value(1) == QLatin1String("up") && !Wireless::interfaceUp(name))
+        HostCommand::run(Daemons::ApControl::ip, {QStringLiteral("link"), QStringLiteral("set"), name,
+                                                  QStringLiteral("up")});
     // NetworkManager that has ended since (or was restarted) manages every
     // device afresh: there is nothing left to give back.
     if (Processes::anyNamed(NM::processName)) {

@@ -35,7 +35,8 @@ public:
     static DeviceState deviceState(const QByteArray &answer);
 
     // The record's entries.
-    static UndoRecord::Change unmanaged(const QString &iface);
+    // The interface, and whether it was up when NetworkManager let go of it.
+    static UndoRecord::Change unmanaged(const QString &iface, bool wasUp);
     static UndoRecord::Change stopped(const QString &unit);
 
     // Before activation touches `iface`: where NetworkManager runs and

@@ -152,7 +152,8 @@ inline const QString table = QStringLiteral("table");
 // (ADDRESS/PREFIX), then each address the interface had before
 // ("ADDRESS/PREFIX" or "ADDRESS/PREFIX brd BROADCAST").
 inline const QString address = QStringLiteral("address");
-// "NetworkManager was asked to leave an interface alone": the interface.
+// "NetworkManager was asked to leave an interface alone": the interface,
+// then "up" or "down" as it was at that moment.
 inline const QString nmUnmanaged = QStringLiteral("nm-unmanaged");
 // "NetworkManager could not be asked and was stopped": its unit.
 inline const QString nmStopped = QStringLiteral("nm-stopped");

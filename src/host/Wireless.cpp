@@ -12,7 +12,9 @@
 #include <netlink/genl/genl.h>
 #include <netlink/netlink.h>
 #include <sys/socket.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 namespace Wireless {
 
@@ -164,6 +166,21 @@ RadioBlock radioBlock(const QString &phyFolder)
             block.hard = block.hard || rfkillFlagSet(hard);
     }
     return block;
+}
+
+bool interfaceUp(const QString &name)
+{
+    const QByteArray native = name.toLocal8Bit();
+    if (native.isEmpty() || native.size() >= IFNAMSIZ || native.contains('\0'))
+        return false;
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (sock < 0)
+        return false;
+    struct ifreq request = {};
+    std::memcpy(request.ifr_name, native.constData(), size_t(native.size()));
+    const bool up = ::ioctl(sock, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) != 0;
+    ::close(sock);
+    return up;
 }
 
 } // namespace Wireless

@@ -22,6 +22,11 @@ QString interfaceFolder(const QString &name);
 
 bool interfaceExists(const QString &name);
 
+// The interface's up flag (IFF_UP), as the kernel reports it for an
+// interface of this name in the program's network namespace. A name the
+// kernel cannot hold, or no such interface, reads as down.
+bool interfaceUp(const QString &name);
+
 // True when the interface has a wireless side: "wireless" or "phy80211" in
 // its sysfs folder.
 bool isWireless(const QString &name);

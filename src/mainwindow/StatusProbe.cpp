@@ -2,14 +2,10 @@
 
 #include "host/Daemons.h"
 #include "host/StateFile.h"
+#include "host/Wireless.h"
 
 #include <QStringList>
 
-#include <cstring>
-#include <net/if.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace ProbeText {
 
@@ -65,27 +61,6 @@ bool isProcessNamed(const QByteArray &status, const QString &name)
 
 } // namespace ProbeText
 
-namespace {
-
-// The interface's up flag (IFF_UP), as the kernel reports it for an
-// interface of this name in the program's network namespace. A name the
-// kernel cannot hold, or no such interface, reads as down.
-bool upFlagSet(const QString &name)
-{
-    const QByteArray native = name.toLocal8Bit();
-    if (native.isEmpty() || native.size() >= IFNAMSIZ || native.contains('\0'))
-        return false;
-    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (sock < 0)
-        return false;
-    struct ifreq request = {};
-    std::memcpy(request.ifr_name, native.constData(), size_t(native.size()));
-    const bool up = ::ioctl(sock, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_UP) != 0;
-    ::close(sock);
-    return up;
-}
-
-} // namespace
 
 bool StatusProbe::check()
 {
@@ -117,7 +92,7 @@ bool StatusProbe::check()
         // The multicast table lists an interface from its creation on, up or
         // down; the up flag tells which.
         if (StateFile::read(Daemons::Kernel::devMcast, Daemons::Kernel::maxStateFileChars, &content))
-            status = ProbeText::listsInterface(content, name) && upFlagSet(name);
+            status = ProbeText::listsInterface(content, name) && Wireless::interfaceUp(name);
         break;
     case ProbeForwarding:
         if (StateFile::read(Daemons::Kernel::ipForward, Daemons::Kernel::maxStateFileChars, &content))

@@ -128,6 +128,37 @@ QString askOverTcp()
                                    .arg(clientNs, upstreamName));
 }
 
+// Starts or stops one of the sandbox's real desktop parts
+// (tools/sandbox/networkmanager.sh, firewalld.sh).
+bool component(const QString &script, const QString &verb)
+{
+    return HostFixture::sh(QStringLiteral("%1/tools/sandbox/%2 %3").arg(project, script, verb));
+}
+
+// NetworkManager's word on a device: "10 (unmanaged)", "30 (disconnected)"...
+QString deviceState(const QString &device)
+{
+    return HostFixture::output(QStringLiteral("nmcli -g GENERAL.STATE device show %1").arg(device));
+}
+
+QString networkManagerPid()
+{
+    return HostFixture::output(QStringLiteral("cat /run/aeriso-sandbox/components/NetworkManager.pid"));
+}
+
+// eth0's IPv4 address as NetworkManager's lease gave it, and its connection.
+QString uplinkState()
+{
+    return HostFixture::output(QStringLiteral("ip -4 -o addr show dev eth0 | awk '{print $2, $4}'; "
+                                              "nmcli -g GENERAL.STATE,GENERAL.CONNECTION device show eth0"));
+}
+
+QString zoneOfWlan0(bool permanent = false)
+{
+    return HostFixture::output(QStringLiteral("firewall-cmd %1--get-zone-of-interface=wlan0 2>&1")
+                                   .arg(permanent ? QStringLiteral("--permanent ") : QString()));
+}
+
 bool endsWell(const SequenceRun &run, const QString &lastStep)
 {
     return run.events.contains(QStringLiteral("step ") + lastStep) && run.events.contains(QStringLiteral("end"));
@@ -199,6 +230,8 @@ private slots:
     {
         HostFixture::sh(QStringLiteral("ufw --force disable >/dev/null 2>&1; ip -n %1 addr flush dev wlan0c")
                             .arg(clientNs));
+        component(QStringLiteral("firewalld.sh"), QStringLiteral("stop"));
+        component(QStringLiteral("networkmanager.sh"), QStringLiteral("stop"));
         stopUpstream();
     }
     void cleanupTestCase()
@@ -264,6 +297,128 @@ private slots:
                                          .arg(clientNs, work)),
                  QStringLiteral("1"));
         QVERIFY(HostFixture::stopDnsmasq());
+    }
+
+    // NetworkManager keeps running and keeps the uplink: activation takes
+    // only wlan0 from it (unmanaged for the run, on the undo record first),
+    // a real client gets its lease, and deactivation gives wlan0 back.
+    // NetworkManager is never stopped, and no service call names it. With
+    // firewalld beside it (as on Fedora-like desktops) the same holds.
+    void networkManagerKeepsRunning_data()
+    {
+        QTest::addColumn<bool>("withFirewalld");
+        QTest::newRow("NetworkManager") << false;
+        QTest::newRow("NetworkManager and firewalld") << true;
+    }
+    void networkManagerKeepsRunning()
+    {
+        QFETCH(bool, withFirewalld);
+        QVERIFY(component(QStringLiteral("networkmanager.sh"), QStringLiteral("start")));
+        if (withFirewalld)
+            QVERIFY(component(QStringLiteral("firewalld.sh"), QStringLiteral("start")));
+        const QString pid = networkManagerPid();
+        QVERIFY(!pid.isEmpty());
+        const QString uplink = uplinkState();
+        QCOMPARE(uplink, QStringLiteral("eth0 198.18.0.1/24\n100 (connected)\nUplink"));
+        QCOMPARE(deviceState(QStringLiteral("wlan0")), QStringLiteral("30 (disconnected)"));
+        SandboxRecord::reset();
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY(up.events.contains(logOnly(activate, 0,
+                                           QStringLiteral("NetworkManager goes on running and leaves wlan0 to the "
+                                                          "access point until it is deactivated."))));
+        QCOMPARE(undoRecord().section(QLatin1Char('\n'), 0, 0), QStringLiteral("nm-unmanaged wlan0 up"));
+        QCOMPARE(deviceState(QStringLiteral("wlan0")), QStringLiteral("10 (unmanaged)"));
+        QCOMPARE(uplinkState(), uplink);
+        QVERIFY(takeLease().startsWith(QStringLiteral("192.168.112.")));
+        QCOMPARE(askOverUdp(), upstreamAnswer);
+        // NetworkManager has not touched the access point's address.
+        QCOMPARE(HostFixture::output(QStringLiteral("ip -4 -o addr show dev wlan0 | awk '{print $4}'")),
+                 QStringLiteral("192.168.112.1/24"));
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QVERIFY(down.events.contains(logOnly(QStringLiteral("Disactivate system"), 0,
+                                             QStringLiteral("NetworkManager manages wlan0 again."))));
+        // Deactivation took wlan0 down; NetworkManager brings it up again.
+        QTRY_COMPARE_WITH_TIMEOUT(deviceState(QStringLiteral("wlan0")), QStringLiteral("30 (disconnected)"), 10000);
+        QCOMPARE(uplinkState(), uplink);
+        QCOMPARE(networkManagerPid(), pid);
+        QVERIFY(HostFixture::sh(QStringLiteral("kill -0 %1").arg(pid)));
+        QCOMPARE(SandboxRecord::lines().filter(QStringLiteral("NetworkManager")), QStringList());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // NetworkManager runs but cannot be asked (its client answers that it
+    // does not run, as when the system bus does not answer): it is stopped
+    // for the run instead, written down first, and started again by
+    // deactivation.
+    void networkManagerThatCannotBeAskedIsStoppedForTheRun()
+    {
+        QVERIFY(component(QStringLiteral("networkmanager.sh"), QStringLiteral("start")));
+        QVERIFY(QDir().mkpath(work + QStringLiteral("/bin")));
+        QVERIFY(HostFixture::writeFile(work + QStringLiteral("/bin/nmcli"),
+                                       "#!/bin/sh\necho 'Error: NetworkManager is not running.' >&2\nexit 8\n"));
+        QVERIFY(QFile::setPermissions(work + QStringLiteral("/bin/nmcli"), QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("PATH", (work + QStringLiteral("/bin:")).toUtf8() + m_path);
+        SandboxRecord::reset();
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(up.events.contains(logOnly(
+                     activate, 0,
+                     QStringLiteral("NetworkManager runs but could not be asked to leave wlan0 to the access point "
+                                    "(Error: NetworkManager is not running.); it is stopped while the access point "
+                                    "runs and started again afterwards."))),
+                 qPrintable(up.events.join('\n')));
+        QCOMPARE(undoRecord().section(QLatin1Char('\n'), 0, 0), QStringLiteral("nm-stopped NetworkManager.service"));
+        QCOMPARE(SandboxRecord::lines().filter(QStringLiteral("NetworkManager")),
+                 QStringList{"systemctl stop NetworkManager.service"});
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QCOMPARE(SandboxRecord::lines().filter(QStringLiteral("NetworkManager")),
+                 (QStringList{"systemctl stop NetworkManager.service", "systemctl start NetworkManager"}));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        qputenv("PATH", m_path);
+    }
+
+    // firewalld drops what clients send unless their interface is in a zone
+    // that takes it: activation puts wlan0 into "trusted" for the runtime
+    // only (never permanently), a real client gets its lease and DNS
+    // answer, and deactivation puts wlan0 back where it was.
+    void firewalldTrustsTheInterfaceForTheRun_data()
+    {
+        QTest::addColumn<QString>("zoneBefore");
+        QTest::newRow("in no zone") << QString();
+        QTest::newRow("in the zone home") << QStringLiteral("home");
+    }
+    void firewalldTrustsTheInterfaceForTheRun()
+    {
+        QFETCH(QString, zoneBefore);
+        QVERIFY(component(QStringLiteral("firewalld.sh"), QStringLiteral("start")));
+        if (!zoneBefore.isEmpty())
+            QVERIFY(HostFixture::sh(
+                QStringLiteral("firewall-cmd -q --zone=%1 --change-interface=wlan0").arg(zoneBefore)));
+        QCOMPARE(zoneOfWlan0(), zoneBefore.isEmpty() ? QStringLiteral("no zone") : zoneBefore);
+        const QString before = hostState();
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QCOMPARE(zoneOfWlan0(), QStringLiteral("trusted"));
+        QCOMPARE(zoneOfWlan0(true), QStringLiteral("no zone"));
+        QVERIFY(undoRecord().contains(QStringLiteral("zone wlan0 ")
+                                      + (zoneBefore.isEmpty() ? QStringLiteral("%") : zoneBefore)));
+        QVERIFY(takeLease().startsWith(QStringLiteral("192.168.112.")));
+        QCOMPARE(askOverUdp(), upstreamAnswer);
+        QCOMPARE(askOverTcp(), upstreamAnswer);
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QCOMPARE(zoneOfWlan0(), zoneBefore.isEmpty() ? QStringLiteral("no zone") : zoneBefore);
+        QCOMPARE(hostState(), before);
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     // An activation that fails at any step after it changed the host puts
