@@ -2,6 +2,7 @@
 #include "ui_EditorConfig.h"
 
 #include "app/Settings.h"
+#include "config/DnsmasqFile.h"
 #include "config/Masks.h"
 #include "host/StateFile.h"
 
@@ -100,6 +101,8 @@ EditorConfig::EditorConfig(QWidget *parent)
     connect(ui->load_mask, &QAbstractButton::clicked, this, &EditorConfig::on_load_mask_clicked);
     connect(ui->saveConfig, &QAbstractButton::clicked, this, &EditorConfig::on_saveConfig_clicked);
     connect(ui->restore, &QAbstractButton::clicked, this, &EditorConfig::on_restore_clicked);
+    connect(ui->textEdit, &QTextEdit::textChanged, this, &EditorConfig::updateAddedLinesNote);
+    ui->addedLinesNote->hide();
 
     InstallMaskList(Masks::Hostapd);
     ui->textEdit->clear();
@@ -143,6 +146,7 @@ void EditorConfig::setTextCode(int state, int type, const QString &name)
     ui->textEdit->setReadOnly(false);
     m_fidelity = EditorText::Fidelity::Whole;
     m_shownMask.clear();
+    updateAddedLinesNote();
 
     if (type == 0) {
         // A live file that cannot be read shows as an empty area.
@@ -275,6 +279,22 @@ void EditorConfig::confirmLiveFileUpdated()
             tr("Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа."));
 }
 
+void EditorConfig::updateAddedLinesNote()
+{
+    QStringList added;
+    if (daemon() == Masks::Dnsmasq && view() == 1)
+        added = DnsmasqFile::missingLines(ui->textEdit->toPlainText());
+    if (added.isEmpty()) {
+        ui->addedLinesNote->hide();
+        return;
+    }
+    ui->addedLinesNote->setText(tr("Aeriso adds the lines this template lacks to the generated file: %1. They make "
+                                   "dnsmasq listen on the access point's interface only and answer new clients at "
+                                   "once.")
+                                    .arg(added.join(QStringLiteral(", "))));
+    ui->addedLinesNote->show();
+}
+
 void EditorConfig::on_save_mask_clicked()
 {
     QString name;
@@ -316,8 +336,9 @@ void EditorConfig::on_load_mask_clicked()
     if (!maskName(&name) || !areaCanBeWritten())
         return;
     const int state = daemon();
-    // The area's text, edits included, whether or not it was saved as a mask.
-    if (!write(Masks::targetFile(state), FillMask(ui->textEdit->toPlainText())))
+    // The area's text, edits included, whether or not it was saved as a mask;
+    // made into the daemon's file as the options window makes it.
+    if (!write(Masks::targetFile(state), Masks::completeGenerated(state, FillMask(ui->textEdit->toPlainText()))))
         return;
     {
         SettingsStore store;

@@ -108,6 +108,9 @@ private:
     bool write(const QString &path, const QString &text);
     // The confirmation after the live file was written.
     void confirmLiveFileUpdated();
+    // Shows, below a dnsmasq mask, which lines the program adds to the file
+    // made from it (those the area's text lacks); hidden otherwise.
+    void updateAddedLinesNote();
 
     static void showBox(QMessageBox::Icon icon, const QString &text, const QString &informativeText);
 

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "app/Settings.h"
+#include "config/DnsmasqFile.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
 
@@ -37,11 +38,17 @@ const char hostapdDefault[] = "#Name:Default\n"
                               "[HIDEAP]\n"
                               "[PROTECT]";
 
+// The lines after "[OpenDNS]" are those DnsmasqFile::missingLines adds to a
+// file that lacks them (see there why): with this mask nothing is added.
 const char dnsmasqDefault[] = "#Name:Default\n"
                               "#Type:DNSMASQ\n"
                               "interface=[INTERFACE]\n"
                               "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n"
-                              "[OpenDNS]";
+                              "[OpenDNS]\n"
+                              "bind-dynamic\n"
+                              "except-interface=lo\n"
+                              "no-ping\n"
+                              "dhcp-rapid-commit";
 
 QString typeApText(const QString &typeAP)
 {
@@ -207,6 +214,11 @@ QString fill(const QString &text, const Values &values)
     return out;
 }
 
+QString completeGenerated(int type, const QString &filled)
+{
+    return type == Dnsmasq ? DnsmasqFile::complete(filled) : filled;
+}
+
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole)
 {
     text->clear();
@@ -284,5 +296,6 @@ QString CreateConfig(int type)
             break;
         }
     }
-    return Masks::fill(Masks::readMask(Masks::folder(type) + name), Masks::readValues(store));
+    return Masks::completeGenerated(type,
+                                    Masks::fill(Masks::readMask(Masks::folder(type) + name), Masks::readValues(store)));
 }

@@ -58,6 +58,10 @@ Values readValues(const SettingsStore &store);
 
 // `text` with the thirteen placeholders replaced in their order (pure).
 QString fill(const QString &text, const Values &values);
+// A filled mask made into the kind's file text: a dnsmasq text gets the lines
+// it lacks that make dnsmasq bind the access point's interface only and answer
+// at once (DnsmasqFile::complete); a hostapd text stays as it is (pure).
+QString completeGenerated(int type, const QString &filled);
 
 // Reads mask text: at most maxMaskChars characters of the file; empty when it
 // cannot be read.
@@ -81,5 +85,6 @@ bool writeConfig(int type, const QString &path, const QString &text, QString *er
 QFileInfoList CheckMaskFolder(int type);
 // `text` with the placeholders replaced by the current settings.
 QString FillMask(const QString &text);
-// The kind's generated configuration text: the chosen mask, read and filled.
+// The kind's generated configuration text: the chosen mask, read, filled and
+// completed (Masks::completeGenerated).
 QString CreateConfig(int type);

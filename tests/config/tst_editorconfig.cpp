@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -35,7 +36,8 @@ const QByteArray hostapdDefault = "#Name:Default\n#Type:Hostapd\ninterface=[INTE
                                   "country_code=[COUNTRY_CODE]\n[TYPE_AP]\nchannel=[CHANNEL]\nmacaddr_acl=0\n"
                                   "[HIDEAP]\n[PROTECT]";
 const QByteArray dnsmasqDefault =
-    "#Name:Default\n#Type:DNSMASQ\ninterface=[INTERFACE]\ndhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]";
+    "#Name:Default\n#Type:DNSMASQ\ninterface=[INTERFACE]\ndhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]\n"
+    "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit";
 
 const QString updatedText = QStringLiteral("Конфигурационный файл обновлён.");
 const QString updatedInformative =
@@ -603,8 +605,18 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::newRow("hostapd") << 0 << QByteArray("ssid=[SSID]\nchannel=[CHANNEL]\n#[SSID]\n")
                                  << QByteArray("ssid=Cafe Wi-Fi\nchannel=11\n#Cafe Wi-Fi\n") << 0600;
+        // The dnsmasq file gets the lines the mask lacks, as the options window writes it.
         QTest::newRow("dnsmasq") << 1 << QByteArray("interface=[INTERFACE]\ndhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n")
-                                 << QByteArray("interface=wlan1\ndhcp-range=10.1.0.2,10.1.0.9,6h\n") << 0644;
+                                 << QByteArray("interface=wlan1\ndhcp-range=10.1.0.2,10.1.0.9,6h\n"
+                                               "# Added by Aeriso: listen on the access point's interface only, "
+                                               "leaving port 53 elsewhere to a local resolver such as "
+                                               "systemd-resolved; offer addresses without a 3 s ping check; give "
+                                               "clients that ask for rapid commit their address at once.\n"
+                                               "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n")
+                                 << 0644;
+        QTest::newRow("dnsmasq, nothing lacking")
+            << 1 << QByteArray("interface=[INTERFACE]\nbind-interfaces\nno-ping\ndhcp-rapid-commit")
+            << QByteArray("interface=wlan1\nbind-interfaces\nno-ping\ndhcp-rapid-commit") << 0644;
     }
     void installWritesFilledLiveFileAndKeepsMask()
     {
@@ -1101,6 +1113,84 @@ private slots:
         QCOMPARE(answerer.boxes.size(), 2);
         QCOMPARE(answerer.boxes[0].informative, notFound);
         QCOMPARE(answerer.boxes[1].text, updated);
+    }
+
+    // Below a dnsmasq mask that lacks the lines the program adds to the file
+    // made from it, a note names them, and follows the user's edits; it is
+    // not shown for the live file or for hostapd.
+    void dnsmasqMaskNotesAddedLines_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("source") << QString()
+                                << "Aeriso adds the lines this template lacks to the generated file: %1. They make "
+                                   "dnsmasq listen on the access point's interface only and answer new clients at "
+                                   "once.";
+        QTest::newRow("English") << "app_en"
+                                 << "Aeriso adds the lines this template lacks to the generated file: %1. They make "
+                                    "dnsmasq listen on the access point's interface only and answer new clients at "
+                                    "once.";
+        QTest::newRow("Russian") << "app_ru"
+                                 << "Aeriso добавляет в создаваемый файл строки, которых нет в этом шаблоне: %1. "
+                                    "С ними dnsmasq слушает только интерфейс точки доступа и сразу отвечает новым "
+                                    "клиентам.";
+        QTest::newRow("Chinese") << "app_zh"
+                                 << "Aeriso 会把此模板缺少的以下行添加到生成的文件中：%1。这些行使 dnsmasq "
+                                    "只在接入点的接口上监听，并立即应答新客户端。";
+    }
+    void dnsmasqMaskNotesAddedLines()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, note);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        // A mask folder of an earlier version: its default mask lacks them all.
+        QVERIFY(putFile(dnsmasqMasks + QStringLiteral("default.conf"),
+                        "#Name:Default\n#Type:DNSMASQ\ninterface=[INTERFACE]\n"
+                        "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]",
+                        0644));
+        QVERIFY(putFile(dnsmasqLive, "interface=wlan0\n"));
+        BoxAnswerer answerer;
+        Editor editor;
+        auto *label = editor.child<QLabel>("addedLinesNote");
+        QVERIFY(!label->isVisible());
+        editor.chooseDaemon(1);
+        QVERIFY(!label->isVisible()); // the live file
+        editor.showMasks();
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString(note).arg(QStringLiteral("bind-dynamic, except-interface=lo, no-ping, "
+                                                                 "dhcp-rapid-commit")));
+        editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\n  bind-interfaces\n#no-ping"));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString(note).arg(QStringLiteral("no-ping, dhcp-rapid-commit")));
+        editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nbind-interfaces\nno-ping\ndhcp-rapid-commit"));
+        QVERIFY(!label->isVisible());
+        editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]"));
+        QVERIFY(label->isVisible());
+        editor.showLiveFile();
+        QVERIFY(!label->isVisible());
+        editor.showMasks();
+        QVERIFY(label->isVisible());
+        editor.chooseDaemon(0);
+        QVERIFY(!label->isVisible());
+        if (!catalogue.isEmpty())
+            QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(answerer.boxes.size(), 0);
+    }
+
+    // The default mask lacks nothing: no note.
+    void newDefaultMaskHasNoNote()
+    {
+        BoxAnswerer answerer;
+        Editor editor;
+        editor.chooseDaemon(1);
+        editor.showMasks();
+        QCOMPARE(editor.text(), QString::fromUtf8(dnsmasqDefault));
+        QVERIFY(!editor.child<QLabel>("addedLinesNote")->isVisible());
+        QCOMPARE(answerer.boxes.size(), 0);
     }
 
     void editorActionOpensTheEditor()

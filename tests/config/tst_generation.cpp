@@ -28,7 +28,17 @@ const QByteArray hostapdDefault = "#Name:Default\n#Type:Hostapd\ninterface=[INTE
                                   "country_code=[COUNTRY_CODE]\n[TYPE_AP]\nchannel=[CHANNEL]\nmacaddr_acl=0\n[HIDEAP]\n"
                                   "[PROTECT]";
 const QByteArray dnsmasqDefault = "#Name:Default\n#Type:DNSMASQ\ninterface=[INTERFACE]\n"
-                                  "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]";
+                                  "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]\nbind-dynamic\n"
+                                  "except-interface=lo\nno-ping\ndhcp-rapid-commit";
+// The dnsmasq default mask of earlier versions, and what the generator adds
+// after a file made from it.
+const QByteArray oldDnsmasqDefault = "#Name:Default\n#Type:DNSMASQ\ninterface=[INTERFACE]\n"
+                                     "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]";
+const QString addedLines = QStringLiteral(
+    "# Added by Aeriso: listen on the access point's interface only, leaving port 53 elsewhere to a local "
+    "resolver such as systemd-resolved; offer addresses without a 3 s ping check; give clients that ask for "
+    "rapid commit their address at once.\n"
+    "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
 
 QByteArray readAll(const QString &path)
 {
@@ -198,8 +208,11 @@ private slots:
         QTest::newRow("hostapd, climbing") << 0 << QVariant(QStringLiteral("../dnsmasq/mine.conf"))
                                            << QStringLiteral("default wlan0");
         QTest::newRow("hostapd, a FIFO") << 0 << QVariant(QStringLiteral("pipe.conf")) << QStringLiteral("default wlan0");
-        QTest::newRow("dnsmasq, present") << 1 << QVariant(QStringLiteral("mine.conf")) << QStringLiteral("mine wlan0");
-        QTest::newRow("dnsmasq, absent") << 1 << QVariant(QStringLiteral("gone.conf")) << QStringLiteral("default wlan0");
+        // A dnsmasq file made from a mask without the bind and answer lines gets them.
+        QTest::newRow("dnsmasq, present") << 1 << QVariant(QStringLiteral("mine.conf"))
+                                          << QStringLiteral("mine wlan0\n") + addedLines;
+        QTest::newRow("dnsmasq, absent") << 1 << QVariant(QStringLiteral("gone.conf"))
+                                         << QStringLiteral("default wlan0\n") + addedLines;
     }
 
     void chosenMask()
@@ -238,7 +251,33 @@ private slots:
                                                  "macaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
                                                  "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Example-pass9"));
         QCOMPARE(CreateConfig(1), QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                 "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+                                                 "dhcp-range=192.168.112.2,192.168.112.255,1h\n\nbind-dynamic\n"
+                                                 "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
+    }
+
+    // A user's mask folder still holding the earlier default mask: the mask
+    // stays as it is, the generated file gets the lines it lacks, and dnsmasq
+    // takes the file.
+    void earlierDefaultMaskIsCompleted()
+    {
+        QVERIFY(QDir().mkpath(dnsmasqFolder));
+        QVERIFY(HostFixture::writeFile(dnsmasqFolder + QStringLiteral("default.conf"), oldDnsmasqDefault));
+        setValues({{QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("192.168.112.2")},
+                   {QStringLiteral("DHCP/IP_CLIENT2"), QStringLiteral("192.168.112.255")},
+                   {QStringLiteral("DHCP/IP_time"), 2},
+                   {QStringLiteral("DHCP/UseOpenDNS"), 0}});
+        const QString text = CreateConfig(1);
+        QCOMPARE(text, QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                      "dhcp-range=192.168.112.2,192.168.112.255,1h\n")
+                           + addedLines);
+        QCOMPARE(readAll(dnsmasqFolder + QStringLiteral("default.conf")), oldDnsmasqDefault);
+        QVERIFY(Masks::writeConfig(1, dnsmasqConf, text));
+        QProcess dnsmasq;
+        dnsmasq.setProcessChannelMode(QProcess::MergedChannels);
+        dnsmasq.start(QStringLiteral("dnsmasq"), {QStringLiteral("--test"), QStringLiteral("-C"), dnsmasqConf});
+        QVERIFY(dnsmasq.waitForFinished(10000));
+        const QString output = QString::fromUtf8(dnsmasq.readAll());
+        QVERIFY2(dnsmasq.exitCode() == 0 && output.contains(QLatin1String("syntax check OK")), qPrintable(output));
     }
 
     void defaultsOfAnEmptyStore()
@@ -254,11 +293,12 @@ private slots:
         const QString dnsmasq = CreateConfig(1);
         const QString head = QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                             "dhcp-range=192.168.112.2,192.168.112.225,1h\n");
+        const QString tail = QStringLiteral("\nbind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit");
         const QString domain = QStringLiteral(AERISO_OPENDNS_DOMAIN);
         if (domain.isEmpty())
-            QCOMPARE(dnsmasq, head);
+            QCOMPARE(dnsmasq, head + tail);
         else
-            QVERIFY(dnsmasq == head + QStringLiteral("server=/") + domain + QStringLiteral("/8.8.8.8"));
+            QVERIFY(dnsmasq == head + QStringLiteral("server=/") + domain + QStringLiteral("/8.8.8.8") + tail);
     }
 
     void longMaskIsCut()
@@ -354,7 +394,8 @@ private slots:
         values.openDnsDomain = QStringLiteral("dns.example.org");
         const QString withStandIn = Masks::fill(Masks::readMask(dnsmasqFolder + QStringLiteral("default.conf")), values);
         QCOMPARE(withStandIn, QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n") + rangeLine
-                                  + (dnsLine ? QStringLiteral("server=/dns.example.org/8.8.8.8") : QString()));
+                                  + (dnsLine ? QStringLiteral("server=/dns.example.org/8.8.8.8") : QString())
+                                  + QStringLiteral("\nbind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit"));
         texts.append(withStandIn);
 
         for (const QString &text : texts) {

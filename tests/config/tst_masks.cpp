@@ -31,7 +31,25 @@ const QString dnsmasqMask = QStringLiteral("#Name:Default\n"
                                            "#Type:DNSMASQ\n"
                                            "interface=[INTERFACE]\n"
                                            "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n"
-                                           "[OpenDNS]");
+                                           "[OpenDNS]\n"
+                                           "bind-dynamic\n"
+                                           "except-interface=lo\n"
+                                           "no-ping\n"
+                                           "dhcp-rapid-commit");
+// The dnsmasq default mask of earlier versions, still in users' mask folders.
+const QString oldDnsmasqMask = QStringLiteral("#Name:Default\n"
+                                              "#Type:DNSMASQ\n"
+                                              "interface=[INTERFACE]\n"
+                                              "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n"
+                                              "[OpenDNS]");
+// The comment lines the generator writes before the lines it adds.
+const QString allAdded = QStringLiteral(
+    "# Added by Aeriso: listen on the access point's interface only, leaving port 53 elsewhere to a local "
+    "resolver such as systemd-resolved; offer addresses without a 3 s ping check; give clients that ask for "
+    "rapid commit their address at once.\n");
+const QString answerAdded = QStringLiteral(
+    "# Added by Aeriso: offer addresses without a 3 s ping check; give clients that ask for rapid commit their "
+    "address at once.\n");
 
 // The settings of the worked example: every key at its usual value.
 Masks::Values example()
@@ -111,6 +129,17 @@ private slots:
             << QStringLiteral("#Name:Default\n"
                               "#Type:DNSMASQ\n"
                               "interface=wlan0\n"
+                              "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
+                              "\n"
+                              "bind-dynamic\n"
+                              "except-interface=lo\n"
+                              "no-ping\n"
+                              "dhcp-rapid-commit");
+        QTest::newRow("earlier dnsmasq default mask")
+            << oldDnsmasqMask << ex
+            << QStringLiteral("#Name:Default\n"
+                              "#Type:DNSMASQ\n"
+                              "interface=wlan0\n"
                               "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
         {
             Masks::Values v = ex;
@@ -121,14 +150,23 @@ private slots:
                                   "#Type:DNSMASQ\n"
                                   "interface=wlan0\n"
                                   "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
-                                  "server=/dns.example.org/8.8.8.8");
+                                  "server=/dns.example.org/8.8.8.8\n"
+                                  "bind-dynamic\n"
+                                  "except-interface=lo\n"
+                                  "no-ping\n"
+                                  "dhcp-rapid-commit");
             v.openDnsDomain.clear();
             QTest::newRow("DNS line asked for, no host name built in")
                 << dnsmasqMask << v
                 << QStringLiteral("#Name:Default\n"
                                   "#Type:DNSMASQ\n"
                                   "interface=wlan0\n"
-                                  "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
+                                  "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
+                                  "\n"
+                                  "bind-dynamic\n"
+                                  "except-interface=lo\n"
+                                  "no-ping\n"
+                                  "dhcp-rapid-commit");
         }
         {
             Masks::Values v = ex;
@@ -339,6 +377,81 @@ private slots:
         QFETCH(Masks::Values, values);
         QFETCH(QString, expected);
         QCOMPARE(Masks::fill(mask, values), expected);
+    }
+
+    // What the generator adds to a filled dnsmasq mask: the lines it lacks,
+    // after one comment line; the mask's own lines stay as they are.
+    void completeDnsmasq_data()
+    {
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<QString>("expected");
+        const QString oldFile = QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                               "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
+        QTest::newRow("earlier default mask, filled")
+            << oldFile
+            << oldFile + allAdded
+                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+        const QString newFile = QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                               "dhcp-range=192.168.112.2,192.168.112.255,1h\n\nbind-dynamic\n"
+                                               "except-interface=lo\nno-ping\ndhcp-rapid-commit");
+        QTest::newRow("new default mask, filled: nothing added") << newFile << newFile;
+        QTest::newRow("bind-interfaces already there")
+            << QStringLiteral("interface=wlan0\nbind-interfaces\n")
+            << QStringLiteral("interface=wlan0\nbind-interfaces\n") + answerAdded
+                   + QStringLiteral("no-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("no-ping only")
+            << QStringLiteral("interface=wlan0\nno-ping\n")
+            << QStringLiteral("interface=wlan0\nno-ping\n"
+                              "# Added by Aeriso: listen on the access point's interface only, leaving port 53 "
+                              "elsewhere to a local resolver such as systemd-resolved; give clients that ask for "
+                              "rapid commit their address at once.\n"
+                              "bind-dynamic\nexcept-interface=lo\ndhcp-rapid-commit\n");
+        QTest::newRow("last line without a line feed")
+            << QStringLiteral("interface=wlan0\ndhcp-range=10.0.0.2,10.0.0.9,1h")
+            << QStringLiteral("interface=wlan0\ndhcp-range=10.0.0.2,10.0.0.9,1h\n") + allAdded
+                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("comments only mention the options")
+            << QStringLiteral("#bind-interfaces\n# no-ping\n  #dhcp-rapid-commit\nport=53 # bind-dynamic\n")
+            << QStringLiteral("#bind-interfaces\n# no-ping\n  #dhcp-rapid-commit\nport=53 # bind-dynamic\n")
+                   + allAdded + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("leading blanks, comments after the options: nothing added")
+            << QStringLiteral("  bind-dynamic\n\tno-ping # fast\n dhcp-rapid-commit\r\n")
+            << QStringLiteral("  bind-dynamic\n\tno-ping # fast\n dhcp-rapid-commit\r\n");
+        QTest::newRow("bind option of another letter case is none")
+            << QStringLiteral("BIND-DYNAMIC\nno-ping\ndhcp-rapid-commit\n")
+            << QStringLiteral("BIND-DYNAMIC\nno-ping\ndhcp-rapid-commit\n"
+                              "# Added by Aeriso: listen on the access point's interface only, leaving port 53 "
+                              "elsewhere to a local resolver such as systemd-resolved.\n"
+                              "bind-dynamic\nexcept-interface=lo\n");
+        QTest::newRow("loopback already taken out")
+            << QStringLiteral("except-interface = eth1, lo\nno-ping\ndhcp-rapid-commit\n")
+            << QStringLiteral("except-interface = eth1, lo\nno-ping\ndhcp-rapid-commit\n"
+                              "# Added by Aeriso: listen on the access point's interface only, leaving port 53 "
+                              "elsewhere to a local resolver such as systemd-resolved.\n"
+                              "bind-dynamic\n");
+        QTest::newRow("carriage returns kept")
+            << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n")
+            << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n") + answerAdded
+                   + QStringLiteral("no-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("option with a value counts by its name")
+            << QStringLiteral("bind-interfaces=yes\nno-ping\ndhcp-rapid-commit")
+            << QStringLiteral("bind-interfaces=yes\nno-ping\ndhcp-rapid-commit");
+        QTest::newRow("empty text: no file to complete") << QString() << QString();
+        QTest::newRow("blank line only")
+            << QStringLiteral("\n")
+            << QStringLiteral("\n") + allAdded
+                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+    }
+
+    void completeDnsmasq()
+    {
+        QFETCH(QString, filled);
+        QFETCH(QString, expected);
+        QCOMPARE(Masks::completeGenerated(Masks::Dnsmasq, filled), expected);
+        // Completing twice adds nothing more.
+        QCOMPARE(Masks::completeGenerated(Masks::Dnsmasq, expected), expected);
+        // hostapd's text is never touched.
+        QCOMPARE(Masks::completeGenerated(Masks::Hostapd, filled), filled);
     }
 
     void maskNames_data()

@@ -727,7 +727,8 @@ private slots:
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
         QCOMPARE(readAll(dnsmasqConf), QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                  "dhcp-range=10.0.0.10,192.168.112.255,6h\n"));
+                                                  "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
+                                                  "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
         QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         QCOMPARE(boxes.seen.size(), 1);

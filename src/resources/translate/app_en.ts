@@ -261,6 +261,10 @@
         <source>The template could not be deleted.</source>
         <translation>The template could not be deleted.</translation>
     </message>
+    <message>
+        <source>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</source>
+        <translation>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

@@ -261,6 +261,10 @@
         <source>The template could not be deleted.</source>
         <translation>Не удалось удалить шаблон.</translation>
     </message>
+    <message>
+        <source>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</source>
+        <translation>Aeriso добавляет в создаваемый файл строки, которых нет в этом шаблоне: %1. С ними dnsmasq слушает только интерфейс точки доступа и сразу отвечает новым клиентам.</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>

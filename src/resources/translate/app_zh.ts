@@ -261,6 +261,10 @@
         <source>The template could not be deleted.</source>
         <translation>无法删除模板。</translation>
     </message>
+    <message>
+        <source>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</source>
+        <translation>Aeriso 会把此模板缺少的以下行添加到生成的文件中：%1。这些行使 dnsmasq 只在接入点的接口上监听，并立即应答新客户端。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
