@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Key = Settings::Key;
@@ -36,6 +39,12 @@ constexpr quint16 dnsPort = 53;
 const QByteArray anyIPv4 = QByteArrayLiteral("00000000");
 const QByteArray anyIPv6 = QByteArrayLiteral("00000000000000000000000000000000");
 const QByteArray mappedIPv4Prefix = QByteArrayLiteral("0000000000000000FFFF0000");
+// 127.0.0.1 and ::1 as the kernel prints them (x86: little-endian words).
+const QByteArray loopbackIPv4 = Preflight::kernelHexIPv4(QStringLiteral("127.0.0.1"));
+const QByteArray loopbackIPv6 = QByteArrayLiteral("00000000000000000000000001000000");
+// dnsmasq reads its file whole; Debian's sample file, comments and all, is
+// about 27 KB, and a bind option may stand at its end.
+constexpr qint64 maxDnsmasqConfBytes = 1024 * 1024;
 constexpr quint32 routeUp = 0x1;
 
 QString serviceName(quint16 port)
@@ -157,26 +166,63 @@ QByteArray Preflight::kernelHexIPv4(const QString &dotted)
     return QByteArray::number(asStored, 16).toUpper().rightJustified(8, '0');
 }
 
-bool Preflight::onNeededAddress(const UdpSocket &socket, const QByteArray &apHex)
+bool Preflight::blocksDns(const UdpSocket &socket, const DnsmasqFile::Binding &binding, const QByteArray &apHex)
 {
-    if (socket.address == anyIPv4 || socket.address == anyIPv6)
+    if (binding.mode == DnsmasqFile::BindMode::Wildcard)
         return true;
-    if (apHex.isEmpty())
-        return false;
-    return socket.address == apHex || socket.address == mappedIPv4Prefix + apHex;
+    const QByteArray &address = socket.address;
+    if (address == anyIPv4 || address == anyIPv6)
+        return true;
+    const auto isIPv4 = [&address](const QByteArray &hex) {
+        return !hex.isEmpty() && (address == hex || address == mappedIPv4Prefix + hex);
+    };
+    if (isIPv4(apHex))
+        return true;
+    return !binding.loopbackExcluded && (isIPv4(loopbackIPv4) || address == loopbackIPv6);
+}
+
+bool Preflight::mayBlockDhcp(const UdpSocket &socket)
+{
+    return socket.address.size() == anyIPv4.size() || socket.address == anyIPv6
+        || socket.address.startsWith(mappedIPv4Prefix);
 }
 
 QList<Preflight::UdpSocket> Preflight::portHolders(const QByteArray &udp, const QByteArray &udp6,
-                                                   const QByteArray &apHex, quint16 port)
+                                                   const QByteArray &apHex, quint16 port,
+                                                   const DnsmasqFile::Binding &binding)
 {
     QList<UdpSocket> holders;
     for (const QByteArray *table : {&udp, &udp6}) {
         for (const UdpSocket &socket : parseUdpTable(*table)) {
-            if (socket.port == port && onNeededAddress(socket, apHex))
+            if (socket.port != port)
+                continue;
+            if (port == dnsPort ? blocksDns(socket, binding, apHex) : mayBlockDhcp(socket))
                 holders.append(socket);
         }
     }
     return holders;
+}
+
+Preflight::PortShare Preflight::dhcpPortShared()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return PortShare::Unknown;
+    const int on = 1;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(dhcpPort);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    PortShare share = PortShare::Unknown;
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0
+        && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0) {
+        if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
+            share = PortShare::Shared;
+        else if (errno == EADDRINUSE)
+            share = PortShare::Taken;
+    }
+    ::close(fd);
+    return share;
 }
 
 quint64 Preflight::socketInode(const QByteArray &linkTarget)
@@ -387,11 +433,21 @@ void Preflight::checkPorts(const QString &apAddress, QList<Finding> *findings)
     StateFile::read(udpTable, maxSocketTableBytes, &udp);
     StateFile::read(udp6Table, maxSocketTableBytes, &udp6);
     const QByteArray apHex = kernelHexIPv4(apAddress);
+    // The file the access point's dnsmasq will read decides which addresses
+    // it takes; one that cannot be read counts as one without bind options.
+    QByteArray config;
+    StateFile::read(Daemons::Dnsmasq::configFile, maxDnsmasqConfBytes, &config);
+    const DnsmasqFile::Binding binding = DnsmasqFile::binding(QString::fromUtf8(config));
     const quint16 ports[] = {dhcpPort, dnsPort};
     QHash<quint16, QList<UdpSocket>> holders;
     QSet<quint64> inodes;
     for (const quint16 port : ports) {
-        holders[port] = portHolders(udp, udp6, apHex, port);
+        holders[port] = portHolders(udp, udp6, apHex, port, binding);
+        // Binding its interfaces, dnsmasq shares the DHCP port with those that
+        // allow it; whether all of these do, only the kernel can say.
+        if (port == dhcpPort && !holders[port].isEmpty() && binding.mode != DnsmasqFile::BindMode::Wildcard
+            && dhcpPortShared() == PortShare::Shared)
+            holders[port].clear();
         for (const UdpSocket &socket : holders[port])
             inodes.insert(socket.inode);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include "config/DnsmasqFile.h"
 #include "log/LogWriter.h"
 
 #include <QCoreApplication>
@@ -56,13 +57,34 @@ public:
     // The kernel's hex form of a dotted IPv4 address as /proc/net/udp prints
     // it, or an empty array for a text that is not one.
     static QByteArray kernelHexIPv4(const QString &dotted);
-    // True for a socket on an address the access point needs: any address
-    // (0.0.0.0 or ::), the access point's own address `apHex`
-    // (kernelHexIPv4), also in its IPv4-mapped IPv6 form.
-    static bool onNeededAddress(const UdpSocket &socket, const QByteArray &apHex);
-    // The sockets of both tables on `port` at an address the access point needs.
+    // True when a socket on DNS port 53 at its address keeps the access
+    // point's dnsmasq from taking the port, with the bind options of its file:
+    // - without a bind option dnsmasq takes 0.0.0.0 and ::, which clashes with
+    //   a socket on any address (systemd-resolved's 127.0.0.53 included);
+    // - binding its interfaces, it takes the access point's address `apHex`
+    //   (kernelHexIPv4) and, unless its file takes out the loopback
+    //   interface, 127.0.0.1 and ::1; a socket on one of those, or on any
+    //   address (0.0.0.0, ::), clashes; one on another address does not.
+    // IPv4 addresses count also in their IPv4-mapped IPv6 form.
+    static bool blocksDns(const UdpSocket &socket, const DnsmasqFile::Binding &binding, const QByteArray &apHex);
+    // True when a socket on DHCP port 67 at its address may keep dnsmasq from
+    // taking the port. dnsmasq's DHCP socket is always on 0.0.0.0 (bound to
+    // the access point's interface only afterwards), so a socket on any IPv4
+    // address, on :: or on an IPv4-mapped address clashes; binding its
+    // interfaces dnsmasq shares the port with a socket that allows it
+    // (SO_REUSEADDR, as another dnsmasq or libvirt's does), which these tables
+    // do not show: dhcpPortShared() asks the kernel.
+    static bool mayBlockDhcp(const UdpSocket &socket);
+    // The sockets of both tables on `port` (53 or 67) that may keep the access
+    // point's dnsmasq from starting (blocksDns, mayBlockDhcp).
     static QList<UdpSocket> portHolders(const QByteArray &udp, const QByteArray &udp6, const QByteArray &apHex,
-                                        quint16 port);
+                                        quint16 port, const DnsmasqFile::Binding &binding);
+    // Whether dnsmasq binding its interfaces could take the DHCP port now: a
+    // UDP socket with the options dnsmasq then sets (SO_REUSEPORT,
+    // SO_REUSEADDR) is bound to 0.0.0.0:67 and closed at once. Unknown when the
+    // kernel refuses for another reason (not the superuser).
+    enum class PortShare { Shared, Taken, Unknown };
+    static PortShare dhcpPortShared();
     // The inode of a file descriptor's link target "socket:[INODE]", or 0.
     static quint64 socketInode(const QByteArray &linkTarget);
 

@@ -69,6 +69,8 @@ private slots:
     void kernelAddress();
     void portHolders_data();
     void portHolders();
+    void dnsmasqBinding_data();
+    void dnsmasqBinding();
     void socketInode_data();
     void socketInode();
     void forwardPolicy_data();
@@ -154,30 +156,112 @@ void TestPreflight::kernelAddress()
 
 void TestPreflight::portHolders_data()
 {
+    using Mode = DnsmasqFile::BindMode;
     QTest::addColumn<quint16>("port");
     QTest::addColumn<QByteArray>("apHex");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("loopbackExcluded");
     QTest::addColumn<QList<quint64>>("inodes");
-    // 67: any IPv4 address and the access point's address mapped into IPv6;
-    // not 10.0.2.15, an address of another interface.
-    QTest::newRow("dhcp") << quint16(67) << QByteArray("0170A8C0") << QList<quint64>{21345, 22002};
-    // 53: the access point's own address and "::"; not the loopback
-    // addresses a local resolver uses (127.0.0.1, 127.0.0.53, ::1).
-    QTest::newRow("dns") << quint16(53) << QByteArray("0170A8C0") << QList<quint64>{21350, 22000};
+    // 67: dnsmasq's DHCP socket is on 0.0.0.0 in every mode, so any IPv4
+    // address clashes (10.0.2.15, another interface's, too), and the
+    // access point's address mapped into IPv6. Whether a bind mode shares the
+    // port with them is the kernel's to say, not the table's.
+    for (const Mode mode : {Mode::Wildcard, Mode::Interfaces, Mode::Dynamic})
+        QTest::addRow("dhcp, mode %d", int(mode))
+            << quint16(67) << QByteArray("0170A8C0") << int(mode) << true << QList<quint64>{21345, 21362, 22002};
+    // 53 without a bind option: dnsmasq takes 0.0.0.0 and ::, which clashes
+    // with every address, a local resolver's loopback ones included.
+    QTest::newRow("dns, wildcard") << quint16(53) << QByteArray("0170A8C0") << int(Mode::Wildcard) << true
+                                   << QList<quint64>{21350, 21360, 21361, 22000, 22001};
+    // Binding the interface and not the loopback one: the access point's own
+    // address and "::"; not the loopback addresses a local resolver uses
+    // (127.0.0.1, 127.0.0.53, ::1).
+    QTest::newRow("dns, bind-dynamic without lo") << quint16(53) << QByteArray("0170A8C0") << int(Mode::Dynamic)
+                                                  << true << QList<quint64>{21350, 22000};
+    QTest::newRow("dns, bind-interfaces without lo") << quint16(53) << QByteArray("0170A8C0")
+                                                     << int(Mode::Interfaces) << true << QList<quint64>{21350, 22000};
+    // With lo, which dnsmasq adds by itself: 127.0.0.1 and ::1 as well, still
+    // not systemd-resolved's 127.0.0.53.
+    QTest::newRow("dns, bind-interfaces with lo") << quint16(53) << QByteArray("0170A8C0") << int(Mode::Interfaces)
+                                                  << false << QList<quint64>{21350, 21360, 22000, 22001};
     // Another access point address: only the wildcard sockets count.
-    QTest::newRow("dns, other address") << quint16(53) << QByteArray("0132A8C0") << QList<quint64>{22000};
-    QTest::newRow("dhcp, no address") << quint16(67) << QByteArray() << QList<quint64>{21345};
-    QTest::newRow("free port") << quint16(5353) << QByteArray("0170A8C0") << QList<quint64>{};
+    QTest::newRow("dns, other address") << quint16(53) << QByteArray("0132A8C0") << int(Mode::Dynamic) << true
+                                        << QList<quint64>{22000};
+    QTest::newRow("dns, no address") << quint16(53) << QByteArray() << int(Mode::Dynamic) << true
+                                     << QList<quint64>{22000};
+    QTest::newRow("free port") << quint16(5353) << QByteArray("0170A8C0") << int(Mode::Wildcard) << false
+                               << QList<quint64>{};
 }
 
 void TestPreflight::portHolders()
 {
     QFETCH(quint16, port);
     QFETCH(QByteArray, apHex);
+    QFETCH(int, mode);
+    QFETCH(bool, loopbackExcluded);
     QFETCH(QList<quint64>, inodes);
+    if (!littleEndian())
+        QSKIP("the fixtures are the kernel's output on a little-endian machine");
+    DnsmasqFile::Binding binding;
+    binding.mode = DnsmasqFile::BindMode(mode);
+    binding.loopbackExcluded = loopbackExcluded;
     QList<quint64> found;
-    for (const Preflight::UdpSocket &socket : Preflight::portHolders(udp4, udp6, apHex, port))
+    for (const Preflight::UdpSocket &socket : Preflight::portHolders(udp4, udp6, apHex, port, binding))
         found.append(socket.inode);
     QCOMPARE(found, inodes);
+}
+
+void TestPreflight::dnsmasqBinding_data()
+{
+    using Mode = DnsmasqFile::BindMode;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("loopbackExcluded");
+    // How dnsmasq 2.90 read each of these in the sandbox (which addresses it
+    // bound, or that it refused the line).
+    QTest::newRow("empty") << "" << int(Mode::Wildcard) << false;
+    QTest::newRow("earlier default file")
+        << "#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n"
+        << int(Mode::Wildcard) << false;
+    QTest::newRow("generated file")
+        << "#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n\n"
+           "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit"
+        << int(Mode::Dynamic) << true;
+    QTest::newRow("bind-interfaces") << "interface=wlan0\nbind-interfaces\n" << int(Mode::Interfaces) << false;
+    QTest::newRow("blanks and a comment after it")
+        << "interface=wlan0\n \tbind-interfaces   # mine\r\n" << int(Mode::Interfaces) << false;
+    QTest::newRow("last line without line feed") << "interface=wlan0\nbind-dynamic" << int(Mode::Dynamic) << false;
+    QTest::newRow("commented out") << "#bind-interfaces\n# bind-dynamic\n" << int(Mode::Wildcard) << false;
+    // dnsmasq refuses these lines: no bind option.
+    QTest::newRow("comment without a blank") << "bind-interfaces#mine\n" << int(Mode::Wildcard) << false;
+    QTest::newRow("other letter case") << "BIND-INTERFACES\n" << int(Mode::Wildcard) << false;
+    QTest::newRow("except-interface=lo") << "except-interface=lo\nbind-interfaces\n" << int(Mode::Interfaces)
+                                         << true;
+    QTest::newRow("except-interface, blanks around =")
+        << "bind-interfaces\nexcept-interface = lo\n" << int(Mode::Interfaces) << true;
+    QTest::newRow("except-interface list") << "bind-dynamic\nexcept-interface=eth0, lo\n" << int(Mode::Dynamic)
+                                           << true;
+    QTest::newRow("except-interface pattern") << "bind-dynamic\nexcept-interface=l*\n" << int(Mode::Dynamic)
+                                              << true;
+    QTest::newRow("except-interface of another") << "bind-dynamic\nexcept-interface=lo0\nexcept-interface=eth*\n"
+                                                 << int(Mode::Dynamic) << false;
+    QTest::newRow("except-interface commented out") << "bind-dynamic\n#except-interface=lo\n"
+                                                    << int(Mode::Dynamic) << false;
+    QTest::newRow("no DHCP on lo is not except-interface") << "bind-dynamic\nno-dhcp-interface=lo\n"
+                                                           << int(Mode::Dynamic) << false;
+    QTest::newRow("# inside a value") << "server=/a#b/1.2.3.4\nbind-dynamic\n" << int(Mode::Dynamic) << false;
+    QTest::newRow("quoted # is no comment")
+        << "txt-record=\"x #y\"\nbind-interfaces # \"z\"\n" << int(Mode::Interfaces) << false;
+}
+
+void TestPreflight::dnsmasqBinding()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(bool, loopbackExcluded);
+    const DnsmasqFile::Binding binding = DnsmasqFile::binding(text);
+    QCOMPARE(int(binding.mode), mode);
+    QCOMPARE(binding.loopbackExcluded, loopbackExcluded);
 }
 
 void TestPreflight::socketInode_data()

@@ -9,6 +9,7 @@
 
 #include "apcontrol/Preflight.h"
 #include "app/Settings.h"
+#include "config/Masks.h"
 #include "host/Wireless.h"
 
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
 namespace
 {
 
@@ -24,17 +28,33 @@ using Severity = Preflight::Severity;
 
 const QString python = QStringLiteral("/usr/bin/python3");
 
-// Holds UDP `port` on `address` (IPv4 or IPv6) until killed; prints "ready"
-// once bound.
+// Holds `port` on `address` (IPv4 or IPv6) until killed; prints "ready"
+// once bound. The third argument names the protocols ("u" UDP, "t" a TCP
+// listener; UDP alone when left out), a fourth "reuse" sets SO_REUSEADDR, as
+// systemd-resolved does on its stub's sockets.
 const QString holderScript = QStringLiteral(
     "import socket, sys, time\n"
     "family = socket.AF_INET6 if ':' in sys.argv[1] else socket.AF_INET\n"
-    "s = socket.socket(family, socket.SOCK_DGRAM)\n"
-    "if family == socket.AF_INET6:\n"
-    "    s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
-    "s.bind((sys.argv[1], int(sys.argv[2])))\n"
+    "protocols = sys.argv[3] if len(sys.argv) > 3 else 'u'\n"
+    "held = []\n"
+    "for p in protocols:\n"
+    "    s = socket.socket(family, socket.SOCK_DGRAM if p == 'u' else socket.SOCK_STREAM)\n"
+    "    if family == socket.AF_INET6:\n"
+    "        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
+    "    if len(sys.argv) > 4 and sys.argv[4] == 'reuse':\n"
+    "        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+    "    s.bind((sys.argv[1], int(sys.argv[2])))\n"
+    "    if p == 't':\n"
+    "        s.listen(8)\n"
+    "    held.append(s)\n"
     "print('ready', flush=True)\n"
     "time.sleep(600)\n");
+
+// The dnsmasq file made from the earlier default mask: no bind option.
+const QByteArray wildcardFile = "interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n";
+// A hand-edited file binding the interface, loopback included.
+const QByteArray bindWithLoopbackFile =
+    "interface=wlan0\nbind-interfaces\ndhcp-range=192.168.112.2,192.168.112.225,1h\n";
 
 // "<b|w> <text>" for each finding, b for blocking, w for warning.
 QStringList describe(const QList<Preflight::Finding> &findings)
@@ -56,9 +76,10 @@ QString portText(int port, const QString &service, const QString &process, qint6
 class Holder
 {
 public:
-    bool start(const QString &address, int port)
+    bool start(const QString &address, int port, const QStringList &more = {})
     {
-        m_process.start(python, {QStringLiteral("-c"), holderScript, address, QString::number(port)});
+        m_process.start(python,
+                        QStringList{QStringLiteral("-c"), holderScript, address, QString::number(port)} + more);
         return m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
                && m_process.readAllStandardOutput().startsWith("ready");
     }
@@ -91,6 +112,8 @@ private slots:
     void radioSwitches_data();
     void radioSwitches();
     void portsHeld();
+    void portRuleFollowsTheFile_data();
+    void portRuleFollowsTheFile();
     void ownDnsmasqIsNoProblem();
     void hostapdMissingFromPath();
     void serviceScriptMissing();
@@ -227,6 +250,9 @@ void TestPreflightHost::radioSwitches()
 
 void TestPreflightHost::portsHeld()
 {
+    // The file the program generates: dnsmasq binds the access point's
+    // interface, not the loopback one.
+    QVERIFY(Masks::writeConfig(Masks::Dnsmasq, QStringLiteral("/etc/dnsmasq.conf"), CreateConfig(Masks::Dnsmasq)));
     QVERIFY(HostFixture::sh(QStringLiteral("ip addr add 192.168.112.1/24 dev wlan0")));
     Holder dhcp;        // any IPv4 address, port 67
     Holder dnsOnAp;     // the access point's address, port 53
@@ -253,6 +279,108 @@ void TestPreflightHost::portsHeld()
     QCOMPARE(HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'")), rulesBefore);
     QCOMPARE(HostFixture::output(QStringLiteral("ip addr show wlan0")), addressesBefore);
     QVERIFY(HostFixture::sh(QStringLiteral("ip addr del 192.168.112.1/24 dev wlan0")));
+}
+
+void TestPreflightHost::portRuleFollowsTheFile_data()
+{
+    // Each holder "address port protocols reuse|-" or "libvirt" (a dnsmasq
+    // serving a virtual machines' bridge as libvirt runs it); the file
+    // "generated" (by the program, from the default masks), "wildcard" or
+    // "bind with lo"; the findings as "port:index of the holder named".
+    QTest::addColumn<QStringList>("holders");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("findings");
+    const QStringList resolved{QStringLiteral("127.0.0.53 53 ut reuse")};
+    QTest::newRow("systemd-resolved's stub, generated file") << resolved << "generated" << QStringList{};
+    QTest::newRow("systemd-resolved's stub, file without bind option")
+        << resolved << "wildcard" << QStringList{QStringLiteral("53:0")};
+    const QStringList local{QStringLiteral("127.0.0.1 53 ut -")};
+    QTest::newRow("resolver on 127.0.0.1, generated file") << local << "generated" << QStringList{};
+    QTest::newRow("resolver on 127.0.0.1, bind-interfaces with lo")
+        << local << "bind with lo" << QStringList{QStringLiteral("53:0")};
+    QTest::newRow("DNS on the access point's address, generated file")
+        << QStringList{QStringLiteral("192.168.112.1 53 u -")} << "generated" << QStringList{QStringLiteral("53:0")};
+    // Port 67: dnsmasq binding its interface shares it with a socket that
+    // allows sharing; without a bind option it shares it with none.
+    const QStringList sharing{QStringLiteral("0.0.0.0 67 u reuse")};
+    QTest::newRow("DHCP socket that shares, generated file") << sharing << "generated" << QStringList{};
+    QTest::newRow("DHCP socket that shares, file without bind option")
+        << sharing << "wildcard" << QStringList{QStringLiteral("67:0")};
+    QTest::newRow("DHCP socket on another address that does not share, generated file")
+        << QStringList{QStringLiteral("198.18.0.1 67 u -")} << "generated" << QStringList{QStringLiteral("67:0")};
+    QTest::newRow("libvirt's dnsmasq, generated file") << QStringList{QStringLiteral("libvirt")} << "generated"
+                                                      << QStringList{};
+    QTest::newRow("libvirt's dnsmasq, file without bind option")
+        << QStringList{QStringLiteral("libvirt")} << "wildcard"
+        << QStringList{QStringLiteral("67:0"), QStringLiteral("53:0")};
+}
+
+void TestPreflightHost::portRuleFollowsTheFile()
+{
+    QFETCH(QStringList, holders);
+    QFETCH(QString, file);
+    QFETCH(QStringList, findings);
+    const QString conf = QStringLiteral("/etc/dnsmasq.conf");
+    if (file == QLatin1String("generated"))
+        QVERIFY(Masks::writeConfig(Masks::Dnsmasq, conf, CreateConfig(Masks::Dnsmasq)));
+    else
+        QVERIFY(HostFixture::writeFile(conf, file == QLatin1String("wildcard") ? wildcardFile : bindWithLoopbackFile));
+    QVERIFY(HostFixture::sh(QStringLiteral("sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1 && "
+                                           "ip addr add 192.168.112.1/24 dev wlan0 && ip link set wlan0 up")));
+
+    std::vector<std::unique_ptr<Holder>> started;
+    QList<qint64> pids;
+    const QString libvirtPid = QStringLiteral("/run/aeriso-test-libvirt.pid");
+    for (const QString &holder : holders) {
+        if (holder == QLatin1String("libvirt")) {
+            QVERIFY(HostFixture::sh(
+                QStringLiteral("ip link add virbr0 type veth peer name virbr0p && "
+                               "sysctl -qw net.ipv6.conf.virbr0.disable_ipv6=1 && "
+                               "ip addr add 192.168.122.1/24 dev virbr0 && ip link set virbr0 up && "
+                               "dnsmasq --conf-file=/dev/null --pid-file=%1 --except-interface=lo --bind-dynamic "
+                               "--interface=virbr0 --dhcp-range=192.168.122.2,192.168.122.254 --leasefile-ro")
+                    .arg(libvirtPid)));
+            QVERIFY(HostFixture::waitFor([&] { return HostFixture::processAlive(libvirtPid); }));
+            pids.append(HostFixture::output(QStringLiteral("cat ") + libvirtPid).toLongLong());
+            continue;
+        }
+        const QStringList words = holder.split(QLatin1Char(' '));
+        started.push_back(std::make_unique<Holder>());
+        QVERIFY(started.back()->start(words.at(0), words.at(1).toInt(),
+                                      {words.at(2), words.at(3) == QLatin1String("reuse") ? words.at(3) : QString()}));
+        pids.append(started.back()->pid());
+    }
+
+    const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
+    // The real dnsmasq on the same file is the judge: it comes up exactly when
+    // the check found nothing in its way.
+    QProcess judge;
+    judge.setProcessChannelMode(QProcess::MergedChannels);
+    judge.start(QStringLiteral("dnsmasq"), {QStringLiteral("-C"), conf, QStringLiteral("--pid-file=/run/aeriso-judge.pid"),
+                                             QStringLiteral("--leasefile-ro")});
+    const bool judged = judge.waitForFinished(10000);
+    const QString judgeSaid = QString::fromUtf8(judge.readAll());
+    HostFixture::sh(QStringLiteral("[ -f /run/aeriso-judge.pid ] && kill $(cat /run/aeriso-judge.pid); "
+                                   "rm -f /run/aeriso-judge.pid; "
+                                   "[ -f %1 ] && kill $(cat %1); rm -f %1; ip link del virbr0 2>/dev/null; "
+                                   "ip addr flush dev wlan0")
+                        .arg(libvirtPid));
+    started.clear();
+
+    QStringList expected;
+    for (const QString &finding : findings) {
+        const int port = finding.section(QLatin1Char(':'), 0, 0).toInt();
+        const qint64 pid = pids.at(finding.section(QLatin1Char(':'), 1).toInt());
+        const QString name = holders.at(finding.section(QLatin1Char(':'), 1).toInt()) == QLatin1String("libvirt")
+                                 ? QStringLiteral("dnsmasq")
+                                 : QStringLiteral("python3");
+        expected.append(portText(port, port == 67 ? QStringLiteral("DHCP") : QStringLiteral("DNS"), name, pid));
+    }
+    QCOMPARE(found, expected);
+    QVERIFY(judged);
+    QVERIFY2((judge.exitCode() == 0) == findings.isEmpty(), qPrintable(judgeSaid));
+    if (!findings.isEmpty())
+        QVERIFY2(judgeSaid.contains(QLatin1String("Address already in use")), qPrintable(judgeSaid));
 }
 
 void TestPreflightHost::ownDnsmasqIsNoProblem()
