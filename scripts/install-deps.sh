@@ -21,6 +21,8 @@ packages=(
     # the sandbox and the tests (zbarimg reads the QR codes back; a private
     # session bus carries the desktop notices)
     util-linux busybox zbar-tools dbus-daemon python3
+    # a DHCP client that asks for rapid commit, beside busybox's udhcpc
+    dhcpcd-base
     # a desktop's network manager and firewalls, run for real inside the
     # sandbox (tools/sandbox/networkmanager.sh, firewalld.sh, ufw.sh)
     network-manager firewalld ufw nftables
