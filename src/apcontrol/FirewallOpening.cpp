@@ -94,16 +94,16 @@ int firewallCmd(const QStringList &arguments, QByteArray *answer)
                             HostCommand::ErrorOutput::Merge);
 }
 
-bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
+void openFirewalld(const QString &iface, const FirewallOpening::Log &log)
 {
     QByteArray answer;
     const int status = firewallCmd({QStringLiteral("--get-zone-of-interface=") + iface}, &answer);
     const QString previous = FirewallOpening::zoneOf(answer, status);
     if (previous == Firewalld::trustedZone)
-        return true;
+        return;
     const UndoRecord::Change change = FirewallOpening::zone(iface, previous);
     if (!HostChanges::record(change, log))
-        return false;
+        return;
     QByteArray words;
     const int changed =
         firewallCmd({QStringLiteral("--zone=") + Firewalld::trustedZone, QStringLiteral("--change-interface=") + iface},
@@ -113,7 +113,7 @@ bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
         log(Type::Error, FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
                                              "address: %3")
                              .arg(iface, Firewalld::trustedZone, firewallCmdWords(words, changed)));
-        return false;
+        return;
     }
     log(Type::Info,
         previous.isEmpty()
@@ -123,7 +123,6 @@ bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
             : FirewallOpening::tr("firewalld: %1 is in the zone \"%2\" while the access point runs, so that its "
                                   "clients reach DHCP and DNS; deactivation puts it back into the zone \"%3\".")
                   .arg(iface, Firewalld::trustedZone, previous));
-    return true;
 }
 
 } // namespace
@@ -191,9 +190,8 @@ UndoRecord::Change FirewallOpening::zone(const QString &iface, const QString &pr
     return {Daemons::Undo::zone, {iface, previous}};
 }
 
-bool FirewallOpening::open(const QString &iface, const Log &log)
+void FirewallOpening::open(const QString &iface, const Log &log)
 {
-    bool opened = true;
     if (hostInputMayDrop(iface)) {
         const QList<QStringList> rules = inputAcceptRules(iface);
         // Inserted at the top, last one first, so that they stand in order.
@@ -204,8 +202,7 @@ bool FirewallOpening::open(const QString &iface, const Log &log)
                             .arg(iface));
     }
     if (firewalldRuns())
-        opened = openFirewalld(iface, log) && opened;
-    return opened;
+        openFirewalld(iface, log);
 }
 
 bool FirewallOpening::undoZone(const UndoRecord::Change &change, const Log &log)

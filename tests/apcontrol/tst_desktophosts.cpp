@@ -263,6 +263,12 @@ private slots:
         const SequenceRun up = activateOnce();
         QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY2(up.events.contains(inputOpened), qPrintable(up.events.join('\n')));
+        // The look before activation said so.
+        QVERIFY(up.events.contains(logOnly(
+            activate, 0,
+            QStringLiteral("The firewall drops what clients send to the access point itself (its INPUT chain drops, "
+                           "as ufw leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on wlan0, and "
+                           "deactivation closes them again."))));
         // The three openings stand first in INPUT, in their order; the
         // chain's own rules follow as they were.
         const QStringList inputUp = inputRules();
@@ -406,6 +412,10 @@ private slots:
 
         const SequenceRun up = activateOnce();
         QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY(up.events.contains(logOnly(activate, 0,
+                                           QStringLiteral("firewalld runs. Activation puts wlan0 into its zone "
+                                                          "\"trusted\" until deactivation (not permanently), so that "
+                                                          "clients get addresses and names."))));
         QCOMPARE(zoneOfWlan0(), QStringLiteral("trusted"));
         QCOMPARE(zoneOfWlan0(true), QStringLiteral("no zone"));
         QVERIFY(undoRecord().contains(QStringLiteral("zone wlan0 ")
