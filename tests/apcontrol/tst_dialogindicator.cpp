@@ -159,9 +159,13 @@ private slots:
         QCOMPARE(bar(dialog)->value(), 20);
         QTRY_VERIFY(worker.isNull());
         QVERIFY(deleted);
-        QCOMPARE(relayed.count(), 4);
+        // The two error lines, what was put back (the address entry) and the
+        // report of that, the closing line.
+        QCOMPARE(relayed.count(), 6);
         QCOMPARE(relayed, sent);
-        QVERIFY(relayed.at(3).at(0).toString().endsWith(QLatin1String("|Activation sequence is completed|0")));
+        QVERIFY(relayed.at(4).at(0).toString().endsWith(
+            QLatin1String("|The activation failed: what it had changed on the host has been put back.|0")));
+        QVERIFY(relayed.at(5).at(0).toString().endsWith(QLatin1String("|Activation sequence is completed|0")));
 
         QTest::mouseClick(closeButton(dialog), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());

@@ -45,6 +45,36 @@ const QString deactivationClosed = logOnly(deactivate, 0, QStringLiteral("Shutdo
 // The end of every activation: the end signal, then the closing log line.
 const QStringList activationEnd = {QStringLiteral("end"), activationClosed};
 
+// What an activation that failed after it changed the host logs as it puts
+// back what it changed (`lines`, latest change first), then its report of
+// that, ahead of its end.
+QStringList rolledBack(const QStringList &lines)
+{
+    QStringList events;
+    for (const QString &line : lines)
+        events.append(logOnly(activate, 0, line));
+    events.append(logOnly(activate, 0,
+                          QStringLiteral("The activation failed: what it had changed on the host has been put back.")));
+    return events;
+}
+
+QString ruleRemoved(const QString &uplink)
+{
+    return QStringLiteral("The firewall rule \"POSTROUTING -o %1 -j MASQUERADE\" added for the access point has been "
+                          "removed.")
+        .arg(uplink);
+}
+
+QString addressRemoved(const QString &address)
+{
+    return QStringLiteral("The address %1 set on wlan0 for the access point has been removed.").arg(address);
+}
+
+const QString forwardingOffAgain =
+    QStringLiteral("IP forwarding has been switched off again, as it was before the access point was activated.");
+const QString hostapdMaskedAgainText =
+    QStringLiteral("hostapd.service has been masked again, as it was before the access point was activated.");
+
 const QStringList activationSucceeded = activationUpTo(7)
     + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"), QStringLiteral("end"),
                   activationClosed};
@@ -74,17 +104,18 @@ QStringList activationWith(const QStringList &beforeDnsmasq, const QStringList &
 
 // The lines a failed daemon start logs after its failure step, in `events`
 // from index `from` on: error lines of the activation up to the step text
-// that points to them, which must follow, then the run's end. Each line is
-// given without its "log" prefix, sender and type. Fails the current test
-// (and returns nothing) when the events are not so.
-QStringList daemonWords(const QStringList &events, int from, const QString &pointer)
+// that points to them, which must follow, then what putting the host back
+// logged (`rollBack`), then the run's end. Each line is given without its
+// "log" prefix, sender and type. Fails the current test (and returns
+// nothing) when the events are not so.
+QStringList daemonWords(const QStringList &events, int from, const QString &pointer, const QStringList &rollBack)
 {
     const QString prefix = QStringLiteral("log ") + activate + QLatin1Char('|');
     QStringList words;
     int i = from;
     for (; i < events.size() && events.at(i).startsWith(prefix) && events.at(i).endsWith(QLatin1String("|2")); ++i)
         words.append(events.at(i).mid(prefix.size()).chopped(2));
-    if (events.mid(i) != QStringList{QStringLiteral("step ") + pointer} + activationEnd) {
+    if (events.mid(i) != QStringList{QStringLiteral("step ") + pointer} + rollBack + activationEnd) {
         qWarning() << "after the daemon's lines:" << events.mid(i);
         return {};
     }
@@ -400,11 +431,17 @@ private slots:
                                          QStringLiteral("The Internet interface wlan0 has no default route: the access "
                                                         "point will work, but its clients may have no Internet access. "
                                                         "Connect wlan0 to the Internet first."));
+        // The values show in what was put back after dnsmasq failed: the
+        // rule toward the uplink and the address with its prefix.
         QCOMPARE(run.events, noRoute + activationUpTo(5)
                                  + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                                 + rolledBack({ruleRemoved(QStringLiteral("wlan0")),
+                                               QStringLiteral("The address 10.20.30.1/16 set on wlan0 for the access "
+                                                              "point has been removed."),
+                                               forwardingOffAgain})
                                  + activationEnd);
-        QCOMPARE(wlan0Addresses(), QStringLiteral("10.20.30.1/16"));
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o wlan0 -j MASQUERADE")});
+        QCOMPARE(wlan0Addresses(), QString());
+        QCOMPARE(natRules(), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList{QStringLiteral("start 1")});
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
     }
@@ -466,28 +503,34 @@ private slots:
                            "will have no Internet access. Choose the interface that leads to the Internet in the "
                            "options.")
                 .arg(uplink));
+        // After dnsmasq failed, the rule comes off again only where it was added.
+        QStringList putBack = {addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain};
+        if (added)
+            putBack.prepend(ruleRemoved(uplink));
         QCOMPARE(run.events, noUplink + activationUpTo(5)
-                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!")) + rolledBack(putBack)
                                  + activationEnd);
         const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
                                   QStringLiteral("MASQUERADE")};
-        // The FORWARD chain's policy is asked by the pre-flight check and
-        // again before the accept rules (the stand-in prints none).
+        // The FORWARD and INPUT chains are asked by the pre-flight check and
+        // again before the accept rules and openings (the stand-in prints
+        // none).
         const QStringList policy = {QStringLiteral("-S"), QStringLiteral("FORWARD")};
-        QList<QStringList> expected = {policy, QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
-                                                           QStringLiteral("-C")} + rule};
+        const QStringList input = {QStringLiteral("-S"), QStringLiteral("INPUT")};
+        const QStringList check = QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-C")} + rule;
+        QList<QStringList> expected = {policy, input, check};
         // Before adding, iptables' variant is asked: the nf_tables one leaves
         // an empty table behind, this stand-in names none.
         if (added)
             expected += QList<QStringList>{{QStringLiteral("-V")},
                                            QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
                                                        QStringLiteral("-A")} + rule};
-        expected.append(policy);
+        expected += QList<QStringList>{policy, input};
+        // Putting back after the failure looks for the added rule first.
+        if (added)
+            expected.append(check);
         QCOMPARE(toolCalls(QStringLiteral("iptables")), expected);
-        // Only a rule that was added is on the record.
-        QCOMPARE(undoRecord().split(QLatin1Char('\n')).filter(QStringLiteral("rule ")),
-                 added ? QStringList{QStringLiteral("rule nat POSTROUTING -o up%20link;$(reboot) -j MASQUERADE")}
-                       : QStringList());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     void missingInterface()
@@ -519,14 +562,16 @@ private slots:
         runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
         QCOMPARE(run.events, activationUpTo(3)
                                  + QStringList(logOnly(activate, 2, QStringLiteral("Failed to activate IP Forvard!")))
+                                 + rolledBack({addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain})
                                  + activationEnd);
         QCOMPARE(forwarding(), QStringLiteral("0"));
         QCOMPARE(natRules(), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
-        // Nothing done so far is undone.
-        QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
-        QVERIFY(wlan0Up());
+        // What was done so far is undone: wlan0 down, without the address.
+        QCOMPARE(wlan0Addresses(), QString());
+        QVERIFY(!wlan0Up());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     // The real dnsmasq refuses its file; hostapd's script is never called.
@@ -541,16 +586,22 @@ private slots:
         QCOMPARE(run.events.mid(0, failed.size()), failed);
         // dnsmasq's own complaint, through its service script, and the step
         // text pointing to it.
-        const QStringList words = daemonWords(
-            run.events, failed.size(), QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."));
+        const QStringList words =
+            daemonWords(run.events, failed.size(),
+                        QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."),
+                        rolledBack({ruleRemoved(QStringLiteral("eth0")), addressRemoved(QStringLiteral("192.168.112.1/24")),
+                                    forwardingOffAgain}));
         QVERIFY2(words.contains(systemdMode() ? QStringLiteral("See \"systemctl status dnsmasq.service\" and "
                                                                "\"journalctl -xeu dnsmasq.service\" for details.")
                                               : QStringLiteral("dnsmasq: bad option at line 2 of /etc/dnsmasq.conf")),
                  qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
-        QCOMPARE(forwarding(), QStringLiteral("1"));
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        // Put back: forwarding off as before, no rule, no address.
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(wlan0Addresses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     // dnsmasq's own complaint reaches the log as error lines, after the
@@ -612,8 +663,11 @@ private slots:
         }
         const QStringList failed = activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"));
         QCOMPARE(run.events.mid(0, failed.size()), failed);
-        const QStringList words = daemonWords(
-            run.events, failed.size(), QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."));
+        const QStringList words =
+            daemonWords(run.events, failed.size(),
+                        QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."),
+                        rolledBack({ruleRemoved(QStringLiteral("eth0")), addressRemoved(QStringLiteral("192.168.112.1/24")),
+                                    forwardingOffAgain}));
         // Under systemd, systemctl says the job failed, and the journal
         // holds what dnsmasq itself wrote.
         if (systemdMode())
@@ -637,26 +691,32 @@ private slots:
         const QStringList failed =
             activationUpTo(6) + unmaskedInThisMode() + step(activate, 2, QStringLiteral("Failed to start Hostapd!"));
         QCOMPARE(run.events.mid(0, failed.size()), failed);
-        const QStringList words = daemonWords(
-            run.events, failed.size(), QStringLiteral("Failed to start Hostapd! Its own messages are in the log."));
+        // Put back: dnsmasq stopped, hostapd's unit masked again where it
+        // was, the rule, the address and forwarding.
+        QStringList putBack = {ruleRemoved(QStringLiteral("eth0")), addressRemoved(QStringLiteral("192.168.112.1/24")),
+                               forwardingOffAgain};
+        if (systemdMode())
+            putBack.prepend(hostapdMaskedAgainText);
+        const QStringList words =
+            daemonWords(run.events, failed.size(),
+                        QStringLiteral("Failed to start Hostapd! Its own messages are in the log."), rolledBack(putBack));
         // hostapd's script only says that the start failed (on its own line
         // or after its announcement); under systemd, systemctl tells where
         // to look.
         QVERIFY2(!words.filter(QRegularExpression(QStringLiteral("^(Starting .*hostapd.* )?failed!$"))).isEmpty(),
                  qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
-        // The dnsmasq already started stays.
-        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
-        // The unit unmasked for the failed start stays unmasked, on the
-        // record, until deactivation masks it again.
-        QCOMPARE(undoRecord(),
-                 recordedDefaults + (systemdMode() ? QStringLiteral("\nunmasked hostapd.service") : QString()));
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
+        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(wlan0Addresses(), QString());
+        // A deactivation afterwards finds nothing left to put back.
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
-        QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode() + undoneDefaults));
-        QCOMPARE(undoRecord(), QStringLiteral("missing"));
-        QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
+        QCOMPARE(off.events, deactivationSucceeded);
     }
 
     // Step texts and log lines in the language installed, the closing trace

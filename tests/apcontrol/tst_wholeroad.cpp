@@ -528,6 +528,13 @@ private slots:
             QStringLiteral("Activate system|Preparation of the device has successfully completed|1"),
             QStringLiteral("Activate system|Address setting is completed|1"),
             QStringLiteral("Activate system|The device is not ready for use!|2"),
+            // What the run changed is put back before its closing line (the
+            // ifconfig that did nothing set no address, but the address entry
+            // was on the record).
+            QStringLiteral("Activate system|The address 192.168.112.1/24 set on wlan0 for the access point has been "
+                           "removed.|0"),
+            QStringLiteral("Activate system|The activation failed: what it had changed on the host has been put "
+                           "back.|0"),
             QStringLiteral("Activate system|Activation sequence is completed|0"),
             allDown,
         };
