@@ -278,6 +278,45 @@
     </message>
 </context>
 <context>
+    <name>FirewallOpening</name>
+    <message>
+        <source>firewall-cmd could not be started</source>
+        <translation>firewall-cmd could not be started</translation>
+    </message>
+    <message>
+        <source>firewall-cmd ended with status %1</source>
+        <translation>firewall-cmd ended with status %1</translation>
+    </message>
+    <message>
+        <source>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</source>
+        <translation>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation takes it out again.</source>
+        <translation>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation takes it out again.</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation puts it back into the zone &quot;%3&quot;.</source>
+        <translation>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation puts it back into the zone &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</translation>
+    </message>
+    <message>
+        <source>firewalld did not take %1 out of the zone &quot;%2&quot;: %3</source>
+        <translation>firewalld did not take %1 out of the zone &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 has left the zone &quot;%2&quot;.</source>
+        <translation>firewalld: %1 has left the zone &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
+        <translation>firewalld: %1 is back in the zone &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>GetRoot</name>
     <message>
         <source>Dialog</source>
@@ -336,7 +375,15 @@
     </message>
     <message>
         <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
-        <translation>The empty firewall table "%1" could not be removed: %2</translation>
+        <translation>The empty firewall table &quot;%1&quot; could not be removed: %2</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
+        <translation>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</translation>
+    </message>
+    <message>
+        <source>The activation failed: what it had changed on the host has been put back.</source>
+        <translation>The activation failed: what it had changed on the host has been put back.</translation>
     </message>
 </context>
 <context>
@@ -681,6 +728,37 @@
     </message>
 </context>
 <context>
+    <name>NetworkManagerRelease</name>
+    <message>
+        <source>nmcli could not be started</source>
+        <translation>nmcli could not be started</translation>
+    </message>
+    <message>
+        <source>nmcli ended with status %1</source>
+        <translation>nmcli ended with status %1</translation>
+    </message>
+    <message>
+        <source>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</source>
+        <translation>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</translation>
+    </message>
+    <message>
+        <source>NetworkManager goes on running and leaves %1 to the access point until it is deactivated.</source>
+        <translation>NetworkManager goes on running and leaves %1 to the access point until it is deactivated.</translation>
+    </message>
+    <message>
+        <source>NetworkManager has been started again.</source>
+        <translation>NetworkManager has been started again.</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not be given %1 back: %2</source>
+        <translation>NetworkManager could not be given %1 back: %2</translation>
+    </message>
+    <message>
+        <source>NetworkManager manages %1 again.</source>
+        <translation>NetworkManager manages %1 again.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Настройки приложения</source>
@@ -989,6 +1067,14 @@
         <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
         <translation>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</translation>
     </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself (its INPUT chain drops, as ufw leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on %1, and deactivation closes them again.</source>
+        <translation>The firewall drops what clients send to the access point itself (its INPUT chain drops, as ufw leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on %1, and deactivation closes them again.</translation>
+    </message>
+    <message>
+        <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
+        <translation>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</translation>
+    </message>
 </context>
 <context>
     <name>SafeFile</name>
@@ -1107,19 +1193,19 @@
     </message>
     <message>
         <source>The access point&apos;s file %1 cannot be read, so there is no network to share.</source>
-        <translation>The access point's file %1 cannot be read, so there is no network to share.</translation>
+        <translation>The access point&apos;s file %1 cannot be read, so there is no network to share.</translation>
     </message>
     <message>
         <source>The access point&apos;s file %1 is too long to be read whole, so its network cannot be shown for sure.</source>
-        <translation>The access point's file %1 is too long to be read whole, so its network cannot be shown for sure.</translation>
+        <translation>The access point&apos;s file %1 is too long to be read whole, so its network cannot be shown for sure.</translation>
     </message>
     <message>
         <source>The access point&apos;s file %1 names no network, so there is nothing to share.</source>
-        <translation>The access point's file %1 names no network, so there is nothing to share.</translation>
+        <translation>The access point&apos;s file %1 names no network, so there is nothing to share.</translation>
     </message>
     <message>
         <source>The network&apos;s name and passphrase are too long for a QR code.</source>
-        <translation>The network's name and passphrase are too long for a QR code.</translation>
+        <translation>The network&apos;s name and passphrase are too long for a QR code.</translation>
     </message>
     <message>
         <source>WPA</source>

@@ -278,6 +278,45 @@
     </message>
 </context>
 <context>
+    <name>FirewallOpening</name>
+    <message>
+        <source>firewall-cmd could not be started</source>
+        <translation>firewall-cmd не удалось запустить</translation>
+    </message>
+    <message>
+        <source>firewall-cmd ended with status %1</source>
+        <translation>firewall-cmd завершился с кодом %1</translation>
+    </message>
+    <message>
+        <source>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</source>
+        <translation>firewalld не добавил %1 в свою зону &quot;%2&quot;, поэтому клиенты могут не получить адрес: %3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation takes it out again.</source>
+        <translation>firewalld: %1 находится в зоне &quot;%2&quot;, пока работает точка доступа, чтобы её клиенты могли обращаться к DHCP и DNS; деактивация уберёт его оттуда.</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation puts it back into the zone &quot;%3&quot;.</source>
+        <translation>firewalld: %1 находится в зоне &quot;%2&quot;, пока работает точка доступа, чтобы её клиенты могли обращаться к DHCP и DNS; деактивация вернёт его в зону &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>Брандмауэр отбрасывает то, что клиенты отправляют самой точке доступа: на %1 открыты DHCP (UDP 67) и DNS (UDP и TCP 53); деактивация снова их закроет.</translation>
+    </message>
+    <message>
+        <source>firewalld did not take %1 out of the zone &quot;%2&quot;: %3</source>
+        <translation>firewalld не убрал %1 из зоны &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 has left the zone &quot;%2&quot;.</source>
+        <translation>firewalld: %1 выведен из зоны &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
+        <translation>firewalld: %1 снова в зоне &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>GetRoot</name>
     <message>
         <source>Dialog</source>
@@ -336,7 +375,15 @@
     </message>
     <message>
         <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
-        <translation>Не удалось удалить пустую таблицу брандмауэра "%1": %2</translation>
+        <translation>Не удалось удалить пустую таблицу брандмауэра &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
+        <translation>Служба точки доступа не остановилась, поэтому изменения, сделанные неудавшейся активацией, останутся до деактивации или закрытия программы.</translation>
+    </message>
+    <message>
+        <source>The activation failed: what it had changed on the host has been put back.</source>
+        <translation>Активация не удалась: всё, что она изменила в системе, возвращено как было.</translation>
     </message>
 </context>
 <context>
@@ -681,6 +728,37 @@
     </message>
 </context>
 <context>
+    <name>NetworkManagerRelease</name>
+    <message>
+        <source>nmcli could not be started</source>
+        <translation>nmcli не удалось запустить</translation>
+    </message>
+    <message>
+        <source>nmcli ended with status %1</source>
+        <translation>nmcli завершился с кодом %1</translation>
+    </message>
+    <message>
+        <source>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</source>
+        <translation>NetworkManager работает, но его не удалось попросить оставить %1 точке доступа (%2); он остановлен на время работы точки доступа и будет запущен снова после неё.</translation>
+    </message>
+    <message>
+        <source>NetworkManager goes on running and leaves %1 to the access point until it is deactivated.</source>
+        <translation>NetworkManager продолжает работать и оставляет %1 точке доступа до её деактивации.</translation>
+    </message>
+    <message>
+        <source>NetworkManager has been started again.</source>
+        <translation>NetworkManager снова запущен.</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not be given %1 back: %2</source>
+        <translation>Не удалось вернуть %1 под управление NetworkManager: %2</translation>
+    </message>
+    <message>
+        <source>NetworkManager manages %1 again.</source>
+        <translation>NetworkManager снова управляет %1.</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Настройки приложения</source>
@@ -988,6 +1066,14 @@
     <message>
         <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
         <translation>Брандмауэр отбрасывает пересылаемый трафик (политика цепочки FORWARD — DROP, как её оставляет Docker). Активация добавит правила, пропускающие клиентов %1, а деактивация снова их удалит.</translation>
+    </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself (its INPUT chain drops, as ufw leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on %1, and deactivation closes them again.</source>
+        <translation>Брандмауэр отбрасывает то, что клиенты отправляют самой точке доступа (его цепочка INPUT отбрасывает пакеты, как её оставляет ufw). Активация откроет DHCP (UDP 67) и DNS (UDP и TCP 53) на %1, а деактивация снова их закроет.</translation>
+    </message>
+    <message>
+        <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
+        <translation>firewalld работает. Активация помещает %1 в его зону &quot;trusted&quot; до деактивации (не навсегда), чтобы клиенты получали адреса и имена.</translation>
     </message>
 </context>
 <context>

@@ -278,6 +278,45 @@
     </message>
 </context>
 <context>
+    <name>FirewallOpening</name>
+    <message>
+        <source>firewall-cmd could not be started</source>
+        <translation>无法启动 firewall-cmd</translation>
+    </message>
+    <message>
+        <source>firewall-cmd ended with status %1</source>
+        <translation>firewall-cmd 以状态 %1 结束</translation>
+    </message>
+    <message>
+        <source>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</source>
+        <translation>firewalld 未将 %1 加入其区域“%2”，客户端可能无法获得地址：%3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation takes it out again.</source>
+        <translation>firewalld：接入点运行期间 %1 位于区域“%2”，以便其客户端访问 DHCP 和 DNS；停用时会将其移出。</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is in the zone &quot;%2&quot; while the access point runs, so that its clients reach DHCP and DNS; deactivation puts it back into the zone &quot;%3&quot;.</source>
+        <translation>firewalld：接入点运行期间 %1 位于区域“%2”，以便其客户端访问 DHCP 和 DNS；停用时会将其放回区域“%3”。</translation>
+    </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>防火墙会丢弃客户端发往接入点本身的数据：已在 %1 上开放 DHCP（UDP 67）和 DNS（UDP 和 TCP 53）；停用时会再次关闭。</translation>
+    </message>
+    <message>
+        <source>firewalld did not take %1 out of the zone &quot;%2&quot;: %3</source>
+        <translation>firewalld 未将 %1 移出区域“%2”：%3</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 has left the zone &quot;%2&quot;.</source>
+        <translation>firewalld：%1 已离开区域“%2”。</translation>
+    </message>
+    <message>
+        <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
+        <translation>firewalld：%1 已回到区域“%2”。</translation>
+    </message>
+</context>
+<context>
     <name>GetRoot</name>
     <message>
         <source>Dialog</source>
@@ -336,7 +375,15 @@
     </message>
     <message>
         <source>The empty firewall table &quot;%1&quot; could not be removed: %2</source>
-        <translation>无法删除空的防火墙表 "%1"：%2</translation>
+        <translation>无法删除空的防火墙表 &quot;%1&quot;：%2</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
+        <translation>接入点的守护进程无法停止，因此失败的激活对主机所做的更改将保留到停用或程序关闭时。</translation>
+    </message>
+    <message>
+        <source>The activation failed: what it had changed on the host has been put back.</source>
+        <translation>激活失败：它对主机所做的更改已恢复原状。</translation>
     </message>
 </context>
 <context>
@@ -681,6 +728,37 @@
     </message>
 </context>
 <context>
+    <name>NetworkManagerRelease</name>
+    <message>
+        <source>nmcli could not be started</source>
+        <translation>无法启动 nmcli</translation>
+    </message>
+    <message>
+        <source>nmcli ended with status %1</source>
+        <translation>nmcli 以状态 %1 结束</translation>
+    </message>
+    <message>
+        <source>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</source>
+        <translation>NetworkManager 正在运行，但无法请求它将 %1 交给接入点（%2）；接入点运行期间它将被停止，之后再重新启动。</translation>
+    </message>
+    <message>
+        <source>NetworkManager goes on running and leaves %1 to the access point until it is deactivated.</source>
+        <translation>NetworkManager 继续运行，并在接入点停用之前将 %1 交给接入点。</translation>
+    </message>
+    <message>
+        <source>NetworkManager has been started again.</source>
+        <translation>NetworkManager 已重新启动。</translation>
+    </message>
+    <message>
+        <source>NetworkManager could not be given %1 back: %2</source>
+        <translation>无法将 %1 交还给 NetworkManager：%2</translation>
+    </message>
+    <message>
+        <source>NetworkManager manages %1 again.</source>
+        <translation>NetworkManager 重新管理 %1。</translation>
+    </message>
+</context>
+<context>
     <name>OptionsWindow</name>
     <message>
         <source>Настройки приложения</source>
@@ -988,6 +1066,14 @@
     <message>
         <source>The firewall drops forwarded traffic (the FORWARD chain&apos;s policy is DROP, as Docker leaves it). Activation adds rules that let the clients of %1 through, and deactivation removes them again.</source>
         <translation>防火墙会丢弃转发的流量（FORWARD 链的策略为 DROP，Docker 会这样设置）。激活时会添加放行 %1 客户端的规则，停用时会再次删除它们。</translation>
+    </message>
+    <message>
+        <source>The firewall drops what clients send to the access point itself (its INPUT chain drops, as ufw leaves it). Activation opens DHCP (UDP 67) and DNS (UDP and TCP 53) on %1, and deactivation closes them again.</source>
+        <translation>防火墙会丢弃客户端发往接入点本身的数据（其 INPUT 链会丢弃数据包，ufw 即如此设置）。激活时会在 %1 上开放 DHCP（UDP 67）和 DNS（UDP 和 TCP 53），停用时再次关闭。</translation>
+    </message>
+    <message>
+        <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
+        <translation>firewalld 正在运行。激活时会将 %1 放入其“trusted”区域直至停用（非永久），以便客户端获得地址和名称解析。</translation>
     </message>
 </context>
 <context>
