@@ -17,6 +17,7 @@
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
 #include "app/Settings.h"
+#include "config/Masks.h"
 
 #include <QDir>
 #include <QTest>
@@ -238,6 +239,47 @@ private slots:
     {
         qputenv("PATH", m_path);
         reset();
+    }
+
+    // Ubuntu's resolver: a process holds 127.0.0.53:53 over UDP and TCP, as
+    // systemd-resolved's stub does. With the file generated from the
+    // default mask, activation succeeds, a real client gets its lease, and
+    // its DNS question to the access point is answered from the upstream
+    // resolver; the stub keeps its port all along.
+    void resolverStubBesideTheAccessPoint()
+    {
+        QVERIFY(Masks::writeConfig(1, Masks::targetFile(1), CreateConfig(1)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("python3 -c '\n"
+                           "import socket, time\n"
+                           "held = []\n"
+                           "for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):\n"
+                           "    s = socket.socket(socket.AF_INET, kind)\n"
+                           "    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                           "    s.bind((\"127.0.0.53\", 53))\n"
+                           "    if kind == socket.SOCK_STREAM: s.listen(8)\n"
+                           "    held.append(s)\n"
+                           "open(\"%1/stub.ready\", \"w\").close()\n"
+                           "time.sleep(600)' </dev/null >/dev/null 2>&1 & echo $! > %1/stub.pid")
+                .arg(work)));
+        QVERIFY(HostFixture::waitFor([] { return QFile::exists(work + QStringLiteral("/stub.ready")); }));
+        const auto stubHolds = [] {
+            // 0x3500007F:0035 is 127.0.0.53:53 as the kernel lists it.
+            return HostFixture::sh(QStringLiteral("grep -q ' 3500007F:0035 ' /proc/net/udp && "
+                                                  "grep -q ' 3500007F:0035 ' /proc/net/tcp"));
+        };
+        QVERIFY(stubHolds());
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY(takeLease().startsWith(QStringLiteral("192.168.112.")));
+        QCOMPARE(askOverUdp(), upstreamAnswer);
+        QCOMPARE(askOverTcp(), upstreamAnswer);
+        QVERIFY(stubHolds());
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1/stub.pid)").arg(work)));
     }
 
     // A firewall that drops what clients send to the access point itself:
