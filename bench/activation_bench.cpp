@@ -1,6 +1,6 @@
 // activation_bench - time of a successful activation and deactivation of the
 // access point, pressed through the main window, against the bounds of the
-// sequences' waits.
+// sequences' waits; and how soon a Wi-Fi client gets its first DHCP offer.
 //
 //   cmake --build build --target activation_bench
 //   tools/aeriso-sandbox build/bench/activation_bench [RUNS]
@@ -36,13 +36,33 @@
 //   * stall:  the longest wait between two ticks of a 10 ms timer on the GUI
 //             thread over the same span (the nominal 10 ms included).
 // Medians are printed, with the worst stall.
+//
+// Clients: a DHCP client of the bench's own (DhcpProbe.h) on wlan0c, in the
+// sandbox's client namespace, sends a DISCOVER every 50 ms and notes on the
+// monotonic clock when its first OFFER came, from dnsmasq running on the file
+// the program generated (printed after the figures). For each run:
+//   * first offer: a client that asks from before the press of Activate, as
+//             a phone does while the access point comes up; time from the
+//             press to its first OFFER (goal: under 1 s). The client asks
+//             every 50 ms, so the figure is the first DISCOVER after dnsmasq
+//             is ready to answer: up to 50 ms after that moment;
+//   * new client: with the access point up, 10 new clients (MAC addresses
+//             not seen before) one after another; time from each one's first
+//             DISCOVER to its OFFER: median, max, and how many took 0.1 s or
+//             more (goal: every one under 0.1 s).
+// Medians over the runs are printed, and for new clients the median and max
+// of all of them. A dnsmasq that pings an address before offering it (no
+// "no-ping") adds 3 s to the first offer, and to the first new clients' of a
+// run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
 #include "apcontrol/DialogIndicator.h"
 #include "app/Settings.h"
 #include "config/OptionsWindow.h"
+#include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
 
 #include "BenchMeasure.h"
+#include "DhcpProbe.h"
 
 #include <QApplication>
 #include <QDir>
@@ -58,13 +78,21 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr double goalActivationMs = 1000.0;
 constexpr double goalDeactivationMs = 500.0;
+constexpr double goalFirstOfferMs = 1000.0;
+constexpr double goalNewClientOfferMs = 100.0;
+constexpr int discoverIntervalMs = 50;
+constexpr int newClientsPerRun = 10;
+// How long a client asks before the bench gives up on an offer.
+constexpr int64_t offerWaitNs = 15'000'000'000;
 const QString shimFolder = QStringLiteral("/run/aeriso-bench");
 
 bool sh(const QString &script)
@@ -99,6 +127,7 @@ int calls(const QString &daemon, const QString &argument)
 }
 
 struct Run {
+    int64_t pressedNs = 0; // monotonic clock, as the DHCP client's times
     double totalMs = -1;
     double stallMs = 0;
     QString step; // the dialog's last step text
@@ -141,6 +170,7 @@ Run press(QPushButton *pressed)
     });
     tick.start();
     clock.start();
+    run.pressedNs = Bench::monotonicNs();
     pressed->click();
     return run;
 }
@@ -158,6 +188,37 @@ bool waitUntilEnabled(QPushButton *button)
         QThread::msleep(5);
     }
     return true;
+}
+
+// A MAC address no other client of the bench uses: locally administered,
+// with the run's number and the client's.
+Bench::DhcpProbe::Mac clientMac(int run, int client)
+{
+    return {0x02, 0xae, 0x15, uint8_t(run >> 8), uint8_t(run), uint8_t(client)};
+}
+
+uint32_t transactionId(int run, int client)
+{
+    return 0xae150000u ^ uint32_t(run) << 8 ^ uint32_t(client);
+}
+
+double offerMs(const Bench::DhcpProbe::Result &result, int64_t fromNs)
+{
+    return result.offerNs < 0 ? -1 : double(result.offerNs - fromNs) / 1e6;
+}
+
+// The settings lines of a file, joined with "; ".
+QByteArray settingsLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("(cannot be read)");
+    QList<QByteArray> lines;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+            lines.append(line.trimmed());
+    }
+    return lines.join("; ");
 }
 
 } // namespace
@@ -200,19 +261,72 @@ int main(int argc, char **argv)
     }
     auto *activate = window.findChild<QPushButton *>(QStringLiteral("Activate"));
     auto *disactive = window.findChild<QPushButton *>(QStringLiteral("Disactive"));
+    const std::string clientNs = qEnvironmentVariable("AERISO_SANDBOX_CLIENT_NS").toStdString();
+    Bench::DhcpProbe probe;
+    std::string probeError;
+    if (!probe.open(clientNs, "wlan0c", &probeError)) {
+        std::fprintf(stderr, "%s\n", probeError.c_str());
+        return 1;
+    }
 
     std::printf("Activation benchmark: Activate and Disactive pressed in the main window, %d runs\n", runs);
     std::printf("load average before: %s", Bench::loadAverage().constData());
     std::printf("        ----------- activation -----------   ---------- deactivation ----------\n");
     std::printf("  run   total ms   bound ms          stall   total ms   bound ms          stall\n");
     std::vector<double> onTotal, onBound, offTotal, offBound, stalls;
+    std::vector<double> firstOffers, newClientOffers;
+    struct NewClients {
+        double medianMs, maxMs;
+        long overGoal;
+    };
+    std::vector<NewClients> newClientsByRun;
+    QByteArray dnsmasqSettings;
     for (int i = 0; i < runs; ++i) {
+        // A client that asks from before the press, on a thread of its own:
+        // the press runs the sequence's dialog on this one.
+        std::atomic<int> asked{0};
+        Bench::DhcpProbe::Result first;
+        std::thread asking([&] {
+            first = probe.discover(clientMac(i + 1, 0), transactionId(i + 1, 0), discoverIntervalMs,
+                                   Bench::monotonicNs() + offerWaitNs, &asked);
+        });
+        while (asked.load() < 2)
+            QThread::msleep(1);
         const Run on = press(activate);
-        if (on.step != QLatin1String("AP successfully activated") || !waitUntilEnabled(disactive)) {
+        const bool activated = on.step == QLatin1String("AP successfully activated") && waitUntilEnabled(disactive);
+        asking.join();
+        if (!activated) {
             std::fprintf(stderr, "run %d: the activation did not succeed (last step \"%s\")\n", i + 1,
                          qPrintable(on.step));
             return 1;
         }
+        if (first.offerNs < 0) {
+            std::fprintf(stderr, "run %d: no DHCP offer within %lld s of the first DISCOVER\n", i + 1,
+                         static_cast<long long>(offerWaitNs / 1000000000));
+            return 1;
+        }
+        firstOffers.push_back(offerMs(first, on.pressedNs));
+        if (dnsmasqSettings.isEmpty())
+            dnsmasqSettings = settingsLines(Daemons::Dnsmasq::configFile);
+
+        // New clients, one after another, while the access point is up.
+        std::vector<double> fresh;
+        for (int client = 1; client <= newClientsPerRun; ++client) {
+            const Bench::DhcpProbe::Result offered =
+                probe.discover(clientMac(i + 1, client), transactionId(i + 1, client), discoverIntervalMs,
+                               Bench::monotonicNs() + offerWaitNs);
+            if (offered.offerNs < 0) {
+                std::fprintf(stderr, "run %d: new client %d had no DHCP offer within %lld s\n", i + 1, client,
+                             static_cast<long long>(offerWaitNs / 1000000000));
+                return 1;
+            }
+            fresh.push_back(offerMs(offered, offered.firstDiscoverNs));
+        }
+        newClientsByRun.push_back(
+            {Bench::median(fresh), *std::max_element(fresh.begin(), fresh.end()),
+             std::count_if(fresh.begin(), fresh.end(), [](double ms) { return ms >= goalNewClientOfferMs; })});
+        newClientOffers.insert(newClientOffers.end(), fresh.begin(), fresh.end());
+
         const int dnsmasqStopsBefore = calls(QStringLiteral("dnsmasq"), QStringLiteral("stop"));
         const int hostapdStopsBefore = calls(QStringLiteral("hostapd"), QStringLiteral("stop"));
         const Run off = press(disactive);
@@ -239,11 +353,34 @@ int main(int argc, char **argv)
                 Bench::median(offTotal), Bench::median(offBound));
     std::printf("longest GUI-thread stall (10 ms timer, gap between ticks): median %.0f ms, worst %.0f ms\n",
                 Bench::median(stalls), *std::max_element(stalls.begin(), stalls.end()));
+    std::printf("DHCP offers to clients on wlan0c in %s (a DISCOVER every %d ms until the OFFER):\n", clientNs.c_str(),
+                discoverIntervalMs);
+    std::printf("  run   press of Activate -> first offer ms   %d new clients, DISCOVER -> OFFER ms: median     max"
+                "   over %.0f ms\n",
+                newClientsPerRun, goalNewClientOfferMs);
+    for (int i = 0; i < runs; ++i) {
+        const NewClients &run = newClientsByRun[size_t(i)];
+        std::printf("%5d %37.1f %46.2f %7.2f %8ld of %2d\n", i + 1, firstOffers[size_t(i)], run.medianMs, run.maxMs,
+                    run.overGoal, newClientsPerRun);
+    }
+    const double newClientMax = *std::max_element(newClientOffers.begin(), newClientOffers.end());
+    const long newClientsOverGoal = std::count_if(newClientOffers.begin(), newClientOffers.end(),
+                                                  [](double ms) { return ms >= goalNewClientOfferMs; });
+    std::printf("median%37.1f %46.2f %7.2f %8ld of %2zu   (median and max of all new clients)\n",
+                Bench::median(firstOffers), Bench::median(newClientOffers), newClientMax, newClientsOverGoal,
+                newClientOffers.size());
+    std::printf("dnsmasq ran on %s: %s\n", qPrintable(Daemons::Dnsmasq::configFile), dnsmasqSettings.constData());
     const double onGoal = Bench::median(onTotal);
     const double offGoal = Bench::median(offTotal);
+    const double firstOfferGoal = Bench::median(firstOffers);
     std::printf("goal: activation under %.0f ms: %.1f ms (%s); deactivation under %.0f ms: %.1f ms (%s)\n",
                 goalActivationMs, onGoal, onGoal < goalActivationMs ? "met" : "NOT met", goalDeactivationMs, offGoal,
                 offGoal < goalDeactivationMs ? "met" : "NOT met");
+    std::printf("goal: first offer under %.0f ms after Activate: %.1f ms (%s); a new client's offer under %.0f ms: "
+                "median %.2f ms, max %.2f ms (%s)\n",
+                goalFirstOfferMs, firstOfferGoal, firstOfferGoal < goalFirstOfferMs ? "met" : "NOT met",
+                goalNewClientOfferMs, Bench::median(newClientOffers), newClientMax,
+                newClientMax < goalNewClientOfferMs ? "met" : "NOT met");
     std::printf("load average after: %s", Bench::loadAverage().constData());
     return 0;
 }
