@@ -55,7 +55,15 @@ timed() {
 }
 state_dir=/run/aeriso-sandbox/components
 pid_of() { cat "$state_dir/$1.pid" 2>/dev/null; }
-runs() { [[ -n $1 ]] && kill -0 "$1" 2>/dev/null && [[ $(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) != Z ]]; }
+# A process runs while its stat file shows a state other than zombie (Z) or
+# dead (X); one whose stat file is gone, or vanishes while it is read, has
+# ended (the same rule as the scripts' own pid_alive).
+runs() {
+    local state
+    [[ -n $1 ]] || return 1
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z && $state != X ]]
+}
 ended() { ! runs "$1"; }
 
 tmp=$(mktemp -d /tmp/components-selftest.XXXXXX)
