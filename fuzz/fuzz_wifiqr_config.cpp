@@ -1,12 +1,15 @@
-// A hostapd configuration file read for the network it describes, and the
-// Wi-Fi text a phone scans to join it: "WIFI:T:<type>;S:<ssid>;P:<key>;H:true;;"
-// where "\", ";", ",", ":" and '"' in a value are escaped with a backslash.
-// The input is also taken as a text to escape on its own.
+// A hostapd configuration file read for the first network it describes, and
+// the Wi-Fi text a phone scans to join it: "WIFI:T:<type>;S:<ssid>;P:<key>;H:true;;"
+// where "\", ";", ",", ":" and '"' in a value are escaped with a backslash, and
+// a value that ZXing-based scanners would take for hex digits or for a quoted
+// text stands in double quotes. The input is also taken as a text to escape
+// on its own.
 
 #include "FuzzCheck.h"
 
 #include "config/WifiQr.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace {
@@ -66,12 +69,72 @@ std::optional<QList<QString>> fieldsOf(const QString &payload)
     return std::nullopt;
 }
 
-// The value of a field named `name` ("S" for "S:..."), un-escaped.
-std::optional<QString> valueOf(const QString &field, QLatin1String name)
+struct Value {
+    QString text;
+    bool quoted = false;
+};
+
+// The value of a field named `name` ("S" for "S:..."), un-escaped, and
+// whether it stood in double quotes.
+std::optional<Value> valueOf(const QString &field, QLatin1String name)
 {
     if (!field.startsWith(name) || field.size() <= name.size() || field.at(name.size()) != QLatin1Char(':'))
         return std::nullopt;
-    return unescape(QStringView(field).mid(name.size() + 1));
+    QStringView rest = QStringView(field).mid(name.size() + 1);
+    bool quoted = false;
+    if (rest.startsWith(QLatin1Char('"'))) {
+        if (rest.size() < 2 || !rest.endsWith(QLatin1Char('"')))
+            return std::nullopt;
+        rest = rest.mid(1, rest.size() - 2);
+        quoted = true;
+    }
+    const std::optional<QString> text = unescape(rest);
+    if (!text)
+        return std::nullopt;
+    return Value{*text, quoted};
+}
+
+bool allHexDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    }
+    return true;
+}
+
+// What ZXing's Android client hands on as it stands rather than as text.
+bool takenAsItStands(const QString &text, std::initializer_list<int> hexLengths)
+{
+    if (!text.isEmpty() && text.front() == QLatin1Char('"') && text.back() == QLatin1Char('"'))
+        return true;
+    if (!allHexDigits(text))
+        return false;
+    if (hexLengths.size() == 0)
+        return true;
+    for (const int length : hexLengths) {
+        if (text.size() == length)
+            return true;
+    }
+    return false;
+}
+
+// The lines before the first "bss=" line: the first network's.
+QByteArray firstNetwork(const QByteArray &config)
+{
+    qsizetype start = 0;
+    while (start <= config.size()) {
+        if (QByteArrayView(config).sliced(start).startsWith("bss="))
+            return config.left(start);
+        const qsizetype end = config.indexOf('\n', start);
+        if (end < 0)
+            break;
+        start = end + 1;
+    }
+    return config;
 }
 
 void checkEscape(const QString &text)
@@ -96,12 +159,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     WifiQr::Network network;
     const bool found = WifiQr::fromHostapdConfig(config, &network);
 
+    // Nothing from a "bss=" line on (the next network) counts.
+    const QByteArray first = firstNetwork(config);
+    if (first.size() < config.size()) {
+        WifiQr::Network alone;
+        const bool foundAlone = WifiQr::fromHostapdConfig(first, &alone);
+        Fuzz::require(found == foundAlone, "the lines of a second network name none");
+        if (found) {
+            Fuzz::require(alone.ssid == network.ssid && alone.passphrase == network.passphrase
+                              && alone.security == network.security && alone.hidden == network.hidden
+                              && alone.hexKey == network.hexKey,
+                          "the lines of a second network change nothing");
+        }
+    }
+
     // A network needs a line that names one.
     bool namesNetwork = false;
     bool hasSsid2 = false;
     QByteArray lastSsid;
     bool hasSsid = false;
-    for (const QByteArray &line : config.split('\n')) {
+    for (const QByteArray &line : first.split('\n')) {
         if (line.startsWith("ssid=")) {
             namesNetwork = true;
             hasSsid = true;
@@ -139,22 +216,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     QList<QString> rest = *fields;
     Fuzz::require(!rest.isEmpty(), "the Wi-Fi text has a type");
-    const std::optional<QString> type = valueOf(rest.takeFirst(), QLatin1String("T"));
+    const std::optional<Value> type = valueOf(rest.takeFirst(), QLatin1String("T"));
     const char *expectedType = network.security == WifiQr::Security::Wpa   ? "WPA"
                                : network.security == WifiQr::Security::Wep ? "WEP"
                                                                             : "nopass";
-    Fuzz::require(type == QLatin1String(expectedType), "the type field names the security");
+    Fuzz::require(type && !type->quoted && type->text == QLatin1String(expectedType),
+                  "the type field names the security");
 
     Fuzz::require(!rest.isEmpty(), "the Wi-Fi text has a network name");
-    const std::optional<QString> ssid = valueOf(rest.takeFirst(), QLatin1String("S"));
+    const std::optional<Value> ssid = valueOf(rest.takeFirst(), QLatin1String("S"));
     Fuzz::require(ssid.has_value(), "the second field is the escaped network name");
-    Fuzz::require(*ssid == network.ssid, "un-escaping the name field gives the network name");
+    Fuzz::require(ssid->text == network.ssid, "un-escaping the name field gives the network name");
+    Fuzz::require(ssid->quoted == takenAsItStands(network.ssid, {}),
+                  "a name of hex digits or in quotes, and only such a name, stands in quotes");
 
     if (network.security != WifiQr::Security::Open) {
         Fuzz::require(!rest.isEmpty(), "a protected network's Wi-Fi text has a key");
-        const std::optional<QString> key = valueOf(rest.takeFirst(), QLatin1String("P"));
+        const std::optional<Value> key = valueOf(rest.takeFirst(), QLatin1String("P"));
         Fuzz::require(key.has_value(), "the third field is the escaped key");
-        Fuzz::require(*key == network.passphrase, "un-escaping the key field gives the passphrase");
+        Fuzz::require(key->text == network.passphrase, "un-escaping the key field gives the passphrase");
+        const bool asItStands = network.security == WifiQr::Security::Wpa
+            ? takenAsItStands(network.passphrase, {64})
+            : takenAsItStands(network.passphrase, {10, 26, 58});
+        Fuzz::require(key->quoted == (!network.hexKey && asItStands),
+                      "a passphrase a scanner would not take as text, and only such one, stands in quotes");
     }
     if (network.hidden) {
         Fuzz::require(!rest.isEmpty() && rest.takeFirst() == QLatin1String("H:true"),

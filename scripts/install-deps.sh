@@ -21,6 +21,9 @@ packages=(
     # the sandbox and the tests (zbarimg reads the QR codes back; a private
     # session bus carries the desktop notices)
     util-linux busybox zbar-tools dbus-daemon python3
+    # ZXing, the reader most Android scanners are built on, reads the QR codes
+    # back too (a Java program run as a single source file)
+    libzxing-core-java libzxing-javase-java default-jre-headless
     # a DHCP client that asks for rapid commit, beside busybox's udhcpc
     dhcpcd-base
     # a desktop's network manager and firewalls, run for real inside the

@@ -18,22 +18,38 @@ struct Network {
     QString passphrase;   // empty for an open network
     Security security = Security::Open;
     bool hidden = false;
+    // The passphrase is the key itself in hex digits (a wpa_psk, or a WEP key
+    // not in quotes), which a phone must read as hex.
+    bool hexKey = false;
 };
 
 // `text` with "\", ";", ",", ":" and '"' each preceded by a backslash.
 QString escape(const QString &text);
 
 // The Wi-Fi text for the network. "P:" is left out for an open network and
-// "H:true" is written only for a hidden one.
-QString payload(Security security, const QString &ssid, const QString &passphrase, bool hidden);
+// "H:true" is written only for a hidden one. Each value is escaped. Scanners
+// built on ZXing hand a value on to the phone as hex digits when it is all
+// hex digits (a name of any length, a WPA key of 64 digits, a WEP key of 10,
+// 26 or 58) and as already quoted when it starts and ends with '"'. Such a
+// name, and such a passphrase unless `hexKey` says it is meant as hex, is
+// written in double quotes (`S:"CAFE1234"`), which they read as the text
+// inside them.
+QString payload(Security security, const QString &ssid, const QString &passphrase, bool hidden,
+                bool hexKey = false);
 inline QString payload(const Network &network)
 {
-    return payload(network.security, network.ssid, network.passphrase, network.hidden);
+    return payload(network.security, network.ssid, network.passphrase, network.hidden, network.hexKey);
 }
 
-// The network hostapd's configuration file describes. As hostapd does, a key
-// given twice takes its last value. Returns false when the file names no
-// network (no usable ssid= or ssid2= line).
+// The first network hostapd's configuration file describes: the lines before
+// the first `bss=` line (the others describe further networks on the same
+// card). As hostapd does, a key given twice takes its last value, and
+// wpa_passphrase and wpa_psk replace each other. Of the `sae_password` lines
+// the last one any station may use (no peer address but the wildcard, no
+// password identifier) gives the password a network using SAE only needs;
+// the password ends where hostapd ends it, at "|mac=", else "|vlanid=",
+// "|pk=" or "|id=". Returns false when the file names no network (no usable
+// ssid= or ssid2= line).
 bool fromHostapdConfig(const QByteArray &config, Network *network);
 
 // A QR code: `size` x `size` modules, row after row, true for a dark module.

@@ -1,11 +1,16 @@
 // The network's QR code without widgets or host files: the Wi-Fi text and its
 // escapes, what a hostapd file tells about the network, and the code itself,
-// read back by zbarimg from the picture the program draws.
+// read back from the picture the program draws by zbarimg and by ZXing, whose
+// parser most Android scanners use.
 
 #include "../ZbarReader.h"
+#include "../ZxingReader.h"
 #include "config/WifiQr.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 using WifiQr::Security;
 
@@ -31,6 +36,46 @@ QByteArray generated(const QByteArray &ssid, const QByteArray &hideLine, const Q
         + hideLine + "\n" + protection;
 }
 
+// Files whose code ZXing reads, and what its WifiParsedResult holds. ZXing
+// keeps the double quotes around a value: its Android client hands a quoted
+// value to the phone as the text inside, an unquoted all-hex name (or a WPA key
+// of 64 hex digits, a WEP key of 10, 26 or 58) as hex bytes, and quotes any
+// other value itself.
+struct ZxingCase {
+    const char *name;
+    QByteArray config;
+    QString ssid;
+    QString password;   // null: the code has no "P:"
+    QString type;
+    bool hidden;
+};
+
+QList<ZxingCase> zxingCases()
+{
+    const QString rawKey = QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
+    return {
+        {"guest network in a bss= section",
+         "interface=wlan0\nssid=HomeNet\nwpa=2\nwpa_key_mgmt=WPA-PSK\nwpa_passphrase=HomePass1\n"
+         "bss=wlan0_1\nssid=GuestNet\nwpa=2\nwpa_passphrase=GuestPass\nignore_broadcast_ssid=1\n",
+         QStringLiteral("HomeNet"), QStringLiteral("HomePass1"), QStringLiteral("WPA"), false},
+        {"SAE password with bars",
+         "ssid=Modern\nwpa=2\nwpa_key_mgmt=SAE\nieee80211w=2\nsae_password=Se|cr;et:1|x|vlanid=3\n",
+         QStringLiteral("Modern"), QStringLiteral("Se|cr;et:1|x"), QStringLiteral("WPA"), false},
+        {"hex-only name and passphrase",
+         "ssid=CAFE1234\nwpa=2\nwpa_passphrase=DEADBEEF\nignore_broadcast_ssid=2\n",
+         QStringLiteral("\"CAFE1234\""), QStringLiteral("DEADBEEF"), QStringLiteral("WPA"), true},
+        {"SAE password of 64 hex digits",
+         "ssid=cafe\nwpa=2\nwpa_key_mgmt=SAE\nsae_password=" + rawKey.toLatin1() + "\n",
+         QStringLiteral("\"cafe\""), QLatin1Char('"') + rawKey + QLatin1Char('"'), QStringLiteral("WPA"), false},
+        {"raw PSK of 64 hex digits", "ssid=Home\nwpa=2\nwpa_psk=" + rawKey.toLatin1() + "\n",
+         QStringLiteral("Home"), rawKey, QStringLiteral("WPA"), false},
+        {"hex WEP key", "ssid=Old\nwep_key0=0102030405\n", QStringLiteral("Old"), QStringLiteral("0102030405"),
+         QStringLiteral("WEP"), false},
+        {"open hidden network named in quotes", "ssid=\"Home\"\nignore_broadcast_ssid=1\n",
+         QStringLiteral("\"\"Home\"\""), QString(), QStringLiteral("nopass"), true},
+    };
+}
+
 } // namespace
 
 class TestWifiQr : public QObject
@@ -54,6 +99,14 @@ private slots:
     void decodes_data();
     void decodes();
     void tooLongForACode();
+    void quoting_data();
+    void quoting();
+    void zxingReadsTheCode_data();
+    void zxingReadsTheCode();
+
+private:
+    // ZXing's readings of the codes of zxingCases(), all read by one Java start.
+    std::optional<ZxingReader::Result> m_zxing;
 };
 
 void TestWifiQr::escape_data()
@@ -258,6 +311,121 @@ void TestWifiQr::fromHostapdConfig_data()
     QTest::newRow("value keeps later = signs") << QByteArray("ssid=a=b\nwpa=1\nwpa_passphrase=x=y=z123\n")
                                                << QStringLiteral("a=b") << Security::Wpa << QStringLiteral("x=y=z123")
                                                << false;
+
+    // hostapd's P"" strings: \\ \" \n \r \t \e, \x with one or two hex digits,
+    // \ with one to three octal digits.
+    QTest::newRow("ssid2 printf line feed") << QByteArray("ssid2=P\"a\\nb\"\n") << QStringLiteral("a\nb")
+                                            << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf carriage return") << QByteArray("ssid2=P\"a\\rb\"\n") << QStringLiteral("a\rb")
+                                                  << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf tab") << QByteArray("ssid2=P\"a\\tb\"\n") << QStringLiteral("a\tb") << Security::Open
+                                      << QString() << false;
+    QTest::newRow("ssid2 printf escape character") << QByteArray("ssid2=P\"a\\eb\"\n") << QStringLiteral("a\x1b" "b")
+                                                   << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf octal takes three digits at most") << QByteArray("ssid2=P\"\\1011\"\n")
+                                                                   << QStringLiteral("A1") << Security::Open
+                                                                   << QString() << false;
+    QTest::newRow("ssid2 printf octal of one and two digits") << QByteArray("ssid2=P\"\\7x\\101\\60\"\n")
+                                                              << QStringLiteral("\x07xA0") << Security::Open
+                                                              << QString() << false;
+    QTest::newRow("ssid2 printf octal stops at 8") << QByteArray("ssid2=P\"\\18\"\n") << QStringLiteral("\x01" "8")
+                                                   << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf hex takes two digits at most") << QByteArray("ssid2=P\"\\x414\"\n")
+                                                               << QStringLiteral("A4") << Security::Open << QString()
+                                                               << false;
+    QTest::newRow("ssid2 printf hex of one digit") << QByteArray("ssid2=P\"\\x9z\"\n") << QStringLiteral("\tz")
+                                                   << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf hex without a digit is dropped") << QByteArray("ssid2=P\"a\\xzb\"\n")
+                                                                << QStringLiteral("azb") << Security::Open
+                                                                << QString() << false;
+    QTest::newRow("ssid2 printf other escapes give the character") << QByteArray("ssid2=P\"\\q\\'\\ \"\n")
+                                                                   << QStringLiteral("q' ") << Security::Open
+                                                                   << QString() << false;
+    QTest::newRow("ssid2 printf backslash at the end is dropped") << QByteArray("ssid2=P\"ab\\\"\n")
+                                                                  << QStringLiteral("ab") << Security::Open
+                                                                  << QString() << false;
+
+    // A file for several networks: the lines after the first "bss=" line
+    // describe the next one, which takes nothing from it.
+    QTest::newRow("first of two networks") << QByteArray("interface=wlan0\nssid=Home\nwpa=2\n"
+                                                         "wpa_passphrase=HomePass1\n"
+                                                         "bss=wlan0_1\nssid=Guest\nwpa=2\nwpa_passphrase=GuestPass\n"
+                                                         "ignore_broadcast_ssid=1\n")
+                                           << QStringLiteral("Home") << Security::Wpa << QStringLiteral("HomePass1")
+                                           << false;
+    QTest::newRow("second network's keys only") << QByteArray("ssid=Home\nbss=wlan0_1\nssid2=\"Guest\"\nwpa=2\n"
+                                                              "wpa_passphrase=GuestPass\nbss=wlan0_2\nssid=Third\n")
+                                                << QStringLiteral("Home") << Security::Open << QString() << false;
+    QTest::newRow("bss= in a comment ends nothing") << QByteArray("ssid=Home\n#bss=wlan0_1\nssid=Later\n")
+                                                    << QStringLiteral("Later") << Security::Open << QString()
+                                                    << false;
+
+    // sae_password as hostapd 2.10 reads it: the password ends at "|mac="
+    // when there is one, else at "|vlanid=", "|pk=" or "|id=", looked for in
+    // that order; a "|" before anything else is part of it.
+    QTest::newRow("sae_password keeps a bar") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                            "sae_password=Se|cr;et:1\n")
+                                              << QStringLiteral("A") << Security::Wpa << QStringLiteral("Se|cr;et:1")
+                                              << false;
+    QTest::newRow("sae_password bars before an option") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                       "sae_password=a|b|c=d|vlanid=3\n")
+                                                         << QStringLiteral("A") << Security::Wpa
+                                                         << QStringLiteral("a|b|c=d") << false;
+    QTest::newRow("sae_password ends at the wildcard peer") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                          "sae_password=pa|ss|mac=FF:ff:ff:ff:ff:ff"
+                                                                          "|vlanid=2\n")
+                                                            << QStringLiteral("A") << Security::Wpa
+                                                            << QStringLiteral("pa|ss") << false;
+    QTest::newRow("sae_password ends at |pk=") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                             "sae_password=pa|ss|pk=1:MHcCAQEE\n")
+                                               << QStringLiteral("A") << Security::Wpa << QStringLiteral("pa|ss")
+                                               << false;
+    QTest::newRow("sae_password |mac= is looked for first") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                          "sae_password=pw|id=x|mac=02:00:00:00:00:01"
+                                                                          "\n")
+                                                            << QStringLiteral("A") << Security::Wpa
+                                                            << QStringLiteral("pw|id=x") << false;
+    QTest::newRow("sae_password |vlanid= before |id=") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                     "sae_password=pw|id=x|vlanid=2\n")
+                                                       << QStringLiteral("A") << Security::Wpa
+                                                       << QStringLiteral("pw|id=x") << false;
+    // A phone joining by the code has no identifier and an address hostapd
+    // does not know: the last entry open to any station is the one it uses.
+    QTest::newRow("sae_password for any station wins") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                     "sae_password=forall12\n"
+                                                                     "sae_password=justone|mac=02:00:00:00:00:01\n"
+                                                                     "sae_password=named|id=phone\n")
+                                                       << QStringLiteral("A") << Security::Wpa
+                                                       << QStringLiteral("forall12") << false;
+    QTest::newRow("last sae_password for any station") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                                                                     "sae_password=one11111\n"
+                                                                     "sae_password=two22222|vlanid=4\n")
+                                                       << QStringLiteral("A") << Security::Wpa
+                                                       << QStringLiteral("two22222") << false;
+    QTest::newRow("sae_password with a bad peer is hostapd's error") << QByteArray("ssid=A\nwpa=2\n"
+                                                                                   "wpa_key_mgmt=SAE\n"
+                                                                                   "sae_password=first111\n"
+                                                                                   "sae_password=x|mac=02:00\n")
+                                                                     << QStringLiteral("A") << Security::Wpa
+                                                                     << QStringLiteral("first111") << false;
+    QTest::newRow("SAE only takes sae_password over the passphrase")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\nwpa_passphrase=psk12345\nsae_password=sae12345\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("sae12345") << false;
+    QTest::newRow("SAE only without an entry for all takes the passphrase")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\nwpa_passphrase=psk12345\nsae_password=sae12345|id=phone\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("psk12345") << false;
+    QTest::newRow("PSK and SAE take the PSK passphrase")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=WPA-PSK SAE\nwpa_passphrase=psk12345\nsae_password=sae12345\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("psk12345") << false;
+    QTest::newRow("wpa_psk after the passphrase replaces it")
+        << QByteArray("ssid=A\nwpa=2\nwpa_passphrase=Secret12\n"
+                      "wpa_psk=00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n")
+        << QStringLiteral("A") << Security::Wpa
+        << QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") << false;
+    QTest::newRow("passphrase after wpa_psk replaces it")
+        << QByteArray("ssid=A\nwpa=2\nwpa_psk=00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n"
+                      "wpa_passphrase=Secret12\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("Secret12") << false;
 }
 
 void TestWifiQr::fromHostapdConfig()
@@ -288,6 +456,7 @@ void TestWifiQr::noNetwork_data()
     QTest::newRow("ssid2 unquoted text") << QByteArray("ssid2=Name\n");
     QTest::newRow("ssid2 odd hex") << QByteArray("ssid2=abc\n");
     QTest::newRow("key with a blank before it") << QByteArray(" ssid=A\n");
+    QTest::newRow("a name only in the second network") << QByteArray("interface=wlan0\nbss=wlan0_1\nssid=Guest\n");
 }
 
 void TestWifiQr::noNetwork()
@@ -426,13 +595,14 @@ void TestWifiQr::decodes_data()
     QTest::newRow("open hidden") << Security::Open << QStringLiteral("Hidden\\Net: Гость") << QString() << true << 4
                                  << QByteArray("WIFI:T:nopass;S:Hidden\\\\Net\\: \xd0\x93\xd0\xbe\xd1\x81\xd1\x82"
                                                "\xd1\x8c;H:true;;");
+    // A passphrase that starts and ends with '"' goes in quotes of its own.
     QTest::newRow("long name and passphrase") << Security::Wpa << QStringLiteral("ИмяСети;Имя:Сети,Имя")
                                                  << QStringLiteral("\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"") << true << 3
                                                  << QByteArray("WIFI:T:WPA;S:\xd0\x98\xd0\xbc\xd1\x8f\xd0\xa1\xd0\xb5"
                                                                "\xd1\x82\xd0\xb8\\;\xd0\x98\xd0\xbc\xd1\x8f\\:\xd0\xa1"
-                                                               "\xd0\xb5\xd1\x82\xd0\xb8\\,\xd0\x98\xd0\xbc\xd1\x8f;P:"
+                                                               "\xd0\xb5\xd1\x82\xd0\xb8\\,\xd0\x98\xd0\xbc\xd1\x8f;P:\""
                                                                "\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\""
-                                                               "\\\"\\\";H:true;;");
+                                                               "\\\"\\\"\";H:true;;");
     QTest::newRow("small scale still reads") << Security::Wpa << QStringLiteral("MyWiFI_AP")
                                              << QStringLiteral("secret123") << false << 2
                                              << QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
@@ -462,6 +632,132 @@ void TestWifiQr::tooLongForACode()
     // Version 40 at level M holds 2331 bytes; one more does not fit.
     QCOMPARE(WifiQr::encode(QString(2331, QLatin1Char('a'))).size, 177);
     QVERIFY(WifiQr::encode(QString(2332, QLatin1Char('a'))).isNull());
+}
+
+void TestWifiQr::quoting_data()
+{
+    QTest::addColumn<Security>("security");
+    QTest::addColumn<QString>("ssid");
+    QTest::addColumn<QString>("passphrase");
+    QTest::addColumn<bool>("hexKey");
+    QTest::addColumn<QString>("expected");
+
+    // A name of hex digits only, of any length, in either case.
+    QTest::newRow("hex name") << Security::Wpa << QStringLiteral("CAFE1234") << QStringLiteral("Secret12") << false
+                              << QStringLiteral("WIFI:T:WPA;S:\"CAFE1234\";P:Secret12;;");
+    QTest::newRow("lower-case hex name") << Security::Open << QStringLiteral("0a1b") << QString() << false
+                                         << QStringLiteral("WIFI:T:nopass;S:\"0a1b\";;");
+    QTest::newRow("one hex digit") << Security::Open << QStringLiteral("7") << QString() << false
+                                   << QStringLiteral("WIFI:T:nopass;S:\"7\";;");
+    QTest::newRow("name with one other letter") << Security::Open << QStringLiteral("CAFE123G") << QString() << false
+                                                << QStringLiteral("WIFI:T:nopass;S:CAFE123G;;");
+    QTest::newRow("hex digits and a blank") << Security::Open << QStringLiteral("CAFE 1234") << QString() << false
+                                            << QStringLiteral("WIFI:T:nopass;S:CAFE 1234;;");
+    QTest::newRow("full-width digits are no hex") << Security::Open << QStringLiteral("１２３４") << QString() << false
+                                                  << QStringLiteral("WIFI:T:nopass;S:１２３４;;");
+    // A name that starts and ends with '"' would be taken as quoted already.
+    QTest::newRow("name in quotes") << Security::Open << QStringLiteral("\"Home\"") << QString() << false
+                                    << QStringLiteral("WIFI:T:nopass;S:\"\\\"Home\\\"\";;");
+    QTest::newRow("name of one quote") << Security::Open << QStringLiteral("\"") << QString() << false
+                                       << QStringLiteral("WIFI:T:nopass;S:\"\\\"\";;");
+    QTest::newRow("quote at one end only") << Security::Open << QStringLiteral("\"Home") << QString() << false
+                                           << QStringLiteral("WIFI:T:nopass;S:\\\"Home;;");
+    QTest::newRow("specials inside quotes escaped") << Security::Open << QStringLiteral("\"a;b\"") << QString()
+                                                    << false << QStringLiteral("WIFI:T:nopass;S:\"\\\"a\\;b\\\"\";;");
+    // A WPA key is taken for hex at 64 digits only.
+    QTest::newRow("hex passphrase of 8") << Security::Wpa << QStringLiteral("Home") << QStringLiteral("DEADBEEF")
+                                         << false << QStringLiteral("WIFI:T:WPA;S:Home;P:DEADBEEF;;");
+    QTest::newRow("hex passphrase of 63")
+        << Security::Wpa << QStringLiteral("Home")
+        << QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeef") << false
+        << QStringLiteral("WIFI:T:WPA;S:Home;P:00112233445566778899aabbccddeeff00112233445566778899aabbccddeef;;");
+    QTest::newRow("text passphrase of 64 hex digits")
+        << Security::Wpa << QStringLiteral("Home")
+        << QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") << false
+        << QStringLiteral("WIFI:T:WPA;S:Home;P:\"00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\";;");
+    QTest::newRow("raw key of 64 hex digits")
+        << Security::Wpa << QStringLiteral("Home")
+        << QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff") << true
+        << QStringLiteral("WIFI:T:WPA;S:Home;P:00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff;;");
+    QTest::newRow("passphrase in quotes") << Security::Wpa << QStringLiteral("Home") << QStringLiteral("\"pass word\"")
+                                          << false << QStringLiteral("WIFI:T:WPA;S:Home;P:\"\\\"pass word\\\"\";;");
+    // A WEP key is taken for hex at 10, 26 or 58 digits.
+    QTest::newRow("WEP text of 10 hex digits") << Security::Wep << QStringLiteral("Old") << QStringLiteral("0123456789")
+                                               << false << QStringLiteral("WIFI:T:WEP;S:Old;P:\"0123456789\";;");
+    QTest::newRow("WEP text of 13 hex digits") << Security::Wep << QStringLiteral("Old")
+                                               << QStringLiteral("0123456789abc") << false
+                                               << QStringLiteral("WIFI:T:WEP;S:Old;P:0123456789abc;;");
+    QTest::newRow("WEP hex key") << Security::Wep << QStringLiteral("Old") << QStringLiteral("0123456789") << true
+                                 << QStringLiteral("WIFI:T:WEP;S:Old;P:0123456789;;");
+    QTest::newRow("WEP hex key of 26") << Security::Wep << QStringLiteral("Old")
+                                       << QStringLiteral("0102030405060708090a0b0c0d") << true
+                                       << QStringLiteral("WIFI:T:WEP;S:Old;P:0102030405060708090a0b0c0d;;");
+}
+
+void TestWifiQr::quoting()
+{
+    QFETCH(Security, security);
+    QFETCH(QString, ssid);
+    QFETCH(QString, passphrase);
+    QFETCH(bool, hexKey);
+    QFETCH(QString, expected);
+    QCOMPARE(WifiQr::payload(security, ssid, passphrase, false, hexKey), expected);
+    WifiQr::Network network;
+    network.security = security;
+    network.ssid = ssid;
+    network.passphrase = passphrase;
+    network.hexKey = hexKey;
+    QCOMPARE(WifiQr::payload(network), expected);
+}
+
+void TestWifiQr::zxingReadsTheCode_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("ssid");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<bool>("hidden");
+    const QList<ZxingCase> cases = zxingCases();
+    for (int i = 0; i < cases.size(); ++i) {
+        const ZxingCase &c = cases.at(i);
+        QTest::newRow(c.name) << i << c.ssid << c.password << c.type << c.hidden;
+    }
+}
+
+void TestWifiQr::zxingReadsTheCode()
+{
+    QFETCH(int, index);
+    QFETCH(QString, ssid);
+    QFETCH(QString, password);
+    QFETCH(QString, type);
+    QFETCH(bool, hidden);
+
+    if (!m_zxing) {
+        // The code of each file as the Share dialog draws and saves it.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStringList pictures;
+        const QList<ZxingCase> cases = zxingCases();
+        for (const ZxingCase &c : cases) {
+            WifiQr::Network network;
+            QVERIFY2(WifiQr::fromHostapdConfig(c.config, &network), c.name);
+            const WifiQr::Matrix matrix = WifiQr::encode(WifiQr::payload(network));
+            QVERIFY2(!matrix.isNull(), c.name);
+            pictures.append(dir.filePath(QStringLiteral("code%1.png").arg(pictures.size())));
+            QVERIFY(WifiQr::render(matrix, 4).save(pictures.last(), "PNG"));
+        }
+        m_zxing = ZxingReader::readFiles(pictures);
+    }
+    QVERIFY2(m_zxing->ran, m_zxing->errors.constData());
+    const ZxingReader::Reading &reading = m_zxing->readings.at(index);
+    QCOMPARE(reading.kind, QStringLiteral("wifi"));
+    QVERIFY(reading.ssid.has_value());
+    QCOMPARE(*reading.ssid, ssid);
+    QCOMPARE(reading.password.has_value(), !password.isNull());
+    QCOMPARE(reading.password.value_or(QString()), password);
+    QVERIFY(reading.type.has_value());
+    QCOMPARE(*reading.type, type);
+    QCOMPARE(reading.hidden, hidden);
 }
 
 QTEST_GUILESS_MAIN(TestWifiQr)
