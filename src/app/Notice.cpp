@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -37,6 +39,47 @@ std::optional<uint> decimalUid(const QString &text)
 QString busPath(uint uid)
 {
     return QStringLiteral("/run/user/%1/bus").arg(uid);
+}
+
+// Marks every descriptor above standard error close-on-exec, so that the
+// helper starts with standard input, output and error only: no file, socket
+// or pipe the superuser's process holds open reaches a process of the user's.
+// Marked rather than closed, so that QProcess's own pipe, which tells it of a
+// failed exec, still works up to the exec. Runs in the child between fork and
+// exec: system calls only, and little stack (QProcess starts the child on a
+// stack of a few kilobytes that lies in its parent's).
+bool closeOnExecAboveStandardError()
+{
+    if (::close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return true;
+    // Kernels before 5.11: each descriptor /proc/self/fd lists.
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return false;
+    bool marked = true;
+    // Room for several entries: the names are short numbers.
+    alignas(dirent64) char buffer[512];
+    for (;;) {
+        const ssize_t size = ::getdents64(folder, buffer, sizeof buffer);
+        if (size <= 0) {
+            marked = marked && size == 0;
+            break;
+        }
+        for (ssize_t offset = 0; offset < size;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + offset);
+            offset += entry->d_reclen;
+            int fd = 0;
+            const char *c = entry->d_name;
+            for (; *c >= '0' && *c <= '9' && fd < 100000000; ++c)
+                fd = fd * 10 + (*c - '0');
+            if (*c != '\0' || c == entry->d_name || fd <= STDERR_FILENO || fd == folder)
+                continue;
+            if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0)
+                marked = false;
+        }
+    }
+    ::close(folder);
+    return marked;
 }
 
 } // namespace
@@ -128,8 +171,11 @@ QProcess *send(const QString &summary, const QString &body, QObject *owner)
     process->setStandardErrorFile(QProcess::nullDevice());
     const bool drop = ::geteuid() != uid;
     // Runs in the child between fork and exec: only calls that are safe
-    // there. The child becomes the user, or ends before it runs anything.
+    // there. The child lets go of every descriptor but the standard three
+    // and becomes the user, or ends before it runs anything.
     process->setChildProcessModifier([drop, uid, gid] {
+        if (!closeOnExecAboveStandardError())
+            ::_exit(127);
         if (!drop)
             return;
         if (::setgroups(1, &gid) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)

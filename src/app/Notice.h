@@ -12,7 +12,8 @@ class QProcess;
 // bus of the user who started the program. The program runs as the superuser
 // (through pkexec or sudo), which has no session bus of that user; a short
 // child process, the helper `aeriso-notify`, is started as that user with
-// nothing but the bus's address in its environment, and sends the notice.
+// nothing but the bus's address in its environment and no open descriptor
+// but standard input, output and error, and sends the notice.
 // Nothing waits for it: it is left to itself and killed if it runs too long.
 // With no such user, no bus of theirs, or no helper, no notice is sent, and
 // nothing says so.

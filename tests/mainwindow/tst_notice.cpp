@@ -9,9 +9,14 @@
 #include "app/Notice.h"
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestNotice : public QObject
 {
@@ -36,6 +41,7 @@ private slots:
         qunsetenv("PKEXEC_UID");
         qunsetenv("SUDO_UID");
         QFile(NoticeBus::record).resize(0);
+        QFile::remove(NoticeBus::record + QStringLiteral(".fds"));
     }
 
     void cleanupTestCase() { m_bus.stop(); }
@@ -75,6 +81,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!helper, 15000);
         QCOMPARE(NoticeBus::Bus::notices(),
                  QStringList{QString::fromUtf8("4242|Aeriso|aeriso|Клиент ушёл из сети|\"телефон\" $HOME `id` ; a|b|8000")});
+    }
+
+    // The helper holds none of the program's descriptors, only standard
+    // input, output and error: a file and a pipe opened without O_CLOEXEC
+    // before the notice is sent are not among the descriptors the service
+    // finds it holding while it waits for the answer.
+    void helperInheritsNoDescriptor()
+    {
+        qputenv("PKEXEC_UID", "4242");
+        const QByteArray path = QFile::encodeName(NoticeBus::work) + "/left-open";
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(file > STDERR_FILENO);
+        int pipe[2] = {-1, -1};
+        QCOMPARE(::pipe(pipe), 0);
+        const auto closeThem = qScopeGuard([&] {
+            for (const int fd : {file, pipe[0], pipe[1]})
+                ::close(fd);
+        });
+        for (const int fd : {file, pipe[0], pipe[1]})
+            QCOMPARE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        char link[256] = {};
+        const ssize_t linkSize =
+            ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(pipe[0])).constData(), link, sizeof link);
+        QVERIFY(linkSize > 0);
+        const QString pipeTarget = QString::fromLatin1(link, linkSize);
+        QVERIFY2(pipeTarget.startsWith(QLatin1String("pipe:[")), qPrintable(pipeTarget));
+
+        QPointer<QProcess> helper = Notice::send(QStringLiteral("summary"), QStringLiteral("body"), nullptr);
+        QVERIFY(helper);
+        QTRY_VERIFY_WITH_TIMEOUT(!helper, 15000);
+        QCOMPARE(NoticeBus::Bus::notices().size(), 1);
+
+        QFile record(NoticeBus::record + QStringLiteral(".fds"));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QMap<int, QString> held;
+        for (const QByteArray &line : record.readAll().split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const qsizetype blank = line.indexOf(' ');
+            bool number = false;
+            const int fd = line.left(blank).toInt(&number);
+            QVERIFY2(blank > 0 && number, line.constData());
+            held.insert(fd, QString::fromUtf8(line.mid(blank + 1)));
+        }
+        // The standard three, as the program sets them.
+        for (const int fd : {0, 1, 2})
+            QCOMPARE(held.value(fd), QStringLiteral("/dev/null"));
+        for (auto it = held.cbegin(); it != held.cend(); ++it) {
+            QVERIFY2(it.value() != QFile::decodeName(path) && it.value() != pipeTarget,
+                     qPrintable(QStringLiteral("the helper held %1 as descriptor %2").arg(it.value()).arg(it.key())));
+        }
     }
 
     // Each case leaves no notice and starts no helper.

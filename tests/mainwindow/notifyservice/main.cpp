@@ -2,8 +2,10 @@
 // org.freedesktop.Notifications on the session bus of DBUS_SESSION_BUS_ADDRESS
 // and appends each notice it gets to RECORD as one line
 //   <caller's uid>|<app name>|<icon>|<summary>|<body>|<timeout>
-// with line feeds in the texts written as "\n". Once the name is owned it
-// creates RECORD.ready. Runs until killed.
+// with line feeds in the texts written as "\n", and appends the caller's open
+// descriptors, read from /proc while it waits for the answer, to RECORD.fds:
+// a line "<descriptor> <what it refers to>" each, then an empty line. Once
+// the name is owned it creates RECORD.ready. Runs until killed.
 //
 //   notifyservice RECORD
 
@@ -17,6 +19,9 @@
 #include <QVariantMap>
 
 #include <cstdio>
+
+#include <dirent.h>
+#include <unistd.h>
 
 class Notifications : public QObject, protected QDBusContext
 {
@@ -45,6 +50,9 @@ public slots:
         QFile file(m_record);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append))
             file.write(line.toUtf8());
+        QFile fds(m_record + QStringLiteral(".fds"));
+        if (fds.open(QIODevice::WriteOnly | QIODevice::Append))
+            fds.write(openDescriptors(connection().interface()->servicePid(message().service()).value()) + '\n');
         return ++m_lastId;
     }
 
@@ -61,6 +69,27 @@ public slots:
     }
 
 private:
+    // "<descriptor> <link target>" lines for each descriptor process `pid`
+    // has open.
+    static QByteArray openDescriptors(uint pid)
+    {
+        QByteArray lines;
+        const QByteArray folder = "/proc/" + QByteArray::number(pid) + "/fd";
+        DIR *dir = ::opendir(folder.constData());
+        if (!dir)
+            return "unreadable " + folder + '\n';
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            char target[4096];
+            const ssize_t size = ::readlink((folder + '/' + entry->d_name).constData(), target, sizeof target);
+            lines += QByteArray(entry->d_name) + ' ' + (size >= 0 ? QByteArray(target, size) : QByteArray("?"))
+                + '\n';
+        }
+        ::closedir(dir);
+        return lines;
+    }
+
     QString m_record;
     uint m_lastId = 0;
 };
