@@ -110,6 +110,11 @@ private slots:
         QTest::newRow("not UTF-8") << QByteArray("unmasked %C3") << false << QString() << QStringList();
         QTest::newRow("raw tab") << QByteArray("unmasked a\tb") << false << QString() << QStringList();
         QTest::newRow("carriage return") << QByteArray("unmasked x\r") << false << QString() << QStringList();
+        QTest::newRow("raw DEL") << QByteArray("unmasked a\x7f" "b") << false << QString() << QStringList();
+        QTest::newRow("raw DEL at the end") << QByteArray("unmasked x\x7f") << false << QString() << QStringList();
+        QTest::newRow("raw DEL alone") << QByteArray("address wlan0 \x7f") << false << QString() << QStringList();
+        QTest::newRow("escaped DEL") << QByteArray("unmasked a%7F" "b") << true << QStringLiteral("unmasked")
+                                     << QStringList{QStringLiteral("a\x7f" "b")};
         QTest::newRow("raw UTF-8 byte") << QByteArray("unmasked wl\xc3\xa4n") << false << QString() << QStringList();
         QTest::newRow("upper-case action") << QByteArray("UNMASKED x") << false << QString() << QStringList();
     }
