@@ -5,8 +5,10 @@
 #include "config/DnsmasqFile.h"
 #include "config/Masks.h"
 #include "host/StateFile.h"
+#include "log/LogWriter.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -273,10 +275,28 @@ bool EditorConfig::write(const QString &path, const QString &text)
     return false;
 }
 
-void EditorConfig::confirmLiveFileUpdated()
+bool EditorConfig::writeLive(const QString &text, QString *kept)
 {
-    showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён."),
-            tr("Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа."));
+    const int state = daemon();
+    QString error;
+    if (Masks::replaceGenerated(state, Masks::targetFile(state), text, kept, &error))
+        return true;
+    showBox(QMessageBox::Critical, tr("The file could not be saved."),
+            error + QLatin1Char('\n') + tr("Nothing on disk was changed."));
+    return false;
+}
+
+void EditorConfig::confirmLiveFileUpdated(const QString &kept)
+{
+    QString informative = tr("Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.");
+    if (!kept.isEmpty()) {
+        // The editor has no log signal of its own: the line goes straight to
+        // the day's log.
+        EventLog::append(EventLog::logRoot, QDate::currentDate(),
+                         EventLog::lineNow(tr("Editor"), kept, EventLog::Type::Info));
+        informative += QStringLiteral("\n\n") + kept;
+    }
+    showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён."), informative);
 }
 
 void EditorConfig::updateAddedLinesNote()
@@ -338,22 +358,23 @@ void EditorConfig::on_load_mask_clicked()
     const int state = daemon();
     // The area's text, edits included, whether or not it was saved as a mask;
     // made into the daemon's file as the options window makes it.
-    if (!write(Masks::targetFile(state), Masks::completeGenerated(state, FillMask(ui->textEdit->toPlainText()))))
+    QString kept;
+    if (!writeLive(Masks::completeGenerated(state, FillMask(ui->textEdit->toPlainText())), &kept))
         return;
     {
         SettingsStore store;
         store.setValue(Masks::chosenMaskKey(state), name);
     }
-    confirmLiveFileUpdated();
+    confirmLiveFileUpdated(kept);
 }
 
 void EditorConfig::on_saveConfig_clicked()
 {
     if (!areaCanBeWritten())
         return;
-    if (!write(Masks::targetFile(daemon()), ui->textEdit->toPlainText()))
-        return;
-    confirmLiveFileUpdated();
+    QString kept;
+    if (writeLive(ui->textEdit->toPlainText(), &kept))
+        confirmLiveFileUpdated(kept);
 }
 
 void EditorConfig::on_restore_clicked()

@@ -106,8 +106,13 @@ private:
     // Writes `text` to `path` through the mask library's safe writer; reports
     // a failure in an error box.
     bool write(const QString &path, const QString &text);
-    // The confirmation after the live file was written.
-    void confirmLiveFileUpdated();
+    // Writes `text` over the current daemon's live file, keeping a file there
+    // that the program did not write (Masks::replaceGenerated); reports a
+    // failure in an error box. `kept` receives where such a file is kept.
+    bool writeLive(const QString &text, QString *kept);
+    // The confirmation after the live file was written; a file kept on the
+    // way is named in it and logged.
+    void confirmLiveFileUpdated(const QString &kept);
     // Shows, below a dnsmasq mask, which lines the program adds to the file
     // made from it (those the area's text lacks); hidden otherwise.
     void updateAddedLinesNote();

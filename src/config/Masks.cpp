@@ -6,12 +6,16 @@
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
+#include <cerrno>
 #include <iterator>
 
 #include <fcntl.h>
@@ -139,6 +143,161 @@ QFileInfoList listMasks(const QString &path)
                                     QDir::Name | QDir::IgnoreCase);
 }
 
+// What is at a generated file's place before it is replaced.
+enum class Found {
+    Nothing,    // missing, or empty: nothing to keep
+    File,       // a regular file, read whole
+    NoFile,     // a link, FIFO, folder or device: left to the writer, which refuses it
+    TooLarge,   // a regular file larger than maxKeptBytes
+    Unreadable, // a regular file that could not be read
+};
+
+// Reads the file at `path` without following a link, without opening anything
+// but a regular file, and at most maxKeptBytes + 1 bytes of it.
+Found readFound(const QString &path, QByteArray *bytes, qint64 *size, int *code)
+{
+    bytes->clear();
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(native.constData(), &info) != 0) {
+        *code = errno;
+        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode))
+        return Found::NoFile;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        *code = errno;
+        return errno == ENOENT ? Found::Nothing : errno == ELOOP ? Found::NoFile : Found::Unreadable;
+    }
+    const auto done = [fd](Found found) {
+        ::close(fd);
+        return found;
+    };
+    // Something else may have taken the name since the look above.
+    if (::fstat(fd, &info) != 0) {
+        *code = errno;
+        return done(Found::Unreadable);
+    }
+    if (!S_ISREG(info.st_mode))
+        return done(Found::NoFile);
+    *size = qint64(info.st_size);
+    if (*size > maxKeptBytes)
+        return done(Found::TooLarge);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            *code = errno;
+            return done(Found::Unreadable);
+        }
+        if (got == 0)
+            break;
+        bytes->append(buffer, qsizetype(got));
+        // A file that grows while it is read.
+        if (bytes->size() > maxKeptBytes) {
+            *size = bytes->size();
+            return done(Found::TooLarge);
+        }
+    }
+    return done(bytes->isEmpty() ? Found::Nothing : Found::File);
+}
+
+QByteArray digest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The record's lines: path to digest. A line that is not "<64 hex>  <path>"
+// is left out.
+QList<QPair<QString, QByteArray>> readRecord()
+{
+    QList<QPair<QString, QByteArray>> entries;
+    QString text;
+    if (!readText(writtenRecordPath(), 64 * 1024, &text))
+        return entries;
+    static const QRegularExpression line(QStringLiteral("^([0-9a-f]{64})  (/.*)$"));
+    for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = line.match(row);
+        if (match.hasMatch())
+            entries.append({match.captured(2), match.captured(1).toLatin1()});
+    }
+    return entries;
+}
+
+QByteArray lastWrittenTo(const QString &path)
+{
+    for (const auto &entry : readRecord()) {
+        if (entry.first == path)
+            return entry.second;
+    }
+    return QByteArray();
+}
+
+// Puts the digest of what was just written to `path` into the record. A
+// record that cannot be written only costs a copy too many later.
+void remember(const QString &path, const QByteArray &bytes)
+{
+    if (path.contains(QLatin1Char('\n')) || !ensureFolder(Settings::programFolder))
+        return;
+    QByteArray record;
+    for (const auto &entry : readRecord()) {
+        if (entry.first != path)
+            record += entry.second + "  " + entry.first.toUtf8() + '\n';
+    }
+    record += digest(bytes) + "  " + path.toUtf8() + '\n';
+    QString error;
+    if (!SafeFile::write(writtenRecordPath(), record, SafeFile::ownerOnly, &error))
+        qWarning().noquote() << error;
+}
+
+// Whether the regular file at `path` holds exactly `bytes`.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    QByteArray there;
+    qint64 size = 0;
+    int code = 0;
+    return readFound(path, &there, &size, &code) == Found::File && there == bytes;
+}
+
+// Keeps `bytes`, found at `target`, under the first free name beside it.
+// `keptAs` receives the copy's path, `fresh` whether this call made it.
+bool keep(const QString &target, const QByteArray &bytes, QString *keptAs, bool *fresh, QString *error)
+{
+    for (int number = 1; number <= maxKeptCopies; ++number) {
+        const QString candidate = keptCopyPath(target, number);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(candidate).constData(), &info) == 0) {
+            // Kept before (the user put it back and it comes round again).
+            if (S_ISREG(info.st_mode) && qint64(info.st_size) == bytes.size() && holds(candidate, bytes)) {
+                *keptAs = candidate;
+                *fresh = false;
+                return true;
+            }
+            // Another copy, or a link, folder or anything else: left alone.
+            continue;
+        }
+        bool taken = false;
+        QString why;
+        if (SafeFile::create(candidate, bytes, SafeFile::ownerOnly, &why, &taken)) {
+            *keptAs = candidate;
+            *fresh = true;
+            return true;
+        }
+        if (taken)
+            continue; // appeared since the look above
+        *error = QCoreApplication::translate("Masks", "%1 was not replaced, since no copy of it could be kept: %2")
+                     .arg(target, why);
+        return false;
+    }
+    *error = QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and every name for a "
+                                                  "copy of it (%2 to %3) is taken.")
+                 .arg(target, keptCopyPath(target, 1), keptCopyPath(target, maxKeptCopies));
+    return false;
+}
+
 } // namespace
 
 QString folder(int type)
@@ -258,6 +417,79 @@ bool writeConfig(int type, const QString &path, const QString &text, QString *er
 {
     const QFileDevice::Permissions mode = type == Hostapd ? SafeFile::ownerOnly : SafeFile::publicRead;
     return SafeFile::write(path, text.toUtf8(), mode, error);
+}
+
+QString keptCopyPath(const QString &target, int number)
+{
+    const QString first = target + QStringLiteral(".aeriso-orig");
+    return number <= 1 ? first : first + QLatin1Char('.') + QString::number(number);
+}
+
+QString writtenRecordPath()
+{
+    return Settings::programFolder + QStringLiteral("/generated.sha256");
+}
+
+bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten)
+{
+    if (!lastWritten.isEmpty())
+        return digest(found) == lastWritten;
+    const qsizetype firstEnd = found.indexOf('\n');
+    if (!found.startsWith("#Name:") || firstEnd < 0)
+        return false;
+    const qsizetype secondEnd = found.indexOf('\n', firstEnd + 1);
+    const QByteArray second = found.mid(firstEnd + 1, secondEnd < 0 ? -1 : secondEnd - firstEnd - 1);
+    return second == (type == Hostapd ? QByteArrayLiteral("#Type:Hostapd") : QByteArrayLiteral("#Type:DNSMASQ"));
+}
+
+bool replaceGenerated(int type, const QString &path, const QString &text, QString *kept, QString *error)
+{
+    QString ignored;
+    QString *why = error ? error : &ignored;
+    if (kept)
+        kept->clear();
+    QByteArray found;
+    qint64 size = 0;
+    int code = 0;
+    QString keptAs;
+    bool fresh = false;
+    switch (readFound(path, &found, &size, &code)) {
+    case Found::Nothing:
+    case Found::NoFile:
+        break;
+    case Found::TooLarge:
+        *why = QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and at %2 bytes it "
+                                                "is too large to keep a copy of. Move it elsewhere, then save again.")
+                   .arg(path, QString::number(size));
+        return false;
+    case Found::Unreadable:
+        *why = QCoreApplication::translate("Masks", "%1 was not replaced: it could not be read to keep a copy of it: "
+                                                "%2.")
+                   .arg(path, qt_error_string(code));
+        return false;
+    case Found::File:
+        if (!isOwnFile(type, found, lastWrittenTo(path)) && !keep(path, found, &keptAs, &fresh, why))
+            return false;
+        break;
+    }
+
+    const QByteArray bytes = text.toUtf8();
+    const QFileDevice::Permissions mode = type == Hostapd ? SafeFile::ownerOnly : SafeFile::publicRead;
+    if (!SafeFile::write(path, bytes, mode, why)) {
+        // The file found is still in its place: its new copy goes again.
+        if (fresh)
+            QFile::remove(keptAs);
+        return false;
+    }
+    remember(path, bytes);
+    if (kept && !keptAs.isEmpty())
+        *kept = fresh ? QCoreApplication::translate("Masks", "Aeriso did not write %1: the file found there is kept "
+                                                             "as %2, readable by root only.")
+                            .arg(path, keptAs)
+                      : QCoreApplication::translate("Masks", "Aeriso did not write %1: the file found there is kept "
+                                                             "already as %2.")
+                            .arg(path, keptAs);
+    return true;
 }
 
 } // namespace Masks

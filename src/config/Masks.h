@@ -77,6 +77,45 @@ bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole =
 // are 0644. On failure returns false with a sentence in `error`.
 bool writeConfig(int type, const QString &path, const QString &text, QString *error = nullptr);
 
+// Keeping what the program did not write. The first time a generated file is
+// to replace a file the program did not write there, that file is kept beside
+// it, readable by root only, and never overwritten later.
+
+// The names a kept file gets: "<target>.aeriso-orig" for the first (number 1),
+// "<target>.aeriso-orig.<number>" when that name is taken. Neither daemon reads
+// them: hostapd reads the one file it is given, dnsmasq its own file and the
+// folders its conf-dir lines name (Debian's reads /etc/dnsmasq.d), and no name
+// ends in ".conf".
+QString keptCopyPath(const QString &target, int number);
+inline constexpr int maxKeptCopies = 99;
+// A file larger than this is not copied (and so not replaced): the program
+// never writes one that large.
+inline constexpr qint64 maxKeptBytes = 16 * 1024 * 1024;
+// The record of what the program last wrote to each generated file, in
+// sha256sum's format: "<SHA-256 in hex>  <path>" lines; owner-only.
+QString writtenRecordPath();
+
+// Whether `found`, the content of the file at a generated file's place, is the
+// program's own. `lastWritten` is the SHA-256 (hex) of what the program last
+// wrote there, from the record: then exactly when `found` has that digest, so
+// that a generated file edited by hand is the user's. Without a record (an
+// earlier version wrote the file, or the record is gone) a file is the
+// program's when it begins as the default masks do: a line "#Name:..." and the
+// line "#Type:Hostapd" (kind 0) or "#Type:DNSMASQ" (kind 1).
+bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten);
+
+// Writes the generated file `path` of the kind (as writeConfig does). A
+// non-empty regular file there that the program did not write (isOwnFile) is
+// first kept under the first free name of keptCopyPath(), unless a kept file
+// with the same content is there already; when it cannot be kept, nothing is
+// written. A link, FIFO or folder at `path` is neither read nor kept, and the
+// writer refuses it. On success records the digest of what was written and
+// sets `kept` to a sentence for the log that says where the file found there
+// is kept (empty when nothing was to be kept); on failure returns false with a
+// sentence in `error`.
+bool replaceGenerated(int type, const QString &path, const QString &text, QString *kept = nullptr,
+                      QString *error = nullptr);
+
 } // namespace Masks
 
 // Makes sure the kind's mask folder exists and holds at least one mask (the

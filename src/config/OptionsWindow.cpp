@@ -5,7 +5,9 @@
 #include "config/Masks.h"
 #include "log/LogWriter.h"
 
+#include <QDate>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPushButton>
 
 #include <cstdio>
@@ -359,7 +361,8 @@ bool OptionsWindow::WriteConfig(int type, bool nomesseage)
     const bool hostapd = type == Masks::Hostapd;
     const QString text = CreateConfig(type);
     QString error;
-    if (!Masks::writeConfig(type, Masks::targetFile(type), text, &error)) {
+    QString kept;
+    if (!Masks::replaceGenerated(type, Masks::targetFile(type), text, &kept, &error)) {
         m_lastError = error;
         const QString message = hostapd ? tr("Hostapd config could not be written: %1").arg(error)
                                         : tr("DNSMASQ config could not be written: %1").arg(error);
@@ -369,13 +372,25 @@ bool OptionsWindow::WriteConfig(int type, bool nomesseage)
         return false;
     }
     m_lastError.clear();
+    if (!kept.isEmpty()) {
+        const QString line = EventLog::lineNow(tr("Options"), kept, EventLog::Type::Info);
+        // The first start listens to none of this window's lines, but where
+        // the file found there went must reach the log all the same.
+        if (isSignalConnected(QMetaMethod::fromSignal(&OptionsWindow::toMainLog)))
+            emit toMainLog(line);
+        else
+            EventLog::append(EventLog::logRoot, QDate::currentDate(), line);
+    }
     log(hostapd ? tr("Hostapd config succesfully update.") : tr("DNSMASQ config succesfully update."));
-    if (!nomesseage)
-        showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён"),
-                hostapd ? tr("Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, "
-                             "перезапустите точку доступа.")
-                        : tr("Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, "
-                             "перезапустите точку доступа."));
+    if (!nomesseage) {
+        QString informative = hostapd ? tr("Настройки Hostapd успешно сохранены. Для вступления их в силу, пожалуйста, "
+                                           "перезапустите точку доступа.")
+                                      : tr("Настройки DHCP успешно сохранены. Для вступления их в силу, пожалуйста, "
+                                           "перезапустите точку доступа.");
+        if (!kept.isEmpty())
+            informative += QStringLiteral("\n\n") + kept;
+        showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён"), informative);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,11 +93,41 @@ struct Ownership {
     gid_t group = 0;
 };
 
-// The common body of write() and replaceKeepingOwner(). The folder is opened
-// once and every later step names the file relative to it, so the folder the
-// checks looked at is the folder the file is renamed into.
-bool replace(const QString &path, const QByteArray &content, mode_t mode, bool keepOwner, QString *error)
+enum class Way {
+    Replace,             // write()
+    ReplaceKeepingOwner, // replaceKeepingOwner()
+    CreateOnly,          // create()
+};
+
+QString nameTaken(const QString &path)
 {
+    return QCoreApplication::translate("SafeFile", "%1 was not written: that name is taken already.").arg(path);
+}
+
+// Gives the finished temporary file its final name where nothing has that
+// name: atomically where the file system can, else by a hard link (which never
+// replaces either) and the temporary name's removal.
+int linkNew(int dir, const char *temporary, const char *name)
+{
+    if (::renameat2(dir, temporary, dir, name, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (::linkat(dir, temporary, dir, name, 0) != 0)
+        return errno;
+    ::unlinkat(dir, temporary, 0);
+    return 0;
+}
+
+// The common body of write(), replaceKeepingOwner() and create(). The folder
+// is opened once and every later step names the file relative to it, so the
+// folder the checks looked at is the folder the file is renamed into.
+bool replace(const QString &path, const QByteArray &content, mode_t mode, Way way, QString *error,
+             bool *taken = nullptr)
+{
+    const bool keepOwner = way == Way::ReplaceKeepingOwner;
+    if (taken)
+        *taken = false;
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray name = QFile::encodeName(info.fileName());
@@ -114,6 +145,12 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, bool k
     Ownership ownership;
     struct stat old = {};
     if (::fstatat(dir.get(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (way == Way::CreateOnly) {
+            if (taken)
+                *taken = true;
+            setError(error, nameTaken(path));
+            return false;
+        }
         if (S_ISLNK(old.st_mode)) {
             setError(error,
                      QCoreApplication::translate("SafeFile", "%1 was not written: it is a symbolic link.").arg(path));
@@ -179,6 +216,24 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, bool k
         ::unlinkat(dir.get(), temporary.constData(), 0);
         setError(error, cannotWrite(path, code));
         return false;
+    }
+
+    if (way == Way::CreateOnly) {
+        // Whatever took the name in the meantime stays as it is.
+        const int code = linkNew(dir.get(), temporary.constData(), name.constData());
+        if (code != 0) {
+            ::unlinkat(dir.get(), temporary.constData(), 0);
+            if (code == EEXIST) {
+                if (taken)
+                    *taken = true;
+                setError(error, nameTaken(path));
+            } else {
+                setError(error, cannotWrite(path, code));
+            }
+            return false;
+        }
+        ::fsync(dir.get());
+        return true;
     }
 
     // A link or a folder may have appeared in the meantime: rename replaces
@@ -283,13 +338,18 @@ bool writeAll(int fd, const QByteArray &content)
 
 bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error)
 {
-    return replace(path, content, unixMode(mode), false, error);
+    return replace(path, content, unixMode(mode), Way::Replace, error);
+}
+
+bool create(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error, bool *taken)
+{
+    return replace(path, content, unixMode(mode), Way::CreateOnly, error, taken);
 }
 
 bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDevice::Permissions modeIfNew,
                          QString *error)
 {
-    return replace(path, content, unixMode(modeIfNew), true, error);
+    return replace(path, content, unixMode(modeIfNew), Way::ReplaceKeepingOwner, error);
 }
 
 } // namespace SafeFile

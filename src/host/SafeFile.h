@@ -54,6 +54,14 @@ bool writeAll(int fd, const QByteArray &content);
 // sentence naming the path and the cause.
 bool write(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error = nullptr);
 
+// Creates `path` with `content` and `mode` as write() does, but only where
+// nothing is yet: a file, folder or link (even a dangling one) of that name is
+// left as it is, and the call fails with `taken` set. The name appears at once
+// with all of its content, or not at all. Used for copies that must never be
+// overwritten.
+bool create(const QString &path, const QByteArray &content, QFileDevice::Permissions mode, QString *error = nullptr,
+            bool *taken = nullptr);
+
 // The same for a host file that may belong to someone else (a service's
 // configuration or script): the new file keeps the old file's owner, group and
 // mode; `modeIfNew` is used only when the file did not exist.

@@ -230,6 +230,9 @@ private slots:
         QDir().mkpath(QStringLiteral("/etc/hostapd"));
         QFile::remove(hostapdLive);
         QFile::remove(dnsmasqLive);
+        // Copies of live files the program did not write, kept by earlier rows.
+        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /etc/dnsmasq.conf.aeriso-orig* "
+                                               "/etc/hostapd/hostapd.conf.aeriso-orig*")));
     }
 
     void cleanup()
@@ -712,9 +715,15 @@ private slots:
         editor.click("saveConfig");
         QCOMPARE(answerer.boxes.size(), 1);
         QCOMPARE(answerer.boxes[0].text, updatedText);
-        QCOMPARE(answerer.boxes[0].informative, updatedInformative);
+        // The old file, not written by the program, is kept and named.
+        const QString kept = liveFile + QStringLiteral(".aeriso-orig");
+        QCOMPARE(answerer.boxes[0].informative, updatedInformative + QStringLiteral("\n\nAeriso did not write ")
+                                                    + liveFile + QStringLiteral(": the file found there is kept as ")
+                                                    + kept + QStringLiteral(", readable by root only."));
         QCOMPARE(readFile(liveFile), live);
         QCOMPARE(TestLog::modeOf(liveFile), mode);
+        QCOMPARE(readFile(kept), QByteArray("old\n"));
+        QCOMPARE(TestLog::modeOf(kept), 0600);
     }
 
     // Every way the editor writes a hostapd file leaves it owner-only, also

@@ -478,6 +478,77 @@ private slots:
         QCOMPARE(Masks::isValidMaskName(name), valid);
     }
 
+    // Whether a file at a generated file's place is the program's own: by the
+    // record of what it last wrote there, else by the default masks' first
+    // two lines.
+    void ownFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("found");
+        QTest::addColumn<QByteArray>("lastWritten");
+        QTest::addColumn<bool>("own");
+        // SHA-256 of "abc" (FIPS 180-2, appendix B.1).
+        const QByteArray abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+        QTest::newRow("as last written") << 1 << QByteArray("abc") << abc << true;
+        QTest::newRow("changed since") << 1 << QByteArray("abd") << abc << false;
+        QTest::newRow("changed since, default lines kept")
+            << 1 << QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n") << abc << false;
+        QTest::newRow("hostapd, as last written") << 0 << QByteArray("abc") << abc << true;
+        QTest::newRow("no record: default hostapd file")
+            << 0 << QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n") << QByteArray() << true;
+        QTest::newRow("no record: default dnsmasq file")
+            << 1 << QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n") << QByteArray() << true;
+        QTest::newRow("no record: a mask's own name")
+            << 1 << QByteArray("#Name:Cafe\n#Type:DNSMASQ\nport=0") << QByteArray() << true;
+        QTest::newRow("no record: the two lines only")
+            << 1 << QByteArray("#Name:\n#Type:DNSMASQ") << QByteArray() << true;
+        QTest::newRow("no record: the other daemon's type")
+            << 0 << QByteArray("#Name:Default\n#Type:DNSMASQ\n") << QByteArray() << false;
+        QTest::newRow("no record: hostapd's type in dnsmasq's place")
+            << 1 << QByteArray("#Name:Default\n#Type:Hostapd\n") << QByteArray() << false;
+        QTest::newRow("no record: type in other letter case")
+            << 1 << QByteArray("#Name:Default\n#Type:dnsmasq\n") << QByteArray() << false;
+        QTest::newRow("no record: more after the type")
+            << 1 << QByteArray("#Name:Default\n#Type:DNSMASQ mine\n") << QByteArray() << false;
+        QTest::newRow("no record: carriage returns")
+            << 1 << QByteArray("#Name:Default\r\n#Type:DNSMASQ\r\n") << QByteArray() << false;
+        QTest::newRow("no record: a line before")
+            << 1 << QByteArray("\n#Name:Default\n#Type:DNSMASQ\n") << QByteArray() << false;
+        QTest::newRow("no record: the name line only") << 1 << QByteArray("#Name:Default") << QByteArray() << false;
+        QTest::newRow("no record: Debian's dnsmasq file")
+            << 1 << QByteArray("# Configuration file for dnsmasq.\n#\n") << QByteArray() << false;
+        QTest::newRow("no record: a hand-written hostapd file")
+            << 0 << QByteArray("interface=wlan0\nssid=Home\n") << QByteArray() << false;
+    }
+    void ownFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, found);
+        QFETCH(QByteArray, lastWritten);
+        QFETCH(bool, own);
+        QCOMPARE(Masks::isOwnFile(kind, found, lastWritten), own);
+    }
+
+    // The kept copies' names: beside the file, never ending in ".conf" (which
+    // a conf-dir line with a suffix would take in).
+    void keptCopyNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("dnsmasq, first") << "/etc/dnsmasq.conf" << 1 << "/etc/dnsmasq.conf.aeriso-orig";
+        QTest::newRow("dnsmasq, second") << "/etc/dnsmasq.conf" << 2 << "/etc/dnsmasq.conf.aeriso-orig.2";
+        QTest::newRow("hostapd, last") << "/etc/hostapd/hostapd.conf" << 99
+                                       << "/etc/hostapd/hostapd.conf.aeriso-orig.99";
+    }
+    void keptCopyNames()
+    {
+        QFETCH(QString, target);
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QCOMPARE(Masks::keptCopyPath(target, number), name);
+    }
+
     void readsAtMostTheBound()
     {
         QTemporaryDir dir;

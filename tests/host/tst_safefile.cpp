@@ -404,6 +404,112 @@ private slots:
         QCOMPARE(contentOf(path), QByteArray("x=1\n"));
     }
 
+    // create() makes a new file like write(), with the exact mode.
+    void createMakesANewFile_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<bool>("secret");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("umask 022, owner only") << 022 << true << 0600;
+        QTest::newRow("umask 0, owner only") << 0 << true << 0600;
+        QTest::newRow("umask 077, public read") << 077 << false << 0644;
+    }
+    void createMakesANewFile()
+    {
+        QFETCH(int, mask);
+        QFETCH(bool, secret);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("copy.aeriso-orig"));
+        QString error;
+        bool taken = true;
+        {
+            const Umask umask(static_cast<mode_t>(mask));
+            QVERIFY2(SafeFile::create(path, "line one\nline two\n", secret ? SafeFile::ownerOnly : SafeFile::publicRead,
+                                      &error, &taken),
+                     qPrintable(error));
+        }
+        QVERIFY(!taken);
+        QCOMPARE(contentOf(path), QByteArray("line one\nline two\n"));
+        QCOMPARE(modeOf(path), mode);
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("copy.aeriso-orig")});
+    }
+
+    // Whatever has the name already stays as it is, and nothing is written
+    // through a link.
+    void createLeavesATakenNameAlone_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("regular file") << QStringLiteral("file");
+        QTest::newRow("empty file") << QStringLiteral("empty");
+        QTest::newRow("link to a file") << QStringLiteral("link");
+        QTest::newRow("dangling link") << QStringLiteral("dangling");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+    }
+    void createLeavesATakenNameAlone()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir outside;
+        QTemporaryDir dir;
+        const QString victim = outside.filePath(QStringLiteral("victim"));
+        QVERIFY(writePlain(victim, "must survive\n"));
+        const QString path = dir.filePath(QStringLiteral("copy"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QLatin1String("file"))
+            QVERIFY(writePlain(path, "kept before\n"));
+        else if (kind == QLatin1String("empty"))
+            QVERIFY(writePlain(path, QByteArray()));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, path));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("not-there")), path));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else
+            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+        const struct stat before = lstatOf(path);
+
+        QString error;
+        bool taken = false;
+        QVERIFY(!SafeFile::create(path, "new\n", SafeFile::ownerOnly, &error, &taken));
+        QVERIFY(taken);
+        QCOMPARE(error, path + QStringLiteral(" was not written: that name is taken already."));
+        const struct stat after = lstatOf(path);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        if (kind == QLatin1String("file"))
+            QCOMPARE(contentOf(path), QByteArray("kept before\n"));
+        QCOMPARE(contentOf(victim), QByteArray("must survive\n"));
+        QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("victim")});
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("copy")});
+    }
+
+    // A create that fails halfway (the file size limit stands in for a full
+    // disk) leaves no file and no temporary file, and says why.
+    void failedCreateLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("target"));
+        QString error;
+        bool taken = true;
+        bool written = true;
+        {
+            const FileSizeLimit limit(4, dir.path());
+            written = SafeFile::create(path, "longer than the limit\n", SafeFile::ownerOnly, &error, &taken);
+        }
+        QVERIFY(!written);
+        QVERIFY(!taken);
+        // The handler saw the temporary file only, owner-only.
+        QCOMPARE(seen.files, 1);
+        QVERIFY2(QByteArray(seen.name).startsWith(".target."), seen.name);
+        QCOMPARE(seen.mode, 0600);
+        QCOMPARE(entries(dir.path()), QStringList());
+        QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
+                            QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.'));
+    }
+
     void check_data()
     {
         QTest::addColumn<QString>("kind");

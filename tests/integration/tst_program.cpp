@@ -50,6 +50,13 @@ private:
         return count;
     }
 
+    // Debian's own /etc/dnsmasq.conf, as the sandbox started with it: each
+    // test starts on it, so every first start keeps it.
+    QByteArray m_packageDnsmasq;
+    static inline const QString keptDnsmasq =
+        QStringLiteral("Aeriso did not write /etc/dnsmasq.conf: the file found there is kept as "
+                       "/etc/dnsmasq.conf.aeriso-orig, readable by root only.");
+
     // NetworkManager keeps running whatever the program does: no call names it.
     static bool networkManagerUntouched(const QStringList &record)
     {
@@ -164,12 +171,22 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        QFile package(QStringLiteral("/etc/dnsmasq.conf"));
+        QVERIFY2(package.open(QIODevice::ReadOnly), "the sandbox lacks Debian's /etc/dnsmasq.conf");
+        m_packageDnsmasq = package.readAll();
+        QVERIFY(!m_packageDnsmasq.startsWith("#Name:"));
     }
 
     void init()
     {
         QDir(QStringLiteral("/root/.Aeriso")).removeRecursively();
         SandboxRecord::reset();
+        QVERIFY(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                                         QStringLiteral("rm -f /etc/dnsmasq.conf.aeriso-orig*")})
+                == 0);
+        QFile package(QStringLiteral("/etc/dnsmasq.conf"));
+        QVERIFY(package.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(package.write(m_packageDnsmasq), m_packageDnsmasq.size());
     }
 
     // A first start as root, closed the way a desktop session or Ctrl+C does.
@@ -195,15 +212,22 @@ private slots:
 
         QCOMPARE(SandboxRecord::lines(), (QStringList{stopHostapd, stopHostapd, stopDnsmasq}));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 4);
-        // The first start's generation of both configuration files.
+        QCOMPARE(log.size(), 5);
+        // The first start's generation of both configuration files, which
+        // kept the package's dnsmasq file.
         QVERIFY(log[0].startsWith(QStringLiteral("Options|")));
-        QVERIFY(log[0].endsWith(QStringLiteral("|Configs created succesfully.|1")));
-        QVERIFY(log[1].startsWith(QStringLiteral("Aeriso|")));
-        QVERIFY(log[1].endsWith(QStringLiteral("|Programm loaded and ready|0")));
-        QVERIFY(log[2].startsWith(QStringLiteral("Programm|"))); // the access point's state
-        QVERIFY(log[3].startsWith(QStringLiteral("Aeriso|")));
-        QVERIFY(log[3].endsWith(QStringLiteral("|Programm closed|0")));
+        QVERIFY(log[0].endsWith(QLatin1Char('|') + keptDnsmasq + QStringLiteral("|0")));
+        QVERIFY(log[1].startsWith(QStringLiteral("Options|")));
+        QVERIFY(log[1].endsWith(QStringLiteral("|Configs created succesfully.|1")));
+        QVERIFY(log[2].startsWith(QStringLiteral("Aeriso|")));
+        QVERIFY(log[2].endsWith(QStringLiteral("|Programm loaded and ready|0")));
+        QVERIFY(log[3].startsWith(QStringLiteral("Programm|"))); // the access point's state
+        QVERIFY(log[4].startsWith(QStringLiteral("Aeriso|")));
+        QVERIFY(log[4].endsWith(QStringLiteral("|Programm closed|0")));
+        QFile kept(QStringLiteral("/etc/dnsmasq.conf.aeriso-orig"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), m_packageDnsmasq);
+        QCOMPARE(TestLog::modeOf(kept.fileName()), 0600);
 
         const SettingsStore store;
         QCOMPARE(store.string(Settings::Key::Version), QStringLiteral("1.1.1"));
@@ -374,11 +398,13 @@ private slots:
         program.terminate();
         QVERIFY(program.waitForFinished(20000));
         const QStringList log = todaysLog();
-        QCOMPARE(log.size(), 4);
-        QCOMPARE(message(log[0]), QStringLiteral("Настройки успешно созданы."));
-        QCOMPARE(message(log[1]), QStringLiteral("Программа запущена и готова к работе"));
-        QVERIFY(message(log[2]).startsWith(QStringLiteral("Точка доступа")));
-        QCOMPARE(message(log[3]), QStringLiteral("Программа завершила работу"));
+        QCOMPARE(log.size(), 5);
+        QCOMPARE(message(log[0]), QStringLiteral("Файл /etc/dnsmasq.conf записан не Aeriso: найденный файл сохранён "
+                                                 "как /etc/dnsmasq.conf.aeriso-orig (его может читать только root)."));
+        QCOMPARE(message(log[1]), QStringLiteral("Настройки успешно созданы."));
+        QCOMPARE(message(log[2]), QStringLiteral("Программа запущена и готова к работе"));
+        QVERIFY(message(log[3]).startsWith(QStringLiteral("Точка доступа")));
+        QCOMPARE(message(log[4]), QStringLiteral("Программа завершила работу"));
     }
 
     // An ordinary user's start re-launches the program through the elevation

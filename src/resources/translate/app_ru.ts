@@ -265,6 +265,10 @@
         <source>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</source>
         <translation>Aeriso добавляет в создаваемый файл строки, которых нет в этом шаблоне: %1. С ними dnsmasq слушает только интерфейс точки доступа и сразу отвечает новым клиентам.</translation>
     </message>
+    <message>
+        <source>Editor</source>
+        <translation>Редактор</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
@@ -728,6 +732,33 @@
     </message>
 </context>
 <context>
+    <name>Masks</name>
+    <message>
+        <source>%1 was not replaced, since no copy of it could be kept: %2</source>
+        <translation>Файл %1 не заменён, так как не удалось сохранить его копию: %2</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: Aeriso did not write it, and every name for a copy of it (%2 to %3) is taken.</source>
+        <translation>Файл %1 не заменён: он записан не Aeriso, а все имена для его копии (от %2 до %3) заняты.</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: Aeriso did not write it, and at %2 bytes it is too large to keep a copy of. Move it elsewhere, then save again.</source>
+        <translation>Файл %1 не заменён: он записан не Aeriso, а при размере %2 байт он слишком велик, чтобы сохранить его копию. Переместите его в другое место и сохраните снова.</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: it could not be read to keep a copy of it: %2.</source>
+        <translation>Файл %1 не заменён: не удалось прочитать его, чтобы сохранить копию: %2.</translation>
+    </message>
+    <message>
+        <source>Aeriso did not write %1: the file found there is kept as %2, readable by root only.</source>
+        <translation>Файл %1 записан не Aeriso: найденный файл сохранён как %2 (его может читать только root).</translation>
+    </message>
+    <message>
+        <source>Aeriso did not write %1: the file found there is kept already as %2.</source>
+        <translation>Файл %1 записан не Aeriso: найденный файл уже сохранён как %2.</translation>
+    </message>
+</context>
+<context>
     <name>NetworkManagerRelease</name>
     <message>
         <source>nmcli could not be started</source>
@@ -1109,6 +1140,10 @@
     <message>
         <source>%1 could not be examined: %2.</source>
         <translation>Не удалось проверить %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 was not written: that name is taken already.</source>
+        <translation>%1 не записан: это имя уже занято.</translation>
     </message>
 </context>
 <context>

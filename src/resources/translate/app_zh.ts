@@ -265,6 +265,10 @@
         <source>Aeriso adds the lines this template lacks to the generated file: %1. They make dnsmasq listen on the access point&apos;s interface only and answer new clients at once.</source>
         <translation>Aeriso 会把此模板缺少的以下行添加到生成的文件中：%1。这些行使 dnsmasq 只在接入点的接口上监听，并立即应答新客户端。</translation>
     </message>
+    <message>
+        <source>Editor</source>
+        <translation>编辑器</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
@@ -728,6 +732,33 @@
     </message>
 </context>
 <context>
+    <name>Masks</name>
+    <message>
+        <source>%1 was not replaced, since no copy of it could be kept: %2</source>
+        <translation>未替换 %1，因为无法保留它的副本：%2</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: Aeriso did not write it, and every name for a copy of it (%2 to %3) is taken.</source>
+        <translation>未替换 %1：它不是由 Aeriso 写入的，而用于其副本的所有名称（%2 至 %3）均已被占用。</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: Aeriso did not write it, and at %2 bytes it is too large to keep a copy of. Move it elsewhere, then save again.</source>
+        <translation>未替换 %1：它不是由 Aeriso 写入的，且大小为 %2 字节，太大，无法保留副本。请将其移到别处，然后再次保存。</translation>
+    </message>
+    <message>
+        <source>%1 was not replaced: it could not be read to keep a copy of it: %2.</source>
+        <translation>未替换 %1：无法读取它以保留副本：%2。</translation>
+    </message>
+    <message>
+        <source>Aeriso did not write %1: the file found there is kept as %2, readable by root only.</source>
+        <translation>%1 不是由 Aeriso 写入的：原有文件已保留为 %2，仅 root 可读。</translation>
+    </message>
+    <message>
+        <source>Aeriso did not write %1: the file found there is kept already as %2.</source>
+        <translation>%1 不是由 Aeriso 写入的：原有文件此前已保留为 %2。</translation>
+    </message>
+</context>
+<context>
     <name>NetworkManagerRelease</name>
     <message>
         <source>nmcli could not be started</source>
@@ -1109,6 +1140,10 @@
     <message>
         <source>%1 could not be examined: %2.</source>
         <translation>无法检查 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 was not written: that name is taken already.</source>
+        <translation>未写入 %1：该名称已被占用。</translation>
     </message>
 </context>
 <context>
