@@ -128,20 +128,26 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
     const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
     const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
                               QStringLiteral("MASQUERADE")};
-    // Added only when the same rule is not there yet, so that activating
-    // again does not pile up copies, and recorded only then: a rule that was
-    // there before stays after deactivation.
-    HostChanges::addRule(QStringLiteral("nat"), QStringLiteral("-A"), rule, logger());
+    // Added only when the program's own rule is not there yet, so that
+    // activating again does not pile up copies, and recorded only then.
+    // Each rule carries the program's mark: a rule of the user's own, however
+    // alike, is never taken for it.
     const QString iface = settings.string(Key::Iface, Default::Iface);
-    HostChanges::allowForwarding(
-        iface,
-        HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer), settings.string(Key::Mask, Default::Mask)),
-        logger());
-    // What clients send to the access point itself, through the host's firewall.
-    FirewallOpening::open(iface, logger());
-    report(Type::Success, tr("NAT is successfully activated"), 65);
-    StepTrace::step("Set rules to IPTABLES", true);
-    return true;
+    const bool added =
+        HostChanges::addRule(QStringLiteral("nat"), QStringLiteral("-A"), rule, logger())
+        && HostChanges::allowForwarding(
+            iface,
+            HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer),
+                                settings.string(Key::Mask, Default::Mask)),
+            logger())
+        // What clients send to the access point itself, through the host's firewall.
+        && FirewallOpening::open(iface, logger());
+    if (added)
+        report(Type::Success, tr("NAT is successfully activated"), 65);
+    else
+        report(Type::Error, tr("Failed to activate NAT! The firewall's own words are in the log."), noPercent);
+    StepTrace::step("Set rules to IPTABLES", added);
+    return added;
 }
 
 QByteArray ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,

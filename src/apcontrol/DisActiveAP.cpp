@@ -94,15 +94,23 @@ bool DisActiveAP::disableForwarding()
 {
     // A host that forwarded before the access point came up keeps doing so:
     // other software (containers, virtual machines, a router setup) needs it.
-    if (HostChanges::recordedForwarding() == QLatin1String("1")) {
+    const QString previous = HostChanges::recordedForwarding();
+    if (previous == QLatin1String("1")) {
         HostChanges::forgetForwarding(logger());
         report(Type::Success, tr("IP forwarding stays on, as it was before the access point was activated"), 95);
         StepTrace::step("Disabled IPForwarding ", true);
         return true;
     }
-    HostCommand::runLine(Tools::forwardingOffLine);
+    // Without an entry no activation switched it on: on stays on, as the
+    // program's close leaves it too.
     StatusProbe probe;
     probe.kind = StatusProbe::ProbeForwarding;
+    if (previous.isEmpty() && probe.check()) {
+        report(Type::Success, tr("IP forwarding stays on: no activation of the access point switched it on"), 95);
+        StepTrace::step("Disabled IPForwarding ", true);
+        return true;
+    }
+    HostCommand::runLine(Tools::forwardingOffLine);
     const bool off = !probe.check();
     if (off)
         report(Type::Success, tr("IP Forward successfully disabled"), 95);

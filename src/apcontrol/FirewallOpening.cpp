@@ -3,13 +3,13 @@
 #include "apcontrol/HostChanges.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Iptables.h"
 #include "host/Processes.h"
 
 #include <QRegularExpression>
 
 using EventLog::Type;
 namespace Firewalld = Daemons::Firewalld;
-namespace Tools = Daemons::ApControl;
 
 namespace {
 
@@ -94,26 +94,28 @@ int firewallCmd(const QStringList &arguments, QByteArray *answer)
                             HostCommand::ErrorOutput::Merge);
 }
 
-void openFirewalld(const QString &iface, const FirewallOpening::Log &log)
+bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
 {
     QByteArray answer;
     const int status = firewallCmd({QStringLiteral("--get-zone-of-interface=") + iface}, &answer);
     const QString previous = FirewallOpening::zoneOf(answer, status);
     if (previous == Firewalld::trustedZone)
-        return;
+        return true;
+    // Made even when the record cannot be written (that is reported): the
+    // clients need it; it lasts until firewalld's next reload at most.
     const UndoRecord::Change change = FirewallOpening::zone(iface, previous);
-    if (!HostChanges::record(change, log))
-        return;
+    const bool recorded = HostChanges::record(change, log);
     QByteArray words;
     const int changed =
         firewallCmd({QStringLiteral("--zone=") + Firewalld::trustedZone, QStringLiteral("--change-interface=") + iface},
                     &words);
     if (changed != 0) {
-        HostChanges::forget(change, log);
+        if (recorded)
+            HostChanges::forget(change, log);
         log(Type::Error, FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
                                              "address: %3")
                              .arg(iface, Firewalld::trustedZone, firewallCmdWords(words, changed)));
-        return;
+        return false;
     }
     log(Type::Info,
         previous.isEmpty()
@@ -123,6 +125,7 @@ void openFirewalld(const QString &iface, const FirewallOpening::Log &log)
             : FirewallOpening::tr("firewalld: %1 is in the zone \"%2\" while the access point runs, so that its "
                                   "clients reach DHCP and DNS; deactivation puts it back into the zone \"%3\".")
                   .arg(iface, Firewalld::trustedZone, previous));
+    return true;
 }
 
 } // namespace
@@ -169,12 +172,9 @@ QString FirewallOpening::zoneOf(const QByteArray &answer, int status)
 
 bool FirewallOpening::hostInputMayDrop(const QString &iface)
 {
-    QByteArray rules;
-    if (HostCommand::run(Tools::iptables, {QStringLiteral("-S"), QStringLiteral("INPUT")}, &rules,
-                         maxChainAnswerBytes)
-        != 0)
-        return false;
-    return inputMayDrop(rules, iface);
+    const Iptables::Answer rules =
+        Iptables::run({QStringLiteral("-S"), QStringLiteral("INPUT")}, maxChainAnswerBytes, HostCommand::ErrorOutput::Discard);
+    return rules.ok() && inputMayDrop(rules.output, iface);
 }
 
 bool FirewallOpening::firewalldRuns()
@@ -190,19 +190,20 @@ UndoRecord::Change FirewallOpening::zone(const QString &iface, const QString &pr
     return {Daemons::Undo::zone, {iface, previous}};
 }
 
-void FirewallOpening::open(const QString &iface, const Log &log)
+bool FirewallOpening::open(const QString &iface, const Log &log)
 {
     if (hostInputMayDrop(iface)) {
         const QList<QStringList> rules = inputAcceptRules(iface);
         // Inserted at the top, last one first, so that they stand in order.
-        for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule)
-            HostChanges::addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log);
+        for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
+            if (!HostChanges::addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
+                return false;
+        }
         log(Type::Info, tr("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS "
                            "(UDP and TCP 53) have been opened on %1; deactivation closes them again.")
                             .arg(iface));
     }
-    if (firewalldRuns())
-        openFirewalld(iface, log);
+    return !firewalldRuns() || openFirewalld(iface, log);
 }
 
 bool FirewallOpening::undoZone(const UndoRecord::Change &change, const Log &log)

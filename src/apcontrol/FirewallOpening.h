@@ -46,10 +46,10 @@ public:
     static UndoRecord::Change zone(const QString &iface, const QString &previous);
 
     // Opens DHCP and DNS on `iface` wherever the host's firewall would drop
-    // them, and logs one information line for each firewall it opened, or an
-    // error line for an opening that could not be made (the access point
-    // still comes up: clients that have an address keep working).
-    static void open(const QString &iface, const Log &log);
+    // them, and logs one information line for each firewall it opened.
+    // False, with an error line in the firewall's own words, when an opening
+    // that was needed could not be made: clients would get no address.
+    static bool open(const QString &iface, const Log &log);
 
     // Puts the interface of a zone entry back into its earlier zone. False,
     // with an error line, when firewalld refused: the entry stays.

@@ -7,6 +7,7 @@
 #include "apcontrol/ServiceUnits.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Iptables.h"
 #include "host/Netfilter.h"
 #include "host/StateFile.h"
 #include "mainwindow/StatusProbe.h"
@@ -123,21 +124,18 @@ bool hasAction(const QList<UndoRecord::Change> &changes, const QString &action, 
 // Whether iptables is the variant that keeps its rules in nf_tables.
 bool iptablesOnNftables()
 {
-    QByteArray version;
-    HostCommand::run(Tools::iptables, {QStringLiteral("-V")}, &version, 256);
-    return version.contains("nf_tables");
+    return Iptables::run({QStringLiteral("-V")}, 256).output.contains("nf_tables");
 }
 
 // Whether `table` holds nothing but its built-in chains with the policy
 // ACCEPT, as iptables creates it: no rule, no chain of anyone's own.
 bool tableIsEmpty(const QString &table)
 {
-    QByteArray rules;
-    if (HostCommand::run(Tools::iptables, {QStringLiteral("-t"), table, QStringLiteral("-S")}, &rules,
-                         maxPolicyAnswerBytes)
-        != 0)
+    const Iptables::Answer rules = Iptables::run({QStringLiteral("-t"), table, QStringLiteral("-S")},
+                                                 maxPolicyAnswerBytes, HostCommand::ErrorOutput::Discard);
+    if (!rules.ok())
         return false;
-    for (const QByteArray &line : rules.split('\n')) {
+    for (const QByteArray &line : rules.output.split('\n')) {
         if (!line.isEmpty() && !(line.startsWith("-P ") && line.endsWith(" ACCEPT")))
             return false;
     }
@@ -237,44 +235,84 @@ void HostChanges::recordForwarding(const Log &log)
         recordOrReport(forwarding(previous), log);
 }
 
-void HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log)
+QStringList HostChanges::marked(const QStringList &rule)
 {
+    // Among the matches, ahead of the target, where iptables lists it too.
+    QStringList result = rule;
+    const qsizetype target = result.lastIndexOf(QStringLiteral("-j"));
+    for (qsizetype i = 0; i < Tools::ruleMark.size(); ++i)
+        result.insert((target < 0 ? result.size() : target + i), Tools::ruleMark.at(i));
+    return result;
+}
+
+bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log)
+{
+    const QStringList ours = marked(rule);
     const QStringList tableArguments = {QStringLiteral("-t"), table};
-    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-C")} + rule) == 0)
-        return;
+    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + ours);
+    switch (Iptables::presence(check.status)) {
+    case Iptables::Presence::Present:
+        return true; // ours, from an earlier activation
+    case Iptables::Presence::Error:
+        log(Type::Error, tr("iptables could not look for the firewall rule \"%1\": %2")
+                             .arg(ours.join(QLatin1Char(' ')), check.words()));
+        return false;
+    case Iptables::Presence::Absent:
+        break;
+    }
     // A table this rule brings into being is taken away again with it.
     if (!hasAction(loadOrReport(log), Undo::table, table) && iptablesOnNftables()
         && Netfilter::ipv4TableExists(table) == false)
         recordOrReport(UndoRecord::Change{Undo::table, {table}}, log);
-    const UndoRecord::Change change = HostChanges::rule(table, rule);
+    const UndoRecord::Change change = HostChanges::rule(table, ours);
     const bool recorded = recordOrReport(change, log);
-    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{verb} + rule) != 0 && recorded)
-        forget(change, log); // nothing was added, nothing to take away
+    const Iptables::Answer added = Iptables::run(tableArguments + QStringList{verb} + ours);
+    if (!added.ok()) {
+        if (recorded)
+            forget(change, log); // nothing was added, nothing to take away
+        log(Type::Error,
+            tr("iptables could not add the firewall rule \"%1\": %2").arg(ours.join(QLatin1Char(' ')), added.words()));
+        return false;
+    }
+    return true;
 }
 
 void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log)
 {
-    if (hasAction(loadOrReport(log), Undo::address, iface))
-        return;
     const QString set = withPrefix(address, mask);
     // An address ifconfig will refuse changes nothing.
     if (set.isEmpty() || ::if_nametoindex(iface.toUtf8().constData()) == 0)
         return;
-    recordOrReport(HostChanges::address(iface, set, currentAddresses(iface)), log);
+    // The first entry for the interface keeps the addresses it had before
+    // the access point; an activation with another address (the settings
+    // changed in between) adds an entry of its own, so that every address
+    // the access point set goes.
+    bool earlier = false;
+    for (const UndoRecord::Change &change : loadOrReport(log)) {
+        if (change.action != Undo::address || change.arguments.value(0) != iface)
+            continue;
+        if (change.arguments.value(1) == set)
+            return;
+        earlier = true;
+    }
+    recordOrReport(HostChanges::address(iface, set, earlier ? QStringList() : currentAddresses(iface)), log);
 }
 
-void HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
+bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
 {
     if (subnet.isEmpty() || !Preflight::hostForwardPolicyDrops())
-        return;
+        return true;
     // Inserted at the top, ahead of the rules that lead to the drop; the
     // answers' rule first, so that the clients' rule ends up above it.
     const QList<QStringList> accept = forwardAcceptRules(iface, subnet);
-    for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule)
-        addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log);
+    for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule) {
+        if (!addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
+            return false;
+    }
     log(Type::Info, tr("The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have "
                        "been added; deactivation removes them.")
                         .arg(iface, subnet));
+    return true;
 }
 
 QString HostChanges::recordedForwarding()
@@ -296,26 +334,46 @@ void HostChanges::forgetForwarding(const Log &log)
         forget(forwarding(previous), log);
 }
 
-void HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
+bool HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
 {
     const QString table = change.arguments.value(0);
     const QStringList rule = change.arguments.mid(1);
+    const QString text = rule.join(QLatin1Char(' '));
     const QStringList tableArguments = {QStringLiteral("-t"), table};
-    // A rule someone else removed already is no longer there to remove.
-    if (HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-C")} + rule) == 0
-        && HostCommand::run(Tools::iptables, tableArguments + QStringList{QStringLiteral("-D")} + rule) != 0) {
+    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + rule);
+    switch (Iptables::presence(check.status)) {
+    case Iptables::Presence::Absent:
+        // Someone else removed it already (a firewall's reload): nothing to
+        // remove, nothing to claim.
+        forget(change, log);
+        log(Type::Info, tr("The firewall rule \"%1\" added for the access point was gone already.").arg(text));
+        return true;
+    case Iptables::Presence::Error:
         // Kept on the record, so that a later run tries again.
-        log(Type::Error, tr("The firewall rule \"%1\" could not be removed.").arg(rule.join(QLatin1Char(' '))));
-        return;
+        log(Type::Error, tr("The firewall rule \"%1\" could not be looked for, so it stays until the next try: %2")
+                             .arg(text, check.words()));
+        return false;
+    case Iptables::Presence::Present:
+        break;
+    }
+    const Iptables::Answer removed = Iptables::run(tableArguments + QStringList{QStringLiteral("-D")} + rule);
+    if (!removed.ok()) {
+        log(Type::Error, tr("The firewall rule \"%1\" could not be removed, so it stays until the next try: %2")
+                             .arg(text, removed.words()));
+        return false;
     }
     forget(change, log);
-    log(Type::Info, tr("The firewall rule \"%1\" added for the access point has been removed.")
-                        .arg(rule.join(QLatin1Char(' '))));
+    log(Type::Info, tr("The firewall rule \"%1\" added for the access point has been removed.").arg(text));
+    return true;
 }
 
 void HostChanges::undoTable(const UndoRecord::Change &change, const Log &log)
 {
     const QString table = change.arguments.value(0);
+    // A rule of the program's that could not be removed yet still holds it:
+    // the entry stays for the next try.
+    if (hasAction(loadOrReport(log), Undo::rule, table))
+        return;
     // Left alone when someone else has put rules or chains into it since.
     if (Netfilter::ipv4TableExists(table) == true && tableIsEmpty(table)) {
         QString error;
@@ -332,6 +390,8 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
     const QString iface = change.arguments.value(0);
     const QString set = change.arguments.value(1);
     const QStringList previous = change.arguments.mid(2);
+    bool removed = false;
+    QStringList restored;
     if (::if_nametoindex(iface.toUtf8().constData()) != 0) {
         const auto has = [&iface](const QString &cidr) {
             const QStringList now = currentAddresses(iface);
@@ -342,25 +402,34 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
             return false;
         };
         if (has(set))
-            HostCommand::run(Tools::ip, {QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("del"), set,
-                                         QStringLiteral("dev"), iface});
+            removed = HostCommand::run(Tools::ip, {QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("del"),
+                                                   set, QStringLiteral("dev"), iface})
+                == 0;
         // Looked at after the removal: removing a primary address takes the
         // secondary ones of its subnet with it.
         for (const QString &earlier : previous) {
             const QStringList arguments = addressArguments(earlier);
             if (arguments.isEmpty() || has(arguments.first()))
                 continue;
-            HostCommand::run(Tools::ip, QStringList{QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("add")}
-                                            + arguments + QStringList{QStringLiteral("dev"), iface});
+            if (HostCommand::run(Tools::ip, QStringList{QStringLiteral("-4"), QStringLiteral("addr"),
+                                                        QStringLiteral("add")}
+                                                + arguments + QStringList{QStringLiteral("dev"), iface})
+                == 0)
+                restored.append(arguments.first());
         }
     }
     forget(change, log);
-    if (previous.isEmpty())
+    // Only what was done is said: an address that was gone already (the
+    // interface went away, or its address was changed by hand) is not
+    // claimed as removed.
+    if (removed && restored.isEmpty())
         log(Type::Info, tr("The address %1 set on %2 for the access point has been removed.").arg(set, iface));
-    else
+    else if (removed)
         log(Type::Info, tr("The address %1 set on %2 for the access point has been removed; %2 has its earlier "
                            "address %3 again.")
-                            .arg(set, iface, previous.first().section(QLatin1Char(' '), 0, 0)));
+                            .arg(set, iface, restored.first()));
+    else if (!restored.isEmpty())
+        log(Type::Info, tr("%1 has its earlier address %2 again.").arg(iface, restored.first()));
 }
 
 void HostChanges::undoRulesAndAddresses(const Log &log)
@@ -411,25 +480,43 @@ bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stop
     return probe.check();
 }
 
-bool HostChanges::rollBack(const QString &iface, const Log &log)
+bool HostChanges::stopDaemons()
 {
-    // As deactivation leaves it: the interface down first, then the daemons,
-    // hostapd first as it was started last.
-    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
+    // Through the same road that started them (the service scripts, which
+    // hand over to systemd where it runs), hostapd first as it was started
+    // last; each is seen gone before anything else is put back, so that no
+    // hostapd goes on sending beacons for an address that is gone.
     StatusProbe hostapd = StatusProbe::forDaemon(Daemons::Hostapd::name);
     StatusProbe dnsmasq = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
-    if (stillRunningAfterStops(hostapd, Daemons::Hostapd::stopLine, Tools::hostapdStopCommands,
-                               Tools::hostapdStopPauseSeconds)
-        || stillRunningAfterStops(dnsmasq, Daemons::Dnsmasq::stopLine, Tools::dnsmasqStopCommands,
-                                  Tools::dnsmasqStopPauseSeconds)) {
-        log(Type::Error, tr("A daemon of the access point would not stop, so what the failed activation changed on "
-                            "the host stays until deactivation or the program's close."));
+    return !stillRunningAfterStops(hostapd, Daemons::Hostapd::stopLine, Tools::hostapdStopCommands,
+                                   Tools::hostapdStopPauseSeconds)
+        && !stillRunningAfterStops(dnsmasq, Daemons::Dnsmasq::stopLine, Tools::dnsmasqStopCommands,
+                                   Tools::dnsmasqStopPauseSeconds);
+}
+
+bool HostChanges::putBack(const Log &log)
+{
+    QList<UndoRecord::Change> changes;
+    if (UndoRecord::load(&changes) && changes.isEmpty())
+        return true;
+    if (!stopDaemons()) {
+        log(Type::Error, tr("A daemon of the access point would not stop, so what activation changed on the host "
+                            "stays until the next deactivation or close."));
         return false;
     }
     // Masked again only now: the start-up scripts ignore a masked unit, its
     // stop included.
     ServiceUnits::restoreAllMasks(log);
     undoAll(log);
+    return true;
+}
+
+bool HostChanges::rollBack(const QString &iface, const Log &log)
+{
+    // As deactivation leaves it: the interface down first, then the rest.
+    HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
+    if (!putBack(log))
+        return false;
     log(Type::Info, tr("The activation failed: what it had changed on the host has been put back."));
     return true;
 }

@@ -61,15 +61,19 @@ public:
     // Records forwarding's value unless an earlier activation already did
     // (then forwarding is already the access point's own).
     static void recordForwarding(const Log &log);
-    // Adds `rule` to `table` with `verb` ("-A" or "-I") unless iptables finds
-    // it there already; only a rule added here is recorded.
-    static void addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log);
+    // `rule` with the program's mark among its matches, ahead of its target.
+    static QStringList marked(const QStringList &rule);
+    // Adds `rule`, marked, to `table` with `verb` ("-A" or "-I") unless
+    // iptables finds the marked rule there already; only a rule added here
+    // is recorded. False, with an error line in iptables' own words, when
+    // iptables could not look for it or add it.
+    static bool addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log);
     // Records the IPv4 addresses `iface` has before the access point's
     // `address`/`mask` replaces them, unless an earlier activation did.
     static void recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log);
     // Where the FORWARD chain's policy drops, adds the accept rules for the
-    // access point's interface and subnet.
-    static void allowForwarding(const QString &iface, const QString &subnet, const Log &log);
+    // access point's interface and subnet. False when one could not be added.
+    static bool allowForwarding(const QString &iface, const QString &subnet, const Log &log);
 
     // Undoing. Each takes the entries it undid off the record.
 
@@ -83,25 +87,34 @@ public:
     // get their earlier ones back), and NetworkManager's hold on the
     // interface last, once the access point's address is gone.
     static void undoRulesAndAddresses(const Log &log);
-    // All of it, forwarding included (for the program's close): forwarding
-    // is switched off when it was off before.
+    // undoRulesAndAddresses, then forwarding: switched off when the record
+    // says it was off before; left as it is when it was on, or when the
+    // record holds no entry (nothing here switched it on).
     static void undoAll(const Log &log);
     // Looks at the daemon `probe` names; while it runs, sends `stopLine` and
     // looks again until it is gone, for at most `pauseSeconds`, at most
     // `maxStops` times. Returns whether the daemon still runs at the last look.
     static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds);
-    // After an activation that failed: `iface` is taken down and the daemons
-    // it may have started are stopped, as deactivation does, then everything
-    // on the record is put back (rules, openings, addresses, NetworkManager's
-    // hold, forwarding, masked units). Returns false when a daemon would not
-    // stop: the record then stays as it is, for deactivation or the
-    // program's close.
+    // The access point's daemons stopped through their service scripts
+    // (hostapd first) and seen gone. False when one would not stop.
+    static bool stopDaemons();
+    // The one road back, for the program's close and a failed activation
+    // (deactivation takes the same steps one by one, with its reports):
+    // where the record lists changes, the daemons are stopped and seen
+    // gone, then masked units are masked again, then the record's rules,
+    // openings, addresses and NetworkManager's hold are put back, latest
+    // first, and forwarding as the record says. False, with an error line,
+    // when a daemon would not stop: the record then stays as it is, for the
+    // next deactivation or close.
+    static bool putBack(const Log &log);
+    // After an activation that failed: `iface` is taken down, then putBack,
+    // then a line saying it was done.
     static bool rollBack(const QString &iface, const Log &log);
     // The number of entries other than units, for the start-up notice.
     static int pendingChanges();
 
 private:
-    static void undoRule(const UndoRecord::Change &change, const Log &log);
+    static bool undoRule(const UndoRecord::Change &change, const Log &log);
     static void undoAddress(const UndoRecord::Change &change, const Log &log);
     static void undoTable(const UndoRecord::Change &change, const Log &log);
 };

@@ -93,13 +93,16 @@ void NetworkManagerRelease::release(const QString &iface, const Log &log)
         stopForTheRun(iface, nmcliWords(answer, status), log);
         return;
     }
+    // Made even when the record cannot be written (that is reported): the
+    // access point needs the interface; NetworkManager's next start takes it
+    // back at the latest.
     const UndoRecord::Change change = unmanaged(iface, Wireless::interfaceUp(iface));
-    if (!HostChanges::record(change, log))
-        return;
+    const bool recorded = HostChanges::record(change, log);
     QByteArray words;
     const int setStatus = setManaged(iface, false, &words);
     if (setStatus != 0) {
-        HostChanges::forget(change, log);
+        if (recorded)
+            HostChanges::forget(change, log);
         stopForTheRun(iface, nmcliWords(words, setStatus), log);
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Iptables.h"
 #include "host/StateFile.h"
 #include "host/Wireless.h"
 #include "mainwindow/StatusProbe.h"
@@ -493,11 +494,10 @@ void Preflight::checkUplink(const QString &uplink, QList<Finding> *findings)
 
 bool Preflight::hostForwardPolicyDrops()
 {
-    QByteArray rules;
     // Without iptables (or without a kernel firewall) nothing is printed.
-    HostCommand::run(Daemons::ApControl::iptables, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, &rules,
-                     maxIptablesBytes);
-    return forwardPolicyDrops(rules);
+    return forwardPolicyDrops(Iptables::run({QStringLiteral("-S"), QStringLiteral("FORWARD")}, maxIptablesBytes,
+                                            HostCommand::ErrorOutput::Discard)
+                                  .output);
 }
 
 void Preflight::checkForwardPolicy(const QString &iface, QList<Finding> *findings)

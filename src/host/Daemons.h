@@ -196,6 +196,11 @@ inline const QString StartNetworkManager = QStringLiteral("systemctl start Netwo
 namespace ApControl {
 inline const QString ifconfig = QStringLiteral("ifconfig");
 inline const QString iptables = QStringLiteral("iptables");
+// The mark every firewall rule of the access point carries, as iptables
+// takes it among a rule's matches: only rules so marked are ever removed, so
+// an identical rule of the user's own stays.
+inline const QStringList ruleMark = {QStringLiteral("-m"), QStringLiteral("comment"), QStringLiteral("--comment"),
+                                     QStringLiteral("aeriso")};
 // Removes the address the access point had and gives the interface back the
 // addresses it had before (ifconfig only knows one address per interface).
 inline const QString ip = QStringLiteral("ip");

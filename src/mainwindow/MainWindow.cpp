@@ -110,9 +110,10 @@ MainWindow::~MainWindow()
     const auto log = [this](EventLog::Type type, const QString &message) {
         LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
     };
-    HostChanges::undoAll(log);
-    // Units a run unmasked are masked again now that their daemons are stopped.
-    ServiceUnits::restoreAllMasks(log);
+    // The same road back as deactivation's: the daemons seen gone first
+    // (on a host without systemd the lines above do nothing), then units
+    // masked again, rules, addresses, NetworkManager, forwarding.
+    HostChanges::putBack(log);
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
 }
 

@@ -121,12 +121,12 @@ QString recordWhileUp(const HostBefore &before, bool firewallInUse = true)
     };
     if (!firewallInUse)
         record.append(QStringLiteral("table nat"));
-    record.append(QStringLiteral("rule nat POSTROUTING -o eth0 -j MASQUERADE"));
+    record.append(QStringLiteral("rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE"));
     if (before.drop)
         record += QStringList{
             QStringLiteral("rule filter FORWARD -o wlan0 -d 192.168.112.0/24 -m conntrack --ctstate "
-                           "RELATED,ESTABLISHED -j ACCEPT"),
-            QStringLiteral("rule filter FORWARD -i wlan0 -s 192.168.112.0/24 -j ACCEPT"),
+                           "RELATED,ESTABLISHED -m comment --comment aeriso -j ACCEPT"),
+            QStringLiteral("rule filter FORWARD -i wlan0 -s 192.168.112.0/24 -m comment --comment aeriso -j ACCEPT"),
         };
     // hostapd's unit comes masked where systemd runs, as the package leaves it.
     if (systemdMode())
@@ -167,13 +167,14 @@ QStringList undoneLines(const QString &sender, const HostBefore &before)
     QStringList undone;
     if (before.drop)
         undone += QStringList{
-            QStringLiteral("The firewall rule \"FORWARD -i wlan0 -s 192.168.112.0/24 -j ACCEPT\" added for the "
-                           "access point has been removed."),
+            QStringLiteral("The firewall rule \"FORWARD -i wlan0 -s 192.168.112.0/24 -m comment --comment aeriso -j "
+                           "ACCEPT\" added for the access point has been removed."),
             QStringLiteral("The firewall rule \"FORWARD -o wlan0 -d 192.168.112.0/24 -m conntrack --ctstate "
-                           "RELATED,ESTABLISHED -j ACCEPT\" added for the access point has been removed."),
+                           "RELATED,ESTABLISHED -m comment --comment aeriso -j ACCEPT\" added for the access point "
+                           "has been removed."),
         };
-    undone += QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -j MASQUERADE\" added for the access point "
-                             "has been removed.");
+    undone += QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE\" "
+                             "added for the access point has been removed.");
     undone += before.address ? QStringLiteral("The address 192.168.112.1/24 set on wlan0 for the access point has "
                                               "been removed; wlan0 has its earlier address 10.9.9.1/24 again.")
                              : QStringLiteral("The address 192.168.112.1/24 set on wlan0 for the access point has "
@@ -321,14 +322,15 @@ private:
         };
         if (firewallInUse)
             nat.append(QStringLiteral("-A PREROUTING -p tcp -m tcp --dport 8080 -j REDIRECT --to-ports 80"));
-        nat.append(QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE"));
+        nat.append(QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE"));
         QCOMPARE(lines(HostFixture::output(QStringLiteral("iptables -t nat -S"))), nat);
         QCOMPARE(forwarding(), QStringLiteral("1"));
         const QStringList forward = before.drop
             ? QStringList{QStringLiteral("-P FORWARD DROP"),
-                          QStringLiteral("-A FORWARD -s 192.168.112.0/24 -i wlan0 -j ACCEPT"),
+                          QStringLiteral("-A FORWARD -s 192.168.112.0/24 -i wlan0 -m comment --comment aeriso -j "
+                                         "ACCEPT"),
                           QStringLiteral("-A FORWARD -d 192.168.112.0/24 -o wlan0 -m conntrack --ctstate "
-                                         "RELATED,ESTABLISHED -j ACCEPT")}
+                                         "RELATED,ESTABLISHED -m comment --comment aeriso -j ACCEPT")}
             : QStringList{QStringLiteral("-P FORWARD ACCEPT")};
         QCOMPARE(lines(HostFixture::output(QStringLiteral("iptables -S FORWARD"))), forward);
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
@@ -654,14 +656,16 @@ private slots:
         // What the close steps put back, in the program's log.
         QStringList expectedClosed;
         if (closeInstead) {
+            // The daemons seen gone first, then the unit masked again, then
+            // the record's entries, as deactivation does.
+            if (systemdMode())
+                expectedClosed.append(QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before "
+                                                     "the access point was activated.|0"));
             for (const QString &event : undoneLines(QStringLiteral("Aeriso"), host))
                 expectedClosed.append(event.mid(int(qstrlen("log "))));
             if (forwardingBefore == QLatin1String("0"))
                 expectedClosed.append(QStringLiteral("Aeriso|IP forwarding has been switched off again, as it was "
                                                      "before the access point was activated.|0"));
-            if (systemdMode())
-                expectedClosed.append(QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before "
-                                                     "the access point was activated.|0"));
         }
         expectedClosed.append(QStringLiteral("Aeriso|Programm closed|0"));
         QCOMPARE(closed, expectedClosed);
@@ -673,11 +677,14 @@ private slots:
             QCOMPARE(daemonProcesses(), QString());
             QVERIFY(unitMasked(QStringLiteral("hostapd.service")));
         } else {
+            // No systemd: its stop lines did nothing, and the close steps
+            // stopped the daemons through their service scripts before they
+            // put the host back.
             const QStringList calls = SandboxRecord::lines();
             QVERIFY2(calls.contains(QStringLiteral("systemctl stop hostapd.service"))
                          && calls.contains(QStringLiteral("systemctl stop dnsmasq.service")),
                      qPrintable(calls.join(QLatin1Char('\n'))));
-            QVERIFY(endDaemons());
+            QCOMPARE(daemonProcesses(), QString());
         }
     }
 };

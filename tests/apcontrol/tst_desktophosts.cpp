@@ -315,9 +315,10 @@ private slots:
         // chain's own rules follow as they were.
         const QStringList inputUp = inputRules();
         QCOMPARE(inputUp.mid(0, 1), inputBefore.mid(0, 1)); // the policy line
-        QCOMPARE(inputUp.mid(1, 3), (QStringList{"-A INPUT -i wlan0 -p udp -m udp --dport 67 -j ACCEPT",
-                                                 "-A INPUT -i wlan0 -p udp -m udp --dport 53 -j ACCEPT",
-                                                 "-A INPUT -i wlan0 -p tcp -m tcp --dport 53 -j ACCEPT"}));
+        QCOMPARE(inputUp.mid(1, 3),
+                 (QStringList{"-A INPUT -i wlan0 -p udp -m udp --dport 67 -m comment --comment aeriso -j ACCEPT",
+                              "-A INPUT -i wlan0 -p udp -m udp --dport 53 -m comment --comment aeriso -j ACCEPT",
+                              "-A INPUT -i wlan0 -p tcp -m tcp --dport 53 -m comment --comment aeriso -j ACCEPT"}));
         QCOMPARE(inputUp.mid(4), inputBefore.mid(1));
 
         const QString address = takeLease();

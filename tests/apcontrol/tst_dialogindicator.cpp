@@ -159,13 +159,14 @@ private slots:
         QCOMPARE(bar(dialog)->value(), 20);
         QTRY_VERIFY(worker.isNull());
         QVERIFY(deleted);
-        // The two error lines, what was put back (the address entry) and the
-        // report of that, the closing line.
-        QCOMPARE(relayed.count(), 6);
+        // Two step lines, the error line, the report that what the run
+        // changed was put back (the idle ifconfig set no address, so none is
+        // claimed as removed), the closing line.
+        QCOMPARE(relayed.count(), 5);
         QCOMPARE(relayed, sent);
-        QVERIFY(relayed.at(4).at(0).toString().endsWith(
+        QVERIFY(relayed.at(3).at(0).toString().endsWith(
             QLatin1String("|The activation failed: what it had changed on the host has been put back.|0")));
-        QVERIFY(relayed.at(5).at(0).toString().endsWith(QLatin1String("|Activation sequence is completed|0")));
+        QVERIFY(relayed.at(4).at(0).toString().endsWith(QLatin1String("|Activation sequence is completed|0")));
 
         QTest::mouseClick(closeButton(dialog), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());

@@ -60,7 +60,7 @@ QStringList rolledBack(const QStringList &lines)
 
 QString ruleRemoved(const QString &uplink)
 {
-    return QStringLiteral("The firewall rule \"POSTROUTING -o %1 -j MASQUERADE\" added for the access point has been "
+    return QStringLiteral("The firewall rule \"POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE\" added for the access point has been "
                           "removed.")
         .arg(uplink);
 }
@@ -148,7 +148,7 @@ const QStringList deactivationSucceeded = deactivationWith({});
 // (the latest change first).
 const QStringList undoneDefaults = {
     logOnly(deactivate, 0,
-            QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -j MASQUERADE\" added for the access point has "
+            QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE\" added for the access point has "
                            "been removed.")),
     logOnly(deactivate, 0,
             QStringLiteral("The address 192.168.112.1/24 set on wlan0 for the access point has been removed.")),
@@ -160,7 +160,7 @@ const QStringList undoneDefaults = {
 const QString recordedDefaults = QStringLiteral("address wlan0 192.168.112.1/24\n"
                                                 "forwarding 0\n"
                                                 "table nat\n"
-                                                "rule nat POSTROUTING -o eth0 -j MASQUERADE");
+                                                "rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
 
 // A run the pre-flight check stopped with `finding`: its error line and
 // step text, then the run's closing; nothing else.
@@ -181,17 +181,17 @@ QStringList maskedAgainInThisMode()
 
 // A stand-in for a network tool, first on PATH: writes each call's
 // arguments, one per line, and a closing "--" line; exits with the status
-// given for a call whose third argument is `failingThird` (for iptables' -C).
-bool installToolStandIn(const QString &tool, const QString &failingThird = QString(), int status = 0)
+// given for a call that has the argument `failing` (for iptables' -C).
+bool installToolStandIn(const QString &tool, const QString &failing = QString(), int status = 0)
 {
     const QString folder = records + QStringLiteral("/bin");
     return QDir().mkpath(folder)
         && HostFixture::writeFile(folder + QLatin1Char('/') + tool,
                                   QStringLiteral("#!/bin/sh\n"
                                                  "printf '%s\\n' \"$@\" -- >> %1/%2.calls\n"
-                                                 "[ \"$3\" = '%3' ] && exit %4\n"
+                                                 "for a in \"$@\"; do [ -n '%3' ] && [ \"$a\" = '%3' ] && exit %4; done\n"
                                                  "exit 0\n")
-                                      .arg(records, tool, failingThird)
+                                      .arg(records, tool, failing)
                                       .arg(status)
                                       .toUtf8())
         && QFile::setPermissions(folder + QLatin1Char('/') + tool,
@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
         QVERIFY(wlan0Up());
         QCOMPARE(forwarding(), QStringLiteral("1"));
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
         const QString record =
@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(second.events, activationWith({dnsmasqRestarted}, {hostapdRestarted}));
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")) != dnsmasqPid);
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/hostapd.pid")) != hostapdPid);
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE")});
+        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(undoRecord(), record);
@@ -475,20 +475,25 @@ private slots:
         QCOMPARE(toolCalls(QStringLiteral("ifconfig")), (QList<QStringList>{{name, QStringLiteral("down")}}));
     }
 
-    // The masquerading rule is looked for with the same arguments first and
-    // added only when iptables says it is not there.
+    // The program's marked masquerading rule is looked for with the same
+    // arguments first and added only when iptables says it is not there;
+    // every call waits for the xtables lock. A look that iptables cannot
+    // answer (neither "present" nor "absent") fails the NAT step with
+    // iptables' words, and the activation puts back what it changed.
     void natRuleAddedOnlyWhenMissing_data()
     {
         QTest::addColumn<int>("checkStatus");
         QTest::addColumn<bool>("added");
-        QTest::newRow("rule missing") << 1 << true;
-        QTest::newRow("rule present") << 0 << false;
-        QTest::newRow("check refused") << 2 << true;
+        QTest::addColumn<bool>("natStep");
+        QTest::newRow("rule missing") << 1 << true << true;
+        QTest::newRow("rule present") << 0 << false << true;
+        QTest::newRow("check refused") << 2 << false << false;
     }
     void natRuleAddedOnlyWhenMissing()
     {
         QFETCH(int, checkStatus);
         QFETCH(bool, added);
+        QFETCH(bool, natStep);
         const QString uplink = QStringLiteral("up link;$(reboot)");
         setSetting(Settings::Key::InternetIface, uplink);
         QVERIFY(installToolStandIn(QStringLiteral("iptables"), QStringLiteral("-C"), checkStatus));
@@ -503,29 +508,43 @@ private slots:
                            "will have no Internet access. Choose the interface that leads to the Internet in the "
                            "options.")
                 .arg(uplink));
-        // After dnsmasq failed, the rule comes off again only where it was added.
+        const QString marked = QStringLiteral("POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE").arg(uplink);
         QStringList putBack = {addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain};
+        // The stand-in answers "absent" to the look before the removal too:
+        // the rule is not claimed as removed.
         if (added)
-            putBack.prepend(ruleRemoved(uplink));
-        QCOMPARE(run.events, noUplink + activationUpTo(5)
-                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!")) + rolledBack(putBack)
+            putBack.prepend(QStringLiteral("The firewall rule \"%1\" added for the access point was gone already.")
+                                .arg(marked));
+        const QStringList failure =
+            natStep ? step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+                    : QStringList{logOnly(activate, 2,
+                                          QStringLiteral("iptables could not look for the firewall rule \"%1\": "
+                                                         "iptables ended with status 2")
+                                              .arg(marked))}
+                        + step(activate, 2,
+                               QStringLiteral("Failed to activate NAT! The firewall's own words are in the log."));
+        QCOMPARE(run.events, noUplink + activationUpTo(natStep ? 5 : 4) + failure + rolledBack(putBack)
                                  + activationEnd);
-        const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink, QStringLiteral("-j"),
-                                  QStringLiteral("MASQUERADE")};
+        const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink,
+                                  QStringLiteral("-m"), QStringLiteral("comment"), QStringLiteral("--comment"),
+                                  QStringLiteral("aeriso"), QStringLiteral("-j"), QStringLiteral("MASQUERADE")};
         // The FORWARD and INPUT chains are asked by the pre-flight check and
         // again before the accept rules and openings (the stand-in prints
         // none).
-        const QStringList policy = {QStringLiteral("-S"), QStringLiteral("FORWARD")};
-        const QStringList input = {QStringLiteral("-S"), QStringLiteral("INPUT")};
-        const QStringList check = QStringList{QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-C")} + rule;
+        const QString wait = QStringLiteral("-w");
+        const QStringList policy = {wait, QStringLiteral("-S"), QStringLiteral("FORWARD")};
+        const QStringList input = {wait, QStringLiteral("-S"), QStringLiteral("INPUT")};
+        const QStringList check =
+            QStringList{wait, QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-C")} + rule;
         QList<QStringList> expected = {policy, input, check};
         // Before adding, iptables' variant is asked: the nf_tables one leaves
         // an empty table behind, this stand-in names none.
         if (added)
-            expected += QList<QStringList>{{QStringLiteral("-V")},
-                                           QStringList{QStringLiteral("-t"), QStringLiteral("nat"),
+            expected += QList<QStringList>{{wait, QStringLiteral("-V")},
+                                           QStringList{wait, QStringLiteral("-t"), QStringLiteral("nat"),
                                                        QStringLiteral("-A")} + rule};
-        expected += QList<QStringList>{policy, input};
+        if (natStep)
+            expected += QList<QStringList>{policy, input};
         // Putting back after the failure looks for the added rule first.
         if (added)
             expected.append(check);
@@ -780,6 +799,8 @@ private slots:
     }
 
     // Nothing runs: no stop command at all, and the run ends at 100 %.
+    // Forwarding that some other program switched on (no activation put it
+    // on the record) stays on, as the program's close leaves it.
     void deactivateWhatIsNotRunning()
     {
         QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
@@ -787,10 +808,15 @@ private slots:
         QVERIFY(HostFixture::setForwarding(true));
         SequenceRun run;
         runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
-        QCOMPARE(run.events, deactivationSucceeded);
+        QCOMPARE(run.events,
+                 deactivationSucceeded.mid(0, 9)
+                     + step(deactivate, 1,
+                            QStringLiteral("IP forwarding stays on: no activation of the access point switched it on"),
+                            95)
+                     + deactivationSucceeded.mid(12));
         QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
-        QCOMPARE(forwarding(), QStringLiteral("0"));
+        QCOMPARE(forwarding(), QStringLiteral("1"));
     }
 
     // Daemons whose stop command does nothing: 4 stops for dnsmasq, 6 for

@@ -71,7 +71,7 @@ const QString work = QStringLiteral("/tmp/aeriso-wholeroad");
 
 const QString upLabel = QStringLiteral("<h3><font color=\"green\">Активировано</font></h3>");
 const QString downLabel = QStringLiteral("<h3><font color=\"red\">Отключена</font></h3>");
-const QString natRule = QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE");
+const QString natRule = QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
 // The status check's line with the interface down, no daemon and forwarding off.
 const QString allDown = QStringLiteral("Programm|AP offline because network interface is down and DNSMASQ offline and "
                                        "Hostapd offline and IP Forward disabled.|0");
@@ -475,8 +475,8 @@ private slots:
             expected.append(QStringLiteral("Disactivate system|hostapd.service has been masked again, as it was "
                                            "before the access point was activated.|0"));
         expected += QStringList{
-            QStringLiteral("Disactivate system|The firewall rule \"POSTROUTING -o eth0 -j MASQUERADE\" added for the "
-                           "access point has been removed.|0"),
+            QStringLiteral("Disactivate system|The firewall rule \"POSTROUTING -o eth0 -m comment --comment aeriso -j "
+                           "MASQUERADE\" added for the access point has been removed.|0"),
             QStringLiteral("Disactivate system|The address 192.168.112.1/24 set on wlan0 for the access point has been "
                            "removed.|0"),
             QStringLiteral("Disactivate system|IP Forward successfully disabled|1"),
@@ -529,10 +529,8 @@ private slots:
             QStringLiteral("Activate system|Address setting is completed|1"),
             QStringLiteral("Activate system|The device is not ready for use!|2"),
             // What the run changed is put back before its closing line (the
-            // ifconfig that did nothing set no address, but the address entry
-            // was on the record).
-            QStringLiteral("Activate system|The address 192.168.112.1/24 set on wlan0 for the access point has been "
-                           "removed.|0"),
+            // ifconfig that did nothing set no address, so none is claimed
+            // as removed).
             QStringLiteral("Activate system|The activation failed: what it had changed on the host has been put "
                            "back.|0"),
             QStringLiteral("Activate system|Activation sequence is completed|0"),

@@ -343,9 +343,9 @@ private slots:
 
     // A run that stopped NetworkManager (it could not be asked to leave the
     // interface alone) and unmasked a daemon's unit, and was never
-    // deactivated: closing the window starts NetworkManager again and masks
-    // the unit again once both daemons are stopped, and empties the undo
-    // record.
+    // deactivated: closing the window masks the unit again once both daemons
+    // are seen stopped, then starts NetworkManager again, and empties the
+    // undo record.
     void closeStepsMaskAgainWhatARunUnmasked()
     {
         QVERIFY(UndoRecord::add({QStringLiteral("nm-stopped"), {QStringLiteral("NetworkManager.service")}}));
@@ -356,8 +356,8 @@ private slots:
 
         QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
                                                       "systemctl stop dnsmasq.service",
-                                                      "systemctl start NetworkManager",
-                                                      "systemctl mask hostapd.service"}));
+                                                      "systemctl mask hostapd.service",
+                                                      "systemctl start NetworkManager"}));
         QList<UndoRecord::Change> left{UndoRecord::unmasked(QStringLiteral("stale"))};
         QVERIFY(UndoRecord::load(&left));
         QVERIFY(left.isEmpty());
@@ -365,10 +365,10 @@ private slots:
         const QStringList lines = TestLog::todaysLines().mid(linesBeforeClose);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(TestLog::withoutTime(lines.value(0)),
-                 QStringLiteral("Aeriso|NetworkManager has been started again.|0"));
-        QCOMPARE(TestLog::withoutTime(lines.value(1)),
                  QStringLiteral("Aeriso|hostapd.service has been masked again, as it was before the access point was "
                                 "activated.|0"));
+        QCOMPARE(TestLog::withoutTime(lines.value(1)),
+                 QStringLiteral("Aeriso|NetworkManager has been started again.|0"));
         QCOMPARE(TestLog::withoutTime(lines.value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
 

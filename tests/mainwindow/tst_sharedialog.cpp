@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 const QString hostapdConf = QStringLiteral("/etc/hostapd/hostapd.conf");
@@ -80,12 +82,20 @@ void answerSaveDialog(const QString &file, bool *seen)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, seen] {
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, seen, tries] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         *seen = dialog->acceptMode() == QFileDialog::AcceptSave;
         dialog->selectFile(file);
+        // The dialog reads folders in the background: a name chosen before it
+        // has taken the new folder would be read in the old one. Until it
+        // names a file in the wanted folder, the next tick tries again (for
+        // two seconds at most: then the test's own checks say what went on).
+        const QFileInfo chosen(dialog->selectedFiles().value(0));
+        if (chosen.absoluteDir().canonicalPath() != QFileInfo(file).absoluteDir().canonicalPath() && ++*tries < 200)
+            return;
         static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, as its Save button
         timer->deleteLater();
     });
