@@ -83,3 +83,29 @@ void ServiceUnits::restoreAllMasks(const Log &log)
             restoreMask(change.arguments.first(), log);
     }
 }
+
+void ServiceUnits::restoreAfterReboot(const Log &log)
+{
+    QString error;
+    const bool used = UndoRecord::takeOverEarlierBoots(
+        [&log](const UndoRecord::Change &change) {
+            // Only units are kept across a boot; a line of any other kind
+            // (from a later version) is left as it is.
+            if (change.action != Daemons::Undo::unmaskedUnit || change.arguments.size() != 1)
+                return false;
+            const QString &unit = change.arguments.first();
+            if (HostCommand::run(Systemd::systemctl, {Systemd::mask, unit}) != 0) {
+                log(Type::Error, tr("%1 was left unmasked by a run before the machine was restarted and could not be "
+                                    "masked again; the next start tries again.")
+                                     .arg(unit));
+                return false;
+            }
+            log(Type::Info, tr("%1 was left unmasked by a run before the machine was restarted; it has been masked "
+                               "again, as it was before that run.")
+                                .arg(unit));
+            return true;
+        },
+        &error);
+    if (!used)
+        log(Type::Error, tr("The undo record was not used: %1").arg(error));
+}

@@ -46,4 +46,12 @@ public:
 
     // restoreMask for every unit the record lists (for closing the program).
     static void restoreAllMasks(const Log &log);
+
+    // For the start: a unit a run unmasked in an earlier boot (killed, or cut
+    // off with the power, before its close) is still unmasked, as the mask
+    // lives under /etc, and would start at every boot. Masks each such unit
+    // the undo record keeps from an earlier boot again, logs it and takes it
+    // off the record; one that cannot be masked stays on it, for the next
+    // start. The unit's daemon must have been stopped first.
+    static void restoreAfterReboot(const Log &log);
 };

@@ -4,8 +4,10 @@
 #include "app/GetRoot.h"
 #include "app/Settings.h"
 #include "app/SignalCloser.h"
+#include "app/SingleInstance.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,6 +25,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <thread>
@@ -75,25 +79,30 @@ ElevationCall elevationCall(const QString &rootCommand, const QString &programPa
 namespace {
 
 // Start-up's first steps on the host, on a thread of their own that starts
-// before the application object is built: the home-relative store's stale
-// name is cleared, the superuser test is made and, for the superuser only,
-// hostapd's service is stopped (it would compete with the access point's own
-// hostapd for the card), in that order. NetworkManager keeps running: the
-// access point takes only its own interface from it, for the time it runs. Building the application
-// object touches neither the host nor the log, so both still see the steps in
-// the program's order while the toolkit is being set up in parallel.
+// before the application object is built: the superuser test; for the
+// superuser the instance lock; the home-relative store's stale name cleared;
+// and, for the superuser who holds the lock, hostapd's service stopped (it
+// would compete with the access point's own hostapd for the card), in that
+// order. NetworkManager keeps running: the access point takes only its own
+// interface from it, for the time it runs. Building the application object
+// touches neither the host nor the log, so both still see the steps in the
+// program's order while the toolkit is being set up in parallel.
 //
 // An ordinary user stops nothing: systemctl could only fail there or raise a
 // password prompt of its own before the elevation prompt, and the superuser
-// instance that the ordinary user's start brings up stops it anyway.
+// instance that the ordinary user's start brings up stops it anyway. A
+// superuser start while another instance holds the lock changes nothing at
+// all, its settings included: they are the running instance's.
 //
 // A request to end (SIGTERM, SIGINT, SIGHUP) is looked at before each step;
 // the steps not yet begun are left out.
 class HostSteps final
 {
 public:
-    HostSteps()
-        : m_thread([this] { work(); })
+    // `instanceLock` is taken on this thread and must outlive the object.
+    explicit HostSteps(QLockFile *instanceLock)
+        : m_instanceLock(instanceLock)
+        , m_thread([this] { work(); })
     {
     }
     ~HostSteps() { finish(); }
@@ -101,7 +110,8 @@ public:
     HostSteps(const HostSteps &) = delete;
     HostSteps &operator=(const HostSteps &) = delete;
 
-    // The superuser test's answer; the home store has been cleared by then.
+    // The superuser test's answer; the home store has been cleared by then,
+    // and the instance lock claimed.
     bool superuser()
     {
         if (!m_superuserKnown) {
@@ -110,6 +120,11 @@ public:
         }
         return m_superuser;
     }
+
+    // What became of the instance lock; valid once superuser() has answered.
+    SingleInstance::Claim claim() const { return m_claim; }
+    // Why the lock could not be used, for Claim::Unavailable.
+    const QString &claimProblem() const { return m_claimProblem; }
 
     // Waits until the steps have ended.
     void finish()
@@ -121,16 +136,20 @@ public:
 private:
     void work()
     {
-        if (!SignalCloser::endRequested()) {
+        const bool superuser = runsAsSuperuser();
+        // Taken before the first step that changes anything.
+        if (superuser && !SignalCloser::endRequested())
+            m_claim = SingleInstance::claim(*m_instanceLock, &m_claimProblem);
+        const bool anotherRuns = m_claim == SingleInstance::Claim::HeldByAnother;
+        if (!SignalCloser::endRequested() && !anotherRuns) {
             SettingsStore homeStore(Settings::homeStorePath());
             clearStaleHomeStore(homeStore);
-            // Released here: the cleared file is on disk before the superuser
-            // test, and before the main store (the same file for a superuser
-            // whose home is /root) is opened.
+            // Released here: the cleared file is on disk before the main
+            // store (the same file for a superuser whose home is /root) is
+            // opened.
         }
-        const bool superuser = runsAsSuperuser();
         m_promise.set_value(superuser);
-        if (!superuser)
+        if (!superuser || anotherRuns)
             return;
 
         if (SignalCloser::endRequested())
@@ -138,6 +157,9 @@ private:
         HostCommand::runLine(Daemons::SystemctlStopHostapd);
     }
 
+    QLockFile *m_instanceLock;
+    SingleInstance::Claim m_claim = SingleInstance::Claim::NotTried;
+    QString m_claimProblem;
     std::promise<bool> m_promise;
     std::future<bool> m_answer = m_promise.get_future();
     bool m_superuser = false;
@@ -155,9 +177,63 @@ int endBeforeWindow()
     return 0;
 }
 
+// A superuser start while another instance holds the lock: nothing on the
+// host is touched. The running instance is asked to bring its window to the
+// front; when it does not answer, the user is told that the program runs
+// already (on standard error, and in a message box).
+int runBesideRunningInstance(HostSteps &hostSteps)
+{
+    hostSteps.finish();
+    qDebug().noquote() << "Another instance runs; asking it to bring its window to the front";
+    // The running instance's language, read only.
+    const int language =
+        SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language);
+    QTranslator translator;
+    if (translator.load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
+        QCoreApplication::installTranslator(&translator);
+
+    int result = 0;
+    if (!SingleInstance::askToRaise()) {
+        const QString text = SingleInstance::alreadyRunningText();
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+        std::fflush(stderr);
+        if (!SignalCloser::endRequested()) {
+            // A signal rejects the box.
+            SignalCloser::watchForEnd();
+            QMessageBox box(QMessageBox::Information, QCoreApplication::translate("MainWindow", "Aeriso"), text,
+                            QMessageBox::Ok);
+            box.exec();
+        }
+        result = AlreadyRunningExitCode;
+    }
+    QCoreApplication::removeTranslator(&translator);
+    return result;
+}
+
 int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
 {
     qDebug().noquote() << "ROOT: ok. Begin ... ";
+
+    if (hostSteps.claim() == SingleInstance::Claim::HeldByAnother)
+        return runBesideRunningInstance(hostSteps);
+    // Second starts are answered from here on; one that comes before the
+    // window is shown brings it to the front as soon as it is.
+    SingleInstance::Listener listener;
+    QString listenProblem;
+    if (hostSteps.claim() == SingleInstance::Claim::Taken && !listener.listen(&listenProblem))
+        Settings::warnOnce(QStringLiteral("instance socket"), [listenProblem] {
+            return QCoreApplication::translate("SingleInstance", "A second start of the program cannot reach this "
+                                                                 "one: %1")
+                .arg(listenProblem);
+        });
+    if (hostSteps.claim() == SingleInstance::Claim::Unavailable) {
+        const QString problem = hostSteps.claimProblem();
+        Settings::warnOnce(QStringLiteral("instance lock"), [problem] {
+            return QCoreApplication::translate("SingleInstance", "The program cannot make sure that only one "
+                                                                 "instance of it runs: %1")
+                .arg(problem);
+        });
+    }
 
     // The settings file holds the passphrase: an existing settings folder or
     // file wider than 0700/0600 is narrowed before anything reads it. What
@@ -202,6 +278,15 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     }
     window->show();
     SignalCloser::install(window.get());
+    QObject::connect(&listener, &SingleInstance::Listener::raised, window.get(), [window = window.get()] {
+        window->LogSystemAppend(EventLog::lineNow(
+            QCoreApplication::translate("MainWindow", "Aeriso"),
+            QCoreApplication::translate("SingleInstance",
+                                        "The program was started again while it runs; this window was brought to "
+                                        "the front instead."),
+            EventLog::Type::Info));
+    });
+    listener.setWindow(window.get());
 
     const int result = app.exec();
 
@@ -223,7 +308,10 @@ int run(int argc, char **argv)
     // opens a settings store before the application object exists.
     QThread::currentThread();
 
-    HostSteps hostSteps;
+    // Released (its file removed) when run() returns, after the window's
+    // close steps; a crashed holder's file is stale for the next start.
+    QLockFile instanceLock(SingleInstance::lockFile);
+    HostSteps hostSteps(&instanceLock);
 
     QApplication app(argc, argv);
     const QString programPath = QCoreApplication::applicationFilePath();

@@ -44,6 +44,11 @@ ElevationCall elevationCall(const QString &rootCommand, const QString &programPa
 // program at all (the user has been told which ones were tried).
 inline constexpr int NoElevationExitCode = 1;
 
+// The exit code of a superuser start while another instance runs that could
+// not reach it (the user has been told that the program runs already). One
+// that reached it ends with 0.
+inline constexpr int AlreadyRunningExitCode = 1;
+
 // The whole start-up; returns the process exit code.
 int run(int argc, char **argv);
 

@@ -134,6 +134,22 @@ inline constexpr qint64 maxAnswerBytes = 4096;
 namespace Undo {
 inline const QString folder = QStringLiteral("/run/aeriso");
 inline const QString file = QStringLiteral("/run/aeriso/undo");
+// The changes that outlive /run (an unmasked unit: the mask lives under /etc)
+// are written here as well, in the same line format, each below a line
+// "boot ID" naming the boot it was made in; the first start in a later boot
+// puts them back. The same owner-only rules as for the record under /run.
+inline const QString persistentFolder = QStringLiteral("/var/lib/aeriso");
+inline const QString persistentFile = QStringLiteral("/var/lib/aeriso/undo");
+inline const QString boot = QStringLiteral("boot");
+// The kernel's random id of the running boot, new at every boot.
+inline const QString bootIdFile = QStringLiteral("/proc/sys/kernel/random/boot_id");
+// Held (flock) by whoever changes either record: read, change and write are
+// one step for every other writer. The kernel lets go of it when its holder
+// ends, however it ends. A holder keeps it for a few file operations (and,
+// after a reboot, the systemctl calls that put changes back); a writer waits
+// for it this long at most.
+inline const QString lockFile = QStringLiteral("/run/aeriso/undo.lock");
+inline constexpr int lockWaitMs = 20000;
 // A record holds a handful of short lines; anything much longer was not
 // written by the program and is refused unread.
 inline constexpr qint64 maxFileBytes = 64 * 1024;

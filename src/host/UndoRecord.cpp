@@ -1,14 +1,19 @@
 #include "host/UndoRecord.h"
 
 #include "host/SafeFile.h"
+#include "host/StateFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace UndoRecord
@@ -264,6 +269,130 @@ bool loadLines(const QString &path, QList<QByteArray> *lines, QString *error)
     return true;
 }
 
+bool holds(const QList<QByteArray> &lines, const Change &change)
+{
+    for (const QByteArray &line : lines) {
+        if (parseLine(line) == change)
+            return true;
+    }
+    return false;
+}
+
+// One line of the file under /var/lib with the boot it was written in (empty
+// when that is not known).
+struct BootLine {
+    QString boot;
+    QByteArray line;
+};
+
+// The file under /var/lib: every line but the boot lines, each with the boot
+// line above it.
+bool loadPersistent(QList<BootLine> *entries, QString *error)
+{
+    QList<QByteArray> lines;
+    if (!loadLines(Daemons::Undo::persistentFile, &lines, error))
+        return false;
+    entries->clear();
+    QString boot;
+    for (const QByteArray &line : std::as_const(lines)) {
+        const std::optional<Change> change = parseLine(line);
+        if (change && change->action == Daemons::Undo::boot && change->arguments.size() == 1)
+            boot = change->arguments.first();
+        else
+            entries->append({boot, line});
+    }
+    return true;
+}
+
+// Writes the entries back, a boot line wherever the boot changes; removes the
+// file when none is left.
+bool storePersistent(const QList<BootLine> &entries, QString *error)
+{
+    QList<QByteArray> lines;
+    // Lines of an unknown boot need no boot line above them at the top.
+    QString boot;
+    for (const BootLine &entry : entries) {
+        if (boot != entry.boot) {
+            boot = entry.boot;
+            lines.append(formatLine(Change{Daemons::Undo::boot, {entry.boot}}));
+        }
+        lines.append(entry.line);
+    }
+    return store(Daemons::Undo::persistentFile, lines, error);
+}
+
+// Whether `path`'s folder or `path` itself is there, as far as it can be told
+// without creating anything; a folder that is refused is reported.
+bool mayExist(const QString &path, bool *exists, QString *error)
+{
+    bool folderExists = false;
+    if (!checkFolder(path, false, &folderExists, error))
+        return false;
+    struct stat info = {};
+    *exists = folderExists && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return true;
+}
+
+// The records' lock, held while it lives.
+class Lock final
+{
+public:
+    // Takes the lock, creating the folder and the lock file owner-only as
+    // needed; waits at most Daemons::Undo::lockWaitMs for another holder.
+    bool take(QString *error)
+    {
+        const QString &path = Daemons::Undo::lockFile;
+        bool exists = false;
+        if (!checkFolder(path, true, &exists, error))
+            return false;
+        // O_NONBLOCK: a FIFO in its place does not hold the open.
+        m_file.fd = ::open(QFile::encodeName(path).constData(),
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
+        if (m_file.fd < 0) {
+            const int code = errno;
+            setError(error, code == ELOOP ? SafeFile::refusalText(SafeFile::Refusal::SymbolicLink, path)
+                                          : QCoreApplication::translate("UndoRecord", "%1 could not be created: %2.")
+                                                .arg(path, qt_error_string(code)));
+            return false;
+        }
+        struct stat info = {};
+        if (::fstat(m_file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            setError(error, SafeFile::refusalText(SafeFile::Refusal::NotRegularFile, path));
+            return false;
+        }
+        if (info.st_uid != ::geteuid()) {
+            setError(error, SafeFile::refusalText(SafeFile::Refusal::OtherOwner, path));
+            return false;
+        }
+        // Without blocking, so that the wait has an end: a holder keeps it
+        // for milliseconds, so short pauses lose little time.
+        const QDeadlineTimer deadline(Daemons::Undo::lockWaitMs);
+        long pauseNs = 200 * 1000;
+        while (::flock(m_file.fd, LOCK_EX | LOCK_NB) != 0) {
+            const int code = errno;
+            if (code != EWOULDBLOCK && code != EINTR) {
+                setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be locked: %2.")
+                                    .arg(path, qt_error_string(code)));
+                return false;
+            }
+            if (deadline.hasExpired()) {
+                setError(error,
+                         QCoreApplication::translate("UndoRecord", "%1 is held by another process that does not "
+                                                                   "let go of it.")
+                             .arg(path));
+                return false;
+            }
+            const timespec pause{0, pauseNs};
+            ::nanosleep(&pause, nullptr);
+            pauseNs = qMin(pauseNs * 2, 10L * 1000 * 1000);
+        }
+        return true;
+    }
+
+private:
+    Descriptor m_file;
+};
+
 } // namespace
 
 QByteArray formatLine(const Change &change)
@@ -317,18 +446,41 @@ QByteArray format(const QList<Change> &changes)
     return content;
 }
 
-bool load(QList<Change> *changes, QString *error, const QString &path)
+bool outlivesBoot(const Change &change)
+{
+    return change.action == Daemons::Undo::unmaskedUnit;
+}
+
+QString currentBoot()
+{
+    QByteArray content;
+    if (!StateFile::read(Daemons::Undo::bootIdFile, StateFile::smallFileBytes, &content))
+        return QString();
+    const QByteArray id = content.trimmed();
+    // A UUID: hexadecimal digits and hyphens, nothing the record's lines
+    // would have to escape.
+    if (id.isEmpty() || id.size() > 64)
+        return QString();
+    for (const char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '-'))
+            return QString();
+    }
+    return QString::fromLatin1(id);
+}
+
+bool load(QList<Change> *changes, QString *error)
 {
     changes->clear();
     QByteArray content;
-    if (!readContent(path, &content, error))
+    if (!readContent(Daemons::Undo::file, &content, error))
         return false;
     *changes = parse(content).changes;
     return true;
 }
 
-bool add(const Change &change, QString *error, const QString &path)
+bool add(const Change &change, QString *error)
 {
+    const QString &path = Daemons::Undo::file;
     const QByteArray line = formatLine(change);
     if (line.isEmpty()) {
         setError(
@@ -336,37 +488,158 @@ bool add(const Change &change, QString *error, const QString &path)
             QCoreApplication::translate("UndoRecord", "%1 was not changed: the change cannot be written.").arg(path));
         return false;
     }
+    Lock lock;
+    if (!lock.take(error))
+        return false;
     QList<QByteArray> lines;
     if (!loadLines(path, &lines, error))
         return false;
-    for (const QByteArray &existing : std::as_const(lines)) {
-        if (parseLine(existing) == change)
-            return true;
+
+    // The file under /var/lib first: when the record under /run cannot be
+    // written, its line is taken back out again.
+    QList<BootLine> persistent;
+    bool persistentAdded = false;
+    if (outlivesBoot(change)) {
+        if (!loadPersistent(&persistent, error))
+            return false;
+        const QString boot = currentBoot();
+        const bool there = std::any_of(persistent.cbegin(), persistent.cend(), [&](const BootLine &entry) {
+            return entry.boot == boot && parseLine(entry.line) == change;
+        });
+        if (!there) {
+            persistent.append({boot, line});
+            if (!storePersistent(persistent, error))
+                return false;
+            persistentAdded = true;
+        }
     }
+    if (holds(lines, change))
+        return true;
     lines.append(line);
-    return store(path, lines, error);
+    if (store(path, lines, error))
+        return true;
+    if (persistentAdded) {
+        persistent.removeLast();
+        storePersistent(persistent, nullptr);
+    }
+    return false;
 }
 
-bool remove(const Change &change, QString *error, const QString &path)
+bool remove(const Change &change, QString *error)
 {
+    const QString &path = Daemons::Undo::file;
+    const bool both = outlivesBoot(change);
+    bool runExists = false;
+    bool persistentExists = false;
+    if (!mayExist(path, &runExists, error)
+        || (both && !mayExist(Daemons::Undo::persistentFile, &persistentExists, error)))
+        return false;
+    if (!runExists && !persistentExists)
+        return true;
+
+    Lock lock;
+    if (!lock.take(error))
+        return false;
+    // Both read before either is written: a file that is refused leaves the
+    // other one as it was too.
     QList<QByteArray> lines;
-    if (!loadLines(path, &lines, error))
+    QList<BootLine> persistent;
+    if (!loadLines(path, &lines, error) || (both && !loadPersistent(&persistent, error)))
         return false;
     const qsizetype before = lines.size();
     lines.removeIf([&change](const QByteArray &line) { return parseLine(line) == change; });
-    if (lines.size() == before)
-        return true;
-    return store(path, lines, error);
+    if (lines.size() != before && !store(path, lines, error))
+        return false;
+    const qsizetype persistentBefore = persistent.size();
+    persistent.removeIf([&change](const BootLine &entry) { return parseLine(entry.line) == change; });
+    if (persistent.size() != persistentBefore && !storePersistent(persistent, error))
+        return false;
+    return true;
 }
 
-bool clear(QString *error, const QString &path)
+bool clear(QString *error)
 {
-    Descriptor file;
-    if (!openChecked(path, &file, error))
+    bool runExists = false;
+    bool persistentExists = false;
+    if (!mayExist(Daemons::Undo::file, &runExists, error)
+        || !mayExist(Daemons::Undo::persistentFile, &persistentExists, error))
         return false;
-    if (file.fd < 0)
+    if (!runExists && !persistentExists)
         return true;
-    return store(path, {}, error);
+
+    Lock lock;
+    if (!lock.take(error))
+        return false;
+    Descriptor run;
+    Descriptor persistent;
+    if (!openChecked(Daemons::Undo::file, &run, error)
+        || !openChecked(Daemons::Undo::persistentFile, &persistent, error))
+        return false;
+    return (run.fd < 0 || store(Daemons::Undo::file, {}, error))
+        && (persistent.fd < 0 || store(Daemons::Undo::persistentFile, {}, error));
+}
+
+bool prepareFolder(QString *error)
+{
+    bool exists = false;
+    return checkFolder(Daemons::Undo::file, true, &exists, error);
+}
+
+bool takeOverEarlierBoots(const std::function<bool(const Change &)> &putBack, QString *error)
+{
+    bool persistentExists = false;
+    if (!mayExist(Daemons::Undo::persistentFile, &persistentExists, error))
+        return false;
+    if (!persistentExists)
+        return true;
+
+    Lock lock;
+    if (!lock.take(error))
+        return false;
+    QList<QByteArray> lines;
+    QList<BootLine> persistent;
+    if (!loadLines(Daemons::Undo::file, &lines, error) || !loadPersistent(&persistent, error))
+        return false;
+    const QString boot = currentBoot();
+    const auto fromThisBoot = [&](const BootLine &entry) {
+        return !boot.isEmpty() && entry.boot == boot;
+    };
+    const auto fromEarlierBoot = [&](const BootLine &entry, const Change &change) {
+        if (!boot.isEmpty() && !entry.boot.isEmpty())
+            return entry.boot != boot;
+        return !holds(lines, change);
+    };
+
+    bool persistentChanged = false;
+    bool linesChanged = false;
+    for (qsizetype i = 0; i < persistent.size();) {
+        const std::optional<Change> change = parseLine(persistent.at(i).line);
+        if (!change || !fromEarlierBoot(persistent.at(i), *change)) {
+            ++i;
+            continue;
+        }
+        const bool heldNow = std::any_of(persistent.cbegin(), persistent.cend(), [&](const BootLine &entry) {
+            return fromThisBoot(entry) && parseLine(entry.line) == change;
+        });
+        if (!heldNow && !putBack(*change)) {
+            ++i;
+            continue;
+        }
+        persistent.removeAt(i);
+        persistentChanged = true;
+        if (!heldNow) {
+            // A record under /run that outlived the boot (a /run that is no
+            // tmpfs) lists it too.
+            const qsizetype before = lines.size();
+            lines.removeIf([&change](const QByteArray &line) { return parseLine(line) == change; });
+            linesChanged = linesChanged || lines.size() != before;
+        }
+    }
+    if (persistentChanged && !storePersistent(persistent, error))
+        return false;
+    if (linesChanged && !store(Daemons::Undo::file, lines, error))
+        return false;
+    return true;
 }
 
 } // namespace UndoRecord

@@ -61,6 +61,12 @@ MainWindow::MainWindow(QWidget *parent)
     checkFirstLoad();
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
+    // A unit a run unmasked before the machine was restarted is unmasked
+    // still (the mask lives under /etc): masked again, now that start-up has
+    // stopped its daemon.
+    ServiceUnits::restoreAfterReboot([this](EventLog::Type type, const QString &message) {
+        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
+    });
     // A run that ended without deactivating (killed, or the machine's power
     // cut short of a reboot) left its changes on the record.
     if (HostChanges::pendingChanges() > 0)

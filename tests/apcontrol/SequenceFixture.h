@@ -71,7 +71,8 @@ inline bool resetUnits()
         "systemctl stop dnsmasq.service >/dev/null && systemctl stop hostapd.service >/dev/null && "
         "{ [ ! -L /etc/systemd/system/dnsmasq.service ] || systemctl unmask dnsmasq.service >/dev/null; } && "
         "{ [ -L /etc/systemd/system/hostapd.service ] || systemctl mask hostapd.service >/dev/null 2>&1; } && "
-        "rm -rf /run/aeriso && for f in \"$(dirname \"$AERISO_SANDBOX_RECORD\")\"/units/*.log; do : > \"$f\"; done"));
+        "rm -rf /run/aeriso /var/lib/aeriso && "
+        "for f in \"$(dirname \"$AERISO_SANDBOX_RECORD\")\"/units/*.log; do : > \"$f\"; done"));
     SandboxRecord::reset();
     return done;
 }
@@ -150,7 +151,8 @@ inline bool reset()
         && HostFixture::sh(QStringLiteral("grep -q ' /proc/sys/net/ipv4/ip_forward ' /proc/self/mounts "
                                           "&& umount /proc/sys/net/ipv4/ip_forward; "
                                           "sysctl -qw net.ipv4.ip_forward=0 "
-                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down && rm -rf /run/aeriso"))
+                                          "&& ip addr flush dev wlan0 && ip link set wlan0 down "
+                                          "&& rm -rf /run/aeriso /var/lib/aeriso"))
         && removeAllTables();
 }
 

@@ -1,3 +1,4 @@
+#include "../BootId.h"
 #include "../HostFixture.h"
 #include "../SandboxRecord.h"
 #include "SequenceFixture.h"
@@ -39,10 +40,28 @@ QString maskedAgainLine(const QString &unit)
     return QStringLiteral("0 %1 has been masked again, as it was before the access point was activated.").arg(unit);
 }
 
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 QByteArray recordOnDisk()
 {
-    QFile file(QStringLiteral("/run/aeriso/undo"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return contentOf(QStringLiteral("/run/aeriso/undo"));
+}
+
+// The record's file under /var/lib, which outlives a reboot.
+QByteArray persistentOnDisk()
+{
+    return contentOf(QStringLiteral("/var/lib/aeriso/undo"));
+}
+
+QString maskedAfterRebootLine(const QString &unit)
+{
+    return QStringLiteral("0 %1 was left unmasked by a run before the machine was restarted; it has been masked "
+                          "again, as it was before that run.")
+        .arg(unit);
 }
 
 } // namespace
@@ -62,10 +81,15 @@ private slots:
     }
     void init()
     {
+        QVERIFY(BootId::restore());
         QVERIFY(reset());
         SandboxRecord::reset();
     }
-    void cleanupTestCase() { reset(); }
+    void cleanupTestCase()
+    {
+        BootId::restore();
+        reset();
+    }
 
     void loadState_data()
     {
@@ -118,6 +142,9 @@ private slots:
         QVERIFY(ServiceUnits::unmaskIfMasked(hostapdUnit, log.sink()));
         QVERIFY(!QFileInfo::exists(unitLink(hostapdUnit)) && !QFileInfo(unitLink(hostapdUnit)).isSymLink());
         QCOMPARE(recordOnDisk(), QByteArray("unmasked hostapd.service\n"));
+        // The mask lives under /etc: the unit is written down where a reboot
+        // does not take it away as well.
+        QCOMPARE(persistentOnDisk(), "boot " + BootId::current() + "\nunmasked hostapd.service\n");
         QVERIFY(ServiceUnits::unmaskIfMasked(dnsmasqUnit, log.sink()));
         QCOMPARE(recordOnDisk(), QByteArray("unmasked hostapd.service\n"));
         QCOMPARE(log.lines, QStringList{unmaskedLine(hostapdUnit)});
@@ -138,6 +165,7 @@ private slots:
         ServiceUnits::restoreMask(hostapdUnit, log.sink());
         QVERIFY(unitMasked(hostapdUnit));
         QCOMPARE(recordOnDisk(), QByteArray("<missing>"));
+        QCOMPARE(persistentOnDisk(), QByteArray("<missing>"));
         QCOMPARE(log.lines, QStringList{maskedAgainLine(hostapdUnit)});
         QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("systemctl mask hostapd.service")});
 
@@ -214,6 +242,88 @@ private slots:
                  QStringList{QStringLiteral("2 The undo record was not used: /run/aeriso/undo is a symbolic link.")});
         QCOMPARE(SandboxRecord::lines(), QStringList());
         QVERIFY(QFileInfo(QStringLiteral("/run/aeriso/undo")).isSymLink());
+    }
+
+    // Killed while hostapd.service was unmasked for the access point. After
+    // a reboot (/run emptied, a new boot id) the unit is unmasked still, as
+    // the mask lives under /etc: the start masks it again, says so, and the
+    // record lets go of it. Without a reboot the start leaves it to the run's
+    // own road (deactivation or the close), which the record under /run
+    // still lists it for.
+    void startAfterKill_data()
+    {
+        QTest::addColumn<bool>("reboot");
+        QTest::newRow("killed, then started again") << false;
+        QTest::newRow("killed, rebooted, started again") << true;
+    }
+    void startAfterKill()
+    {
+        QFETCH(bool, reboot);
+        if (!systemdMode())
+            QSKIP("needs the sandbox's systemd mode");
+        LogLines log;
+        QVERIFY(ServiceUnits::unmaskIfMasked(hostapdUnit, log.sink()));
+        QVERIFY(!unitMasked(hostapdUnit));
+        const QByteArray persistent = persistentOnDisk();
+        if (reboot) {
+            QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /run/aeriso")));
+            QVERIFY(BootId::pretendReboot());
+        }
+        SandboxRecord::reset();
+        log.lines.clear();
+
+        ServiceUnits::restoreAfterReboot(log.sink());
+        if (!reboot) {
+            QCOMPARE(log.lines, QStringList());
+            QCOMPARE(SandboxRecord::lines(), QStringList());
+            QVERIFY(!unitMasked(hostapdUnit));
+            QCOMPARE(recordOnDisk(), QByteArray("unmasked hostapd.service\n"));
+            QCOMPARE(persistentOnDisk(), persistent);
+            return;
+        }
+        QCOMPARE(log.lines, QStringList{maskedAfterRebootLine(hostapdUnit)});
+        QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("systemctl mask hostapd.service")});
+        QVERIFY(unitMasked(hostapdUnit));
+        QCOMPARE(persistentOnDisk(), QByteArray("<missing>"));
+        QCOMPARE(recordOnDisk(), QByteArray("<missing>"));
+
+        // The next start finds nothing left to do.
+        SandboxRecord::reset();
+        log.lines.clear();
+        ServiceUnits::restoreAfterReboot(log.sink());
+        QCOMPARE(log.lines, QStringList());
+        QCOMPARE(SandboxRecord::lines(), QStringList());
+    }
+
+    // After a reboot, a unit that cannot be masked again (a unit file of
+    // the administrator's own in its place) stays on the record, and every
+    // start tries again until it can.
+    void maskRefusedAfterRebootTriedAgain()
+    {
+        if (!systemdMode())
+            QSKIP("needs the sandbox's systemd mode");
+        LogLines log;
+        QVERIFY(ServiceUnits::unmaskIfMasked(hostapdUnit, log.sink()));
+        const QByteArray persistent = persistentOnDisk();
+        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /run/aeriso && "
+                                               "cp /lib/systemd/system/hostapd.service /etc/systemd/system/")));
+        QVERIFY(BootId::pretendReboot());
+        const QString refused = QStringLiteral("2 hostapd.service was left unmasked by a run before the machine was "
+                                               "restarted and could not be masked again; the next start tries again.");
+        for (int start = 0; start < 2; ++start) {
+            log.lines.clear();
+            SandboxRecord::reset();
+            ServiceUnits::restoreAfterReboot(log.sink());
+            QCOMPARE(log.lines, QStringList{refused});
+            QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("systemctl mask hostapd.service")});
+            QCOMPARE(persistentOnDisk(), persistent);
+        }
+        QVERIFY(QFile::remove(unitLink(hostapdUnit)));
+        log.lines.clear();
+        ServiceUnits::restoreAfterReboot(log.sink());
+        QCOMPARE(log.lines, QStringList{maskedAfterRebootLine(hostapdUnit)});
+        QVERIFY(unitMasked(hostapdUnit));
+        QCOMPARE(persistentOnDisk(), QByteArray("<missing>"));
     }
 };
 

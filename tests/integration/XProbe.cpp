@@ -124,4 +124,18 @@ bool Display::pressEscape(unsigned long id)
     return sent;
 }
 
+unsigned long Display::mapCover(int width, int height)
+{
+    ::Display *display = dpy(m_display);
+    const ::Window root = DefaultRootWindow(display);
+    const ::Window window = XCreateSimpleWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0,
+                                                BlackPixel(display, DefaultScreen(display)),
+                                                WhitePixel(display, DefaultScreen(display)));
+    if (!window)
+        return 0;
+    XMapRaised(display, window);
+    XSync(display, False);
+    return window;
+}
+
 } // namespace XProbe

@@ -30,8 +30,9 @@ public:
 
     bool isOpen() const { return m_display != nullptr; }
 
-    // The root window's children that are mapped and viewable now. Without a
-    // window manager, these are the programs' top-level windows.
+    // The root window's children that are mapped and viewable now, in their
+    // stacking order, the lowest first. Without a window manager, these are
+    // the programs' top-level windows.
     QList<Window> viewableTopLevels();
 
     // Asks the window to close, as a window manager's close button does
@@ -39,6 +40,11 @@ public:
     bool close(unsigned long id);
     // Presses and releases Escape in the window.
     bool pressEscape(unsigned long id);
+
+    // Maps a plain top-level window of this connection at 0, 0 with the
+    // given size, on top of the others, as another program's window; it
+    // lives as long as this object. Returns its id, 0 on failure.
+    unsigned long mapCover(int width, int height);
 
 private:
     void *m_display = nullptr;

@@ -1172,6 +1172,14 @@
         <source>%1 has been masked again, as it was before the access point was activated.</source>
         <translation>%1 has been masked again, as it was before the access point was activated.</translation>
     </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted and could not be masked again; the next start tries again.</source>
+        <translation>%1 was left unmasked by a run before the machine was restarted and could not be masked again; the next start tries again.</translation>
+    </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
+        <translation>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -1284,6 +1292,33 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>%1 could not be created.</translation>
+    </message>
+    <message>
+        <source>Aeriso is already running, and its window could not be brought to the front. Only one instance of the program can run at a time.</source>
+        <translation>Aeriso is already running, and its window could not be brought to the front. Only one instance of the program can run at a time.</translation>
+    </message>
+    <message>
+        <source>No socket could be opened at %1: %2.</source>
+        <translation>No socket could be opened at %1: %2.</translation>
+    </message>
+    <message>
+        <source>A second start of the program cannot reach this one: %1</source>
+        <translation>A second start of the program cannot reach this one: %1</translation>
+    </message>
+    <message>
+        <source>The program cannot make sure that only one instance of it runs: %1</source>
+        <translation>The program cannot make sure that only one instance of it runs: %1</translation>
+    </message>
+    <message>
+        <source>The program was started again while it runs; this window was brought to the front instead.</source>
+        <translation>The program was started again while it runs; this window was brought to the front instead.</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>Ошибка</source>
@@ -1319,6 +1354,14 @@
     <message>
         <source>%1 was not changed: the change cannot be written.</source>
         <translation>%1 was not changed: the change cannot be written.</translation>
+    </message>
+    <message>
+        <source>%1 could not be locked: %2.</source>
+        <translation>%1 could not be locked: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is held by another process that does not let go of it.</source>
+        <translation>%1 is held by another process that does not let go of it.</translation>
     </message>
 </context>
 </TS>

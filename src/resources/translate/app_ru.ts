@@ -1172,6 +1172,14 @@
         <source>%1 has been masked again, as it was before the access point was activated.</source>
         <translation>%1 снова замаскирован, как было до активации точки доступа.</translation>
     </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted and could not be masked again; the next start tries again.</source>
+        <translation>%1 оставлен размаскированным программой, запущенной до перезагрузки компьютера, и снова замаскировать его не удалось; следующий запуск попробует снова.</translation>
+    </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
+        <translation>%1 оставлен размаскированным программой, запущенной до перезагрузки компьютера; он снова замаскирован, как было до того запуска.</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -1284,6 +1292,33 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>Не удалось создать %1.</translation>
+    </message>
+    <message>
+        <source>Aeriso is already running, and its window could not be brought to the front. Only one instance of the program can run at a time.</source>
+        <translation>Aeriso уже запущена, и её окно не удалось вывести на передний план. Одновременно может работать только один экземпляр программы.</translation>
+    </message>
+    <message>
+        <source>No socket could be opened at %1: %2.</source>
+        <translation>Не удалось открыть сокет %1: %2.</translation>
+    </message>
+    <message>
+        <source>A second start of the program cannot reach this one: %1</source>
+        <translation>Повторный запуск программы не сможет связаться с этим экземпляром: %1</translation>
+    </message>
+    <message>
+        <source>The program cannot make sure that only one instance of it runs: %1</source>
+        <translation>Программа не может гарантировать, что работает только один её экземпляр: %1</translation>
+    </message>
+    <message>
+        <source>The program was started again while it runs; this window was brought to the front instead.</source>
+        <translation>Программу запустили повторно, пока она работает; вместо второго окна на передний план выведено это окно.</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>Ошибка</source>
@@ -1319,6 +1354,14 @@
     <message>
         <source>%1 was not changed: the change cannot be written.</source>
         <translation>%1 не изменён: это изменение нельзя записать.</translation>
+    </message>
+    <message>
+        <source>%1 could not be locked: %2.</source>
+        <translation>Не удалось заблокировать %1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is held by another process that does not let go of it.</source>
+        <translation>%1 удерживается другим процессом, который его не освобождает.</translation>
     </message>
 </context>
 </TS>

@@ -1172,6 +1172,14 @@
         <source>%1 has been masked again, as it was before the access point was activated.</source>
         <translation>%1 已重新屏蔽，恢复到激活接入点之前的状态。</translation>
     </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted and could not be masked again; the next start tries again.</source>
+        <translation>%1 在计算机重启前的一次运行中被取消屏蔽，且未能重新屏蔽；下次启动时将再次尝试。</translation>
+    </message>
+    <message>
+        <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
+        <translation>%1 在计算机重启前的一次运行中被取消屏蔽；现已重新屏蔽，恢复为那次运行之前的状态。</translation>
+    </message>
 </context>
 <context>
     <name>SettingsStore</name>
@@ -1284,6 +1292,33 @@
     </message>
 </context>
 <context>
+    <name>SingleInstance</name>
+    <message>
+        <source>%1 could not be created.</source>
+        <translation>无法创建 %1。</translation>
+    </message>
+    <message>
+        <source>Aeriso is already running, and its window could not be brought to the front. Only one instance of the program can run at a time.</source>
+        <translation>Aeriso 已在运行，但无法将其窗口置于最前。同一时间只能运行一个程序实例。</translation>
+    </message>
+    <message>
+        <source>No socket could be opened at %1: %2.</source>
+        <translation>无法在 %1 打开套接字：%2。</translation>
+    </message>
+    <message>
+        <source>A second start of the program cannot reach this one: %1</source>
+        <translation>再次启动本程序时将无法联系到此实例：%1</translation>
+    </message>
+    <message>
+        <source>The program cannot make sure that only one instance of it runs: %1</source>
+        <translation>程序无法确保只运行一个实例：%1</translation>
+    </message>
+    <message>
+        <source>The program was started again while it runs; this window was brought to the front instead.</source>
+        <translation>程序在运行时被再次启动；已将此窗口置于最前，而不是打开新窗口。</translation>
+    </message>
+</context>
+<context>
     <name>StartUp</name>
     <message>
         <source>Ошибка</source>
@@ -1319,6 +1354,14 @@
     <message>
         <source>%1 was not changed: the change cannot be written.</source>
         <translation>%1 未更改：无法写入该更改。</translation>
+    </message>
+    <message>
+        <source>%1 could not be locked: %2.</source>
+        <translation>无法锁定 %1：%2。</translation>
+    </message>
+    <message>
+        <source>%1 is held by another process that does not let go of it.</source>
+        <translation>%1 被另一个进程占用且未被释放。</translation>
     </message>
 </context>
 </TS>
