@@ -96,6 +96,10 @@
         <source>Failed to start Hostapd! Its own messages are in the log.</source>
         <translation>Failed to start Hostapd! Its own messages are in the log.</translation>
     </message>
+    <message>
+        <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
+        <translation>Failed to activate NAT! The firewall&apos;s own words are in the log.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -157,6 +161,10 @@
     <message>
         <source>IP forwarding stays on, as it was before the access point was activated</source>
         <translation>IP forwarding stays on, as it was before the access point was activated</translation>
+    </message>
+    <message>
+        <source>IP forwarding stays on: no activation of the access point switched it on</source>
+        <translation>IP forwarding stays on: no activation of the access point switched it on</translation>
     </message>
 </context>
 <context>
@@ -358,10 +366,6 @@
         <translation>The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</translation>
     </message>
     <message>
-        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>The firewall rule &quot;%1&quot; could not be removed.</translation>
-    </message>
-    <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
         <translation>The firewall rule &quot;%1&quot; added for the access point has been removed.</translation>
     </message>
@@ -382,12 +386,47 @@
         <translation>The empty firewall table &quot;%1&quot; could not be removed: %2</translation>
     </message>
     <message>
-        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
-        <translation>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</translation>
-    </message>
-    <message>
         <source>The activation failed: what it had changed on the host has been put back.</source>
         <translation>The activation failed: what it had changed on the host has been put back.</translation>
+    </message>
+    <message>
+        <source>iptables could not look for the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables could not look for the firewall rule &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>iptables could not add the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables could not add the firewall rule &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point was gone already.</source>
+        <translation>The firewall rule &quot;%1&quot; added for the access point was gone already.</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be looked for, so it stays until the next try: %2</source>
+        <translation>The firewall rule &quot;%1&quot; could not be looked for, so it stays until the next try: %2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed, so it stays until the next try: %2</source>
+        <translation>The firewall rule &quot;%1&quot; could not be removed, so it stays until the next try: %2</translation>
+    </message>
+    <message>
+        <source>%1 has its earlier address %2 again.</source>
+        <translation>%1 has its earlier address %2 again.</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
+        <translation>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</translation>
+    </message>
+</context>
+<context>
+    <name>Iptables</name>
+    <message>
+        <source>iptables could not be started</source>
+        <translation>iptables could not be started</translation>
+    </message>
+    <message>
+        <source>iptables ended with status %1</source>
+        <translation>iptables ended with status %1</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,10 @@
         <source>Failed to start Hostapd! Its own messages are in the log.</source>
         <translation>Ошибка запуска Hostapd! Его собственные сообщения — в журнале.</translation>
     </message>
+    <message>
+        <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
+        <translation>Не удалось включить NAT! Сообщения брандмауэра — в журнале.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -157,6 +161,10 @@
     <message>
         <source>IP forwarding stays on, as it was before the access point was activated</source>
         <translation>IP-пересылка остаётся включённой, как было до активации точки доступа</translation>
+    </message>
+    <message>
+        <source>IP forwarding stays on: no activation of the access point switched it on</source>
+        <translation>Пересылка IP остаётся включённой: её включила не активация точки доступа</translation>
     </message>
 </context>
 <context>
@@ -358,10 +366,6 @@
         <translation>Брандмауэр отбрасывает пересылаемый трафик: добавлены правила, пропускающие клиентов %1 (%2); деактивация их удалит.</translation>
     </message>
     <message>
-        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>Не удалось удалить правило брандмауэра &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
         <translation>Правило брандмауэра &quot;%1&quot;, добавленное для точки доступа, удалено.</translation>
     </message>
@@ -382,12 +386,47 @@
         <translation>Не удалось удалить пустую таблицу брандмауэра &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
-        <translation>Служба точки доступа не остановилась, поэтому изменения, сделанные неудавшейся активацией, останутся до деактивации или закрытия программы.</translation>
-    </message>
-    <message>
         <source>The activation failed: what it had changed on the host has been put back.</source>
         <translation>Активация не удалась: всё, что она изменила в системе, возвращено как было.</translation>
+    </message>
+    <message>
+        <source>iptables could not look for the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables не смог проверить правило брандмауэра &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>iptables could not add the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables не смог добавить правило брандмауэра &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point was gone already.</source>
+        <translation>Правило брандмауэра &quot;%1&quot;, добавленное для точки доступа, уже было удалено.</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be looked for, so it stays until the next try: %2</source>
+        <translation>Правило брандмауэра &quot;%1&quot; не удалось проверить, поэтому оно остаётся до следующей попытки: %2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed, so it stays until the next try: %2</source>
+        <translation>Правило брандмауэра &quot;%1&quot; не удалось удалить, поэтому оно остаётся до следующей попытки: %2</translation>
+    </message>
+    <message>
+        <source>%1 has its earlier address %2 again.</source>
+        <translation>%1 снова имеет прежний адрес %2.</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
+        <translation>Служба точки доступа не остановилась, поэтому изменения, сделанные активацией, останутся до следующей деактивации или закрытия программы.</translation>
+    </message>
+</context>
+<context>
+    <name>Iptables</name>
+    <message>
+        <source>iptables could not be started</source>
+        <translation>iptables не удалось запустить</translation>
+    </message>
+    <message>
+        <source>iptables ended with status %1</source>
+        <translation>iptables завершился с кодом %1</translation>
     </message>
 </context>
 <context>

@@ -96,6 +96,10 @@
         <source>Failed to start Hostapd! Its own messages are in the log.</source>
         <translation>启动 Hostapd 失败！其自身的消息已记录在日志中。</translation>
     </message>
+    <message>
+        <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
+        <translation>启用 NAT 失败！防火墙自己的提示信息在日志中。</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -157,6 +161,10 @@
     <message>
         <source>IP forwarding stays on, as it was before the access point was activated</source>
         <translation>IP 转发保持开启，与接入点激活前一致</translation>
+    </message>
+    <message>
+        <source>IP forwarding stays on: no activation of the access point switched it on</source>
+        <translation>IP 转发保持开启：它不是由接入点的激活开启的</translation>
     </message>
 </context>
 <context>
@@ -358,10 +366,6 @@
         <translation>防火墙会丢弃转发的流量：已添加放行 %1（%2）客户端的规则；停用时会将其删除。</translation>
     </message>
     <message>
-        <source>The firewall rule &quot;%1&quot; could not be removed.</source>
-        <translation>无法删除防火墙规则 &quot;%1&quot;。</translation>
-    </message>
-    <message>
         <source>The firewall rule &quot;%1&quot; added for the access point has been removed.</source>
         <translation>为接入点添加的防火墙规则 &quot;%1&quot; 已删除。</translation>
     </message>
@@ -382,12 +386,47 @@
         <translation>无法删除空的防火墙表 &quot;%1&quot;：%2</translation>
     </message>
     <message>
-        <source>A daemon of the access point would not stop, so what the failed activation changed on the host stays until deactivation or the program&apos;s close.</source>
-        <translation>接入点的守护进程无法停止，因此失败的激活对主机所做的更改将保留到停用或程序关闭时。</translation>
-    </message>
-    <message>
         <source>The activation failed: what it had changed on the host has been put back.</source>
         <translation>激活失败：它对主机所做的更改已恢复原状。</translation>
+    </message>
+    <message>
+        <source>iptables could not look for the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables 无法查找防火墙规则“%1”：%2</translation>
+    </message>
+    <message>
+        <source>iptables could not add the firewall rule &quot;%1&quot;: %2</source>
+        <translation>iptables 无法添加防火墙规则“%1”：%2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; added for the access point was gone already.</source>
+        <translation>为接入点添加的防火墙规则“%1”已经不存在。</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be looked for, so it stays until the next try: %2</source>
+        <translation>无法查找防火墙规则“%1”，因此它将保留到下一次尝试：%2</translation>
+    </message>
+    <message>
+        <source>The firewall rule &quot;%1&quot; could not be removed, so it stays until the next try: %2</source>
+        <translation>无法删除防火墙规则“%1”，因此它将保留到下一次尝试：%2</translation>
+    </message>
+    <message>
+        <source>%1 has its earlier address %2 again.</source>
+        <translation>%1 已恢复其原来的地址 %2。</translation>
+    </message>
+    <message>
+        <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
+        <translation>接入点的守护进程无法停止，因此激活对主机所做的更改将保留到下一次停用或程序关闭时。</translation>
+    </message>
+</context>
+<context>
+    <name>Iptables</name>
+    <message>
+        <source>iptables could not be started</source>
+        <translation>无法启动 iptables</translation>
+    </message>
+    <message>
+        <source>iptables ended with status %1</source>
+        <translation>iptables 以状态 %1 结束</translation>
     </message>
 </context>
 <context>
