@@ -396,7 +396,12 @@ void TestPreflightHost::ownDnsmasqIsNoProblem()
     const QString held = HostFixture::output(QStringLiteral("grep -c ' 00000000:0035 ' /proc/net/udp"));
     const QStringList found = describe(check(QStringLiteral("wlan0"), QStringLiteral("none")));
     // Another program of the same name with another pid file is a stranger.
-    QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1); rm -f %1").arg(pidFile)));
+    // Gone only when its process has ended (or is a zombie): until then it
+    // holds both ports, and the next check would find them taken.
+    QVERIFY(HostFixture::sh(QStringLiteral("p=$(cat %1) && kill $p && rm -f %1 && for i in $(seq 250); do "
+                                           "s=$(awk '{print $3}' /proc/$p/stat 2>/dev/null); "
+                                           "{ [ -z \"$s\" ] || [ \"$s\" = Z ]; } && exit 0; sleep 0.02; done; exit 1")
+                                .arg(pidFile)));
     QVERIFY2(held.toInt() > 0, "dnsmasq did not take port 53 on every address");
     QCOMPARE(found, QStringList());
 }
