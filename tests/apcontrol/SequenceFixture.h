@@ -236,6 +236,35 @@ inline QString hostNetworkState()
         "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
 }
 
+// hostNetworkState() with the firewall's packet counters left out: equal
+// before and after a run that passed traffic.
+inline QString hostStateWithoutCounters()
+{
+    return HostFixture::output(QStringLiteral(
+        "iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
+        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+}
+
+// The hostapd and dnsmasq processes that run, whoever started them.
+inline QString daemonProcesses()
+{
+    return HostFixture::output(QStringLiteral("pgrep -x 'dnsmasq|hostapd' || true"));
+}
+
+// wlan0 as on a host where it has been up before (the kernel gives it its
+// queue then, for good) and without IPv6, so that only what activation does
+// shows in `ip addr show wlan0`; the client's side alike, and up.
+inline bool prepareWirelessPair()
+{
+    return HostFixture::sh(QStringLiteral("set -e\n"
+                                          "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
+                                          "ip link set wlan0 up\n"
+                                          "ip link set wlan0 down\n"
+                                          "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw "
+                                          "net.ipv6.conf.wlan0c.disable_ipv6=1\n"
+                                          "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n"));
+}
+
 // wlan0's IPv4 addresses with their prefix length.
 inline QString wlan0Addresses()
 {

@@ -6,6 +6,9 @@
 
 #include "../TestLog.h"
 
+#include "apcontrol/ActivateAP.h"
+#include "apcontrol/DisActiveAP.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -86,4 +89,25 @@ void runSequence(Worker *worker, EndSignal endSignal, SequenceRun *run, int time
         sent.append(QStringLiteral("log ") + TestLog::withoutTime(arguments.at(0).toString()));
     received = run->events.filter(QRegularExpression(QStringLiteral("^log ")));
     QCOMPARE(received, sent);
+}
+
+// One activation and one deactivation, each run as the dialog runs it.
+inline SequenceRun activateOnce()
+{
+    SequenceRun run;
+    runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+    return run;
+}
+
+inline SequenceRun deactivateOnce()
+{
+    SequenceRun run;
+    runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+    return run;
+}
+
+// Whether a run showed `lastStep` as a step text and reached its end.
+inline bool endedWith(const SequenceRun &run, const QString &lastStep)
+{
+    return run.events.contains(QStringLiteral("step ") + lastStep) && run.events.contains(QStringLiteral("end"));
 }

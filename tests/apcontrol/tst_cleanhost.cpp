@@ -256,11 +256,6 @@ QByteArray pathWithoutHostapd(const QByteArray &path, const QString &folder)
     return entries.join(QLatin1Char(':')).toLocal8Bit();
 }
 
-// The daemons by their process names, whatever their pid files say.
-QString daemonProcesses()
-{
-    return HostFixture::output(QStringLiteral("pgrep -x 'dnsmasq|hostapd' || true"));
-}
 
 // The part this test plays as the program that is killed: runs an
 // activation to its end, says "up" (or "down") on its standard output and,
@@ -345,17 +340,7 @@ private slots:
         QIcon::setThemeSearchPaths({});
         QIcon::setThemeName(QStringLiteral("no-such-theme"));
         QVERIFY(saveRealScripts());
-        // wlan0 as on a host where it has been up before (the kernel gives
-        // it its queue then, for good) and without IPv6, so that only what
-        // activation does shows in `ip addr show wlan0`; the client's side
-        // alike.
-        QVERIFY(HostFixture::sh(QStringLiteral("set -e\n"
-                                               "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
-                                               "ip link set wlan0 up\n"
-                                               "ip link set wlan0 down\n"
-                                               "ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
-                                               "ip -n %1 link set wlan0c up\n")
-                                    .arg(clientNs)));
+        QVERIFY(prepareWirelessPair());
     }
     void init()
     {

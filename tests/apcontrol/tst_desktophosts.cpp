@@ -20,6 +20,7 @@
 #include "config/Masks.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 using namespace SequenceFixture;
@@ -51,14 +52,6 @@ const QString inputOpened = logOnly(
     QStringLiteral("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and "
                    "TCP 53) have been opened on wlan0; deactivation closes them again."));
 
-// The firewall (counters aside), the forwarding switch and wlan0's
-// addresses and flags, as the tools print them.
-QString hostState()
-{
-    return HostFixture::output(QStringLiteral(
-        "iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
-        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
-}
 
 // The filter INPUT rules as iptables lists them.
 QStringList inputRules()
@@ -160,10 +153,6 @@ QString zoneOfWlan0(bool permanent = false)
                                    .arg(permanent ? QStringLiteral("--permanent ") : QString()));
 }
 
-bool endsWell(const SequenceRun &run, const QString &lastStep)
-{
-    return run.events.contains(QStringLiteral("step ") + lastStep) && run.events.contains(QStringLiteral("end"));
-}
 
 } // namespace
 
@@ -175,32 +164,13 @@ class TestDesktopHosts : public QObject
 
     static void setSetting(const QString &key, const QString &value) { SettingsStore().setValue(key, value); }
 
-    static SequenceRun activateOnce()
-    {
-        SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        return run;
-    }
-    static SequenceRun deactivateOnce()
-    {
-        SequenceRun run;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
-        return run;
-    }
-
 private slots:
     void initTestCase()
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         QVERIFY(!clientNs.isEmpty() && !uplinkNs.isEmpty());
         QVERIFY(saveRealScripts());
-        QVERIFY(HostFixture::sh(QStringLiteral("set -e\n"
-                                               "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
-                                               "ip link set wlan0 up\n"
-                                               "ip link set wlan0 down\n"
-                                               "ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
-                                               "ip -n %1 link set wlan0c up\n")
-                                    .arg(clientNs)));
+        QVERIFY(prepareWirelessPair());
     }
     void init()
     {
@@ -249,20 +219,8 @@ private slots:
     void resolverStubBesideTheAccessPoint()
     {
         QVERIFY(Masks::writeConfig(1, Masks::targetFile(1), CreateConfig(1)));
-        QVERIFY(HostFixture::sh(
-            QStringLiteral("python3 -c '\n"
-                           "import socket, time\n"
-                           "held = []\n"
-                           "for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):\n"
-                           "    s = socket.socket(socket.AF_INET, kind)\n"
-                           "    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-                           "    s.bind((\"127.0.0.53\", 53))\n"
-                           "    if kind == socket.SOCK_STREAM: s.listen(8)\n"
-                           "    held.append(s)\n"
-                           "open(\"%1/stub.ready\", \"w\").close()\n"
-                           "time.sleep(600)' </dev/null >/dev/null 2>&1 & echo $! > %1/stub.pid")
-                .arg(work)));
-        QVERIFY(HostFixture::waitFor([] { return QFile::exists(work + QStringLiteral("/stub.ready")); }));
+        QProcess stub;
+        QVERIFY(HostFixture::startResolverStub(stub));
         const auto stubHolds = [] {
             // 0x3500007F:0035 is 127.0.0.53:53 as the kernel lists it.
             return HostFixture::sh(QStringLiteral("grep -q ' 3500007F:0035 ' /proc/net/udp && "
@@ -271,15 +229,16 @@ private slots:
         QVERIFY(stubHolds());
 
         const SequenceRun up = activateOnce();
-        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY(takeLease().startsWith(QStringLiteral("192.168.112.")));
         QCOMPARE(askOverUdp(), upstreamAnswer);
         QCOMPARE(askOverTcp(), upstreamAnswer);
         QVERIFY(stubHolds());
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
-        QVERIFY(HostFixture::sh(QStringLiteral("kill $(cat %1/stub.pid)").arg(work)));
+        QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        stub.kill();
+        QVERIFY(stub.waitForFinished(5000));
     }
 
     // A firewall that drops what clients send to the access point itself:
@@ -299,11 +258,11 @@ private slots:
     {
         QFETCH(QString, firewall);
         QVERIFY(HostFixture::sh(firewall));
-        const QString before = hostState();
+        const QString before = hostStateWithoutCounters();
         const QStringList inputBefore = inputRules();
 
         const SequenceRun up = activateOnce();
-        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY2(up.events.contains(inputOpened), qPrintable(up.events.join('\n')));
         // The look before activation said so.
         QVERIFY(up.events.contains(logOnly(
@@ -328,8 +287,8 @@ private slots:
         QCOMPARE(askOverTcp(), upstreamAnswer);
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
-        QCOMPARE(hostState(), before);
+        QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QCOMPARE(hostStateWithoutCounters(), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
@@ -373,7 +332,7 @@ private slots:
         SandboxRecord::reset();
 
         const SequenceRun up = activateOnce();
-        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY(up.events.contains(logOnly(activate, 0,
                                            QStringLiteral("NetworkManager goes on running and leaves wlan0 to the "
                                                           "access point until it is deactivated."))));
@@ -387,7 +346,7 @@ private slots:
                  QStringLiteral("192.168.112.1/24"));
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
         QVERIFY(down.events.contains(logOnly(QStringLiteral("Disactivate system"), 0,
                                              QStringLiteral("NetworkManager manages wlan0 again."))));
         // Deactivation took wlan0 down; NetworkManager brings it up again.
@@ -414,7 +373,7 @@ private slots:
         SandboxRecord::reset();
 
         const SequenceRun up = activateOnce();
-        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY2(up.events.contains(logOnly(
                      activate, 0,
                      QStringLiteral("NetworkManager runs but could not be asked to leave wlan0 to the access point "
@@ -426,7 +385,7 @@ private slots:
                  QStringList{"systemctl stop NetworkManager.service"});
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
         QCOMPARE(SandboxRecord::lines().filter(QStringLiteral("NetworkManager")),
                  (QStringList{"systemctl stop NetworkManager.service", "systemctl start NetworkManager"}));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
@@ -451,10 +410,10 @@ private slots:
             QVERIFY(HostFixture::sh(
                 QStringLiteral("firewall-cmd -q --zone=%1 --change-interface=wlan0").arg(zoneBefore)));
         QCOMPARE(zoneOfWlan0(), zoneBefore.isEmpty() ? QStringLiteral("no zone") : zoneBefore);
-        const QString before = hostState();
+        const QString before = hostStateWithoutCounters();
 
         const SequenceRun up = activateOnce();
-        QVERIFY2(endsWell(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
         QVERIFY(up.events.contains(logOnly(activate, 0,
                                            QStringLiteral("firewalld runs. Activation puts wlan0 into its zone "
                                                           "\"trusted\" until deactivation (not permanently), so that "
@@ -468,9 +427,9 @@ private slots:
         QCOMPARE(askOverTcp(), upstreamAnswer);
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY2(endsWell(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
+        QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
         QCOMPARE(zoneOfWlan0(), zoneBefore.isEmpty() ? QStringLiteral("no zone") : zoneBefore);
-        QCOMPARE(hostState(), before);
+        QCOMPARE(hostStateWithoutCounters(), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
@@ -499,7 +458,7 @@ private slots:
         QVERIFY(HostFixture::sh(QStringLiteral("iptables -P INPUT DROP && iptables -P FORWARD DROP")));
         QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), dnsmasqConfig));
         QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), hostapdConfig));
-        const QString before = hostState();
+        const QString before = hostStateWithoutCounters();
 
         const SequenceRun run = activateOnce();
         QVERIFY2(run.events.contains(QStringLiteral("step ") + failure), qPrintable(run.events.join('\n')));
@@ -510,7 +469,7 @@ private slots:
         QCOMPARE(run.events.constLast(), activationClosed);
         QVERIFY(back < run.events.indexOf(activationClosed));
 
-        QCOMPARE(hostState(), before);
+        QCOMPARE(hostStateWithoutCounters(), before);
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));

@@ -31,20 +31,11 @@ namespace {
 
 const QString activate = QStringLiteral("Activate system");
 const QString deactivate = QStringLiteral("Disactivate system");
-const QString clientNs = QString::fromLocal8Bit(qgetenv("AERISO_SANDBOX_CLIENT_NS"));
 const QString work = QStringLiteral("/tmp/aeriso-undoroad");
 
 const QString ourNatRule = QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
 const QString userNatRule = QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE");
 
-// The firewall (counters aside), the forwarding switch and wlan0's
-// addresses and flags, as the tools print them.
-QString hostState()
-{
-    return HostFixture::output(QStringLiteral(
-        "iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
-        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
-}
 
 QStringList lines(const QString &text)
 {
@@ -56,10 +47,6 @@ QStringList natTable()
     return lines(HostFixture::output(QStringLiteral("iptables -t nat -S")));
 }
 
-QString daemonProcesses()
-{
-    return HostFixture::output(QStringLiteral("pgrep -x 'dnsmasq|hostapd' || true"));
-}
 
 // An iptables first on PATH that refuses the calls whose arguments hold
 // `trigger` and `verb`, with status `status` and the words iptables would
@@ -84,10 +71,6 @@ bool installRefusingIptables(const QString &verb, int status, const QString &wor
                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-bool ended(const SequenceRun &run, const QString &lastStep)
-{
-    return run.events.contains(QStringLiteral("step ") + lastStep) && run.events.contains(QStringLiteral("end"));
-}
 
 QStringList logsSince(int mark)
 {
@@ -107,18 +90,6 @@ class TestUndoRoad : public QObject
 
     static void setSetting(const QString &key, const QString &value) { SettingsStore().setValue(key, value); }
 
-    static SequenceRun activateOnce()
-    {
-        SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
-        return run;
-    }
-    static SequenceRun deactivateOnce()
-    {
-        SequenceRun run;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
-        return run;
-    }
     void usePath(bool withStandIns)
     {
         qputenv("PATH", withStandIns ? (work + QStringLiteral("/bin:")).toUtf8() + m_path : m_path);
@@ -131,13 +102,7 @@ private slots:
         QIcon::setThemeSearchPaths({});
         QIcon::setThemeName(QStringLiteral("no-such-theme"));
         QVERIFY(saveRealScripts());
-        QVERIFY(HostFixture::sh(QStringLiteral("set -e\n"
-                                               "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
-                                               "ip link set wlan0 up\n"
-                                               "ip link set wlan0 down\n"
-                                               "ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
-                                               "ip -n %1 link set wlan0c up\n")
-                                    .arg(clientNs)));
+        QVERIFY(prepareWirelessPair());
     }
     void init()
     {
@@ -161,11 +126,11 @@ private slots:
     // deactivation removes the program's marked rule and leaves the user's.
     void usersIdenticalRuleSurvives()
     {
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         QCOMPARE(natTable().filter(QStringLiteral("-A POSTROUTING")), QStringList{ourNatRule});
         QVERIFY(HostFixture::sh(QStringLiteral("iptables -t nat -A POSTROUTING -o eth0 -j MASQUERADE")));
 
-        QVERIFY(ended(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
+        QVERIFY(endedWith(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
         QCOMPARE(natTable().filter(QStringLiteral("-A POSTROUTING")), QStringList{userNatRule});
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
@@ -176,12 +141,12 @@ private slots:
     // program's rule and leaves the table with the redirect.
     void anotherProgramsRuleKeepsTheTable()
     {
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         QVERIFY(undoRecord().split(QLatin1Char('\n')).contains(QStringLiteral("table nat")));
         QVERIFY(HostFixture::sh(
             QStringLiteral("iptables -t nat -A PREROUTING -p tcp --dport 8080 -j REDIRECT --to-ports 80")));
 
-        QVERIFY(ended(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
+        QVERIFY(endedWith(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
         QCOMPARE(natTable(), (QStringList{"-P PREROUTING ACCEPT", "-P INPUT ACCEPT", "-P OUTPUT ACCEPT",
                                           "-P POSTROUTING ACCEPT",
                                           "-A PREROUTING -p tcp -m tcp --dport 8080 -j REDIRECT --to-ports 80"}));
@@ -192,7 +157,7 @@ private slots:
     // iptables' own words, and the activation leaves the host as it was.
     void ruleThatCannotBeAddedFailsTheStep()
     {
-        const QString before = hostState();
+        const QString before = hostStateWithoutCounters();
         QVERIFY(installRefusingIptables(QStringLiteral("-A"), 2,
                                         QStringLiteral("iptables v1.8.9 (nf_tables): Couldn't load target "
                                                        "`MASQUERADE':No such file or directory")));
@@ -210,7 +175,7 @@ private slots:
             QStringLiteral("step Failed to activate NAT! The firewall's own words are in the log.")));
         QVERIFY(!run.events.contains(QStringLiteral("step NAT is successfully activated")));
         QVERIFY(!run.events.contains(QStringLiteral("step AP successfully activated")));
-        QCOMPARE(hostState(), before);
+        QCOMPARE(hostStateWithoutCounters(), before);
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
@@ -221,7 +186,7 @@ private slots:
     // close removes the rule once iptables works again.
     void iptablesFailureKeepsTheEntryForTheClose()
     {
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         QVERIFY(installRefusingIptables(QStringLiteral("-C"), 2,
                                         QStringLiteral("iptables v1.8.9 (nf_tables): Another app is currently "
                                                        "holding the xtables lock.")));
@@ -256,16 +221,16 @@ private slots:
     // both off.
     void everyAddressSetGoes()
     {
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         setSetting(Settings::Key::IpServer, QStringLiteral("10.77.0.1"));
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         const QStringList record = undoRecord().split(QLatin1Char('\n'));
         QVERIFY2(record.contains(QStringLiteral("address wlan0 192.168.112.1/24"))
                      && record.contains(QStringLiteral("address wlan0 10.77.0.1/24")),
                  qPrintable(record.join('\n')));
 
         const SequenceRun down = deactivateOnce();
-        QVERIFY(ended(down, QStringLiteral("AP successfully deactivated")));
+        QVERIFY(endedWith(down, QStringLiteral("AP successfully deactivated")));
         QCOMPARE(wlan0Addresses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
@@ -278,8 +243,8 @@ private slots:
     {
         if (systemdMode())
             QSKIP("a host without systemd is this test's point");
-        const QString before = hostState();
-        QVERIFY(ended(activateOnce(), QStringLiteral("AP successfully activated")));
+        const QString before = hostStateWithoutCounters();
+        QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
 
@@ -288,7 +253,7 @@ private slots:
         QCOMPARE(daemonProcesses(), QString());
         // Deactivation would have taken wlan0 down; the close leaves it up.
         QVERIFY(HostFixture::sh(QStringLiteral("ip link set wlan0 down")));
-        QCOMPARE(hostState(), before);
+        QCOMPARE(hostStateWithoutCounters(), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 };

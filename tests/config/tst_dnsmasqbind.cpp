@@ -23,19 +23,6 @@ const QString python = QStringLiteral("/usr/bin/python3");
 const QString work = QStringLiteral("/run/aeriso-dnsmasqbind");
 const QString upstreamPid = QStringLiteral("/run/aeriso-dnsmasqbind/upstream.pid");
 
-// Holds port 53 on 127.0.0.53 over UDP and TCP with SO_REUSEADDR, as
-// systemd-resolved's stub listener does; prints "ready" once bound.
-const QString stubScript = QStringLiteral("import socket, time\n"
-                                          "held = []\n"
-                                          "for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):\n"
-                                          "    s = socket.socket(socket.AF_INET, kind)\n"
-                                          "    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-                                          "    s.bind(('127.0.0.53', 53))\n"
-                                          "    if kind == socket.SOCK_STREAM:\n"
-                                          "        s.listen(8)\n"
-                                          "    held.append(s)\n"
-                                          "print('ready', flush=True)\n"
-                                          "time.sleep(600)\n");
 
 // Watches an interface for DHCP messages and prints each as "<seconds>
 // <type>[ rapid-commit]" (a monotonic clock); "ready" once it listens. Ends
@@ -166,9 +153,7 @@ void TestDnsmasqBind::initTestCase()
     QVERIFY(HostFixture::sh(QStringLiteral("ip -n %1 addr flush dev wlan0c").arg(Exchange::clientNs())));
 
     // The local resolver's stub.
-    m_stub.start(python, {QStringLiteral("-c"), stubScript});
-    QVERIFY(m_stub.waitForStarted(10000) && m_stub.waitForReadyRead(10000));
-    QVERIFY(m_stub.readAllStandardOutput().startsWith("ready"));
+    QVERIFY(HostFixture::startResolverStub(m_stub));
 
     // The upstream DNS server, in the uplink namespace: it knows example.test.
     QVERIFY(HostFixture::sh(

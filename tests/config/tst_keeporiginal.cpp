@@ -185,7 +185,7 @@ private slots:
         {
             MainWindow window;
         }
-        QTest::qWait(50);
+        // A box would have been modal: answered before the window was built.
         QCOMPARE(boxes.seen.size(), 0);
 
         QCOMPARE(readAll(dnsmasqKept), m_packageFile);

@@ -665,7 +665,7 @@ private slots:
         // One process that holds the lock and is killed: no fork in between.
         holder.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("/run/aeriso/undo.lock"),
                                                QStringLiteral("sh"), QStringLiteral("-c"),
-                                               QStringLiteral("echo held; exec sleep 600")});
+                                               QStringLiteral("echo held; exec sleep infinity")});
         QVERIFY(holder.waitForStarted(10000));
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
