@@ -78,16 +78,6 @@ bool mayMatchClients(const QList<QByteArray> &words, const QByteArray &iface)
     return true;
 }
 
-QString firewallCmdWords(const QByteArray &answer, int status)
-{
-    const QString words = QString::fromUtf8(answer).simplified();
-    if (status < 0)
-        return FirewallOpening::tr("firewall-cmd could not be started");
-    if (words.isEmpty())
-        return FirewallOpening::tr("firewall-cmd ended with status %1").arg(status);
-    return words;
-}
-
 int firewallCmd(const QStringList &arguments, QByteArray *answer)
 {
     return HostCommand::run(Firewalld::firewallCmd, arguments, answer, Firewalld::maxAnswerBytes,
@@ -114,7 +104,8 @@ bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
             HostChanges::forget(change, log);
         log(Type::Error, FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
                                              "address: %3")
-                             .arg(iface, Firewalld::trustedZone, firewallCmdWords(words, changed)));
+                             .arg(iface, Firewalld::trustedZone,
+                                  HostCommand::said(Firewalld::firewallCmd, words, changed)));
         return false;
     }
     log(Type::Info,
@@ -225,7 +216,8 @@ bool FirewallOpening::undoZone(const UndoRecord::Change &change, const Log &log)
             const int status = firewallCmd(arguments, &words);
             if (status != 0) {
                 log(Type::Error, tr("firewalld did not take %1 out of the zone \"%2\": %3")
-                                     .arg(iface, Firewalld::trustedZone, firewallCmdWords(words, status)));
+                                     .arg(iface, Firewalld::trustedZone,
+                                          HostCommand::said(Firewalld::firewallCmd, words, status)));
                 return false;
             }
         }

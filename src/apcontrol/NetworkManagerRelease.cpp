@@ -17,17 +17,6 @@ namespace {
 constexpr int unmanagedState = 10;
 constexpr int firstManagedState = 20;
 
-// What nmcli wrote, on one line, for a log line.
-QString nmcliWords(const QByteArray &answer, int status)
-{
-    const QString words = QString::fromUtf8(answer).simplified();
-    if (status < 0)
-        return NetworkManagerRelease::tr("nmcli could not be started");
-    if (words.isEmpty())
-        return NetworkManagerRelease::tr("nmcli ended with status %1").arg(status);
-    return words;
-}
-
 int setManaged(const QString &iface, bool managed, QByteArray *answer)
 {
     return HostCommand::run(NM::nmcli,
@@ -90,7 +79,7 @@ void NetworkManagerRelease::release(const QString &iface, const Log &log)
     if (state == DeviceState::Unmanaged)
         return;
     if (state == DeviceState::Unknown) {
-        stopForTheRun(iface, nmcliWords(answer, status), log);
+        stopForTheRun(iface, HostCommand::said(NM::nmcli, answer, status), log);
         return;
     }
     // Made even when the record cannot be written (that is reported): the
@@ -103,7 +92,7 @@ void NetworkManagerRelease::release(const QString &iface, const Log &log)
     if (setStatus != 0) {
         if (recorded)
             HostChanges::forget(change, log);
-        stopForTheRun(iface, nmcliWords(words, setStatus), log);
+        stopForTheRun(iface, HostCommand::said(NM::nmcli, words, setStatus), log);
         return;
     }
     log(Type::Info, tr("NetworkManager goes on running and leaves %1 to the access point until it is deactivated.")
@@ -130,7 +119,8 @@ bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const Log &lo
         QByteArray words;
         const int status = setManaged(name, true, &words);
         if (status != 0 && status != NM::nmcliNoSuchDevice) {
-            log(Type::Error, tr("NetworkManager could not be given %1 back: %2").arg(name, nmcliWords(words, status)));
+            log(Type::Error, tr("NetworkManager could not be given %1 back: %2")
+                                 .arg(name, HostCommand::said(NM::nmcli, words, status)));
             return false;
         }
     }

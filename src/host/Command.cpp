@@ -1,5 +1,7 @@
 #include "host/Command.h"
 
+#include <QCoreApplication>
+
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -138,6 +140,16 @@ int runLine(const QString &commandLine, QByteArray *output, qint64 maxOutputByte
         return -1;
     const QString program = words.takeFirst();
     return run(program, words, output, maxOutputBytes, errors);
+}
+
+QString said(const QString &program, const QByteArray &output, int status)
+{
+    const QString words = QString::fromUtf8(output).simplified();
+    if (!words.isEmpty())
+        return words;
+    if (status < 0)
+        return QCoreApplication::translate("HostCommand", "%1 could not be started").arg(program);
+    return QCoreApplication::translate("HostCommand", "%1 ended with status %2").arg(program).arg(status);
 }
 
 } // namespace HostCommand

@@ -34,6 +34,11 @@ enum class ErrorOutput { Discard, Merge };
 int run(const QString &program, const QStringList &arguments, QByteArray *output = nullptr,
         qint64 maxOutputBytes = defaultOutputBytes, ErrorOutput errors = ErrorOutput::Discard);
 
+// What a command said, for a log line: its output on one line, or, when it
+// said nothing, a translated sentence naming `program` and its exit code as
+// run() returned it (-1: it could not be started).
+QString said(const QString &program, const QByteArray &output, int status);
+
 // Runs a constant command line (see splitWords) to its end; the result as run().
 int runLine(const QString &commandLine, QByteArray *output = nullptr, qint64 maxOutputBytes = defaultOutputBytes,
             ErrorOutput errors = ErrorOutput::Discard);

@@ -2,19 +2,13 @@
 
 #include "host/Daemons.h"
 
-#include <QCoreApplication>
 
 namespace Iptables
 {
 
 QString Answer::words() const
 {
-    const QString said = QString::fromUtf8(output).simplified();
-    if (!said.isEmpty())
-        return said;
-    if (status < 0)
-        return QCoreApplication::translate("Iptables", "iptables could not be started");
-    return QCoreApplication::translate("Iptables", "iptables ended with status %1").arg(status);
+    return HostCommand::said(Daemons::ApControl::iptables, output, status);
 }
 
 Answer run(const QStringList &arguments, qint64 maxOutputBytes, HostCommand::ErrorOutput errors)

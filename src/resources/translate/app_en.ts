@@ -292,14 +292,6 @@
 <context>
     <name>FirewallOpening</name>
     <message>
-        <source>firewall-cmd could not be started</source>
-        <translation>firewall-cmd could not be started</translation>
-    </message>
-    <message>
-        <source>firewall-cmd ended with status %1</source>
-        <translation>firewall-cmd ended with status %1</translation>
-    </message>
-    <message>
         <source>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</source>
         <translation>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</translation>
     </message>
@@ -419,14 +411,14 @@
     </message>
 </context>
 <context>
-    <name>Iptables</name>
+    <name>HostCommand</name>
     <message>
-        <source>iptables could not be started</source>
-        <translation>iptables could not be started</translation>
+        <source>%1 could not be started</source>
+        <translation>%1 could not be started</translation>
     </message>
     <message>
-        <source>iptables ended with status %1</source>
-        <translation>iptables ended with status %1</translation>
+        <source>%1 ended with status %2</source>
+        <translation>%1 ended with status %2</translation>
     </message>
 </context>
 <context>
@@ -799,14 +791,6 @@
 </context>
 <context>
     <name>NetworkManagerRelease</name>
-    <message>
-        <source>nmcli could not be started</source>
-        <translation>nmcli could not be started</translation>
-    </message>
-    <message>
-        <source>nmcli ended with status %1</source>
-        <translation>nmcli ended with status %1</translation>
-    </message>
     <message>
         <source>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</source>
         <translation>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</translation>

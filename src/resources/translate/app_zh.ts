@@ -292,14 +292,6 @@
 <context>
     <name>FirewallOpening</name>
     <message>
-        <source>firewall-cmd could not be started</source>
-        <translation>无法启动 firewall-cmd</translation>
-    </message>
-    <message>
-        <source>firewall-cmd ended with status %1</source>
-        <translation>firewall-cmd 以状态 %1 结束</translation>
-    </message>
-    <message>
         <source>firewalld did not let %1 into its zone &quot;%2&quot;, so clients may get no address: %3</source>
         <translation>firewalld 未将 %1 加入其区域“%2”，客户端可能无法获得地址：%3</translation>
     </message>
@@ -419,14 +411,14 @@
     </message>
 </context>
 <context>
-    <name>Iptables</name>
+    <name>HostCommand</name>
     <message>
-        <source>iptables could not be started</source>
-        <translation>无法启动 iptables</translation>
+        <source>%1 could not be started</source>
+        <translation>无法启动 %1</translation>
     </message>
     <message>
-        <source>iptables ended with status %1</source>
-        <translation>iptables 以状态 %1 结束</translation>
+        <source>%1 ended with status %2</source>
+        <translation>%1 以状态 %2 结束</translation>
     </message>
 </context>
 <context>
@@ -799,14 +791,6 @@
 </context>
 <context>
     <name>NetworkManagerRelease</name>
-    <message>
-        <source>nmcli could not be started</source>
-        <translation>无法启动 nmcli</translation>
-    </message>
-    <message>
-        <source>nmcli ended with status %1</source>
-        <translation>nmcli 以状态 %1 结束</translation>
-    </message>
     <message>
         <source>NetworkManager runs but could not be asked to leave %1 to the access point (%2); it is stopped while the access point runs and started again afterwards.</source>
         <translation>NetworkManager 正在运行，但无法请求它将 %1 交给接入点（%2）；接入点运行期间它将被停止，之后再重新启动。</translation>
