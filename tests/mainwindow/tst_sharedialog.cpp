@@ -77,24 +77,32 @@ QRect blackBox(const QImage &image)
     return box;
 }
 
-// Answers the next save dialog with `file` (a path, or a name in its folder).
+// Answers the next save dialog with `file` (a path whose name may lack the
+// suffix), as a user would: go to the folder, type the name, press Save.
 void answerSaveDialog(const QString &file, bool *seen)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, seen, tries] {
+    const QFileInfo wanted(file);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, wanted, seen, tries] {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         *seen = dialog->acceptMode() == QFileDialog::AcceptSave;
-        dialog->selectFile(file);
-        // The dialog reads folders in the background: a name chosen before it
-        // has taken the new folder would be read in the old one. Until it
-        // names a file in the wanted folder, the next tick tries again (for
-        // two seconds at most: then the test's own checks say what went on).
+        // The dialog reads folders in the background, and it leaves its name
+        // field alone once that has the focus: go to the folder, then type
+        // the name into the field itself. Until the dialog names the wanted
+        // file the next tick tries again (for two seconds at most: then the
+        // test's own checks say what went on).
+        dialog->setDirectory(wanted.absolutePath());
+        if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setText(wanted.fileName());
         const QFileInfo chosen(dialog->selectedFiles().value(0));
-        if (chosen.absoluteDir().canonicalPath() != QFileInfo(file).absoluteDir().canonicalPath() && ++*tries < 200)
+        const bool named = chosen.absoluteDir().canonicalPath() == wanted.absoluteDir().canonicalPath()
+            && (chosen.fileName() == wanted.fileName()
+                || chosen.fileName() == wanted.fileName() + QLatin1String(".png"));
+        if (!named && ++*tries < 200)
             return;
         static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, as its Save button
         timer->deleteLater();
