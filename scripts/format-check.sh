@@ -52,7 +52,7 @@ trap 'rm -f "$formatted"' EXIT
 bad=()
 while IFS= read -r -d '' file; do
     case "$file" in
-    build*/* | */build*/* | */ui_*.h | */moc_*.cpp | */qrc_*.cpp | *.moc) continue ;;
+    build*/* | */ui_*.h | */moc_*.cpp | */qrc_*.cpp | *.moc) continue ;;
     esac
     # A file git still lists may have just been moved or deleted in the working tree.
     [ -f "$file" ] || continue
