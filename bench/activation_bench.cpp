@@ -56,7 +56,7 @@
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
 #include "apcontrol/DialogIndicator.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"

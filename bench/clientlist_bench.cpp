@@ -30,7 +30,7 @@
 
 #include "mainwindow/MainWindow.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "host/Daemons.h"
 
 #include "BenchMeasure.h"

@@ -17,7 +17,7 @@
 #include "BenchMeasure.h"
 
 #include "apcontrol/Preflight.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

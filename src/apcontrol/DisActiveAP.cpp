@@ -3,10 +3,10 @@
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include <QCoreApplication>
 

@@ -7,15 +7,14 @@
 #include "apcontrol/ServiceUnits.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Interfaces.h"
 #include "host/Iptables.h"
 #include "host/Netfilter.h"
 #include "host/StateFile.h"
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
-#include <arpa/inet.h>
-#include <ifaddrs.h>
+
 #include <net/if.h>
-#include <netinet/in.h>
 
 #include <optional>
 
@@ -28,63 +27,6 @@ namespace {
 // `iptables -t TABLE -S` of a table the program created: its policy lines.
 constexpr qint64 maxPolicyAnswerBytes = 4096;
 
-std::optional<quint32> parseIPv4(const QString &dotted)
-{
-    in_addr address{};
-    if (::inet_pton(AF_INET, dotted.trimmed().toLatin1().constData(), &address) != 1)
-        return std::nullopt;
-    return ntohl(address.s_addr);
-}
-
-QString dotted(quint32 hostOrder)
-{
-    in_addr address{};
-    address.s_addr = htonl(hostOrder);
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &address, text, sizeof text);
-    return QString::fromLatin1(text);
-}
-
-// The prefix length of a netmask whose one bits are contiguous, or -1.
-int prefixOf(quint32 mask)
-{
-    int prefix = 0;
-    while (prefix < 32 && (mask & (0x80000000u >> prefix)))
-        ++prefix;
-    return (prefix == 32 || (mask << prefix) == 0) ? prefix : -1;
-}
-
-// The IPv4 addresses of `iface` as the record keeps them, in the kernel's order.
-QStringList currentAddresses(const QString &iface)
-{
-    QStringList addresses;
-    ifaddrs *list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return addresses;
-    const QByteArray name = iface.toUtf8();
-    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask)
-            continue;
-        // Secondary addresses with a label show up as "wlan0:1".
-        const QByteArray entryName(entry->ifa_name);
-        if (entryName != name && !entryName.startsWith(name + ':'))
-            continue;
-        const auto *address = reinterpret_cast<const sockaddr_in *>(entry->ifa_addr);
-        const auto *mask = reinterpret_cast<const sockaddr_in *>(entry->ifa_netmask);
-        const int prefix = prefixOf(ntohl(mask->sin_addr.s_addr));
-        if (prefix < 0)
-            continue;
-        QString text = dotted(ntohl(address->sin_addr.s_addr)) + QLatin1Char('/') + QString::number(prefix);
-        if ((entry->ifa_flags & IFF_BROADCAST) && entry->ifa_broadaddr) {
-            const auto *broadcast = reinterpret_cast<const sockaddr_in *>(entry->ifa_broadaddr);
-            if (broadcast->sin_addr.s_addr != 0)
-                text += QStringLiteral(" brd ") + dotted(ntohl(broadcast->sin_addr.s_addr));
-        }
-        addresses.append(text);
-    }
-    ::freeifaddrs(list);
-    return addresses;
-}
 
 QList<UndoRecord::Change> loadOrReport(const HostChanges::Log &log)
 {
@@ -181,20 +123,20 @@ UndoRecord::Change HostChanges::address(const QString &iface, const QString &set
 
 QString HostChanges::subnet(const QString &address, const QString &mask)
 {
-    const std::optional<quint32> ip = parseIPv4(address);
-    const std::optional<quint32> bits = parseIPv4(mask);
-    if (!ip || !bits || prefixOf(*bits) < 0)
+    const std::optional<quint32> ip = Interfaces::parseIPv4(address);
+    const std::optional<quint32> bits = Interfaces::parseIPv4(mask);
+    if (!ip || !bits || Interfaces::prefixOf(*bits) < 0)
         return {};
-    return dotted(*ip & *bits) + QLatin1Char('/') + QString::number(prefixOf(*bits));
+    return Interfaces::dotted(*ip & *bits) + QLatin1Char('/') + QString::number(Interfaces::prefixOf(*bits));
 }
 
 QString HostChanges::withPrefix(const QString &address, const QString &mask)
 {
-    const std::optional<quint32> ip = parseIPv4(address);
-    const std::optional<quint32> bits = parseIPv4(mask);
-    if (!ip || !bits || prefixOf(*bits) < 0)
+    const std::optional<quint32> ip = Interfaces::parseIPv4(address);
+    const std::optional<quint32> bits = Interfaces::parseIPv4(mask);
+    if (!ip || !bits || Interfaces::prefixOf(*bits) < 0)
         return {};
-    return dotted(*ip) + QLatin1Char('/') + QString::number(prefixOf(*bits));
+    return Interfaces::dotted(*ip) + QLatin1Char('/') + QString::number(Interfaces::prefixOf(*bits));
 }
 
 QStringList HostChanges::addressArguments(const QString &recorded)
@@ -204,13 +146,13 @@ QStringList HostChanges::addressArguments(const QString &recorded)
         const QStringList parts = cidr.split(QLatin1Char('/'));
         bool ok = false;
         const int prefix = parts.value(1).toInt(&ok);
-        return parts.size() == 2 && parseIPv4(parts.at(0)) && ok && prefix >= 0 && prefix <= 32
+        return parts.size() == 2 && Interfaces::parseIPv4(parts.at(0)) && ok && prefix >= 0 && prefix <= 32
             && parts.at(1) == QString::number(prefix);
     };
     if (words.size() == 1 && valid(words.at(0)))
         return words;
-    if (words.size() == 3 && valid(words.at(0)) && words.at(1) == QLatin1String("brd") && parseIPv4(words.at(2))
-        && dotted(*parseIPv4(words.at(2))) == words.at(2))
+    if (words.size() == 3 && valid(words.at(0)) && words.at(1) == QLatin1String("brd") && Interfaces::parseIPv4(words.at(2))
+        && Interfaces::dotted(*Interfaces::parseIPv4(words.at(2))) == words.at(2))
         return words;
     return {};
 }
@@ -295,7 +237,7 @@ void HostChanges::recordAddress(const QString &iface, const QString &address, co
             return;
         earlier = true;
     }
-    recordOrReport(HostChanges::address(iface, set, earlier ? QStringList() : currentAddresses(iface)), log);
+    recordOrReport(HostChanges::address(iface, set, earlier ? QStringList() : Interfaces::ipv4Addresses(iface)), log);
 }
 
 bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
@@ -394,7 +336,7 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
     QStringList restored;
     if (::if_nametoindex(iface.toUtf8().constData()) != 0) {
         const auto has = [&iface](const QString &cidr) {
-            const QStringList now = currentAddresses(iface);
+            const QStringList now = Interfaces::ipv4Addresses(iface);
             for (const QString &entry : now) {
                 if (entry.section(QLatin1Char(' '), 0, 0) == cidr)
                     return true;

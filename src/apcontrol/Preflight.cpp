@@ -1,13 +1,13 @@
 #include "apcontrol/Preflight.h"
 
 #include "apcontrol/FirewallOpening.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
 #include "host/StateFile.h"
 #include "host/Wireless.h"
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "app/GetRoot.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include "ui_GetRoot.h"
 

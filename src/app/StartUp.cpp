@@ -2,7 +2,7 @@
 
 #include "app/Elevation.h"
 #include "app/GetRoot.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
 #include "host/Command.h"

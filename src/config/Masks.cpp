@@ -1,7 +1,7 @@
 #include "config/Masks.h"
 
 #include "BuildConfig.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/DnsmasqFile.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"

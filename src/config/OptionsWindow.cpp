@@ -1,145 +1,18 @@
 #include "config/OptionsWindow.h"
 #include "ui_OptionsWindow.h"
 
-#include "app/Settings.h"
 #include "config/Masks.h"
+#include "config/OptionsLogic.h"
+#include "host/Interfaces.h"
 #include "log/LogWriter.h"
+#include "settings/Settings.h"
 
 #include <QDate>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
 
-#include <cstdio>
-#include <cstring>
-
-#include <ifaddrs.h>
-#include <linux/wireless.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace OptionsLogic {
-
-int matchingItem(const QStringList &items, const QString &value)
-{
-    int match = -1;
-    for (int i = 0; i < items.size() && !items.at(i).isEmpty(); ++i) {
-        if (items.at(i) == value)
-            match = i;
-    }
-    return match;
-}
-
-int languageItem(int stored)
-{
-    return stored == 0 || stored == 1 || stored == 3 ? stored : 2;
-}
-
-int leaseTimeItem(int stored, int itemCount)
-{
-    return stored >= 0 && stored < itemCount ? stored : Settings::Default::IpTime;
-}
-
-QStringList protectionValues()
-{
-    return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae,
-            Masks::Protection::Wpa2Wpa3};
-}
-
-int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored)
-{
-    const int byValue = int(values.indexOf(stored));
-    if (byValue >= 0)
-        return byValue;
-    const int byText = matchingItem(shown, stored);
-    return byText >= 0 ? byText : 0;
-}
-
-bool passphraseFits(const QString &passphrase)
-{
-    // Characters as the user sees them, not UTF-16 units.
-    const qsizetype length = passphrase.toUcs4().size();
-    return length >= 8 && length <= 16;
-}
-
-QString lastInterface(const QList<Link> &links, bool wireless)
-{
-    QString found;
-    for (const Link &link : links) {
-        if (!link.loopback && link.wireless == wireless)
-            found = link.name;
-    }
-    return found;
-}
-
-int proposeInterface(QStringList *items, const QString &detected, const QString &stored)
-{
-    if (!detected.isEmpty()) {
-        items->append(detected);
-        return int(items->size() - 1);
-    }
-    if (stored.isEmpty())
-        return 0;
-    const int listed = int(items->indexOf(stored));
-    if (listed >= 0)
-        return listed;
-    items->append(stored);
-    return int(items->size() - 1);
-}
-
-QString interfaceToStore(const QString &shown, const QString &stored)
-{
-    return shown.trimmed().isEmpty() ? stored : shown;
-}
-
-} // namespace OptionsLogic
-
-bool IsWirelessInterface(const char *name)
-{
-    const int sock = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (sock < 0) {
-        std::perror("socket");
-        return false;
-    }
-    iwreq request {};
-    std::memcpy(request.ifr_ifrn.ifrn_name, name, strnlen(name, IFNAMSIZ));
-    const bool wireless = ::ioctl(sock, SIOCGIWNAME, &request) != -1;
-    ::close(sock);
-    return wireless;
-}
-
 namespace {
-
-// The machine's links in the kernel's order; false when the list cannot be had.
-bool machineLinks(QList<OptionsLogic::Link> *links)
-{
-    ifaddrs *list = nullptr;
-    if (::getifaddrs(&list) == -1) {
-        std::perror("getifaddrs");
-        return false;
-    }
-    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
-        // One link-layer entry per interface.
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET)
-            continue;
-        OptionsLogic::Link link;
-        link.name = QString::fromLocal8Bit(entry->ifa_name);
-        link.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
-        link.wireless = !link.loopback && IsWirelessInterface(entry->ifa_name);
-        links->append(link);
-    }
-    ::freeifaddrs(list);
-    return true;
-}
-
-QString detectInterface(bool wireless)
-{
-    QList<OptionsLogic::Link> links;
-    if (!machineLinks(&links))
-        return QString();
-    return OptionsLogic::lastInterface(links, wireless);
-}
 
 QStringList itemTexts(const QComboBox *box)
 {
@@ -188,16 +61,6 @@ void showBox(QMessageBox::Icon icon, const QString &text, const QString &informa
 }
 
 } // namespace
-
-QString GetWirelessInterface()
-{
-    return detectInterface(true);
-}
-
-QString GetWiredInterface()
-{
-    return detectInterface(false);
-}
 
 OptionsWindow::OptionsWindow(QWidget *parent)
     : QDialog(parent)

@@ -1,5 +1,7 @@
 #include "host/SafeFile.h"
 
+#include "host/FileHandle.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -54,38 +56,6 @@ QString cannotWrite(const QString &path, int code)
     return QCoreApplication::translate("SafeFile", "%1 could not be written: %2.").arg(path, causeText(code));
 }
 
-// Closes a descriptor when it leaves scope.
-class Descriptor final
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_fd; }
-    void reset(int fd)
-    {
-        close();
-        m_fd = fd;
-    }
-    // Closes now and returns whether the close succeeded (it reports late
-    // write errors on some file systems).
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
-
 // The owner, group and mode the new file gets, and whether to set them.
 struct Ownership {
     bool change = false;
@@ -136,7 +106,7 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
         return false;
     }
 
-    const Descriptor dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileHandle dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
         setError(error, cannotWrite(path, errno));
         return false;
@@ -178,7 +148,7 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
     const mode_t createMode = ownership.change ? (mode & S_IRWXU) | S_IRUSR | S_IWUSR : (mode & 0777);
 
     QByteArray temporary;
-    Descriptor file;
+    FileHandle file;
     for (int attempt = 0; attempt < 100 && file.get() < 0; ++attempt) {
         temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
         file.reset(::openat(dir.get(), temporary.constData(),

@@ -1,5 +1,6 @@
 #include "host/UndoRecord.h"
 
+#include "host/FileHandle.h"
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
 
@@ -100,16 +101,6 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Closes a descriptor when it leaves scope.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Checks the record's folder, and creates it owner-only when missing and
 // `create` is set. Refused when it is a link, not a folder, someone else's or
 // open to others for writing. `exists` tells whether it is there.
@@ -153,7 +144,7 @@ bool checkFolder(const QString &path, bool create, bool *exists, QString *error)
 // Opens the record for reading without following a link and without waiting
 // on a FIFO, and refuses what the program cannot have written. `fd` stays -1
 // (and the result true) for a missing record.
-bool openChecked(const QString &path, Descriptor *file, QString *error)
+bool openChecked(const QString &path, FileHandle *file, QString *error)
 {
     bool folderExists = false;
     if (!checkFolder(path, false, &folderExists, error))
@@ -161,8 +152,8 @@ bool openChecked(const QString &path, Descriptor *file, QString *error)
     if (!folderExists)
         return true;
     const QByteArray native = QFile::encodeName(path);
-    file->fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (file->fd < 0) {
+    file->reset(::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (!file->isOpen()) {
         const int code = errno;
         if (code == ENOENT)
             return true;
@@ -176,7 +167,7 @@ bool openChecked(const QString &path, Descriptor *file, QString *error)
         return false;
     }
     struct stat info = {};
-    if (::fstat(file->fd, &info) != 0) {
+    if (::fstat(file->get(), &info) != 0) {
         setError(
             error,
             QCoreApplication::translate("UndoRecord", "%1 could not be read: %2.").arg(path, qt_error_string(errno)));
@@ -208,14 +199,14 @@ bool openChecked(const QString &path, Descriptor *file, QString *error)
 bool readContent(const QString &path, QByteArray *content, QString *error)
 {
     content->clear();
-    Descriptor file;
+    FileHandle file;
     if (!openChecked(path, &file, error))
         return false;
-    if (file.fd < 0)
+    if (!file.isOpen())
         return true;
     char buffer[4096];
     for (;;) {
-        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got > 0) {
             content->append(buffer, got);
             // Grown past the bound since it was looked at.
@@ -346,9 +337,9 @@ public:
         if (!checkFolder(path, true, &exists, error))
             return false;
         // O_NONBLOCK: a FIFO in its place does not hold the open.
-        m_file.fd = ::open(QFile::encodeName(path).constData(),
-                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
-        if (m_file.fd < 0) {
+        m_file.reset(::open(QFile::encodeName(path).constData(),
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
+        if (!m_file.isOpen()) {
             const int code = errno;
             setError(error, code == ELOOP ? SafeFile::refusalText(SafeFile::Refusal::SymbolicLink, path)
                                           : QCoreApplication::translate("UndoRecord", "%1 could not be created: %2.")
@@ -356,7 +347,7 @@ public:
             return false;
         }
         struct stat info = {};
-        if (::fstat(m_file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (::fstat(m_file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
             setError(error, SafeFile::refusalText(SafeFile::Refusal::NotRegularFile, path));
             return false;
         }
@@ -368,7 +359,7 @@ public:
         // for milliseconds, so short pauses lose little time.
         const QDeadlineTimer deadline(Daemons::Undo::lockWaitMs);
         long pauseNs = 200 * 1000;
-        while (::flock(m_file.fd, LOCK_EX | LOCK_NB) != 0) {
+        while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
             const int code = errno;
             if (code != EWOULDBLOCK && code != EINTR) {
                 setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be locked: %2.")
@@ -390,7 +381,7 @@ public:
     }
 
 private:
-    Descriptor m_file;
+    FileHandle m_file;
 };
 
 } // namespace
@@ -570,13 +561,13 @@ bool clear(QString *error)
     Lock lock;
     if (!lock.take(error))
         return false;
-    Descriptor run;
-    Descriptor persistent;
+    FileHandle run;
+    FileHandle persistent;
     if (!openChecked(Daemons::Undo::file, &run, error)
         || !openChecked(Daemons::Undo::persistentFile, &persistent, error))
         return false;
-    return (run.fd < 0 || store(Daemons::Undo::file, {}, error))
-        && (persistent.fd < 0 || store(Daemons::Undo::persistentFile, {}, error));
+    return (!run.isOpen() || store(Daemons::Undo::file, {}, error))
+        && (!persistent.isOpen() || store(Daemons::Undo::persistentFile, {}, error));
 }
 
 bool prepareFolder(QString *error)

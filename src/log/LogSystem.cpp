@@ -1,6 +1,7 @@
 #include "log/LogSystem.h"
 #include "ui_LogSystem.h"
 
+#include "host/Folders.h"
 #include "host/StateFile.h"
 #include "log/LogText.h"
 #include "log/LogWriter.h"
@@ -13,12 +14,6 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QSignalBlocker>
-
-#include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // The table's content: the rows of one day's log, worded only when the view
 // asks for a cell, so that opening a long log costs its reading and splitting
@@ -139,115 +134,27 @@ bool isEntryName(const QString &name)
            && name != QLatin1String("..");
 }
 
-// An open folder, closed when it goes.
-class Folder final
-{
-public:
-    Folder() = default;
-    explicit Folder(int fd)
-        : m_fd(fd)
-    {
-    }
-    ~Folder()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Folder(Folder &&other) noexcept
-        : m_fd(other.m_fd)
-    {
-        other.m_fd = -1;
-    }
-    Folder &operator=(Folder &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-
-    int fd() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
-// Opens `name` inside `at` as a real folder of this process's user: not
-// through a link, nothing else. With `create`, a missing folder is made
-// owner-only first.
-Folder enter(const Folder &at, const QString &name, bool create)
-{
-    if (!at.isOpen())
-        return {};
-    const QByteArray native = QFile::encodeName(name);
-    if (create && ::mkdirat(at.fd(), native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        qDebug().noquote() << "cannot create the log folder" << name << ":" << qt_error_string(errno);
-    Folder folder(::openat(at.fd(), native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat info = {};
-    if (!folder.isOpen() || ::fstat(folder.fd(), &info) != 0 || info.st_uid != ::geteuid())
-        return {};
-    return folder;
-}
-
 // "/root/.Aeriso/logs", made when missing. Not open when it, or the program's
 // folder above it, is a link, no folder or someone else's: the log writer
 // writes nothing there either.
-Folder openLogRoot(bool create)
+FileHandle openLogRoot(bool create)
 {
-    const Folder home(::open("/root", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Folder logs = enter(enter(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
+    const FileHandle home = Folders::open(QStringLiteral("/root"));
+    FileHandle logs = Folders::enterOwn(Folders::enterOwn(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
     if (!logs.isOpen() && create)
         qDebug().noquote() << "the log folder" << EventLog::logRoot << "is not usable";
     return logs;
 }
 
-// The names of the real folders (not links) inside `root`, unsorted.
-QStringList folderNames(const Folder &root)
-{
-    QStringList names;
-    const int fd = ::dup(root.fd());
-    if (fd < 0)
-        return names;
-    DIR *listing = ::fdopendir(fd);
-    if (!listing) {
-        ::close(fd);
-        return names;
-    }
-    ::rewinddir(listing);
-    while (const dirent *entry = ::readdir(listing)) {
-        bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN) {
-            struct stat info = {};
-            folder = ::fstatat(root.fd(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(info.st_mode);
-        }
-        if (folder)
-            names.append(QFile::decodeName(entry->d_name));
-    }
-    ::closedir(listing);
-    return names;
-}
-
-bool hasEntry(const Folder &folder, const QString &name)
-{
-    struct stat info = {};
-    return folder.isOpen()
-           && ::fstatat(folder.fd(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
 // Today's folder with an empty log file in it. An existing file is left as
 // it is; the file is not made through a link, and a FIFO put in its place
 // does not hold the viewer up.
-void makeTodaysLog(const Folder &root, const QString &day)
+void makeTodaysLog(const FileHandle &root, const QString &day)
 {
-    const Folder folder = enter(root, day, true);
+    const FileHandle folder = Folders::enterOwn(root, day, true);
     if (!folder.isOpen())
         return;
-    const int fd = ::openat(folder.fd(), QFile::encodeName(logFileName).constData(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                            S_IRUSR | S_IWUSR);
-    if (fd >= 0)
-        ::close(fd);
+    Folders::touchFile(folder, logFileName);
 }
 
 } // namespace
@@ -279,11 +186,11 @@ void LogSystem::InstallLogToday()
 
     QStringList days;
     {
-        const Folder root = openLogRoot(true);
+        const FileHandle root = openLogRoot(true);
         if (root.isOpen())
-            days = LogText::sortedDays(folderNames(root));
+            days = LogText::sortedDays(Folders::subfolders(root));
         const bool listed = days.contains(day);
-        if (!listed || !hasEntry(enter(root, day, false), logFileName)) {
+        if (!listed || !Folders::hasEntry(Folders::enterOwn(root, day, false), logFileName)) {
             makeTodaysLog(root, day);
             if (!listed)
                 days.append(day);
@@ -311,15 +218,12 @@ void LogSystem::AddRowsToTable(QString data)
     QByteArray bytes;
     StateFile::Status status = StateFile::Status::Missing;
     {
-        const Folder root = openLogRoot(false);
-        const Folder folder = isEntryName(day) ? enter(root, day, false) : Folder();
+        const FileHandle root = openLogRoot(false);
+        const FileHandle folder = isEntryName(day) ? Folders::enterOwn(root, day, false) : FileHandle();
         folderThere = folder.isOpen();
-        struct stat info = {};
-        const QByteArray name = QFile::encodeName(logFileName);
         // The bounded reader refuses FIFOs and devices without waiting on
         // them; a link is refused here, before it could be followed.
-        if (folderThere && ::fstatat(folder.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-            && !S_ISLNK(info.st_mode))
+        if (folderThere && Folders::hasNonLink(folder, logFileName))
             status = StateFile::readFile(EventLog::logRoot + QLatin1Char('/') + day + QLatin1Char('/') + logFileName,
                                          LogText::maxLogBytes + 1, &bytes);
     }
@@ -366,14 +270,14 @@ void LogSystem::on_DelLog_clicked()
     const QString day = ui->DataChooser->currentText();
     // Today's log stays, whatever the state of the button.
     if (day != today() && isEntryName(day)) {
-        const Folder root = openLogRoot(false);
-        const Folder folder = enter(root, day, false);
+        const FileHandle root = openLogRoot(false);
+        const FileHandle folder = Folders::enterOwn(root, day, false);
         if (folder.isOpen()) {
             // Both removals act inside the folders opened above: a link put
             // in place of the day's folder meanwhile is not followed.
-            ::unlinkat(folder.fd(), QFile::encodeName(logFileName).constData(), 0);
+            Folders::removeFile(folder, logFileName);
             // Only when it is empty now; a folder with other files stays.
-            ::unlinkat(root.fd(), QFile::encodeName(day).constData(), AT_REMOVEDIR);
+            Folders::removeEmptyFolder(root, day);
         }
     }
     InstallLogToday();

@@ -1,6 +1,6 @@
 #include "log/LogWriter.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "host/SafeFile.h"
 
 #include <QCoreApplication>

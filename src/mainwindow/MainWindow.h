@@ -1,8 +1,8 @@
 #pragma once
 
-#include "mainwindow/ApStatus.h"
-#include "mainwindow/ClientWatch.h"
-#include "mainwindow/Traffic.h"
+#include "monitor/ApStatus.h"
+#include "monitor/ClientWatch.h"
+#include "monitor/Traffic.h"
 
 #include <QMainWindow>
 #include <QByteArray>

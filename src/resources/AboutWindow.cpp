@@ -1,7 +1,7 @@
 #include "resources/AboutWindow.h"
 #include "ui_AboutWindow.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

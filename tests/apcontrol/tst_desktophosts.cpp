@@ -8,15 +8,15 @@
 // switch and wlan0 are as they were before. Sandboxed: it changes /etc,
 // /run, the firewall, the forwarding switch and the interfaces.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "SequenceFixture.h"
-#include "SequenceRun.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/SequenceFixture.h"
+#include "support/SequenceRun.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/Masks.h"
 
 #include <QDir>

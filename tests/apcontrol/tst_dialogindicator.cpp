@@ -1,8 +1,8 @@
-#include "../SandboxRecord.h"
-#include "SequenceFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/SequenceFixture.h"
 
 #include "apcontrol/DialogIndicator.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QLabel>

@@ -5,10 +5,10 @@
 // folder for the radio switches. Sandboxed: it changes /etc, /run, the
 // firewall and the interfaces.
 
-#include "../HostFixture.h"
+#include "support/HostFixture.h"
 
 #include "apcontrol/Preflight.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/Masks.h"
 #include "host/Wireless.h"
 

@@ -1,11 +1,11 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "SequenceFixture.h"
-#include "SequenceRun.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/SequenceFixture.h"
+#include "support/SequenceRun.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

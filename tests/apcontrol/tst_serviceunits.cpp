@@ -1,7 +1,7 @@
-#include "../BootId.h"
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "SequenceFixture.h"
+#include "support/BootId.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/SequenceFixture.h"
 
 #include "apcontrol/ServiceUnits.h"
 #include "host/UndoRecord.h"

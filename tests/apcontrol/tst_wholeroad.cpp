@@ -1,9 +1,9 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "SequenceFixture.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/SequenceFixture.h"
 
 #include "apcontrol/DialogIndicator.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
 #include "mainwindow/MainWindow.h"
 

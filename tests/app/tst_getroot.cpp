@@ -1,4 +1,4 @@
-#include "../SandboxRecord.h"
+#include "support/SandboxRecord.h"
 
 #include "app/GetRoot.h"
 #include "app/StartUp.h"

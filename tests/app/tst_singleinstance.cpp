@@ -1,5 +1,5 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
 
 #include "app/SingleInstance.h"
 

@@ -1,5 +1,5 @@
 #include "app/Elevation.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "app/StartUp.h"
 

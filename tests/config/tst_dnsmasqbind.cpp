@@ -7,7 +7,7 @@
 // the answer is printed, not judged. Sandboxed: it writes /etc, /root and /run
 // and changes the interfaces.
 
-#include "../HostFixture.h"
+#include "support/HostFixture.h"
 
 #include "config/Masks.h"
 #include "host/Daemons.h"

@@ -1,7 +1,7 @@
-#include "../HostFixture.h"
-#include "../TestLog.h"
+#include "support/HostFixture.h"
+#include "support/TestLog.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/EditorConfig.h"
 #include "mainwindow/MainWindow.h"
 

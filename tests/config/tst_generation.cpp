@@ -2,11 +2,11 @@
 // hostapd and dnsmasq. Runs only inside the host sandbox: it writes below
 // /root/.Aeriso and /etc and starts the daemons on the sandbox's wlan0.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
 #include "BuildConfig.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/Masks.h"
 
 #include <QDir>

@@ -4,9 +4,9 @@
 // inside the host sandbox: it writes below /root/.Aeriso and starts hostapd
 // on the sandbox's wlan0 (a link without a radio, hence the "wired" driver).
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "app/Settings.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "settings/Settings.h"
 #include "config/Masks.h"
 
 #include <QDir>

@@ -4,11 +4,11 @@
 // only inside the host sandbox, which starts with Debian's own
 // /etc/dnsmasq.conf.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "BoxWatcher.h"
-#include "app/Settings.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/BoxWatcher.h"
+#include "settings/Settings.h"
 #include "config/EditorConfig.h"
 #include "config/Masks.h"
 #include "config/OptionsWindow.h"

@@ -2,11 +2,12 @@
 // matching, the language and lease-time items, the passphrase rule and the
 // interface proposals.
 
-#include "config/OptionsWindow.h"
+#include "config/OptionsLogic.h"
+#include "host/Interfaces.h"
 
 #include <QTest>
 
-using OptionsLogic::Link;
+using Interfaces::Link;
 
 Q_DECLARE_METATYPE(QList<Link>)
 
@@ -166,8 +167,8 @@ private slots:
         QFETCH(QList<Link>, links);
         QFETCH(QString, wireless);
         QFETCH(QString, wired);
-        QCOMPARE(OptionsLogic::lastInterface(links, true), wireless);
-        QCOMPARE(OptionsLogic::lastInterface(links, false), wired);
+        QCOMPARE(Interfaces::lastInterface(links, true), wireless);
+        QCOMPARE(Interfaces::lastInterface(links, false), wired);
     }
 
     void proposeInterface_data()

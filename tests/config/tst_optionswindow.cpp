@@ -2,13 +2,14 @@
 // typed text, its message boxes answered. It reads and writes the real
 // settings file and generated files, so it runs only inside the host sandbox.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "BoxWatcher.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/BoxWatcher.h"
 #include "BuildConfig.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
+#include "host/Interfaces.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QAction>

@@ -3,8 +3,8 @@
 // read back from the picture the program draws by zbarimg and by ZXing, whose
 // parser most Android scanners use.
 
-#include "../ZbarReader.h"
-#include "../ZxingReader.h"
+#include "support/ZbarReader.h"
+#include "support/ZxingReader.h"
 #include "config/WifiQr.h"
 
 #include <QTemporaryDir>

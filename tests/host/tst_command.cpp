@@ -1,4 +1,4 @@
-#include "../SandboxRecord.h"
+#include "support/SandboxRecord.h"
 
 #include "host/Command.h"
 

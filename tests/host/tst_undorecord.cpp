@@ -1,6 +1,6 @@
-#include "../BootId.h"
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
+#include "support/BootId.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
 
 #include "host/UndoRecord.h"
 

@@ -4,14 +4,14 @@
 // network tools, daemons and a DHCP client in the client namespace; on a
 // plain host and on one run by systemd.
 
-#include "../BootId.h"
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "../apcontrol/SequenceFixture.h"
+#include "support/BootId.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/SequenceFixture.h"
 #include "XProbe.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
 #include "XProbe.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

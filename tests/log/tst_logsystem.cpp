@@ -1,9 +1,9 @@
 // The log viewer on the real log folder /root/.Aeriso/logs: runs only inside
 // the host sandbox, where /root is a private copy.
 
-#include "../HostFixture.h"
-#include "../TestLog.h"
-#include "../mainwindow/Watchdog.h"
+#include "support/HostFixture.h"
+#include "support/TestLog.h"
+#include "support/Watchdog.h"
 
 #include "log/LogSystem.h"
 #include "log/LogText.h"

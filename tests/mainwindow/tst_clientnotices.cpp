@@ -5,14 +5,14 @@
 // and a notification service on the desktop user's private session bus
 // records the notices. The functions run in order and share the window.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "NoticeBus.h"
-#include "WiredStations.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/NoticeBus.h"
+#include "support/WiredStations.h"
 
 #include "apcontrol/DialogIndicator.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
 

@@ -1,11 +1,11 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "../config/BoxWatcher.h"
-#include "Watchdog.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/BoxWatcher.h"
+#include "support/Watchdog.h"
 
-#include "app/Settings.h"
-#include "mainwindow/HostAdjust.h"
+#include "settings/Settings.h"
+#include "monitor/HostAdjust.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"

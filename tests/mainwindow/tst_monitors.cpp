@@ -1,9 +1,9 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "../TestLog.h"
-#include "Watchdog.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestLog.h"
+#include "support/Watchdog.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 

@@ -3,10 +3,10 @@
 // (a real dbus-daemon running as the user); where there is no such user or no
 // bus of theirs, no helper is started at all.
 
-#include "../SandboxRecord.h"
-#include "NoticeBus.h"
+#include "support/SandboxRecord.h"
+#include "support/NoticeBus.h"
 
-#include "app/Notice.h"
+#include "host/Notice.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -3,9 +3,9 @@
 // user sees them, and a file that gives no network is said so. It writes
 // under /etc, so it runs only inside the host sandbox.
 
-#include "../HostFixture.h"
-#include "../ZbarReader.h"
-#include "../config/BoxWatcher.h"
+#include "support/HostFixture.h"
+#include "support/ZbarReader.h"
+#include "support/BoxWatcher.h"
 #include "mainwindow/ShareDialog.h"
 
 #include <QCheckBox>

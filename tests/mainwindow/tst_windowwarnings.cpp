@@ -2,10 +2,10 @@
 // link, a log folder that is a link) reaches the user once, in a warning box
 // that appears after the window is shown and blocks nothing. A process of its
 // own: a refused store stays refused for the rest of the run.
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "resources/AboutWindow.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // systemd gives in the plain mode, and what a systemd host after installation
 // gives in the systemd mode (hostapd.service masked, dnsmasq.service running).
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
 
 #include <QFileInfo>
 #include <QTest>

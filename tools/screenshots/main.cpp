@@ -5,7 +5,7 @@
 // saves each as OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/StartUp.h"
 #include "config/OptionsWindow.h"
 #include "log/LogSystem.h"

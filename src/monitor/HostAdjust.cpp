@@ -1,4 +1,4 @@
-#include "mainwindow/HostAdjust.h"
+#include "monitor/HostAdjust.h"
 
 #include "host/Command.h"
 #include "host/Daemons.h"

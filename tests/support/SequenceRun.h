@@ -4,7 +4,7 @@
 // its event loop asked to end at once, released after its thread finished)
 // and records what it reported, in the order the GUI thread received it.
 
-#include "../TestLog.h"
+#include "support/TestLog.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"

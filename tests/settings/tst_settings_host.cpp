@@ -1,7 +1,7 @@
 // The settings store and the log on their real paths under /root, with
 // hostile files in their places. Runs inside the host sandbox only.
-#include "../HostFixture.h"
-#include "../TestLog.h"
+#include "support/HostFixture.h"
+#include "support/TestLog.h"
 
 #include <QDate>
 #include <QDir>

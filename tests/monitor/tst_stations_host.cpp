@@ -3,10 +3,10 @@
 // wired link), and a socket that is missing, of the wrong kind or silent
 // gives no listing, within the time given.
 
-#include "../SandboxRecord.h"
-#include "WiredStations.h"
+#include "support/SandboxRecord.h"
+#include "support/WiredStations.h"
 
-#include "mainwindow/Stations.h"
+#include "monitor/Stations.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/Notice.h"
+#include "host/Notice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "mainwindow/Leases.h"
+#include "monitor/Leases.h"
 
 #include "host/Daemons.h"
 #include "host/StateFile.h"

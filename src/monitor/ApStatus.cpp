@@ -1,7 +1,7 @@
-#include "mainwindow/ApStatus.h"
+#include "monitor/ApStatus.h"
 
 #include "host/Daemons.h"
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include <QStringList>
 

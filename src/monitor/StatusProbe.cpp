@@ -1,4 +1,4 @@
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include "host/Daemons.h"
 #include "host/StateFile.h"

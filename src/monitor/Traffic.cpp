@@ -1,4 +1,4 @@
-#include "mainwindow/Traffic.h"
+#include "monitor/Traffic.h"
 
 #include "host/Daemons.h"
 #include "host/StateFile.h"

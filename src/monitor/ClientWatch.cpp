@@ -1,4 +1,4 @@
-#include "mainwindow/ClientWatch.h"
+#include "monitor/ClientWatch.h"
 
 #include <QHash>
 #include <QSet>

@@ -4,8 +4,8 @@
 // daemons' configuration, their service scripts (the real ones or recording
 // stand-ins), the NAT table, the forwarding switch and the wireless interface.
 
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
 
 #include <QDir>
 #include <QFile>

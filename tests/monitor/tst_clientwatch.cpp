@@ -1,10 +1,10 @@
 // Who joined and who left, the stations hostapd lists, and whose desktop a
 // notice goes to: the text rules, without host or daemon.
 
-#include "app/Notice.h"
-#include "mainwindow/ClientWatch.h"
-#include "mainwindow/Leases.h"
-#include "mainwindow/Stations.h"
+#include "host/Notice.h"
+#include "monitor/ClientWatch.h"
+#include "monitor/Leases.h"
+#include "monitor/Stations.h"
 
 #include <QTest>
 

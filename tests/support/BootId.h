@@ -4,7 +4,7 @@
 // a later boot. Sandboxed tests only: the stand-in is a bind mount over
 // /proc/sys/kernel/random/boot_id in the sandbox's own mount namespace.
 
-#include "HostFixture.h"
+#include "support/HostFixture.h"
 
 #include <QByteArray>
 #include <QString>

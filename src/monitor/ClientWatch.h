@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/Leases.h"
+#include "monitor/Leases.h"
 
 #include <QSet>
 #include <QString>

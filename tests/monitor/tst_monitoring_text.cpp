@@ -1,9 +1,9 @@
 // The text rules behind the status, traffic and client monitors, on fixed
 // inputs: no files, no host.
-#include "mainwindow/ApStatus.h"
-#include "mainwindow/Leases.h"
-#include "mainwindow/StatusProbe.h"
-#include "mainwindow/Traffic.h"
+#include "monitor/ApStatus.h"
+#include "monitor/Leases.h"
+#include "monitor/StatusProbe.h"
+#include "monitor/Traffic.h"
 
 #include <QTest>
 

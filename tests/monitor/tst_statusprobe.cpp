@@ -1,8 +1,8 @@
-#include "../HostFixture.h"
-#include "../SandboxRecord.h"
-#include "Watchdog.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/Watchdog.h"
 
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include <QDir>
 #include <QTemporaryDir>

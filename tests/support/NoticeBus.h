@@ -6,7 +6,7 @@
 // session has it, and the test service (notifyservice/main.cpp) on it, also
 // as that user. Only ever used inside the host sandbox.
 
-#include "../HostFixture.h"
+#include "support/HostFixture.h"
 
 #include <QFile>
 #include <QProcess>

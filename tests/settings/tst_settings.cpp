@@ -1,6 +1,6 @@
-#include "../TestLog.h"
-#include "../WarningCatcher.h"
-#include "app/Settings.h"
+#include "support/TestLog.h"
+#include "support/WarningCatcher.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 // its control interface lists it as it would list a Wi-Fi station. Only ever
 // used inside the host sandbox.
 
-#include "../HostFixture.h"
+#include "support/HostFixture.h"
 
 #include <QString>
 

@@ -1,0 +1,70 @@
+#include "config/OptionsLogic.h"
+
+#include "config/Masks.h"
+#include "settings/Settings.h"
+
+namespace OptionsLogic {
+
+int matchingItem(const QStringList &items, const QString &value)
+{
+    int match = -1;
+    for (int i = 0; i < items.size() && !items.at(i).isEmpty(); ++i) {
+        if (items.at(i) == value)
+            match = i;
+    }
+    return match;
+}
+
+int languageItem(int stored)
+{
+    return stored == 0 || stored == 1 || stored == 3 ? stored : 2;
+}
+
+int leaseTimeItem(int stored, int itemCount)
+{
+    return stored >= 0 && stored < itemCount ? stored : Settings::Default::IpTime;
+}
+
+QStringList protectionValues()
+{
+    return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae,
+            Masks::Protection::Wpa2Wpa3};
+}
+
+int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored)
+{
+    const int byValue = int(values.indexOf(stored));
+    if (byValue >= 0)
+        return byValue;
+    const int byText = matchingItem(shown, stored);
+    return byText >= 0 ? byText : 0;
+}
+
+bool passphraseFits(const QString &passphrase)
+{
+    // Characters as the user sees them, not UTF-16 units.
+    const qsizetype length = passphrase.toUcs4().size();
+    return length >= 8 && length <= 16;
+}
+
+int proposeInterface(QStringList *items, const QString &detected, const QString &stored)
+{
+    if (!detected.isEmpty()) {
+        items->append(detected);
+        return int(items->size() - 1);
+    }
+    if (stored.isEmpty())
+        return 0;
+    const int listed = int(items->indexOf(stored));
+    if (listed >= 0)
+        return listed;
+    items->append(stored);
+    return int(items->size() - 1);
+}
+
+QString interfaceToStore(const QString &shown, const QString &stored)
+{
+    return shown.trimmed().isEmpty() ? stored : shown;
+}
+
+} // namespace OptionsLogic

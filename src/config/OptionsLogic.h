@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The dialog's decisions, free of widgets and of the host.
+namespace OptionsLogic {
+
+// The last item whose text equals `value`, walking from the first item up to
+// the first empty text; -1 when none matches.
+int matchingItem(const QStringList &items, const QString &value);
+
+// The item of the language list that shows a stored language: 0 automatic,
+// 1 English, 3 Russian; every other value means Chinese (2).
+int languageItem(int stored);
+// The item of the lease-time list that shows a stored index: the default
+// (2, one hour) when the list has no such item.
+int leaseTimeItem(int stored, int itemCount);
+
+// The values the protection list stores, by item: "WPA3" (shown as
+// "WPA/WPA2"), "None", "WPA3-SAE", "WPA2/WPA3".
+QStringList protectionValues();
+// The item that shows a stored protection: the item whose value it is; else
+// the item whose shown text it is (files written while the list stored its
+// shown, possibly translated, text); else the first item.
+int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored);
+
+// A passphrase the access point accepts: 8 to 16 characters.
+bool passphraseFits(const QString &passphrase);
+
+// How an interface list offers an interface: the detected one is appended
+// (even when listed already) and selected; when none was detected the stored
+// one is selected, appended only when it is not listed. Returns the index to
+// select; `items` gets the appended name.
+int proposeInterface(QStringList *items, const QString &detected, const QString &stored);
+
+// The interface name a save stores: what the list shows, or the stored one
+// when the list shows nothing.
+QString interfaceToStore(const QString &shown, const QString &stored);
+
+} // namespace OptionsLogic

@@ -1,0 +1,82 @@
+#include "monitor/Stations.h"
+
+#include "config/HostapdFile.h"
+#include "host/ControlSocket.h"
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QSet>
+
+namespace Stations {
+
+QString controlSocket(const QByteArray &config)
+{
+    QByteArray folder;
+    QByteArray iface;
+    HostapdFile::forEachSetting(config, [&](QByteArrayView key, const QByteArray &value) {
+        // A "bss=" line starts the settings of a further network.
+        if (key == "bss")
+            return false;
+        if (key == "interface") {
+            iface = value;
+        } else if (key == "ctrl_interface") {
+            folder = value;
+            if (folder.startsWith("DIR=")) {
+                folder = folder.mid(4);
+                const qsizetype group = folder.indexOf(" GROUP=");
+                if (group >= 0)
+                    folder.truncate(group);
+            }
+        }
+        return true;
+    });
+    if (folder.isEmpty() || iface.isEmpty())
+        return QString();
+    return QString::fromUtf8(folder + '/' + iface);
+}
+
+QString stationOf(QByteArrayView answer)
+{
+    const qsizetype end = answer.indexOf('\n');
+    const QByteArrayView first = end < 0 ? answer : answer.first(end);
+    if (first.size() != 17)
+        return QString();
+    for (qsizetype i = 0; i < first.size(); ++i) {
+        const char c = first[i];
+        if (i % 3 == 2) {
+            if (c != ':')
+                return QString();
+        } else if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) {
+            return QString();
+        }
+    }
+    return QString::fromLatin1(first.data(), first.size()).toLower();
+}
+
+std::optional<QStringList> associated(const QString &path, int timeoutMs, QString *error)
+{
+    QString ignored;
+    if (!error)
+        error = &ignored;
+    const QDeadlineTimer deadline(timeoutMs);
+    ControlSocket client;
+    if (!client.open(path, error))
+        return std::nullopt;
+    QStringList stations;
+    QSet<QString> seen;
+    QByteArray command = QByteArrayLiteral("STA-FIRST");
+    while (stations.size() < maxStations) {
+        const std::optional<QByteArray> answer = client.ask(command, deadline, error);
+        if (!answer)
+            return std::nullopt;
+        const QString station = stationOf(*answer);
+        if (station.isEmpty() || seen.contains(station))
+            break;
+        seen.insert(station);
+        stations.append(station);
+        command = QByteArrayLiteral("STA-NEXT ") + station.toLatin1();
+    }
+    return stations;
+}
+
+} // namespace Stations
