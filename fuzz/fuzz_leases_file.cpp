@@ -4,7 +4,7 @@
 #include "FuzzCheck.h"
 
 #include "host/Daemons.h"
-#include "mainwindow/Leases.h"
+#include "monitor/Leases.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "mainwindow/Leases.h"
+#include "monitor/Leases.h"
 
 #include <limits>
 

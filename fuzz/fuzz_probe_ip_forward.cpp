@@ -3,7 +3,7 @@
 
 #include "FuzzCheck.h"
 
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

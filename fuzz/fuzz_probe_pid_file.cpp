@@ -3,7 +3,7 @@
 
 #include "FuzzCheck.h"
 
-#include "mainwindow/StatusProbe.h"
+#include "monitor/StatusProbe.h"
 
 #include <limits>
 

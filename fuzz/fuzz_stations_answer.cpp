@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "mainwindow/Stations.h"
+#include "monitor/Stations.h"
 
 namespace {
 

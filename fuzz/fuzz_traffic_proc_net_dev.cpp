@@ -5,7 +5,7 @@
 #include "FuzzCheck.h"
 
 #include "host/Daemons.h"
-#include "mainwindow/Traffic.h"
+#include "monitor/Traffic.h"
 
 #include <QStringList>
 
