@@ -10,8 +10,11 @@ packages=(
     libnl-3-dev libnl-genl-3-dev pkg-config
     # the network's QR code
     libqrencode-dev
-    # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
+    # the sanitized build and the fuzz targets: clang with libFuzzer and its
+    # sanitizer runtimes
     clang-14 libfuzzer-14-dev libclang-rt-14-dev
+    # the format check (scripts/format-check.sh)
+    clang-format-14
     # what the program drives on the host; pkexec starts it as the superuser
     hostapd dnsmasq iptables net-tools procps iproute2 pkexec
     # checking the installed polkit action against polkit's document type

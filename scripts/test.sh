@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Builds Aeriso and runs the whole test suite, three times over:
-#   1. the normal build (build/);
-#   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/):
-#      the same tests, and the sandboxed ones start the sanitized program; any
-#      sanitizer report, a leak included, fails the test that caused it;
-#   3. the fuzz targets of the text readers (build-fuzz/, clang and libFuzzer),
-#      each run briefly on its seed corpus, and every saved finding replayed.
+# Builds Aeriso and runs the whole test suite:
+#   0. the format check: every source file as .clang-format says;
+#   1. the normal build (build/), every test;
+#   2. one clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
+#      libFuzzer's coverage (build-asan/): the tests of the program's own code
+#      (the packaging, the demonstration and the test tools' own tests have no
+#      code of the program for a sanitizer to look at), then the fuzz targets of
+#      the text readers, each run briefly on its seed corpus and every saved
+#      finding replayed. Any sanitizer report, a leak included, fails the test
+#      that caused it.
 # Tests that touch host paths or commands run inside tools/aeriso-sandbox, never
-# on the host itself. The exit status is 0 only when all three runs pass.
+# on the host itself. CTest runs them side by side (AERISO_TEST_JOBS, 3 by
+# default: most of a sandboxed test's time is spent waiting on daemons). The
+# exit status is 0 only when every step passes.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 project=$(pwd)
+jobs=${AERISO_TEST_JOBS:-3}
 
 bash scripts/install-deps.sh
 
@@ -24,25 +30,40 @@ sanitizer_env=(
 )
 
 failed=()
+started=$SECONDS
+step_started=$SECONDS
 banner() {
-    local earlier="all earlier runs passed"
+    local earlier="all earlier steps passed"
     ((${#failed[@]} == 0)) || earlier="failed so far: ${failed[*]}"
-    printf '\n==== test.sh: %s (%s) ====\n' "$1" "$earlier"
+    printf '\n==== test.sh: %s (%s; %d s so far) ====\n' "$1" "$earlier" $((SECONDS - started))
+    step_started=$SECONDS
+}
+took() {
+    printf '==== test.sh: %s took %d s ====\n' "$1" $((SECONDS - step_started))
 }
 
+banner "format check"
+bash scripts/format-check.sh || failed+=("format")
+took "format check"
+
 banner "normal build, build/"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAERISO_BUILD_BENCH=OFF -DAERISO_BUILD_TOOLS=OFF
 cmake --build build -j2
-ctest --test-dir build --output-on-failure || failed+=("normal")
+ctest --test-dir build -j"$jobs" --output-on-failure || failed+=("normal")
+took "normal build and tests"
 
-banner "sanitized build, build-asan/"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAERISO_SANITIZE=ON
+banner "sanitized and fuzz build (clang), build-asan/"
+CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DAERISO_SANITIZE=ON -DAERISO_FUZZ=ON -DAERISO_BUILD_BENCH=OFF -DAERISO_BUILD_TOOLS=OFF
 cmake --build build-asan -j2
-env "${sanitizer_env[@]}" ctest --test-dir build-asan --output-on-failure || failed+=("sanitized")
+env "${sanitizer_env[@]}" ctest --test-dir build-asan -j"$jobs" -LE 'fuzz|packaging|demo|tooling' \
+    --output-on-failure || failed+=("sanitized")
+took "sanitized build and tests"
 
-banner "fuzz targets, build-fuzz/"
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAERISO_FUZZ=ON
-cmake --build build-fuzz -j2 --target fuzz_targets
-env "${sanitizer_env[@]}" ctest --test-dir build-fuzz -L fuzz --output-on-failure || failed+=("fuzz")
+banner "fuzz targets, build-asan/"
+env "${sanitizer_env[@]}" ctest --test-dir build-asan -j2 -L fuzz --output-on-failure || failed+=("fuzz")
+took "fuzz targets"
 
+printf '\n==== test.sh: %s after %d s ====\n' \
+    "$( ((${#failed[@]} == 0)) && echo "all passed" || echo "failed: ${failed[*]}")" $((SECONDS - started))
 ((${#failed[@]} == 0))

@@ -21,16 +21,15 @@ namespace Key = Settings::Key;
 namespace Default = Settings::Default;
 namespace Tools = Daemons::ApControl;
 
-ActivateAP::ActivateAP(QObject *parent)
-    : QThread(nullptr)
+ActivateAP::ActivateAP(QObject *parent, const SequenceTiming &timing)
+    : SequenceWorker(timing)
     , m_hostapdStart(Daemons::Hostapd::startLine)
     , m_dnsmasqStart(Daemons::Dnsmasq::startLine)
 {
     Q_UNUSED(parent);
-    moveToThread(this);
 }
 
-void ActivateAP::run()
+void ActivateAP::runSequence()
 {
     qDebug() << "Start activation.\n";
     m_sender = tr("Activate system");
@@ -57,18 +56,10 @@ void ActivateAP::run()
             goOn = goOn && startHostapd(settings);
             // A run that failed leaves nothing behind.
             if (!goOn)
-                HostChanges::rollBack(iface, logger());
+                HostChanges::rollBack(iface, logger(), timing());
             finish(goOn);
         }
     }
-    // The launcher asked the loop to end right after starting the thread, so
-    // it returns at once and the thread finishes.
-    exec();
-    // Back to the application's thread, where the deleteLater that follows
-    // the thread's end is carried out; a thread that has ended runs no more
-    // events of its own.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        moveToThread(application->thread());
 }
 
 void ActivateAP::prepareDevice(const SettingsStore &settings)
@@ -98,8 +89,7 @@ bool ActivateAP::checkDevice(const SettingsStore &settings)
     probe.kind = StatusProbe::ProbeInterface;
     probe.name = iface;
     const bool ready = Polling::holdsWithin([&probe] { return probe.check(); },
-                                            {std::chrono::seconds(Tools::interfaceSettleSeconds),
-                                             Polling::Ms(Tools::interfaceHoldMs), Polling::Ms(Tools::pollIntervalMs)});
+                                            {timing().interfaceLimit, timing().interfaceHold, timing().pollInterval});
     if (ready)
         report(Type::Success, tr("The device is ready for use"), 30);
     else
@@ -167,7 +157,7 @@ QByteArray ActivateAP::launch(const QString &daemon, const QString &unit, const 
     return output;
 }
 
-bool ActivateAP::comesUp(const QString &daemon, int limitSeconds, int holdMs)
+bool ActivateAP::comesUp(const QString &daemon, Polling::Ms limit, Polling::Ms hold) const
 {
     StatusProbe probe = StatusProbe::forDaemon(daemon);
     return Polling::holdsWithin(
@@ -178,7 +168,7 @@ bool ActivateAP::comesUp(const QString &daemon, int limitSeconds, int holdMs)
             probe = StatusProbe::forDaemon(daemon);
             return probe.check();
         },
-        {std::chrono::seconds(limitSeconds), Polling::Ms(holdMs), Polling::Ms(Tools::pollIntervalMs)});
+        {limit, hold, timing().pollInterval});
 }
 
 bool ActivateAP::startDnsmasq(const SettingsStore &settings)
@@ -188,7 +178,7 @@ bool ActivateAP::startDnsmasq(const SettingsStore &settings)
         launch(Daemons::Dnsmasq::name, Daemons::Dnsmasq::unit, m_dnsmasqStart, Daemons::Dnsmasq::restartLine,
                tr("DNSMASQ was already running and is restarted to read the new configuration"));
     const bool running =
-        comesUp(Daemons::Dnsmasq::name, Daemons::Dnsmasq::startSettleSeconds, Daemons::Dnsmasq::startHoldMs);
+        comesUp(Daemons::Dnsmasq::name, timing().dnsmasqStartLimit, timing().dnsmasqStartHold);
     if (running) {
         report(Type::Success, tr("DNSMASQ successfully launched"), 80);
     } else {
@@ -207,7 +197,7 @@ bool ActivateAP::startHostapd(const SettingsStore &settings)
         launch(Daemons::Hostapd::name, Daemons::Hostapd::unit, m_hostapdStart, Daemons::Hostapd::restartLine,
                tr("Hostapd was already running and is restarted to read the new configuration"));
     const bool running =
-        comesUp(Daemons::Hostapd::name, Daemons::Hostapd::startSettleSeconds, Daemons::Hostapd::startHoldMs);
+        comesUp(Daemons::Hostapd::name, timing().hostapdStartLimit, timing().hostapdStartHold);
     if (running) {
         report(Type::Success, tr("Hostapd successfully launched"), 95);
     } else {
@@ -256,22 +246,4 @@ void ActivateAP::finish(bool running)
     }
     emit reset_status_active();
     log(Type::Info, tr("Activation sequence is completed"));
-}
-
-void ActivateAP::report(Type type, const QString &message, int percent)
-{
-    log(type, message);
-    emit send_step(message);
-    if (percent != noPercent)
-        emit setPercent(percent);
-}
-
-HostChanges::Log ActivateAP::logger()
-{
-    return [this](Type type, const QString &message) { log(type, message); };
-}
-
-void ActivateAP::log(Type type, const QString &message)
-{
-    emit toLog(EventLog::lineNow(m_sender, message, type));
 }

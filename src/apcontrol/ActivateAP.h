@@ -1,11 +1,10 @@
 #pragma once
 
-#include "log/LogWriter.h"
+#include "apcontrol/SequenceWorker.h"
 
 #include <functional>
 
 #include <QString>
-#include <QThread>
 
 class SettingsStore;
 
@@ -17,30 +16,21 @@ class SettingsStore;
 // and where systemd runs a masked daemon unit is unmasked first (see
 // ServiceUnits). Every step reports a log line, a step text and (on success) a
 // percentage through signals; the end of the run is always reported.
-//
-// The object lives in its own thread, so it runs its sequence once and is
-// released through QThread::finished -> deleteLater by whoever started it.
-class ActivateAP final : public QThread
+class ActivateAP final : public SequenceWorker
 {
     Q_OBJECT
 
 public:
     // The thread never has a parent, whatever is passed: it moves itself into
     // its own thread.
-    explicit ActivateAP(QObject *parent = nullptr);
+    explicit ActivateAP(QObject *parent = nullptr, const SequenceTiming &timing = SequenceTiming());
 
 signals:
     // The sequence is over, whatever its outcome.
     void reset_status_active();
-    // Progress, 0 to 100.
-    void setPercent(int);
-    // The translated text of the step just finished.
-    void send_step(QString);
-    // One complete log line.
-    void toLog(QString);
 
 protected:
-    void run() override;
+    void runSequence() override;
 
 private:
     void prepareDevice(const SettingsStore &settings);
@@ -55,8 +45,8 @@ private:
     QByteArray launch(const QString &daemon, const QString &unit, const QString &startLine,
                       const QString &restartLine, const QString &restartMessage);
     // Waits until the daemon `daemon` runs and has gone on running for
-    // `holdMs`, for at most `limitSeconds`. Returns whether it runs.
-    static bool comesUp(const QString &daemon, int limitSeconds, int holdMs);
+    // `hold`, for at most `limit`. Returns whether it runs.
+    bool comesUp(const QString &daemon, Polling::Ms limit, Polling::Ms hold) const;
     bool startDnsmasq(const SettingsStore &settings);
     bool startHostapd(const SettingsStore &settings);
     // After a failed start: the last lines the daemon or its service script
@@ -67,15 +57,7 @@ private:
                            qint64 sinceSeconds, const QString &pointer);
     void finish(bool running);
 
-    // Log line, step text and, when `percent` is not noPercent, the percentage.
-    void report(EventLog::Type type, const QString &message, int percent);
-    void log(EventLog::Type type, const QString &message);
-    // log() as a callable, for the helpers that report through it.
-    std::function<void(EventLog::Type, const QString &)> logger();
-
-    static constexpr int noPercent = -1;
 
     QString m_hostapdStart;
     QString m_dnsmasqStart;
-    QString m_sender;
 };

@@ -13,16 +13,15 @@
 using EventLog::Type;
 namespace Tools = Daemons::ApControl;
 
-DisActiveAP::DisActiveAP(QObject *parent)
-    : QThread(nullptr)
+DisActiveAP::DisActiveAP(QObject *parent, const SequenceTiming &timing)
+    : SequenceWorker(timing)
     , m_hostapdStop(Daemons::Hostapd::stopLine)
     , m_dnsmasqStop(Daemons::Dnsmasq::stopLine)
 {
     Q_UNUSED(parent);
-    moveToThread(this);
 }
 
-void DisActiveAP::run()
+void DisActiveAP::runSequence()
 {
     qDebug() << "Start disactivation.\n";
     m_sender = tr("Disactivate system");
@@ -36,14 +35,6 @@ void DisActiveAP::run()
         HostChanges::undoRulesAndAddresses(logger());
     allWell = allWell && disableForwarding();
     finish(allWell);
-    // The launcher asked the loop to end right after starting the thread, so
-    // it returns at once and the thread finishes.
-    exec();
-    // Back to the application's thread, where the deleteLater that follows
-    // the thread's end is carried out; a thread that has ended runs no more
-    // events of its own.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        moveToThread(application->thread());
 }
 
 void DisActiveAP::takeDeviceDown(const SettingsStore &settings)
@@ -58,7 +49,8 @@ bool DisActiveAP::stopDnsmasq()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     const bool stopped =
-        !HostChanges::stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, Tools::dnsmasqStopPauseSeconds);
+        !HostChanges::stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, timing().dnsmasqStopPause,
+                                            timing().pollInterval);
     if (stopped)
         report(Type::Success, tr("DNSMASQ is disabled successfully"), 50);
     else
@@ -73,7 +65,8 @@ bool DisActiveAP::stopHostapd()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
     const bool stopped =
-        !HostChanges::stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, Tools::hostapdStopPauseSeconds);
+        !HostChanges::stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, timing().hostapdStopPause,
+                                            timing().pollInterval);
     if (stopped)
         report(Type::Success, tr("Hostapd is disabled successfully"), 75);
     else
@@ -133,22 +126,4 @@ void DisActiveAP::finish(bool allWell)
     }
     emit reset_status_disactive();
     log(Type::Info, tr("Shutdown sequence is completed"));
-}
-
-void DisActiveAP::report(Type type, const QString &message, int percent)
-{
-    log(type, message);
-    emit send_step(message);
-    if (percent != noPercent)
-        emit setPercent(percent);
-}
-
-std::function<void(EventLog::Type, const QString &)> DisActiveAP::logger()
-{
-    return [this](Type type, const QString &message) { log(type, message); };
-}
-
-void DisActiveAP::log(Type type, const QString &message)
-{
-    emit toLog(EventLog::lineNow(m_sender, message, type));
 }

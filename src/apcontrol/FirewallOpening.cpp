@@ -84,7 +84,7 @@ int firewallCmd(const QStringList &arguments, QByteArray *answer)
                             HostCommand::ErrorOutput::Merge);
 }
 
-bool openFirewalld(const QString &iface, const FirewallOpening::Log &log)
+bool openFirewalld(const QString &iface, const EventLog::Callback &log)
 {
     QByteArray answer;
     const int status = firewallCmd({QStringLiteral("--get-zone-of-interface=") + iface}, &answer);
@@ -181,7 +181,7 @@ UndoRecord::Change FirewallOpening::zone(const QString &iface, const QString &pr
     return {Daemons::Undo::zone, {iface, previous}};
 }
 
-bool FirewallOpening::open(const QString &iface, const Log &log)
+bool FirewallOpening::open(const QString &iface, const EventLog::Callback &log)
 {
     if (hostInputMayDrop(iface)) {
         const QList<QStringList> rules = inputAcceptRules(iface);
@@ -197,7 +197,7 @@ bool FirewallOpening::open(const QString &iface, const Log &log)
     return !firewalldRuns() || openFirewalld(iface, log);
 }
 
-bool FirewallOpening::undoZone(const UndoRecord::Change &change, const Log &log)
+bool FirewallOpening::undoZone(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString iface = change.arguments.value(0);
     const QString previous = change.arguments.value(1);

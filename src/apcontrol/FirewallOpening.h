@@ -22,7 +22,6 @@ class FirewallOpening final
     Q_DECLARE_TR_FUNCTIONS(FirewallOpening)
 
 public:
-    using Log = std::function<void(EventLog::Type, const QString &)>;
 
     // Whether an INPUT chain, as `iptables -S INPUT` prints it, may drop
     // DHCP or DNS that clients send in through `iface`: its policy is DROP,
@@ -49,9 +48,9 @@ public:
     // them, and logs one information line for each firewall it opened.
     // False, with an error line in the firewall's own words, when an opening
     // that was needed could not be made: clients would get no address.
-    static bool open(const QString &iface, const Log &log);
+    static bool open(const QString &iface, const EventLog::Callback &log);
 
     // Puts the interface of a zone entry back into its earlier zone. False,
     // with an error line, when firewalld refused: the entry stays.
-    static bool undoZone(const UndoRecord::Change &change, const Log &log);
+    static bool undoZone(const UndoRecord::Change &change, const EventLog::Callback &log);
 };

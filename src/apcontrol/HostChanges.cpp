@@ -28,7 +28,7 @@ namespace {
 constexpr qint64 maxPolicyAnswerBytes = 4096;
 
 
-QList<UndoRecord::Change> loadOrReport(const HostChanges::Log &log)
+QList<UndoRecord::Change> loadOrReport(const EventLog::Callback &log)
 {
     QList<UndoRecord::Change> changes;
     QString error;
@@ -37,7 +37,7 @@ QList<UndoRecord::Change> loadOrReport(const HostChanges::Log &log)
     return changes;
 }
 
-bool recordOrReport(const UndoRecord::Change &change, const HostChanges::Log &log)
+bool recordOrReport(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     QString error;
     if (UndoRecord::add(change, &error))
@@ -47,7 +47,7 @@ bool recordOrReport(const UndoRecord::Change &change, const HostChanges::Log &lo
     return false;
 }
 
-void forget(const UndoRecord::Change &change, const HostChanges::Log &log)
+void forget(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     QString error;
     if (!UndoRecord::remove(change, &error))
@@ -96,12 +96,12 @@ QString currentForwarding()
 
 } // namespace
 
-bool HostChanges::record(const UndoRecord::Change &change, const Log &log)
+bool HostChanges::record(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     return recordOrReport(change, log);
 }
 
-void HostChanges::forget(const UndoRecord::Change &change, const Log &log)
+void HostChanges::forget(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     ::forget(change, log);
 }
@@ -168,7 +168,7 @@ QList<QStringList> HostChanges::forwardAcceptRules(const QString &iface, const Q
     };
 }
 
-void HostChanges::recordForwarding(const Log &log)
+void HostChanges::recordForwarding(const EventLog::Callback &log)
 {
     if (hasAction(loadOrReport(log), Undo::forwarding))
         return;
@@ -187,7 +187,7 @@ QStringList HostChanges::marked(const QStringList &rule)
     return result;
 }
 
-bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log)
+bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log)
 {
     const QStringList ours = marked(rule);
     const QStringList tableArguments = {QStringLiteral("-t"), table};
@@ -219,7 +219,7 @@ bool HostChanges::addRule(const QString &table, const QString &verb, const QStri
     return true;
 }
 
-void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log)
+void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask, const EventLog::Callback &log)
 {
     const QString set = withPrefix(address, mask);
     // An address ifconfig will refuse changes nothing.
@@ -240,7 +240,7 @@ void HostChanges::recordAddress(const QString &iface, const QString &address, co
     recordOrReport(HostChanges::address(iface, set, earlier ? QStringList() : Interfaces::ipv4Addresses(iface)), log);
 }
 
-bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const Log &log)
+bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log)
 {
     if (subnet.isEmpty() || !Preflight::hostForwardPolicyDrops())
         return true;
@@ -269,14 +269,14 @@ QString HostChanges::recordedForwarding()
     return {};
 }
 
-void HostChanges::forgetForwarding(const Log &log)
+void HostChanges::forgetForwarding(const EventLog::Callback &log)
 {
     const QString previous = recordedForwarding();
     if (!previous.isEmpty())
         forget(forwarding(previous), log);
 }
 
-bool HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
+bool HostChanges::undoRule(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString table = change.arguments.value(0);
     const QStringList rule = change.arguments.mid(1);
@@ -309,7 +309,7 @@ bool HostChanges::undoRule(const UndoRecord::Change &change, const Log &log)
     return true;
 }
 
-void HostChanges::undoTable(const UndoRecord::Change &change, const Log &log)
+void HostChanges::undoTable(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString table = change.arguments.value(0);
     // A rule of the program's that could not be removed yet still holds it:
@@ -327,7 +327,7 @@ void HostChanges::undoTable(const UndoRecord::Change &change, const Log &log)
     forget(change, log);
 }
 
-void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
+void HostChanges::undoAddress(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString iface = change.arguments.value(0);
     const QString set = change.arguments.value(1);
@@ -374,7 +374,7 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const Log &log)
         log(Type::Info, tr("%1 has its earlier address %2 again.").arg(iface, restored.first()));
 }
 
-void HostChanges::undoRulesAndAddresses(const Log &log)
+void HostChanges::undoRulesAndAddresses(const EventLog::Callback &log)
 {
     const QList<UndoRecord::Change> changes = loadOrReport(log);
     // Latest first: the opposite order of the changes.
@@ -393,7 +393,7 @@ void HostChanges::undoRulesAndAddresses(const Log &log)
     }
 }
 
-void HostChanges::undoAll(const Log &log)
+void HostChanges::undoAll(const EventLog::Callback &log)
 {
     undoRulesAndAddresses(log);
     const QString previous = recordedForwarding();
@@ -405,7 +405,8 @@ void HostChanges::undoAll(const Log &log)
     forgetForwarding(log);
 }
 
-bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds)
+bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, Polling::Ms pause,
+                                         Polling::Ms interval)
 {
     // The first look stores the daemon's process id in the record; the later
     // looks follow that same process.
@@ -416,13 +417,13 @@ bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stop
             ++stops;
             // A daemon that is gone stays gone: no hold time.
             Polling::holdsWithin([&probe] { return !probe.check(); },
-                                 {std::chrono::seconds(pauseSeconds), Polling::Ms(0), Polling::Ms(Tools::pollIntervalMs)});
+                                 {pause, Polling::Ms(0), interval});
         } while (probe.check() && stops < maxStops);
     }
     return probe.check();
 }
 
-bool HostChanges::stopDaemons()
+bool HostChanges::stopDaemons(const SequenceTiming &timing)
 {
     // Through the same road that started them (the service scripts, which
     // hand over to systemd where it runs), hostapd first as it was started
@@ -431,17 +432,17 @@ bool HostChanges::stopDaemons()
     StatusProbe hostapd = StatusProbe::forDaemon(Daemons::Hostapd::name);
     StatusProbe dnsmasq = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
     return !stillRunningAfterStops(hostapd, Daemons::Hostapd::stopLine, Tools::hostapdStopCommands,
-                                   Tools::hostapdStopPauseSeconds)
+                                   timing.hostapdStopPause, timing.pollInterval)
         && !stillRunningAfterStops(dnsmasq, Daemons::Dnsmasq::stopLine, Tools::dnsmasqStopCommands,
-                                   Tools::dnsmasqStopPauseSeconds);
+                                   timing.dnsmasqStopPause, timing.pollInterval);
 }
 
-bool HostChanges::putBack(const Log &log)
+bool HostChanges::putBack(const EventLog::Callback &log, const SequenceTiming &timing)
 {
     QList<UndoRecord::Change> changes;
     if (UndoRecord::load(&changes) && changes.isEmpty())
         return true;
-    if (!stopDaemons()) {
+    if (!stopDaemons(timing)) {
         log(Type::Error, tr("A daemon of the access point would not stop, so what activation changed on the host "
                             "stays until the next deactivation or close."));
         return false;
@@ -453,11 +454,11 @@ bool HostChanges::putBack(const Log &log)
     return true;
 }
 
-bool HostChanges::rollBack(const QString &iface, const Log &log)
+bool HostChanges::rollBack(const QString &iface, const EventLog::Callback &log, const SequenceTiming &timing)
 {
     // As deactivation leaves it: the interface down first, then the rest.
     HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
-    if (!putBack(log))
+    if (!putBack(log, timing))
         return false;
     log(Type::Info, tr("The activation failed: what it had changed on the host has been put back."));
     return true;

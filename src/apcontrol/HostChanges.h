@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apcontrol/SequenceTiming.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 
@@ -24,15 +25,14 @@ class HostChanges final
     Q_DECLARE_TR_FUNCTIONS(HostChanges)
 
 public:
-    using Log = std::function<void(EventLog::Type, const QString &)>;
 
     // Writes `change` to the undo record; a record that cannot be written is
     // reported as an error line and gives false (the change must then not
     // be made, or made knowing that it stays).
-    static bool record(const UndoRecord::Change &change, const Log &log);
+    static bool record(const UndoRecord::Change &change, const EventLog::Callback &log);
     // Takes `change` off the record; a record that cannot be written is
     // reported.
-    static void forget(const UndoRecord::Change &change, const Log &log);
+    static void forget(const UndoRecord::Change &change, const EventLog::Callback &log);
 
     // The record's entries.
     static UndoRecord::Change forwarding(const QString &previous);
@@ -60,20 +60,20 @@ public:
 
     // Records forwarding's value unless an earlier activation already did
     // (then forwarding is already the access point's own).
-    static void recordForwarding(const Log &log);
+    static void recordForwarding(const EventLog::Callback &log);
     // `rule` with the program's mark among its matches, ahead of its target.
     static QStringList marked(const QStringList &rule);
     // Adds `rule`, marked, to `table` with `verb` ("-A" or "-I") unless
     // iptables finds the marked rule there already; only a rule added here
     // is recorded. False, with an error line in iptables' own words, when
     // iptables could not look for it or add it.
-    static bool addRule(const QString &table, const QString &verb, const QStringList &rule, const Log &log);
+    static bool addRule(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log);
     // Records the IPv4 addresses `iface` has before the access point's
     // `address`/`mask` replaces them, unless an earlier activation did.
-    static void recordAddress(const QString &iface, const QString &address, const QString &mask, const Log &log);
+    static void recordAddress(const QString &iface, const QString &address, const QString &mask, const EventLog::Callback &log);
     // Where the FORWARD chain's policy drops, adds the accept rules for the
     // access point's interface and subnet. False when one could not be added.
-    static bool allowForwarding(const QString &iface, const QString &subnet, const Log &log);
+    static bool allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log);
 
     // Undoing. Each takes the entries it undid off the record.
 
@@ -81,23 +81,25 @@ public:
     // empty string when it holds none.
     static QString recordedForwarding();
     // Takes the forwarding entry off the record.
-    static void forgetForwarding(const Log &log);
+    static void forgetForwarding(const EventLog::Callback &log);
     // Takes back, latest first, what the record lists besides forwarding and
     // units: the firewall rules and openings, the addresses (the interfaces
     // get their earlier ones back), and NetworkManager's hold on the
     // interface last, once the access point's address is gone.
-    static void undoRulesAndAddresses(const Log &log);
+    static void undoRulesAndAddresses(const EventLog::Callback &log);
     // undoRulesAndAddresses, then forwarding: switched off when the record
     // says it was off before; left as it is when it was on, or when the
     // record holds no entry (nothing here switched it on).
-    static void undoAll(const Log &log);
+    static void undoAll(const EventLog::Callback &log);
     // Looks at the daemon `probe` names; while it runs, sends `stopLine` and
-    // looks again until it is gone, for at most `pauseSeconds`, at most
-    // `maxStops` times. Returns whether the daemon still runs at the last look.
-    static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, int pauseSeconds);
+    // looks again (every `interval`) until it is gone, for at most `pause`, at
+    // most `maxStops` times. Returns whether the daemon still runs at the last
+    // look.
+    static bool stillRunningAfterStops(StatusProbe &probe, const QString &stopLine, int maxStops, Polling::Ms pause,
+                                       Polling::Ms interval);
     // The access point's daemons stopped through their service scripts
     // (hostapd first) and seen gone. False when one would not stop.
-    static bool stopDaemons();
+    static bool stopDaemons(const SequenceTiming &timing = SequenceTiming());
     // The one road back, for the program's close and a failed activation
     // (deactivation takes the same steps one by one, with its reports):
     // where the record lists changes, the daemons are stopped and seen
@@ -106,15 +108,16 @@ public:
     // first, and forwarding as the record says. False, with an error line,
     // when a daemon would not stop: the record then stays as it is, for the
     // next deactivation or close.
-    static bool putBack(const Log &log);
+    static bool putBack(const EventLog::Callback &log, const SequenceTiming &timing = SequenceTiming());
     // After an activation that failed: `iface` is taken down, then putBack,
     // then a line saying it was done.
-    static bool rollBack(const QString &iface, const Log &log);
+    static bool rollBack(const QString &iface, const EventLog::Callback &log,
+                         const SequenceTiming &timing = SequenceTiming());
     // The number of entries other than units, for the start-up notice.
     static int pendingChanges();
 
 private:
-    static bool undoRule(const UndoRecord::Change &change, const Log &log);
-    static void undoAddress(const UndoRecord::Change &change, const Log &log);
-    static void undoTable(const UndoRecord::Change &change, const Log &log);
+    static bool undoRule(const UndoRecord::Change &change, const EventLog::Callback &log);
+    static void undoAddress(const UndoRecord::Change &change, const EventLog::Callback &log);
+    static void undoTable(const UndoRecord::Change &change, const EventLog::Callback &log);
 };

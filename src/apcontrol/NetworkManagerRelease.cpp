@@ -27,7 +27,7 @@ int setManaged(const QString &iface, bool managed, QByteArray *answer)
 
 // The Parts' old road where nothing else works: NetworkManager stopped for
 // the run, started again after it.
-void stopForTheRun(const QString &iface, const QString &why, const NetworkManagerRelease::Log &log)
+void stopForTheRun(const QString &iface, const QString &why, const EventLog::Callback &log)
 {
     const UndoRecord::Change change = NetworkManagerRelease::stopped(QStringLiteral("NetworkManager.service"));
     if (!HostChanges::record(change, log))
@@ -64,7 +64,7 @@ UndoRecord::Change NetworkManagerRelease::stopped(const QString &unit)
     return {Undo::nmStopped, {unit}};
 }
 
-void NetworkManagerRelease::release(const QString &iface, const Log &log)
+void NetworkManagerRelease::release(const QString &iface, const EventLog::Callback &log)
 {
     if (!Processes::anyNamed(NM::processName))
         return;
@@ -99,7 +99,7 @@ void NetworkManagerRelease::release(const QString &iface, const Log &log)
                         .arg(iface));
 }
 
-bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const Log &log)
+bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString name = change.arguments.value(0);
     if (change.action == Undo::nmStopped) {

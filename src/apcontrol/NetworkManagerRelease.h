@@ -22,7 +22,6 @@ class NetworkManagerRelease final
     Q_DECLARE_TR_FUNCTIONS(NetworkManagerRelease)
 
 public:
-    using Log = std::function<void(EventLog::Type, const QString &)>;
 
     enum class DeviceState {
         Unknown,   // not an answer nmcli gives
@@ -43,10 +42,10 @@ public:
     // manages it, it is asked to leave it alone; where it cannot be asked, it
     // is stopped. Nothing happens where NetworkManager does not run, or leaves
     // the interface alone already.
-    static void release(const QString &iface, const Log &log);
+    static void release(const QString &iface, const EventLog::Callback &log);
 
     // Undoing one entry of the record (nm-unmanaged or nm-stopped). Returns
     // false, with an error line, when it could not be done: the entry then
     // stays on the record for a later try.
-    static bool undo(const UndoRecord::Change &change, const Log &log);
+    static bool undo(const UndoRecord::Change &change, const EventLog::Callback &log);
 };

@@ -107,7 +107,7 @@ bool Preflight::blocks(const QList<Finding> &findings)
 }
 
 bool Preflight::report(const QList<Finding> &findings,
-                       const std::function<void(EventLog::Type, const QString &)> &log,
+                       const EventLog::Callback &log,
                        const std::function<void(const QString &)> &step)
 {
     for (const Finding &finding : findings) {

@@ -41,7 +41,7 @@ public:
     // error, a warning as information) followed by the same text as a step
     // text. True when one of them blocks: the caller then changes nothing.
     static bool report(const QList<Finding> &findings,
-                       const std::function<void(EventLog::Type, const QString &)> &log,
+                       const EventLog::Callback &log,
                        const std::function<void(const QString &)> &step);
 
     // One line of /proc/net/udp or /proc/net/udp6.

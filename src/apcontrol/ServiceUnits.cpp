@@ -21,7 +21,7 @@ QString ServiceUnits::loadState(const QByteArray &answer)
     return QString::fromUtf8(end < 0 ? answer : answer.left(end)).trimmed();
 }
 
-bool ServiceUnits::unmaskIfMasked(const QString &unit, const Log &log)
+bool ServiceUnits::unmaskIfMasked(const QString &unit, const EventLog::Callback &log)
 {
     if (!systemdRuns())
         return true;
@@ -50,7 +50,7 @@ bool ServiceUnits::unmaskIfMasked(const QString &unit, const Log &log)
     return true;
 }
 
-void ServiceUnits::restoreMask(const QString &unit, const Log &log)
+void ServiceUnits::restoreMask(const QString &unit, const EventLog::Callback &log)
 {
     QList<UndoRecord::Change> changes;
     QString error;
@@ -70,7 +70,7 @@ void ServiceUnits::restoreMask(const QString &unit, const Log &log)
     log(Type::Info, tr("%1 has been masked again, as it was before the access point was activated.").arg(unit));
 }
 
-void ServiceUnits::restoreAllMasks(const Log &log)
+void ServiceUnits::restoreAllMasks(const EventLog::Callback &log)
 {
     QList<UndoRecord::Change> changes;
     QString error;
@@ -84,7 +84,7 @@ void ServiceUnits::restoreAllMasks(const Log &log)
     }
 }
 
-void ServiceUnits::restoreAfterReboot(const Log &log)
+void ServiceUnits::restoreAfterReboot(const EventLog::Callback &log)
 {
     QString error;
     const bool used = UndoRecord::takeOverEarlierBoots(

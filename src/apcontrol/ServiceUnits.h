@@ -23,7 +23,6 @@ class ServiceUnits final
     Q_DECLARE_TR_FUNCTIONS(ServiceUnits)
 
 public:
-    using Log = std::function<void(EventLog::Type, const QString &)>;
 
     // Whether systemd is the running service manager: its marker is a folder.
     static bool systemdRuns();
@@ -36,16 +35,16 @@ public:
     // undo record, then unmasks it and logs that it did. A record that cannot
     // be written leaves the unit masked, with an error line. Returns whether
     // the unit is now not masked (true where nothing had to be done).
-    static bool unmaskIfMasked(const QString &unit, const Log &log);
+    static bool unmaskIfMasked(const QString &unit, const EventLog::Callback &log);
 
     // Masks `unit` again when the undo record says the program unmasked it,
     // then takes it off the record and logs it. The unit's daemon must have
     // been stopped first: the start-up scripts ignore a masked unit, stop
     // included. Nothing happens when the record does not list it.
-    static void restoreMask(const QString &unit, const Log &log);
+    static void restoreMask(const QString &unit, const EventLog::Callback &log);
 
     // restoreMask for every unit the record lists (for closing the program).
-    static void restoreAllMasks(const Log &log);
+    static void restoreAllMasks(const EventLog::Callback &log);
 
     // For the start: a unit a run unmasked in an earlier boot (killed, or cut
     // off with the power, before its close) is still unmasked, as the mask
@@ -53,5 +52,5 @@ public:
     // the undo record keeps from an earlier boot again, logs it and takes it
     // off the record; one that cannot be masked stays on it, for the next
     // start. The unit's daemon must have been stopped first.
-    static void restoreAfterReboot(const Log &log);
+    static void restoreAfterReboot(const EventLog::Callback &log);
 };

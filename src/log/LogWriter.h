@@ -3,11 +3,16 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 // The daily event log: one folder per local calendar day below the log root,
 // each with one "log.txt" of lines "sender|time|message|type".
 namespace EventLog {
 
 enum class Type { Info = 0, Success = 1, Error = 2 };
+
+// How a piece of work hands its events to whoever writes them to the log.
+using Callback = std::function<void(Type, const QString &)>;
 
 inline const QString logRoot = QStringLiteral("/root/.Aeriso/logs");
 

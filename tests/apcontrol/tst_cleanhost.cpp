@@ -264,7 +264,7 @@ int activateThenWait(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     std::atomic<bool> up(false);
-    auto *worker = new ActivateAP;
+    auto *worker = new ActivateAP(nullptr, testTiming());
     // Straight from the worker's thread: nothing here runs an event loop.
     QObject::connect(worker, &ActivateAP::send_step, [&up](const QString &text) {
         if (text == QLatin1String("AP successfully activated"))
@@ -299,7 +299,7 @@ private:
     static void activateSuccessfully(const HostBefore &before)
     {
         SequenceRun on;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &on);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &on);
         QCOMPARE(on.events, activationSucceeded(before));
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
@@ -421,7 +421,7 @@ private slots:
         }
         QTest::ignoreMessage(QtDebugMsg, "\"AP is NOT running!\\n\"");
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         qputenv("PATH", m_path);
 
         QCOMPARE(run.events, step(activate, 2, finding) + QStringList({QStringLiteral("end"), activationClosed}));
@@ -466,7 +466,7 @@ private slots:
             return;
 
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
         QCOMPARE(lines(hostNetworkState()), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
@@ -494,7 +494,7 @@ private slots:
             return;
 
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
         // The nat table the NAT rule brought into being went with it.
         QCOMPARE(firewall(), QString());
@@ -539,7 +539,7 @@ private slots:
         QVERIFY2(answers.toLongLong() >= 1, qPrintable(answers));
 
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded(host));
         QCOMPARE(lines(firewall()), before);
 
@@ -625,7 +625,7 @@ private slots:
 
         if (!closeInstead) {
             SequenceRun off;
-            runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+            runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
             QCOMPARE(off.events, deactivationSucceeded(host));
             QCOMPARE(lines(hostNetworkState()), before);
             QCOMPARE(undoRecord(), QStringLiteral("missing"));

@@ -274,7 +274,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... OK");
         QTest::ignoreMessage(QtDebugMsg, "\"AP is running!\\n\"");
         SequenceRun first;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &first);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &first);
         QCOMPARE(first.events, activationWith({}, unmaskedInThisMode()));
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
         QVERIFY(wlan0Up());
@@ -290,7 +290,7 @@ private slots:
         const QString dnsmasqPid = HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid"));
         const QString hostapdPid = HostFixture::output(QStringLiteral("cat /run/hostapd.pid"));
         SequenceRun second;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &second);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &second);
         QCOMPARE(second.events, activationWith({dnsmasqRestarted}, {hostapdRestarted}));
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")) != dnsmasqPid);
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/hostapd.pid")) != hostapdPid);
@@ -301,7 +301,7 @@ private slots:
 
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationWith(maskedAgainInThisMode() + undoneDefaults));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
@@ -334,10 +334,8 @@ private slots:
             QCOMPARE(SandboxRecord::lines(), QStringList());
         }
 
-        // Figures for the record, not a limit: the fixed pauses are 1 + 3 + 4
-        // seconds for an activation and, with daemons that stop at the first
-        // command, 1 + 2 seconds for a deactivation.
-        qInfo("activation: %lld ms and %lld ms (8000 ms of pauses each); deactivation: %lld ms (3000 ms of pauses)",
+        // Figures for the record, not a limit.
+        qInfo("activation: %lld ms and %lld ms; deactivation: %lld ms",
               first.elapsedMs, second.elapsedMs, off.elapsedMs);
     }
 
@@ -365,7 +363,7 @@ private slots:
         QVERIFY(writeWorkingConfigs());
 
         SequenceRun on;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &on);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &on);
         QCOMPARE(on.events, activationWith({dnsmasqRestarted}, {hostapdUnmasked}));
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
@@ -400,7 +398,7 @@ private slots:
 
         SandboxRecord::reset();
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationWith(QStringList{hostapdMaskedAgain} + undoneDefaults));
         QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(!daemonRuns(QStringLiteral("hostapd")));
@@ -425,7 +423,7 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         // A warning only: the access point works, without Internet.
         const QStringList noRoute = step(activate, 0,
                                          QStringLiteral("The Internet interface wlan0 has no default route: the access "
@@ -455,7 +453,7 @@ private slots:
         QVERIFY(installToolStandIn(QStringLiteral("ifconfig")));
         qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         // No interface has such a name (the kernel allows no blanks in one):
         // the run stops before any tool is called.
         // (The log line's fields are split at "|", which the name holds: the
@@ -470,7 +468,7 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/tmp/owned2")));
 
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded);
         QCOMPARE(toolCalls(QStringLiteral("ifconfig")), (QList<QStringList>{{name, QStringLiteral("down")}}));
     }
@@ -501,7 +499,7 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         const QStringList noUplink = step(
             activate, 0,
             QStringLiteral("The Internet interface %1 does not exist: the access point will work, but its clients "
@@ -560,7 +558,7 @@ private slots:
         QTest::ignoreMessage(QtDebugMsg, "\"AP is NOT running!\\n\"");
         const QString before = hostNetworkState();
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         QCOMPARE(run.events, stoppedBeforeAnyChange(wlan7Missing));
         // Nothing was touched: no tool ran, nothing is on the record.
         QCOMPARE(hostNetworkState(), before);
@@ -578,7 +576,7 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         QTest::ignoreMessage(QtDebugMsg, "Enable IP Forwardng ... FAIL");
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         QCOMPARE(run.events, activationUpTo(3)
                                  + QStringList(logOnly(activate, 2, QStringLiteral("Failed to activate IP Forvard!")))
                                  + rolledBack({addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain})
@@ -600,7 +598,7 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         const QStringList failed = activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"));
         QCOMPARE(run.events.mid(0, failed.size()), failed);
         // dnsmasq's own complaint, through its service script, and the step
@@ -673,7 +671,7 @@ private slots:
         }
         QTest::ignoreMessage(QtDebugMsg, "Starting DNSMASQ ... FAIL");
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         if (holdPort53) {
             // 0x0170A8C0:0035 is 192.168.112.1:53 as the kernel lists it: the
             // holder had the port.
@@ -706,7 +704,7 @@ private slots:
         QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=nl80211\n"));
         QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... FAIL");
         SequenceRun run;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         const QStringList failed =
             activationUpTo(6) + unmaskedInThisMode() + step(activate, 2, QStringLiteral("Failed to start Hostapd!"));
         QCOMPARE(run.events.mid(0, failed.size()), failed);
@@ -734,7 +732,7 @@ private slots:
         // A deactivation afterwards finds nothing left to put back.
         QTest::ignoreMessage(QtDebugMsg, "\"AP is stoped!\\n\"");
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCOMPARE(off.events, deactivationSucceeded);
     }
 
@@ -790,9 +788,9 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         QTest::ignoreMessage(QtDebugMsg, trace.constData());
         SequenceRun on;
-        runSequence(new ActivateAP, &ActivateAP::reset_status_active, &on);
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &on);
         SequenceRun off;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &off);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &off);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(on.events, activation);
         QCOMPARE(off.events, deactivation);
@@ -807,7 +805,7 @@ private slots:
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         QVERIFY(HostFixture::setForwarding(true));
         SequenceRun run;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &run);
         QCOMPARE(run.events,
                  deactivationSucceeded.mid(0, 9)
                      + step(deactivate, 1,
@@ -854,7 +852,7 @@ private slots:
         QVERIFY(HostFixture::setForwarding(true));
         QVERIFY(installRecordingScript(stubborn));
         SequenceRun run;
-        runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+        runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &run);
         QCOMPARE(run.events, events);
         QCOMPARE(recordedScriptCalls(stubborn), QStringList(stops, QStringLiteral("stop 0")));
         QVERIFY(daemonRuns(stubborn));

@@ -20,7 +20,7 @@ const QString dnsmasqUnit = QStringLiteral("dnsmasq.service");
 // What a unit's functions logged: "<type> <message>".
 struct LogLines {
     QStringList lines;
-    ServiceUnits::Log sink()
+    EventLog::Callback sink()
     {
         return [this](EventLog::Type type, const QString &message) {
             lines.append(QStringLiteral("%1 %2").arg(int(type)).arg(message));

@@ -16,6 +16,21 @@
 #include <QTest>
 #include <QThread>
 
+// The sequences' waits as the tests run them: the same looks, holds and
+// counts as the program's, but a daemon that never comes up or never goes is
+// given up on sooner (the program's own values are kept by the tests that
+// drive the real window and the installed program).
+inline SequenceTiming testTiming()
+{
+    using std::chrono::seconds;
+    SequenceTiming timing;
+    timing.dnsmasqStartLimit = seconds(2);
+    timing.hostapdStartLimit = seconds(2);
+    timing.dnsmasqStopPause = seconds(1);
+    timing.hostapdStopPause = seconds(1);
+    return timing;
+}
+
 struct SequenceRun {
     // "log <sender>|<message>|<type>", "step <text>", "percent <n>", "end".
     QStringList events;
@@ -95,14 +110,14 @@ void runSequence(Worker *worker, EndSignal endSignal, SequenceRun *run, int time
 inline SequenceRun activateOnce()
 {
     SequenceRun run;
-    runSequence(new ActivateAP, &ActivateAP::reset_status_active, &run);
+    runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
     return run;
 }
 
 inline SequenceRun deactivateOnce()
 {
     SequenceRun run;
-    runSequence(new DisActiveAP, &DisActiveAP::reset_status_disactive, &run);
+    runSequence(new DisActiveAP(nullptr, testTiming()), &DisActiveAP::reset_status_disactive, &run);
     return run;
 }
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "apcontrol/SequenceTiming.h"
+#include "log/LogWriter.h"
+
+#include <QString>
+#include <QThread>
+
+// What the activation and the deactivation share: a thread of their own that
+// runs the sequence once, and the way every step reports (a log line, a step
+// text and, on success, a percentage, through queued signals).
+//
+// The object lives in its own thread, so it runs its sequence once and is
+// released through QThread::finished -> deleteLater by whoever started it.
+// The launcher asks the thread's loop to end right after starting it.
+class SequenceWorker : public QThread
+{
+    Q_OBJECT
+
+signals:
+    // Progress, 0 to 100.
+    void setPercent(int);
+    // The translated text of the step just finished.
+    void send_step(QString);
+    // One complete log line.
+    void toLog(QString);
+
+protected:
+    // The thread never has a parent: it moves itself into its own thread.
+    explicit SequenceWorker(const SequenceTiming &timing);
+
+    // The sequence itself, on the worker's thread.
+    virtual void runSequence() = 0;
+
+    // Log line, step text and, when `percent` is not noPercent, the percentage.
+    void report(EventLog::Type type, const QString &message, int percent);
+    void log(EventLog::Type type, const QString &message);
+    // log() as a callable, for the helpers that report through it.
+    EventLog::Callback logger();
+
+    const SequenceTiming &timing() const { return m_timing; }
+
+    static constexpr int noPercent = -1;
+    // The log lines' sender, set (translated) when the run starts.
+    QString m_sender;
+
+private:
+    void run() final;
+
+    SequenceTiming m_timing;
+};
