@@ -5,6 +5,7 @@
 #include "config/DnsmasqFile.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
+#include "host/StateFile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,9 +19,6 @@
 #include <cerrno>
 #include <iterator>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace Masks {
 
@@ -156,53 +154,27 @@ enum class Found {
 // but a regular file, and at most maxKeptBytes + 1 bytes of it.
 Found readFound(const QString &path, QByteArray *bytes, qint64 *size, int *code)
 {
-    bytes->clear();
-    const QByteArray native = QFile::encodeName(path);
-    struct stat info {};
-    if (::lstat(native.constData(), &info) != 0) {
-        *code = errno;
-        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::Unreadable;
-    }
-    if (!S_ISREG(info.st_mode))
+    StateFile::Facts facts;
+    const StateFile::Status status =
+        StateFile::readFile(path, maxKeptBytes + 1, bytes, StateFile::Links::Refuse, &facts);
+    *code = facts.error;
+    switch (status) {
+    case StateFile::Status::Ok:
+        break;
+    case StateFile::Status::Missing:
+        return facts.error == ENOENT || facts.error == ENOTDIR ? Found::Nothing : Found::Unreadable;
+    case StateFile::Status::NotRegular:
         return Found::NoFile;
-    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        *code = errno;
-        return errno == ENOENT ? Found::Nothing : errno == ELOOP ? Found::NoFile : Found::Unreadable;
+    case StateFile::Status::ReadError:
+        return Found::Unreadable;
     }
-    const auto done = [fd](Found found) {
-        ::close(fd);
-        return found;
-    };
-    // Something else may have taken the name since the look above.
-    if (::fstat(fd, &info) != 0) {
-        *code = errno;
-        return done(Found::Unreadable);
+    // A file that is larger, or grew larger while it was read.
+    *size = qMax(facts.size, qint64(bytes->size()));
+    if (*size > maxKeptBytes) {
+        bytes->clear();
+        return Found::TooLarge;
     }
-    if (!S_ISREG(info.st_mode))
-        return done(Found::NoFile);
-    *size = qint64(info.st_size);
-    if (*size > maxKeptBytes)
-        return done(Found::TooLarge);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            *code = errno;
-            return done(Found::Unreadable);
-        }
-        if (got == 0)
-            break;
-        bytes->append(buffer, qsizetype(got));
-        // A file that grows while it is read.
-        if (bytes->size() > maxKeptBytes) {
-            *size = bytes->size();
-            return done(Found::TooLarge);
-        }
-    }
-    return done(bytes->isEmpty() ? Found::Nothing : Found::File);
+    return bytes->isEmpty() ? Found::Nothing : Found::File;
 }
 
 QByteArray digest(const QByteArray &bytes)
@@ -268,10 +240,11 @@ bool keep(const QString &target, const QByteArray &bytes, QString *keptAs, bool 
 {
     for (int number = 1; number <= maxKeptCopies; ++number) {
         const QString candidate = keptCopyPath(target, number);
-        struct stat info {};
-        if (::lstat(QFile::encodeName(candidate).constData(), &info) == 0) {
+        // A link counts as taken, also a dangling one.
+        const QFileInfo there(candidate);
+        if (there.exists() || there.isSymLink()) {
             // Kept before (the user put it back and it comes round again).
-            if (S_ISREG(info.st_mode) && qint64(info.st_size) == bytes.size() && holds(candidate, bytes)) {
+            if (holds(candidate, bytes)) {
                 *keptAs = candidate;
                 *fresh = false;
                 return true;
@@ -384,25 +357,17 @@ bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole)
     if (whole)
         *whole = false;
     // No link is followed and a FIFO does not block the open; anything but a
-    // regular file is refused before a byte is read.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    // regular file is refused before a byte is read. A UTF-16 unit takes at
+    // most three bytes of UTF-8: one byte more tells whether the file goes on.
+    const qint64 bound = maxChars * 3 + 1;
+    QByteArray bytes;
+    if (StateFile::readFile(path, bound, &bytes, StateFile::Links::Refuse) != StateFile::Status::Ok)
         return false;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    *text = stream.read(maxChars);
+    *text = QString::fromUtf8(bytes);
+    const bool cut = text->size() > maxChars || bytes.size() == bound;
+    text->truncate(qMin(text->size(), qsizetype(maxChars)));
     if (whole)
-        *whole = stream.atEnd();
+        *whole = !cut;
     return true;
 }
 

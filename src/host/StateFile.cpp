@@ -1,5 +1,7 @@
 #include "host/StateFile.h"
 
+#include "host/FileHandle.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,19 +9,30 @@
 
 namespace StateFile {
 
-Status readFile(const QString &path, qint64 maxBytes, QByteArray *content)
+Status readFile(const QString &path, qint64 maxBytes, QByteArray *content, Links links, Facts *facts)
 {
     content->clear();
+    Facts ignored;
+    if (!facts)
+        facts = &ignored;
+    *facts = Facts();
     const QByteArray nativePath = path.toLocal8Bit();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return Status::Missing;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return Status::NotRegular;
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const FileHandle file(::open(nativePath.constData(), flags));
+    if (!file.isOpen()) {
+        facts->error = errno;
+        return facts->error == ELOOP && links == Links::Refuse ? Status::NotRegular : Status::Missing;
     }
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0) {
+        facts->error = errno;
+        return Status::ReadError;
+    }
+    if (!S_ISREG(info.st_mode))
+        return Status::NotRegular;
+    facts->size = qint64(info.st_size);
+    const int fd = file.get();
     Status status = Status::Ok;
     char buffer[16384];
     while (content->size() < maxBytes) {
@@ -30,12 +43,12 @@ Status readFile(const QString &path, qint64 maxBytes, QByteArray *content)
         } else if (got == 0) {
             break;
         } else if (errno != EINTR) {
+            facts->error = errno;
             status = Status::ReadError;
             content->clear();
             break;
         }
     }
-    ::close(fd);
     return status;
 }
 

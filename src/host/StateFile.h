@@ -21,11 +21,22 @@ enum class Status {
     ReadError,    // the read itself failed
 };
 
+// Whether a symbolic link at the path is followed (fixed system paths) or
+// refused as not regular (files in folders others could write).
+enum class Links { Follow, Refuse };
+
+// What a read found out besides the content.
+struct Facts {
+    int error = 0;    // errno when the open or the read failed
+    qint64 size = -1; // the size the file reported when it was opened
+};
+
 // Reads at most `maxBytes` of the regular file at `path` into `content`.
 // The kernel's /proc and /sys files report a size of 0, so this goes by what
 // the reads return, never by the size. A file longer than the bound is read
 // up to it. Returns Status::Ok on success; `content` is empty otherwise.
-Status readFile(const QString &path, qint64 maxBytes, QByteArray *content);
+Status readFile(const QString &path, qint64 maxBytes, QByteArray *content, Links links = Links::Follow,
+                Facts *facts = nullptr);
 
 // The same, as a yes or no.
 inline bool read(const QString &path, qint64 maxBytes, QByteArray *content)
