@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/BootId.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
@@ -40,21 +41,15 @@ QString maskedAgainLine(const QString &unit)
     return QStringLiteral("0 %1 has been masked again, as it was before the access point was activated.").arg(unit);
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QByteArray recordOnDisk()
 {
-    return contentOf(QStringLiteral("/run/aeriso/undo"));
+    return TestFiles::contentOf(QStringLiteral("/run/aeriso/undo"));
 }
 
 // The record's file under /var/lib, which outlives a reboot.
 QByteArray persistentOnDisk()
 {
-    return contentOf(QStringLiteral("/var/lib/aeriso/undo"));
+    return TestFiles::contentOf(QStringLiteral("/var/lib/aeriso/undo"));
 }
 
 QString maskedAfterRebootLine(const QString &unit)

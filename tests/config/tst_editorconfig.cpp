@@ -1,3 +1,5 @@
+#include "support/BoxWatcher.h"
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/TestLog.h"
 
@@ -50,12 +52,6 @@ const QString deleteFailedText = QStringLiteral("The template could not be delet
 const QString tooLargeText = QStringLiteral("The file is too large to edit.");
 const QString notPlainText = QStringLiteral("The file cannot be edited here.");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // Writes a file as another program would, with the given mode.
 bool putFile(const QString &path, const QByteArray &content, int mode = 0644)
 {
@@ -75,55 +71,12 @@ QMap<QString, QByteArray> snapshot()
             const QString path = it.next();
             const QFileInfo info(path);
             files.insert(path, QByteArray::number(TestLog::modeOf(path), 8) + ' '
-                                   + (info.isDir() ? QByteArray("<folder>") : readFile(path)));
+                                   + (info.isDir() ? QByteArray("<folder>") : TestFiles::contentOf(path)));
         }
     }
-    files.insert(dnsmasqLive, readFile(dnsmasqLive));
+    files.insert(dnsmasqLive, TestFiles::contentOf(dnsmasqLive));
     return files;
 }
-
-struct Box {
-    QMessageBox::Icon icon;
-    QString text;
-    QString informative;
-    bool okIsDefault;
-};
-
-// Answers every message box that opens while it lives, with the box's default
-// button, and records what each said.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
-                return;
-            QAbstractButton *ok = box->button(QMessageBox::Ok);
-            boxes.append({box->icon(), box->text(), box->informativeText(),
-                          ok && box->defaultButton() == ok && box->buttons().size() == 1});
-            if (box->defaultButton())
-                box->defaultButton()->click();
-            else
-                box->reject();
-        });
-        m_timer.start(10);
-    }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const Box &box : boxes)
-            list.append(box.text);
-        return list;
-    }
-
-    QList<Box> boxes;
-
-private:
-    QTimer m_timer;
-};
 
 // The editor as the user sees it: shown, with its widgets by object name.
 class Editor
@@ -336,10 +289,10 @@ private slots:
     void opensOnLiveHostapdFileAndCreatesDefaultMask()
     {
         QVERIFY(putFile(hostapdLive, "interface=wlan9\nssid=cafe\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
 
-        QCOMPARE(readFile(hostapdMasks + QStringLiteral("default.conf")), hostapdDefault);
+        QCOMPARE(TestFiles::contentOf(hostapdMasks + QStringLiteral("default.conf")), hostapdDefault);
         QCOMPARE(TestLog::modeOf(hostapdMasks + QStringLiteral("default.conf")), 0600);
         QCOMPARE(editor.items(), QStringList{"default.conf"});
         QCOMPARE(editor.list()->currentText(), QStringLiteral("default.conf"));
@@ -349,7 +302,7 @@ private slots:
         QVERIFY(editor.radio("Config_Set_View_1")->isChecked());
         QVERIFY(!editor.radio("Config_Set_View_2")->isChecked());
         QVERIFY(!editor.maskFrame()->isEnabled());
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
 
         QCOMPARE(editor.dialog.objectName(), QStringLiteral("EditorConfig"));
         QCOMPARE(editor.dialog.windowTitle(), QStringLiteral("Редактор конфигураций"));
@@ -367,16 +320,16 @@ private slots:
 
     void missingLiveFileShowsEmptyArea()
     {
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         QCOMPARE(editor.text(), QString());
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     void switchingViewsTogglesMaskFrame()
     {
         QVERIFY(putFile(hostapdLive, "interface=wlan0\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
 
         editor.showMasks();
@@ -388,7 +341,7 @@ private slots:
         QVERIFY(editor.radio("Config_Set_View_1")->isChecked());
         QVERIFY(!editor.maskFrame()->isEnabled());
         QCOMPARE(editor.text(), QStringLiteral("interface=wlan0\n"));
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     // The mask view and the list always name the same mask: the chosen one
@@ -425,7 +378,7 @@ private slots:
             if (noNameMask.isValid())
                 store.setValue(Settings::Key::HostapdMask, noNameMask);
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         QCOMPARE(editor.items(), items);
@@ -437,7 +390,7 @@ private slots:
         editor.chooseDaemon(0);
         QCOMPARE(editor.list()->currentText(), shown);
         QCOMPARE(editor.text(), QStringLiteral("content of %1\n").arg(shown));
-        QVERIFY2(answerer.boxes.isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(answerer.seen.isEmpty(), qPrintable(answerer.texts().join(QLatin1Char('\n'))));
     }
 
     // Refilling the list loads nothing by itself: each action loads what it
@@ -453,7 +406,7 @@ private slots:
             store.setValue(Settings::Key::ConfigMask, QStringLiteral("b.conf"));
             store.setValue(Settings::Key::ConfigMask1, QStringLiteral("d.conf"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         QSignalSpy changes(editor.area(), &QTextEdit::textChanged);
@@ -482,20 +435,20 @@ private slots:
         editor.click("save_mask");
         QCOMPARE(changes.count(), 0);
         QCOMPARE(editor.list()->currentText(), QStringLiteral("e.conf"));
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     void choosingAMaskShowsIt()
     {
         QVERIFY(putFile(hostapdMasks + QStringLiteral("a.conf"), "A\n", 0600));
         QVERIFY(putFile(hostapdMasks + QStringLiteral("b.conf"), "B\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         QCOMPARE(editor.text(), QStringLiteral("A\n"));
         QVERIFY(editor.chooseMask(QStringLiteral("b.conf")));
         QCOMPARE(editor.text(), QStringLiteral("B\n"));
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     void switchingDaemonShowsItsFiles_data()
@@ -513,14 +466,14 @@ private slots:
         QFETCH(QString, hostapdText);
         QVERIFY(putFile(dnsmasqLive, "interface=wlan0\nport=0\n"));
         QVERIFY(putFile(hostapdLive, "driver=nl80211\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         if (maskView)
             editor.showMasks();
 
         editor.chooseDaemon(1);
         QVERIFY(editor.radio("Type_Config_2")->isChecked());
-        QCOMPARE(readFile(dnsmasqMasks + QStringLiteral("default.conf")), dnsmasqDefault);
+        QCOMPARE(TestFiles::contentOf(dnsmasqMasks + QStringLiteral("default.conf")), dnsmasqDefault);
         QCOMPARE(TestLog::modeOf(dnsmasqMasks + QStringLiteral("default.conf")), 0644);
         QCOMPARE(editor.items(), QStringList{"default.conf"});
         QCOMPARE(editor.text(), dnsmasqText);
@@ -528,7 +481,7 @@ private slots:
 
         editor.chooseDaemon(0);
         QCOMPARE(editor.text(), hostapdText);
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     // A name typed into the list and saved becomes a mask. With Enter the
@@ -550,7 +503,7 @@ private slots:
         QFETCH(bool, pressEnter);
         QFETCH(int, mode);
         const QString folder = daemon == 0 ? hostapdMasks : dnsmasqMasks;
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.chooseDaemon(daemon);
         editor.showMasks();
@@ -558,41 +511,41 @@ private slots:
         editor.typeMaskName(QStringLiteral("new.conf"), pressEnter);
         QCOMPARE(editor.list()->currentText(), QStringLiteral("new.conf"));
         if (pressEnter) {
-            QCOMPARE(answerer.boxes.size(), 1);
-            QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
-            QCOMPARE(answerer.boxes[0].text, notFoundText);
-            QCOMPARE(answerer.boxes[0].informative, notFoundInformative);
-            QVERIFY(answerer.boxes[0].okIsDefault);
+            QCOMPARE(answerer.seen.size(), 1);
+            QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
+            QCOMPARE(answerer.seen[0].text, notFoundText);
+            QCOMPARE(answerer.seen[0].informative, notFoundInformative);
+            QVERIFY(answerer.seen[0].okIsDefault);
             QCOMPARE(editor.text(), QString::fromUtf8(daemon == 0 ? hostapdDefault : dnsmasqDefault));
         } else {
-            QVERIFY(answerer.boxes.isEmpty());
+            QVERIFY(answerer.seen.isEmpty());
         }
         QVERIFY(!QFile::exists(folder + QStringLiteral("new.conf")));
 
         editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         editor.click("save_mask");
-        QCOMPARE(answerer.boxes.size(), pressEnter ? 1 : 0);
-        QCOMPARE(readFile(folder + QStringLiteral("new.conf")), QByteArray("interface=[INTERFACE]\nchannel=[CHANNEL]"));
+        QCOMPARE(answerer.seen.size(), pressEnter ? 1 : 0);
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("new.conf")), QByteArray("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         QCOMPARE(TestLog::modeOf(folder + QStringLiteral("new.conf")), mode);
         QCOMPARE(editor.items(), (QStringList{"default.conf", "new.conf"}));
         QCOMPARE(editor.list()->currentText(), QStringLiteral("new.conf"));
         QCOMPARE(editor.text(), QStringLiteral("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         // The default mask was shown, not saved over.
-        QCOMPARE(readFile(folder + QStringLiteral("default.conf")), daemon == 0 ? hostapdDefault : dnsmasqDefault);
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")), daemon == 0 ? hostapdDefault : dnsmasqDefault);
     }
 
     // A hidden name is a file name too, but the list leaves hidden files out:
     // after saving, list and area both show the chosen mask again.
     void hiddenNameIsSavedButNotListed()
     {
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         editor.typeIntoArea(QStringLiteral("hidden=1"));
         editor.typeMaskName(QStringLiteral(".hidden.conf"), false);
         editor.click("save_mask");
-        QVERIFY(answerer.boxes.isEmpty());
-        QCOMPARE(readFile(hostapdMasks + QStringLiteral(".hidden.conf")), QByteArray("hidden=1"));
+        QVERIFY(answerer.seen.isEmpty());
+        QCOMPARE(TestFiles::contentOf(hostapdMasks + QStringLiteral(".hidden.conf")), QByteArray("hidden=1"));
         QCOMPARE(editor.items(), QStringList{"default.conf"});
         QCOMPARE(editor.list()->currentText(), QStringLiteral("default.conf"));
         QCOMPARE(editor.text(), QString::fromUtf8(hostapdDefault));
@@ -640,7 +593,7 @@ private slots:
             store.setValue(Settings::Key::IpClient2, QStringLiteral("10.1.0.9"));
             store.setValue(Settings::Key::IpTime, 4);
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.chooseDaemon(daemon);
         editor.showMasks();
@@ -648,14 +601,14 @@ private slots:
         QCOMPARE(editor.text(), QString::fromUtf8(mask));
 
         editor.click("load_mask");
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Information);
-        QCOMPARE(answerer.boxes[0].text, updatedText);
-        QCOMPARE(answerer.boxes[0].informative, updatedInformative);
-        QVERIFY(answerer.boxes[0].okIsDefault);
-        QCOMPARE(readFile(liveFile), live);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
+        QCOMPARE(answerer.seen[0].text, updatedText);
+        QCOMPARE(answerer.seen[0].informative, updatedInformative);
+        QVERIFY(answerer.seen[0].okIsDefault);
+        QCOMPARE(TestFiles::contentOf(liveFile), live);
         QCOMPARE(TestLog::modeOf(liveFile), mode);
-        QCOMPARE(readFile(folder + QStringLiteral("m.conf")), mask);
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("m.conf")), mask);
         QCOMPARE(editor.text(), QString::fromUtf8(mask));
         const SettingsStore store;
         QCOMPARE(store.string(daemon == 0 ? Settings::Key::ConfigMask : Settings::Key::ConfigMask1),
@@ -670,14 +623,14 @@ private slots:
             SettingsStore store;
             store.setValue(Settings::Key::SSID, QStringLiteral("Home"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         editor.typeIntoArea(QStringLiteral("ssid=[SSID]\n#edited"));
         editor.click("load_mask");
         QCOMPARE(answerer.texts(), QStringList{updatedText});
-        QCOMPARE(readFile(hostapdLive), QByteArray("ssid=Home\n#edited"));
-        QCOMPARE(readFile(hostapdMasks + QStringLiteral("default.conf")), hostapdDefault);
+        QCOMPARE(TestFiles::contentOf(hostapdLive), QByteArray("ssid=Home\n#edited"));
+        QCOMPARE(TestFiles::contentOf(hostapdMasks + QStringLiteral("default.conf")), hostapdDefault);
     }
 
     // "Сохранить" writes the area as it stands, placeholders included.
@@ -703,7 +656,7 @@ private slots:
         QFETCH(int, mode);
         const QString liveFile = daemon == 0 ? hostapdLive : dnsmasqLive;
         QVERIFY(putFile(liveFile, "old\n"));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.chooseDaemon(daemon);
         if (maskView)
@@ -713,16 +666,16 @@ private slots:
             editor.typeIntoArea(typed);
 
         editor.click("saveConfig");
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].text, updatedText);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].text, updatedText);
         // The old file, not written by the program, is kept and named.
         const QString kept = liveFile + QStringLiteral(".aeriso-orig");
-        QCOMPARE(answerer.boxes[0].informative, updatedInformative + QStringLiteral("\n\nAeriso did not write ")
+        QCOMPARE(answerer.seen[0].informative, updatedInformative + QStringLiteral("\n\nAeriso did not write ")
                                                     + liveFile + QStringLiteral(": the file found there is kept as ")
                                                     + kept + QStringLiteral(", readable by root only."));
-        QCOMPARE(readFile(liveFile), live);
+        QCOMPARE(TestFiles::contentOf(liveFile), live);
         QCOMPARE(TestLog::modeOf(liveFile), mode);
-        QCOMPARE(readFile(kept), QByteArray("old\n"));
+        QCOMPARE(TestFiles::contentOf(kept), QByteArray("old\n"));
         QCOMPARE(TestLog::modeOf(kept), 0600);
     }
 
@@ -746,7 +699,7 @@ private slots:
         QVERIFY(putFile(hostapdMasks + QStringLiteral("m.conf"), "wpa_passphrase=[SSID]\n", 0644));
         if (action != QLatin1String("install new"))
             QVERIFY(putFile(hostapdLive, "wpa_passphrase=old\n", 0644));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         if (action != QLatin1String("save file")) {
             editor.showMasks();
@@ -798,7 +751,7 @@ private slots:
             SettingsStore store;
             store.setValue(Settings::Key::SSID, QStringLiteral("Original"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.chooseDaemon(1);
         editor.chooseDaemon(0);
@@ -808,11 +761,11 @@ private slots:
         editor.typeMaskName(name, false);
         QCOMPARE(editor.list()->currentText(), name);
         editor.click(qPrintable(button));
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
-        QCOMPARE(answerer.boxes[0].text, badNameText);
-        QCOMPARE(answerer.boxes[0].informative, why);
-        QVERIFY(answerer.boxes[0].okIsDefault);
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen[0].text, badNameText);
+        QCOMPARE(answerer.seen[0].informative, why);
+        QVERIFY(answerer.seen[0].okIsDefault);
         QCOMPARE(snapshot(), before);
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/Mask/escaped.conf")));
         QCOMPARE(editor.text(), QString::fromUtf8(hostapdDefault));
@@ -823,7 +776,7 @@ private slots:
     void typedPathReadsNothingOutside()
     {
         QVERIFY(putFile(QStringLiteral("/root/.Aeriso/Mask/secret.conf"), "SECRET\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         editor.typeMaskName(QStringLiteral("../secret.conf"), true);
@@ -860,7 +813,7 @@ private slots:
             SettingsStore store;
             store.setValue(Settings::Key::ConfigMask, QStringLiteral("m.conf"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         if (maskView)
             editor.showMasks();
@@ -871,13 +824,13 @@ private slots:
         QVERIFY(makeReadOnly(folder));
 
         editor.click(qPrintable(button));
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
-        QCOMPARE(answerer.boxes[0].text, error);
-        QVERIFY2(!answerer.boxes[0].informative.isEmpty(), "the box says why");
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(answerer.seen[0].text, error);
+        QVERIFY2(!answerer.seen[0].informative.isEmpty(), "the box says why");
         QCOMPARE(snapshot(), before);
-        QCOMPARE(readFile(hostapdLive), QByteArray("interface=wlan0\nwpa_passphrase=kept-secret\n"));
-        QCOMPARE(readFile(hostapdMasks + QStringLiteral("m.conf")), QByteArray("ssid=[SSID]\n"));
+        QCOMPARE(TestFiles::contentOf(hostapdLive), QByteArray("interface=wlan0\nwpa_passphrase=kept-secret\n"));
+        QCOMPARE(TestFiles::contentOf(hostapdMasks + QStringLiteral("m.conf")), QByteArray("ssid=[SSID]\n"));
         // The edits stay in the area for another try.
         if (button != QLatin1String("delet_mask"))
             QCOMPARE(editor.text(), QStringLiteral("edited=1"));
@@ -925,7 +878,7 @@ private slots:
             SettingsStore store;
             store.setValue(Settings::Key::ConfigMask, QStringLiteral("odd.conf"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         if (maskView)
             editor.showMasks();
@@ -940,21 +893,21 @@ private slots:
         editor.click(qPrintable(button));
         QCOMPARE(answerer.texts(), box.isEmpty() ? QStringList() : QStringList{box});
         if (refused) {
-            QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+            QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
             QCOMPARE(snapshot(), before);
         } else {
-            QCOMPARE(readFile(file), content);
+            QCOMPARE(TestFiles::contentOf(file), content);
         }
     }
 
     void tooLongFileNamesTheBound()
     {
         QVERIFY(putFile(hostapdLive, QByteArray(1024 * 1024 + 1, 'z'), 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.click("saveConfig");
-        QCOMPARE(answerer.boxes.size(), 1);
-        QCOMPARE(answerer.boxes[0].informative,
+        QCOMPARE(answerer.seen.size(), 1);
+        QCOMPARE(answerer.seen[0].informative,
                  QStringLiteral("Only the first 1048576 bytes of this file were loaded. Saving would cut off the rest, "
                                 "so nothing was saved."));
     }
@@ -972,7 +925,7 @@ private slots:
         const QString file = maskView ? hostapdMasks + QStringLiteral("m.conf") : hostapdLive;
         QVERIFY(putFile(hostapdMasks + QStringLiteral("m.conf"), "mask=1\n", 0600));
         QVERIFY(putFile(hostapdLive, "live=1\n", 0600));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         if (maskView)
             editor.showMasks();
@@ -985,15 +938,15 @@ private slots:
         QVERIFY(putFile(file, "changed=2\n", 0600));
         editor.click("restore");
         QCOMPARE(editor.text(), QStringLiteral("changed=2\n"));
-        QCOMPARE(readFile(file), QByteArray("changed=2\n"));
-        QVERIFY(answerer.boxes.isEmpty());
+        QCOMPARE(TestFiles::contentOf(file), QByteArray("changed=2\n"));
+        QVERIFY(answerer.seen.isEmpty());
     }
 
     // After a typed name fell back to the default mask, reset reloads the
     // default mask that is shown, without another message.
     void restoreAfterFallbackReloadsDefault()
     {
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         editor.typeMaskName(QStringLiteral("missing.conf"), true);
@@ -1034,7 +987,7 @@ private slots:
             SettingsStore store;
             store.setValue(Settings::Key::ConfigMask, QStringLiteral("b.conf"));
         }
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.showMasks();
         if (masks.contains(deleted))
@@ -1043,14 +996,14 @@ private slots:
             editor.typeMaskName(deleted, false);
 
         editor.click("delet_mask");
-        QVERIFY(answerer.boxes.isEmpty());
+        QVERIFY(answerer.seen.isEmpty());
         QCOMPARE(editor.items(), items);
         QCOMPARE(editor.list()->currentText(), shown);
         QCOMPARE(editor.text().toUtf8(), shownText);
         QCOMPARE(QDir(hostapdMasks).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase), items);
         for (const QString &item : items) {
             if (item != deleted)
-                QCOMPARE(readFile(hostapdMasks + item), item.left(1).toUpper().toUtf8() + '\n');
+                QCOMPARE(TestFiles::contentOf(hostapdMasks + item), item.left(1).toUpper().toUtf8() + '\n');
         }
     }
 
@@ -1072,7 +1025,7 @@ private slots:
         QFETCH(QString, shown);
         QVERIFY(HostFixture::sh(setUp));
         const QString before = HostFixture::output(QStringLiteral("stat -c %F /etc/hostapd/hostapd.conf"));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         QCOMPARE(editor.text(), shown);
         editor.typeIntoArea(QStringLiteral("written=1"));
@@ -1108,7 +1061,7 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
         QCoreApplication::installTranslator(&translator);
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         {
             Editor editor;
             QCOMPARE(editor.dialog.windowTitle(), title);
@@ -1119,9 +1072,9 @@ private slots:
             editor.click("saveConfig");
         }
         QCoreApplication::removeTranslator(&translator);
-        QCOMPARE(answerer.boxes.size(), 2);
-        QCOMPARE(answerer.boxes[0].informative, notFound);
-        QCOMPARE(answerer.boxes[1].text, updated);
+        QCOMPARE(answerer.seen.size(), 2);
+        QCOMPARE(answerer.seen[0].informative, notFound);
+        QCOMPARE(answerer.seen[1].text, updated);
     }
 
     // Below a dnsmasq mask that lacks the lines the program adds to the file
@@ -1162,7 +1115,7 @@ private slots:
                         "dhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n[OpenDNS]",
                         0644));
         QVERIFY(putFile(dnsmasqLive, "interface=wlan0\n"));
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         auto *label = editor.child<QLabel>("addedLinesNote");
         QVERIFY(!label->isVisible());
@@ -1187,19 +1140,19 @@ private slots:
         QVERIFY(!label->isVisible());
         if (!catalogue.isEmpty())
             QCoreApplication::removeTranslator(&translator);
-        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(answerer.seen.size(), 0);
     }
 
     // The default mask lacks nothing: no note.
     void newDefaultMaskHasNoNote()
     {
-        BoxAnswerer answerer;
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
         Editor editor;
         editor.chooseDaemon(1);
         editor.showMasks();
         QCOMPARE(editor.text(), QString::fromUtf8(dnsmasqDefault));
         QVERIFY(!editor.child<QLabel>("addedLinesNote")->isVisible());
-        QCOMPARE(answerer.boxes.size(), 0);
+        QCOMPARE(answerer.seen.size(), 0);
     }
 
     void editorActionOpensTheEditor()

@@ -2,6 +2,7 @@
 // hostapd and dnsmasq. Runs only inside the host sandbox: it writes below
 // /root/.Aeriso and /etc and starts the daemons on the sandbox's wlan0.
 
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
@@ -39,12 +40,6 @@ const QString addedLines = QStringLiteral(
     "resolver such as systemd-resolved; offer addresses without a 3 s ping check; give clients that ask for "
     "rapid commit their address at once.\n"
     "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList names(const QFileInfoList &list)
 {
@@ -144,7 +139,7 @@ private slots:
         umask(oldMask);
         QCOMPARE(names(list), QStringList{QStringLiteral("default.conf")});
         QCOMPARE(list.first().absoluteFilePath(), folder + QStringLiteral("default.conf"));
-        QCOMPARE(readAll(folder + QStringLiteral("default.conf")), content);
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")), content);
         QCOMPARE(TestLog::modeOf(folder + QStringLiteral("default.conf")), mode);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso")), 0700);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Mask")), 0700);
@@ -153,7 +148,7 @@ private slots:
         // An existing folder that already holds the mask is left as it is.
         QVERIFY(HostFixture::writeFile(folder + QStringLiteral("default.conf"), "edited"));
         QCOMPARE(names(CheckMaskFolder(kind)), QStringList{QStringLiteral("default.conf")});
-        QCOMPARE(readAll(folder + QStringLiteral("default.conf")), QByteArray("edited"));
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")), QByteArray("edited"));
     }
 
     void folderWithAnotherMaskGetsNoDefault()
@@ -270,7 +265,7 @@ private slots:
         QCOMPARE(text, QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                       "dhcp-range=192.168.112.2,192.168.112.255,1h\n")
                            + addedLines);
-        QCOMPARE(readAll(dnsmasqFolder + QStringLiteral("default.conf")), oldDnsmasqDefault);
+        QCOMPARE(TestFiles::contentOf(dnsmasqFolder + QStringLiteral("default.conf")), oldDnsmasqDefault);
         QVERIFY(Masks::writeConfig(1, dnsmasqConf, text));
         QProcess dnsmasq;
         dnsmasq.setProcessChannelMode(QProcess::MergedChannels);
@@ -445,7 +440,7 @@ private slots:
         const mode_t oldMask = umask(0);
         QVERIFY(Masks::writeConfig(kind, path, QStringLiteral("new\n")));
         umask(oldMask);
-        QCOMPARE(readAll(path), QByteArray("new\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("new\n"));
         QCOMPARE(TestLog::modeOf(path), mode);
 
         const QString target = QStringLiteral("/tmp/aeriso-link-target");
@@ -455,7 +450,7 @@ private slots:
         QString error;
         QVERIFY(!Masks::writeConfig(kind, path, QStringLiteral("through the link"), &error));
         QVERIFY(!error.isEmpty());
-        QCOMPARE(readAll(target), QByteArray("untouched"));
+        QCOMPARE(TestFiles::contentOf(target), QByteArray("untouched"));
         QVERIFY(QFileInfo(path).isSymLink());
         QFile::remove(path);
         QFile::remove(target);
@@ -470,7 +465,7 @@ private slots:
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
         QVERIFY(!written);
         QVERIFY(error.contains(hostapdConf) || error.contains(QLatin1String("/etc/hostapd")));
-        QCOMPARE(readAll(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
+        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
         const QStringList left = QDir(QStringLiteral("/etc/hostapd")).entryList(QDir::Files | QDir::Hidden);
         QVERIFY2(!left.join(QLatin1Char(' ')).contains(QLatin1String("hostapd.conf.")), qPrintable(left.join(QLatin1Char(' '))));
     }

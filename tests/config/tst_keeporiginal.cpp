@@ -4,6 +4,7 @@
 // only inside the host sandbox, which starts with Debian's own
 // /etc/dnsmasq.conf.
 
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
@@ -50,12 +51,6 @@ const QString keptHostapdLine =
     QStringLiteral("Options|Aeriso did not write /etc/hostapd/hostapd.conf: the file found there is kept as "
                    "/etc/hostapd/hostapd.conf.aeriso-orig, readable by root only.|0");
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // What must not change about a kept file: its bytes, mode, owner, inode and
 // modification time.
 struct FileState {
@@ -77,7 +72,7 @@ FileState stateOf(const QString &path)
     struct stat info {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return state;
-    state.content = readAll(path);
+    state.content = TestFiles::contentOf(path);
     state.mode = int(info.st_mode & 07777);
     state.owner = info.st_uid;
     state.inode = info.st_ino;
@@ -158,7 +153,7 @@ private slots:
         if (!SandboxRecord::available())
             QFAIL("this test writes /root and /etc: it runs only inside tools/aeriso-sandbox");
         // The package's file: options described in comments only.
-        m_packageFile = readAll(dnsmasqConf);
+        m_packageFile = TestFiles::contentOf(dnsmasqConf);
         QVERIFY2(m_packageFile.size() > 1000, "the sandbox lacks Debian's /etc/dnsmasq.conf");
         for (const QByteArray &line : m_packageFile.split('\n'))
             QVERIFY2(line.isEmpty() || line.startsWith('#'), line.constData());
@@ -188,14 +183,14 @@ private slots:
         // A box would have been modal: answered before the window was built.
         QCOMPARE(boxes.seen.size(), 0);
 
-        QCOMPARE(readAll(dnsmasqKept), m_packageFile);
-        QCOMPARE(readAll(hostapdKept), handWrittenHostapd);
+        QCOMPARE(TestFiles::contentOf(dnsmasqKept), m_packageFile);
+        QCOMPARE(TestFiles::contentOf(hostapdKept), handWrittenHostapd);
         for (const QString &kept : {dnsmasqKept, hostapdKept}) {
             QCOMPARE(TestLog::modeOf(kept), 0600);
             QCOMPARE(stateOf(kept).owner, uid_t(0));
         }
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"));
-        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n"));
         QCOMPARE(namesStartingWith(QStringLiteral("/etc"), QStringLiteral("dnsmasq.conf.")),
                  QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig")});
         QCOMPARE(namesStartingWith(QStringLiteral("/etc/hostapd"), QStringLiteral("hostapd.conf.")),
@@ -255,7 +250,7 @@ private slots:
             QCOMPARE(spiedLines(log), (QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1"),
                                                    QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         }
-        QVERIFY(readAll(hostapdConf).contains("\nssid=Changed\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).contains("\nssid=Changed\n"));
         copiesUnchanged();
         QCOMPARE(boxes.seen.size(), 2);
         for (const BoxWatcher::Seen &box : boxes.seen)
@@ -277,7 +272,7 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         QVERIFY(file.write("address=/printer.lan/192.168.112.9\n") > 0);
         file.close();
-        const QByteArray edited = readAll(dnsmasqConf);
+        const QByteArray edited = TestFiles::contentOf(dnsmasqConf);
 
         const QString keptAgain = QStringLiteral(
             "Aeriso did not write /etc/dnsmasq.conf: the file found there is kept as /etc/dnsmasq.conf.aeriso-orig.2, "
@@ -295,9 +290,9 @@ private slots:
                      qPrintable(boxes.seen[0].informative));
         }
         QVERIFY(stateOf(dnsmasqKept) == first);
-        QCOMPARE(readAll(dnsmasqKept2), edited);
+        QCOMPARE(TestFiles::contentOf(dnsmasqKept2), edited);
         QCOMPARE(TestLog::modeOf(dnsmasqKept2), 0600);
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n"));
 
         // The user puts the package's file back as the README says.
         QVERIFY(HostFixture::sh(QStringLiteral("cp /etc/dnsmasq.conf.aeriso-orig /etc/dnsmasq.conf")));
@@ -312,7 +307,7 @@ private slots:
                                   QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         }
         QVERIFY(stateOf(dnsmasqKept) == first);
-        QCOMPARE(readAll(dnsmasqKept2), edited);
+        QCOMPARE(TestFiles::contentOf(dnsmasqKept2), edited);
         QCOMPARE(namesStartingWith(QStringLiteral("/etc"), QStringLiteral("dnsmasq.conf.")),
                  (QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig"), QStringLiteral("dnsmasq.conf.aeriso-orig.2")}));
     }
@@ -342,8 +337,8 @@ private slots:
         QVERIFY(options.WriteConfig(Masks::Dnsmasq, true));
         QCOMPARE(QFile::exists(dnsmasqKept), kept);
         if (kept)
-            QCOMPARE(readAll(dnsmasqKept), before);
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
+            QCOMPARE(TestFiles::contentOf(dnsmasqKept), before);
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
         // Now the record knows the file: the next save keeps nothing new.
         QVERIFY(QFile::exists(record));
         QVERIFY(options.WriteConfig(Masks::Dnsmasq, true));
@@ -422,7 +417,7 @@ private slots:
         // Unless a link or FIFO took the file's place (a FIFO would hold the
         // reader), the file found there must stay as it is.
         const bool fileStays = !setUp.contains(QLatin1String("rm /etc/dnsmasq.conf "));
-        const QByteArray found = fileStays ? readAll(dnsmasqConf) : QByteArray();
+        const QByteArray found = fileStays ? TestFiles::contentOf(dnsmasqConf) : QByteArray();
         const QString before = HostFixture::output(unchanged);
         OptionsWindow options;
         QSignalSpy log(&options, &OptionsWindow::toMainLog);
@@ -432,9 +427,9 @@ private slots:
         QCOMPARE(result, written);
         QCOMPARE(HostFixture::output(unchanged), before);
         if (written) {
-            QCOMPARE(readAll(keptAs), m_packageFile);
+            QCOMPARE(TestFiles::contentOf(keptAs), m_packageFile);
             QCOMPARE(TestLog::modeOf(keptAs), 0600);
-            QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
+            QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
             QCOMPARE(spiedLines(log).first(),
                      QStringLiteral("Options|Aeriso did not write /etc/dnsmasq.conf: the file found there is kept as "
                                     "%1, readable by root only.|0")
@@ -447,7 +442,7 @@ private slots:
             // A file found there (not a link or FIFO put in its place) stays
             // as it was.
             if (fileStays)
-                QCOMPARE(readAll(dnsmasqConf), found);
+                QCOMPARE(TestFiles::contentOf(dnsmasqConf), found);
             // And no copy was made.
             QCOMPARE(HostFixture::output(QStringLiteral("find /etc -maxdepth 1 -name 'dnsmasq.conf.aeriso-orig*' -type f")),
                      QString());
@@ -484,7 +479,7 @@ private slots:
                  QStringLiteral("Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку "
                                 "доступа.\n\n")
                      + kept);
-        QCOMPARE(readAll(dnsmasqKept), m_packageFile);
+        QCOMPARE(TestFiles::contentOf(dnsmasqKept), m_packageFile);
         QCOMPARE(TestLog::modeOf(dnsmasqKept), 0600);
         QVERIFY(todaysFields().contains(QStringLiteral("Editor|") + kept + QStringLiteral("|0")));
 

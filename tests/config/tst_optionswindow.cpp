@@ -2,6 +2,7 @@
 // typed text, its message boxes answered. It reads and writes the real
 // settings file and generated files, so it runs only inside the host sandbox.
 
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
@@ -31,12 +32,6 @@ const QString settingsFile = QStringLiteral("/root/.Aeriso/Aeriso.conf");
 const QString hostapdConf = QStringLiteral("/etc/hostapd/hostapd.conf");
 const QString dnsmasqConf = QStringLiteral("/etc/dnsmasq.conf");
 const QString defaultPassphrase = QStringLiteral(AERISO_DEFAULT_PASSPHRASE);
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void setValues(const QList<QPair<QString, QVariant>> &values)
 {
@@ -377,7 +372,7 @@ private slots:
             QCOMPARE(boxes.seen.size(), 1);
         }
         QCOMPARE(SettingsStore().string(QStringLiteral("AP/Protection"), QStringLiteral("<unset>")), saved);
-        QCOMPARE(readAll(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                   "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
                                                   "macaddr_acl=0\n\n")
                                            + protect);
@@ -427,8 +422,8 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA/WPA2"));
         BoxWatcher boxes;
         click(w, "APSave");
-        QCOMPARE(readAll(hostapdConf), before);
-        QVERIFY(readAll(settingsFile).contains("\nProtection=WPA3\n"));
+        QCOMPARE(TestFiles::contentOf(hostapdConf), before);
+        QVERIFY(TestFiles::contentOf(settingsFile).contains("\nProtection=WPA3\n"));
     }
 
     void olderTranslatedNoneStaysOpen()
@@ -450,7 +445,7 @@ private slots:
         }
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("None"));
-        QVERIFY(readAll(hostapdConf).endsWith("\nmacaddr_acl=0\n\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).endsWith("\nmacaddr_acl=0\n\n"));
     }
 
     void storedInterfaceListedIsSelectedNotAppended()
@@ -473,7 +468,7 @@ private slots:
         click(w, "DHCPSave");
         QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlan1"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
-        QVERIFY(readAll(hostapdConf).contains("\ninterface=wlan1\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).contains("\ninterface=wlan1\n"));
     }
 
     void passphraseRule_data()
@@ -512,7 +507,7 @@ private slots:
         QVERIFY2(password->text() == kept, "the field does not show the stored passphrase");
         // The other settings of the same save are taken, and the file made.
         QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("New name"));
-        const QByteArray file = readAll(hostapdConf);
+        const QByteArray file = TestFiles::contentOf(hostapdConf);
         QVERIFY(file.contains("\nssid=New name\n"));
         QVERIFY(file.endsWith("\nwpa_passphrase=" + kept.toUtf8()));
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
@@ -542,7 +537,7 @@ private slots:
         setValues({{QStringLiteral("Programm/UpdateTraffic"), 7},
                    {QStringLiteral("AP/SSID"), QStringLiteral("Kept")},
                    {QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("10.0.0.5")}});
-        const QByteArray before = readAll(settingsFile);
+        const QByteArray before = TestFiles::contentOf(settingsFile);
         OptionsWindow w;
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes({QMessageBox::Cancel});
@@ -559,7 +554,7 @@ private slots:
         QVERIFY(box.buttons.contains(QStringLiteral("Cancel")));
         QCOMPARE(box.defaultButton, QStringLiteral("Cancel"));
 
-        QCOMPARE(readAll(settingsFile), before);
+        QCOMPARE(TestFiles::contentOf(settingsFile), before);
         QCOMPARE(log.count(), 0);
         QVERIFY(!QFile::exists(hostapdConf));
         QVERIFY(!QFile::exists(dnsmasqConf));
@@ -625,7 +620,7 @@ private slots:
         QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
-        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                 "ssid=MyWiFi_AP\ncountry_code=RU\n\n\nchannel=7\nmacaddr_acl=0\n\n"
                                                 "wpa=3\n"));
     }
@@ -649,7 +644,7 @@ private slots:
                                              QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).informative, dhcpSaved);
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                                 "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
     }
 
@@ -685,7 +680,7 @@ private slots:
         // The DHCP tab's keys are not this tab's to store.
         QVERIFY(!store.contains(QStringLiteral("DHCP/IP_CLIENT1")));
 
-        QCOMPARE(readAll(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                   "ssid=Cafe\ncountry_code=RU\nhw_mode=g\nwme_enabled=1\n"
                                                   "ieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
                                                   "channel=1\nmacaddr_acl=0\nignore_broadcast_ssid=2\nwpa=3\n"
@@ -727,7 +722,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("4"));
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
-        QCOMPARE(readAll(dnsmasqConf), QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+        QCOMPARE(TestFiles::contentOf(dnsmasqConf), QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                                   "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
                                                   "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
         QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
@@ -765,7 +760,7 @@ private slots:
         BoxWatcher boxes;
         click(w, "DHCPSave");
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("6"));
-        QVERIFY(readAll(dnsmasqConf).contains(",[IP_TIME]\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains(",[IP_TIME]\n"));
     }
 
     void closeButtonsStoreNothing_data()
@@ -795,14 +790,14 @@ private slots:
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
         QVERIFY(w.WriteConfig(1, true));
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         // And the hostapd file the same way, owner-only even over a file open to all.
         QVERIFY(HostFixture::writeFile(hostapdConf, "old"));
         QVERIFY(QFile::setPermissions(hostapdConf, QFileDevice::Permissions(0x7777)));
         QVERIFY(w.WriteConfig(0, true));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
-        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\n"));
         QTest::qWait(50);
         QCOMPARE(boxes.seen.size(), 0);
     }
@@ -818,7 +813,7 @@ private slots:
         click(w, "APSave");
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
 
-        QCOMPARE(readAll(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
+        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
         QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("Stored anyway"));
         QCOMPARE(log.count(), 1);
         const QString line = TestLog::withoutTime(log.first().first().toString());
@@ -838,9 +833,9 @@ private slots:
         }
         QTest::qWait(50);
         QCOMPARE(boxes.seen.size(), 0);
-        QVERIFY(readAll(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                 "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"));
-        QVERIFY(readAll(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                                 "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);

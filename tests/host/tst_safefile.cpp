@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "host/SafeFile.h"
 
 #include <QDir>
@@ -23,12 +24,6 @@ namespace {
 // A user and group no test runs as.
 constexpr uid_t fixtureUid = 65534;
 constexpr gid_t fixtureGid = 65534;
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool writePlain(const QString &path, const QByteArray &content)
 {
@@ -170,14 +165,14 @@ private slots:
             QVERIFY2(SafeFile::write(path, "wpa_passphrase=secret\n", permissions, &error), qPrintable(error));
         }
         QCOMPARE(modeOf(path), mode);
-        QCOMPARE(contentOf(path), QByteArray("wpa_passphrase=secret\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("wpa_passphrase=secret\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
 
         // A file that was wider is replaced by one with the mode asked for.
         QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
         QVERIFY(SafeFile::write(path, "second\n", permissions));
         QCOMPARE(modeOf(path), mode);
-        QCOMPARE(contentOf(path), QByteArray("second\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("second\n"));
     }
 
     void replacesTheFileNotItsContent()
@@ -192,7 +187,7 @@ private slots:
         QVERIFY(SafeFile::write(path, "new and longer\n", SafeFile::ownerOnly));
         QCOMPARE(reader.readAll(), QByteArray("old\n"));
         QVERIFY(lstatOf(path).st_ino != oldInode);
-        QCOMPARE(contentOf(path), QByteArray("new and longer\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("new and longer\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
     }
 
@@ -237,7 +232,7 @@ private slots:
         QVERIFY2(QByteArray(seen.name).startsWith(".target."), seen.name);
         QCOMPARE(seen.mode, tempMode);
 
-        QCOMPARE(contentOf(path), QByteArray("old content\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("old content\n"));
         QCOMPARE(modeOf(path), 0600);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target")});
         QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
@@ -283,7 +278,7 @@ private slots:
         const struct stat after = lstatOf(path);
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
-        QCOMPARE(contentOf(victim), QByteArray("must survive\n"));
+        QCOMPARE(TestFiles::contentOf(victim), QByteArray("must survive\n"));
         QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("victim")});
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
     }
@@ -311,7 +306,7 @@ private slots:
             QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
                                 QString::fromLocal8Bit(std::strerror(EROFS)) + QLatin1Char('.'));
         }
-        QCOMPARE(contentOf(path), QByteArray("old\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("old\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
     }
 
@@ -335,7 +330,7 @@ private slots:
         QVERIFY(!SafeFile::write(path, "x", SafeFile::ownerOnly, &error));
         QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
                             QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char('.'));
-        QCOMPARE(contentOf(dir.filePath(QStringLiteral("plain"))), QByteArray("keep\n"));
+        QCOMPARE(TestFiles::contentOf(dir.filePath(QStringLiteral("plain"))), QByteArray("keep\n"));
     }
 
     void replaceKeepingOwnerKeepsOwnerGroupAndMode_data()
@@ -366,7 +361,7 @@ private slots:
         QCOMPARE(after.st_uid, fixtureUid);
         QCOMPARE(after.st_gid, fixtureGid);
         QCOMPARE(int(after.st_mode & 07777), mode);
-        QCOMPARE(contentOf(path), QByteArray("#!/bin/sh\nnew\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("#!/bin/sh\nnew\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("hostapd")});
     }
 
@@ -389,7 +384,7 @@ private slots:
         QVERIFY(!written);
         // Same owner: the final mode from the start.
         QCOMPARE(seen.mode, 0644);
-        QCOMPARE(contentOf(path), QByteArray("old\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("old\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target")});
     }
 
@@ -401,7 +396,7 @@ private slots:
         QVERIFY(SafeFile::replaceKeepingOwner(path, "x=1\n", SafeFile::publicRead));
         QCOMPARE(modeOf(path), 0644);
         QCOMPARE(lstatOf(path).st_uid, ::geteuid());
-        QCOMPARE(contentOf(path), QByteArray("x=1\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("x=1\n"));
     }
 
     // create() makes a new file like write(), with the exact mode.
@@ -430,7 +425,7 @@ private slots:
                      qPrintable(error));
         }
         QVERIFY(!taken);
-        QCOMPARE(contentOf(path), QByteArray("line one\nline two\n"));
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("line one\nline two\n"));
         QCOMPARE(modeOf(path), mode);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("copy.aeriso-orig")});
     }
@@ -480,8 +475,8 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
         if (kind == QLatin1String("file"))
-            QCOMPARE(contentOf(path), QByteArray("kept before\n"));
-        QCOMPARE(contentOf(victim), QByteArray("must survive\n"));
+            QCOMPARE(TestFiles::contentOf(path), QByteArray("kept before\n"));
+        QCOMPARE(TestFiles::contentOf(victim), QByteArray("must survive\n"));
         QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("victim")});
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("copy")});
     }

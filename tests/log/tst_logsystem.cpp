@@ -1,6 +1,7 @@
 // The log viewer on the real log folder /root/.Aeriso/logs: runs only inside
 // the host sandbox, where /root is a private copy.
 
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/TestLog.h"
 #include "support/Watchdog.h"
@@ -50,12 +51,6 @@ QString logFile(const QString &day)
 bool putLog(const QString &day, const QByteArray &content)
 {
     return QDir().mkpath(logRoot + QLatin1Char('/') + day) && HostFixture::writeFile(logFile(day), content);
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // What `stat` says a path is, without following a link.
@@ -482,7 +477,7 @@ private slots:
         // The empty log was opened: the headers show.
         QVERIFY(viewer.table()->horizontalHeader()->isVisible());
         QVERIFY(viewer.table()->verticalHeader()->isVisible());
-        QCOMPARE(readAll(logFile(today())), QByteArray());
+        QCOMPARE(TestFiles::contentOf(logFile(today())), QByteArray());
         // As private as the log writer makes them.
         QCOMPARE(TestLog::modeOf(programFolder), 0700);
         QCOMPARE(TestLog::modeOf(logRoot), 0700);
@@ -495,7 +490,7 @@ private slots:
         const QByteArray content = "Aeriso|" + noon + "|Programm loaded and ready|0\n";
         QVERIFY(putLog(today(), content));
         Viewer viewer;
-        QCOMPARE(readAll(logFile(today())), content);
+        QCOMPARE(TestFiles::contentOf(logFile(today())), content);
         QCOMPARE(viewer.rows(), QStringList{"INFO|Aeriso|12:00:00|Programm loaded and ready"});
     }
 
@@ -504,7 +499,7 @@ private slots:
         QVERIFY(QDir().mkpath(logRoot + QLatin1Char('/') + today()));
         Viewer viewer;
         QCOMPARE(viewer.days(), QStringList{today()});
-        QCOMPARE(readAll(logFile(today())), QByteArray());
+        QCOMPARE(TestFiles::contentOf(logFile(today())), QByteArray());
     }
 
     void foldersInNameOrder()
@@ -618,7 +613,7 @@ private slots:
         QCOMPARE(viewer.rows(), QStringList{"INFO|Aeriso|12:00:00|today"});
         QVERIFY(!viewer.deleteButton()->isEnabled());
         // Nothing is logged about it.
-        QCOMPARE(readAll(logFile(today())), "Aeriso|" + noon + "|today|0\n");
+        QCOMPARE(TestFiles::contentOf(logFile(today())), "Aeriso|" + noon + "|today|0\n");
     }
 
     void emptySelectionShowsToday_data()
@@ -648,7 +643,7 @@ private slots:
         QVERIFY(viewer.choose(QStringLiteral("2001.05.9")));
         viewer.clickDelete();
         QVERIFY(!QFileInfo::exists(logFile(QStringLiteral("2001.05.9"))));
-        QCOMPARE(readAll(logRoot + QStringLiteral("/2001.05.9/notes.txt")), QByteArray("keep me"));
+        QCOMPARE(TestFiles::contentOf(logRoot + QStringLiteral("/2001.05.9/notes.txt")), QByteArray("keep me"));
         QCOMPARE(viewer.days(), (QStringList{"2001.05.9", today()}));
         QCOMPARE(viewer.shownDay(), today());
     }
@@ -660,11 +655,11 @@ private slots:
         Viewer viewer;
         QVERIFY(!viewer.deleteButton()->isEnabled());
         viewer.clickDelete();
-        QCOMPARE(readAll(logFile(today())), "Aeriso|" + noon + "|today|0\n");
+        QCOMPARE(TestFiles::contentOf(logFile(today())), "Aeriso|" + noon + "|today|0\n");
         QCOMPARE(viewer.days(), (QStringList{"2001.05.9", today()}));
         // Not even when called while today is chosen.
         QMetaObject::invokeMethod(viewer.deleteButton(), "clicked");
-        QCOMPARE(readAll(logFile(today())), "Aeriso|" + noon + "|today|0\n");
+        QCOMPARE(TestFiles::contentOf(logFile(today())), "Aeriso|" + noon + "|today|0\n");
     }
 
     void enterAfterChoosingADayDeletesNothing()
@@ -676,7 +671,7 @@ private slots:
         QTest::keyClick(viewer.chooser(), Qt::Key_Return);
         // The close button is the default one.
         QVERIFY(!viewer.dialog.isVisible());
-        QCOMPARE(readAll(logFile(QStringLiteral("2001.05.9"))), "Aeriso|" + noon + "|old|0\n");
+        QCOMPARE(TestFiles::contentOf(logFile(QStringLiteral("2001.05.9"))), "Aeriso|" + noon + "|old|0\n");
     }
 
     void closeButtonCloses()
@@ -850,7 +845,7 @@ private slots:
         }
         QCOMPARE(kindOf(logFile(today())), kind);
         if (QFileInfo::exists(QStringLiteral("/root/outside.txt")))
-            QCOMPARE(readAll(QStringLiteral("/root/outside.txt")), QByteArray("Outside|1765800000|not ours|0\n"));
+            QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside.txt")), QByteArray("Outside|1765800000|not ours|0\n"));
         else
             QVERIFY(!setUp.contains(QStringLiteral("printf")));
     }
@@ -892,7 +887,7 @@ private slots:
         QVERIFY(HostFixture::sh(QStringLiteral("rm -rf %1/2001.05.9 && ln -s /root/outside/day %1/2001.05.9")
                                     .arg(logRoot)));
         viewer.clickDelete();
-        QCOMPARE(readAll(QStringLiteral("/root/outside/day/log.txt")), QByteArray("keep\n"));
+        QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside/day/log.txt")), QByteArray("keep\n"));
         QCOMPARE(kindOf(logRoot + QStringLiteral("/2001.05.9")), QStringLiteral("symbolic link"));
         QCOMPARE(viewer.days(), (QStringList{"2001.05.10", today()}));
 
@@ -901,7 +896,7 @@ private slots:
             QStringLiteral("rm %1/2001.05.10/log.txt && ln -s /root/outside.txt %1/2001.05.10/log.txt").arg(logRoot)));
         QVERIFY(viewer.choose(QStringLiteral("2001.05.10")));
         viewer.clickDelete();
-        QCOMPARE(readAll(QStringLiteral("/root/outside.txt")), QByteArray("keep\n"));
+        QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside.txt")), QByteArray("keep\n"));
         QCOMPARE(kindOf(logRoot + QStringLiteral("/2001.05.10")), QStringLiteral("missing"));
         QCOMPARE(viewer.days(), QStringList{today()});
 
@@ -910,7 +905,7 @@ private slots:
         QCOMPARE(viewer.days(), QStringList{today()});
         QCOMPARE(viewer.shownDay(), today());
         QCOMPARE(viewer.rows(), QStringList());
-        QCOMPARE(readAll(QStringLiteral("/root/outside/day/log.txt")), QByteArray("keep\n"));
+        QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside/day/log.txt")), QByteArray("keep\n"));
     }
 
     void translatedTexts_data()

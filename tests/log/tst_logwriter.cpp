@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
 #include "support/WarningCatcher.h"
 #include "settings/Settings.h"
@@ -48,12 +49,6 @@ private:
     struct rlimit m_oldLimit = {};
     void (*m_oldHandler)(int) = nullptr;
 };
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 bool writePlain(const QString &path, const QByteArray &content)
 {
@@ -297,7 +292,7 @@ private slots:
         QCOMPARE(after.isDir(), before.isDir());
         QCOMPARE(after.isFile(), before.isFile());
         QCOMPARE(after.size(), before.size());
-        QCOMPARE(contentOf(victim), QByteArray("outside\n"));
+        QCOMPARE(TestFiles::contentOf(victim), QByteArray("outside\n"));
         QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("log.txt")});
     }
 
@@ -320,9 +315,9 @@ private slots:
         }
         QCOMPARE(catcher.caught(), QStringList{expected});
         QCOMPARE(Settings::takeWarnings(), QStringList{expected});
-        QCOMPARE(contentOf(file), QByteArray("before\n"));
+        QCOMPARE(TestFiles::contentOf(file), QByteArray("before\n"));
         QVERIFY(EventLog::append(root, day, QStringLiteral("after")));
-        QCOMPARE(contentOf(file), QByteArray("before\nafter\n"));
+        QCOMPARE(TestFiles::contentOf(file), QByteArray("before\nafter\n"));
         QCOMPARE(catcher.caught().size(), 1);
     }
 

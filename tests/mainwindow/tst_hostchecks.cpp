@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
@@ -48,15 +49,9 @@ const QString questionInformative = QStringLiteral(
     "Для корректной работы программы необходимо отключить локальный DNS. \n"
     "Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. \nПродолжить?");
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 QStringList recordedCalls()
 {
-    return QString::fromUtf8(contentOf(calls)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(TestFiles::contentOf(calls)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 struct stat statOf(const QString &path)
@@ -261,7 +256,7 @@ private slots:
         QCOMPARE(boxes.seen[0].buttons, (QStringList{"OK", "Cancel"}));
         QCOMPARE(boxes.seen[0].defaultButton, QStringLiteral("Cancel"));
 
-        QCOMPARE(contentOf(nmConfig),
+        QCOMPARE(TestFiles::contentOf(nmConfig),
                  QByteArray("[main]\nplugins=ifupdown,keyfile\n#dns=dnsmasq\n\n[ifupdown]\nmanaged=false\n"));
         QCOMPARE(ownerOf(nmConfig), QStringLiteral("1234:5678"));
         // The rewrite kept the mode (0640); the chmod line that follows it sets 0755.
@@ -324,9 +319,9 @@ private slots:
                 QCOMPARE(recordedCalls(), QStringList());
                 QCOMPARE(SandboxRecord::lines(), QStringList());
             }
-            QCOMPARE(contentOf(nmConfig), nmWithDnsmasq);
+            QCOMPARE(TestFiles::contentOf(nmConfig), nmWithDnsmasq);
             QCOMPARE(modeOf(nmConfig), 0640);
-            QCOMPARE(contentOf(hostapdScript), scriptEmpty);
+            QCOMPARE(TestFiles::contentOf(hostapdScript), scriptEmpty);
             // What the window's close did is not this check's business.
             QDir(Settings::programFolder).removeRecursively();
             SettingsStore().setValue(Settings::Key::FirstLoad, false);
@@ -403,7 +398,7 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_size, before.st_size);
         if (Kind(configKind) == Kind::Regular)
-            QCOMPARE(contentOf(nmConfig), config);
+            QCOMPARE(TestFiles::contentOf(nmConfig), config);
     }
 
     // An empty DAEMON_CONF= is filled in once, the script replaced in place
@@ -421,7 +416,7 @@ private slots:
             MainWindow window;
         }
         QCOMPARE(boxes.seen.size(), 0);
-        QCOMPARE(contentOf(hostapdScript), scriptNamed);
+        QCOMPARE(TestFiles::contentOf(hostapdScript), scriptNamed);
         QCOMPARE(ownerOf(hostapdScript), QStringLiteral("1234:5678"));
         QCOMPARE(recordedCalls(), (QStringList{"chmod 755 /etc/init.d/hostapd (was 750 1234:5678)",
                                                "chmod +x /etc/init.d/hostapd (was 755 1234:5678)"}));
@@ -439,7 +434,7 @@ private slots:
         }
         QCOMPARE(recordedCalls(), QStringList());
         QCOMPARE(statOf(hostapdScript).st_ino, mended);
-        QCOMPARE(contentOf(hostapdScript), scriptNamed);
+        QCOMPARE(TestFiles::contentOf(hostapdScript), scriptNamed);
         QCOMPARE(logWithoutTime().value(linesBefore), QStringLiteral("Aeriso|Programm loaded and ready|0"));
     }
 
@@ -464,7 +459,7 @@ private slots:
             {
                 MainWindow window;
             }
-            QCOMPARE(contentOf(hostapdScript), script);
+            QCOMPARE(TestFiles::contentOf(hostapdScript), script);
             QCOMPARE(logWithoutTime().value(linesBefore),
                      QStringLiteral("Programm|Hostapd Startup Script will be edited.|1"));
             QCOMPARE(recordedCalls(), (QStringList{"chmod 755 /etc/init.d/hostapd (was %1 0:0)",
@@ -529,7 +524,7 @@ private slots:
         QCOMPARE(recordedCalls(), QStringList());
         QVERIFY(QFileInfo(hostapdScript).isSymLink());
         QCOMPARE(QFile::symLinkTarget(hostapdScript), target);
-        QCOMPARE(contentOf(target), QByteArray("DAEMON_CONF=\n"));
+        QCOMPARE(TestFiles::contentOf(target), QByteArray("DAEMON_CONF=\n"));
         QCOMPARE(QDir(initFolder).entryList({QStringLiteral("*hostapd*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
                  QStringList{"hostapd"});
     }

@@ -1,5 +1,6 @@
 // The settings store and the log on their real paths under /root, with
 // hostile files in their places. Runs inside the host sandbox only.
+#include "support/TestFiles.h"
 #include "support/HostFixture.h"
 #include "support/TestLog.h"
 
@@ -55,18 +56,12 @@ struct stat lstatOf(const QString &path)
     return info;
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
 // Whether /dev is the sandbox's own: the last mount on /dev is a tmpfs. A
 // settings file is pointed at a device only then.
 bool devIsPrivate()
 {
     const QStringList mounts =
-        QString::fromUtf8(contentOf(QStringLiteral("/proc/self/mountinfo"))).split(QLatin1Char('\n'));
+        QString::fromUtf8(TestFiles::contentOf(QStringLiteral("/proc/self/mountinfo"))).split(QLatin1Char('\n'));
     QString devType;
     for (const QString &mount : mounts) {
         const QStringList fields = mount.split(QLatin1Char(' '));
@@ -157,8 +152,8 @@ private slots:
         QCOMPARE(after.st_mode, before.st_mode);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
-        QCOMPARE(contentOf(outsideFile), QByteArray("[AP]\nSSID=Outside\n"));
-        QCOMPARE(contentOf(outsideFolder + QStringLiteral("/Aeriso.conf")), QByteArray("[AP]\nSSID=Outside\n"));
+        QCOMPARE(TestFiles::contentOf(outsideFile), QByteArray("[AP]\nSSID=Outside\n"));
+        QCOMPARE(TestFiles::contentOf(outsideFolder + QStringLiteral("/Aeriso.conf")), QByteArray("[AP]\nSSID=Outside\n"));
         QCOMPARE(QDir(outsideFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Aeriso.conf")});
         QVERIFY(isCharDevice(QStringLiteral("/dev/zero"), 1, 5));
@@ -177,7 +172,7 @@ private slots:
         QCOMPARE(run.err, QStringList());
         QCOMPARE(TestLog::modeOf(programFolder), 0700);
         QCOMPARE(TestLog::modeOf(storePath), 0600);
-        QCOMPARE(contentOf(storePath), QByteArray("[AP]\nPassword=secret-pass\n"));
+        QCOMPARE(TestFiles::contentOf(storePath), QByteArray("[AP]\nPassword=secret-pass\n"));
     }
 
     // A real full disk: a small file system of its own on the log root.
@@ -205,7 +200,7 @@ private slots:
         QVERIFY(QFile::remove(filler));
         const Probe later = probe({QStringLiteral("log"), QStringLiteral("third")});
         QCOMPARE(later.out, QStringList{QStringLiteral("third=1")});
-        QCOMPARE(contentOf(file), QByteArray("third\n"));
+        QCOMPARE(TestFiles::contentOf(file), QByteArray("third\n"));
     }
 
     void logFileLinkedToDevFull()

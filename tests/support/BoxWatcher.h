@@ -2,7 +2,9 @@
 
 // Answers the modal message boxes a dialog opens, as a user would, and keeps
 // what each box showed. Create it before the action that opens boxes; each
-// box gets the next answer of the queue (Ok when the queue is empty).
+// box gets the next answer of the queue; when the queue is empty, Ok (or,
+// with Fallback::DefaultButton, the box's default button; a box without one
+// is closed).
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,10 +23,13 @@ public:
         QString informative;
         QStringList buttons;     // button labels
         QString defaultButton;   // label of the default button
+        bool okIsDefault = false; // Ok is the only button, and the default one
     };
+    enum class Fallback { Ok, DefaultButton };
 
-    explicit BoxWatcher(QList<QMessageBox::StandardButton> answers = {})
+    explicit BoxWatcher(QList<QMessageBox::StandardButton> answers = {}, Fallback fallback = Fallback::Ok)
         : m_answers(std::move(answers))
+        , m_fallback(fallback)
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
@@ -32,6 +37,14 @@ public:
     }
 
     QList<Seen> seen;
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Seen &box : seen)
+            list.append(box.text);
+        return list;
+    }
 
 private:
     void poll()
@@ -49,9 +62,16 @@ private:
             s.buttons.append(button->text());
         if (box->defaultButton())
             s.defaultButton = box->defaultButton()->text();
+        QAbstractButton *ok = box->button(QMessageBox::Ok);
+        s.okIsDefault = ok && box->defaultButton() == ok && box->buttons().size() == 1;
         seen.append(s);
-        const QMessageBox::StandardButton answer = m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
-        QAbstractButton *button = box->button(answer);
+        QAbstractButton *button = nullptr;
+        if (!m_answers.isEmpty())
+            button = box->button(m_answers.takeFirst());
+        else if (m_fallback == Fallback::DefaultButton)
+            button = box->defaultButton();
+        else
+            button = ok;
         if (button)
             button->click();
         else
@@ -59,5 +79,6 @@ private:
     }
 
     QList<QMessageBox::StandardButton> m_answers;
+    Fallback m_fallback;
     QTimer m_timer;
 };
