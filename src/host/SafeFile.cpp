@@ -322,4 +322,86 @@ bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDe
     return replace(path, content, unixMode(modeIfNew), Way::ReplaceKeepingOwner, error);
 }
 
+bool narrowMode(const QString &path, bool folder, unsigned keep, int *error)
+{
+    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (folder ? O_DIRECTORY : 0);
+    const FileHandle file(::open(QFile::encodeName(path).constData(), flags));
+    if (!file.isOpen()) {
+        *error = errno;
+        return errno == ENOENT;
+    }
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0) {
+        *error = errno;
+        return false;
+    }
+    if ((folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) || info.st_uid != ::geteuid()) {
+        // Swapped since it was examined: leave it alone.
+        *error = EPERM;
+        return false;
+    }
+    if ((info.st_mode & 07777 & ~keep) != 0 && ::fchmod(file.get(), info.st_mode & keep) != 0) {
+        *error = errno;
+        return false;
+    }
+    return true;
+}
+
+bool createOwnerOnly(const QString &path)
+{
+    const FileHandle file(::open(QFile::encodeName(path).constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
+    if (!file.isOpen())
+        return false;
+    ::fchmod(file.get(), S_IRUSR | S_IWUSR); // exact, whatever the umask
+    return true;
+}
+
+bool makeFolder(const QString &path, int *error)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) == 0 || errno == EEXIST)
+        return true;
+    *error = errno;
+    return false;
+}
+
+qint64 sizeOf(const QString &path)
+{
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_size) : -1;
+}
+
+bool appendOwn(const QString &path, const QByteArray &content, Refusal *refusal, int *error)
+{
+    *refusal = Refusal::None;
+    *error = 0;
+    // O_NOFOLLOW and O_NONBLOCK in case the file was swapped for a link or a
+    // FIFO since it was looked at: the open then fails or returns at once,
+    // and the check after it refuses what is no regular file of ours.
+    FileHandle file(::open(QFile::encodeName(path).constData(),
+                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                           S_IRUSR | S_IWUSR));
+    if (!file.isOpen()) {
+        if (errno == ELOOP)
+            *refusal = Refusal::SymbolicLink;
+        else
+            *error = errno;
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        *refusal = S_ISREG(info.st_mode) ? Refusal::OtherOwner : Refusal::NotRegularFile;
+        return false;
+    }
+    bool written = writeAll(file.get(), content);
+    if (!written)
+        *error = errno;
+    // Some file systems report a full disk only when the file is closed.
+    if (!file.close() && written) {
+        written = false;
+        *error = errno;
+    }
+    return written;
+}
+
 } // namespace SafeFile

@@ -68,4 +68,29 @@ bool create(const QString &path, const QByteArray &content, QFileDevice::Permiss
 bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDevice::Permissions modeIfNew,
                          QString *error = nullptr);
 
+// Takes group and other bits away from the folder or file at `path`, never
+// through a link, keeping only `keep` (S_IRWXU, or S_IRUSR | S_IWUSR). A
+// missing one is fine. False with `error` set (errno; EPERM when it is not a
+// folder or file of ours) when it could not be done.
+bool narrowMode(const QString &path, bool folder, unsigned keep, int *error);
+
+// Creates the empty file `path` owner-only (exactly, whatever the umask),
+// only where nothing is yet and never through a link. False when something
+// was there or it could not be made.
+bool createOwnerOnly(const QString &path);
+
+// Creates the folder `path` owner-only; a folder already there is fine.
+// False with `error` set (errno) otherwise.
+bool makeFolder(const QString &path, int *error);
+
+// The size of the file at `path` without following a link; -1 when there is
+// nothing there.
+qint64 sizeOf(const QString &path);
+
+// Appends `content` to the file `path`, created owner-only when missing. A
+// link, or anything but a regular file of this process's user, is refused
+// (`refusal` set); a failed open, write or close sets `error` (errno). A FIFO
+// in its place does not hold the call up.
+bool appendOwn(const QString &path, const QByteArray &content, Refusal *refusal, int *error);
+
 } // namespace SafeFile

@@ -8,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace EventLog {
 
@@ -65,8 +61,8 @@ bool ensureFolder(const QString &root, const QString &path)
         reportRefusal(root, refusal, path, error);
         return false;
     }
-    if (::mkdir(QFile::encodeName(path).constData(), S_IRWXU) != 0 && errno != EEXIST) {
-        reportFailure(root, path, errno);
+    if (!SafeFile::makeFolder(path, &error)) {
+        reportFailure(root, path, error);
         return false;
     }
     // Whatever appeared in the meantime is looked at again.
@@ -96,36 +92,14 @@ bool append(const QString &root, const QDate &day, const QString &text)
         reportRefusal(root, fileRefusal, path, error);
         return false;
     }
-    // O_NOFOLLOW and O_NONBLOCK in case the file was swapped for a link or a
-    // FIFO since it was looked at: the open then fails or returns at once,
-    // and the check after it refuses what is no regular file of ours.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(),
-               O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
-    if (fd < 0) {
-        if (errno == ELOOP)
-            reportRefusal(root, SafeFile::Refusal::SymbolicLink, path, 0);
-        else
-            reportFailure(root, path, errno);
-        return false;
-    }
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        reportRefusal(root, S_ISREG(info.st_mode) ? SafeFile::Refusal::OtherOwner : SafeFile::Refusal::NotRegularFile,
-                      path, 0);
-        return false;
-    }
-
     QString clean = text;
     clean.remove(QLatin1Char('\n'));
     clean.append(QLatin1Char('\n'));
-    bool written = SafeFile::writeAll(fd, clean.toUtf8());
-    error = errno;
-    // Some file systems report a full disk only when the file is closed.
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
+    SafeFile::Refusal refusal = SafeFile::Refusal::None;
+    const bool written = SafeFile::appendOwn(path, clean.toUtf8(), &refusal, &error);
+    if (refusal != SafeFile::Refusal::None) {
+        reportRefusal(root, refusal, path, 0);
+        return false;
     }
     if (!written)
         reportFailure(root, path, error);

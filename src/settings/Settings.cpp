@@ -12,9 +12,7 @@
 #include <QSet>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -69,8 +67,7 @@ Sentence storeProblem(const QString &path)
     refusal = SafeFile::examineFile(path, &error);
     if (refusal != SafeFile::Refusal::None)
         return [=] { return refusedSentence(SafeFile::refusalText(refusal, path, error), path); };
-    struct stat info = {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) == 0 && info.st_size > Settings::maxStoreBytes) {
+    if (SafeFile::sizeOf(path) > Settings::maxStoreBytes) {
         return [=] {
             return refusedSentence(QCoreApplication::translate("SettingsStore", "%1 is larger than 1 MiB.").arg(path),
                                    path);
@@ -111,33 +108,6 @@ template <typename Change> void changeRefused(const QString &path, Change change
     Registry &r = registry();
     const QMutexLocker lock(&r.mutex);
     change(r.refusedStores[storeKey(path)]);
-}
-
-// Takes group and other bits away from the folder or file at `path`, never
-// through a link. A missing one is fine. Returns false with `error` set
-// (errno) when it could not be done.
-bool narrow(const QString &path, bool folder, mode_t keep, int *error)
-{
-    const int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (folder ? O_DIRECTORY : 0);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (fd < 0) {
-        *error = errno;
-        return errno == ENOENT;
-    }
-    struct stat info = {};
-    bool done = ::fstat(fd, &info) == 0;
-    if (!done) {
-        *error = errno;
-    } else if ((folder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode)) || info.st_uid != ::geteuid()) {
-        // Swapped since it was examined: leave it alone.
-        *error = EPERM;
-        done = false;
-    } else if ((info.st_mode & 07777 & ~keep) != 0 && ::fchmod(fd, info.st_mode & keep) != 0) {
-        *error = errno;
-        done = false;
-    }
-    ::close(fd);
-    return done;
 }
 
 Sentence notNarrowed(const QString &path, int error)
@@ -211,10 +181,10 @@ bool tightenModes(const QString &storePath, QString *warning)
     int error = 0;
     // A refused folder or file is left exactly as it is.
     if (SafeFile::examineFolder(folder) == SafeFile::Refusal::None) {
-        if (!narrow(folder, true, S_IRWXU, &error))
+        if (!SafeFile::narrowMode(folder, true, S_IRWXU, &error))
             report(QStringLiteral("narrow ") + folder, notNarrowed(folder, error));
         if (SafeFile::examineFile(storePath) == SafeFile::Refusal::None &&
-            !narrow(storePath, false, S_IRUSR | S_IWUSR, &error))
+            !SafeFile::narrowMode(storePath, false, S_IRUSR | S_IWUSR, &error))
             report(QStringLiteral("narrow ") + storePath, notNarrowed(storePath, error));
     }
     if (const Sentence problem = storeProblem(storePath)) {
@@ -342,17 +312,11 @@ bool SettingsStore::prepareForWrite()
     if (!Settings::ensurePrivateFolder(folder))
         return true; // the toolkit's write fails; write failures stay silent
     int error = 0;
-    narrow(folder, true, S_IRWXU, &error);
+    SafeFile::narrowMode(folder, true, S_IRWXU, &error);
     // The toolkit saves through a temporary file that takes over the mode of
     // the file it replaces, so an owner-only file keeps every later version
     // owner-only too. Created here, and with that mode from the start.
-    const int fd = ::open(QFile::encodeName(m_path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR);
-    if (fd >= 0) {
-        ::fchmod(fd, S_IRUSR | S_IWUSR); // exact, whatever the umask
-        ::close(fd);
-    } else {
-        narrow(m_path, false, S_IRUSR | S_IWUSR, &error);
-    }
+    if (!SafeFile::createOwnerOnly(m_path))
+        SafeFile::narrowMode(m_path, false, S_IRUSR | S_IWUSR, &error);
     return true;
 }
