@@ -12,13 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace Key = Settings::Key;
 namespace Default = Settings::Default;
@@ -72,27 +66,11 @@ QString processName(qint64 pid)
 // Notes in `owners` the sockets of `inodes` that process `pid` holds.
 void scanProcess(qint64 pid, const QSet<quint64> &inodes, QHash<quint64, qint64> *owners)
 {
-    const QByteArray fdFolder = QByteArrayLiteral("/proc/") + QByteArray::number(pid) + QByteArrayLiteral("/fd");
-    const int folderFd = ::open(fdFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd < 0)
-        return;
-    DIR *folder = ::fdopendir(folderFd);
-    if (!folder) {
-        ::close(folderFd);
-        return;
-    }
-    char target[64];
-    while (dirent *entry = ::readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        const ssize_t length = ::readlinkat(folderFd, entry->d_name, target, sizeof target);
-        if (length <= 0 || length >= ssize_t(sizeof target))
-            continue;
-        const quint64 inode = Preflight::socketInode(QByteArray(target, length));
+    for (const QByteArray &target : Processes::descriptorTargets(pid)) {
+        const quint64 inode = Preflight::socketInode(target);
         if (inode != 0 && inodes.contains(inode) && !owners->contains(inode))
             owners->insert(inode, pid);
     }
-    ::closedir(folder);
 }
 
 } // namespace
@@ -206,24 +184,7 @@ QList<Preflight::UdpSocket> Preflight::portHolders(const QByteArray &udp, const 
 
 Preflight::PortShare Preflight::dhcpPortShared()
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return PortShare::Unknown;
-    const int on = 1;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(dhcpPort);
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    PortShare share = PortShare::Unknown;
-    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0
-        && ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0) {
-        if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
-            share = PortShare::Shared;
-        else if (errno == EADDRINUSE)
-            share = PortShare::Taken;
-    }
-    ::close(fd);
-    return share;
+    return Processes::udpPortShare(dhcpPort);
 }
 
 quint64 Preflight::socketInode(const QByteArray &linkTarget)
@@ -272,19 +233,13 @@ QHash<quint64, qint64> Preflight::socketOwners(const QSet<quint64> &inodes, qint
         return owners;
     if (firstPid > 0)
         scanProcess(firstPid, inodes, &owners);
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return owners;
-    while (owners.size() < inodes.size()) {
-        dirent *entry = ::readdir(proc);
-        if (!entry)
-            break;
-        bool numeric = false;
-        const qint64 pid = QByteArray(entry->d_name).toLongLong(&numeric);
-        if (numeric && pid > 0 && pid != firstPid)
+    Processes::forEachPid([&](qint64 pid) {
+        if (owners.size() >= inodes.size())
+            return false;
+        if (pid != firstPid)
             scanProcess(pid, inodes, &owners);
-    }
-    ::closedir(proc);
+        return owners.size() < inodes.size();
+    });
     return owners;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include "config/DnsmasqFile.h"
+#include "host/Processes.h"
 #include "log/LogWriter.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ public:
     // UDP socket with the options dnsmasq then sets (SO_REUSEPORT,
     // SO_REUSEADDR) is bound to 0.0.0.0:67 and closed at once. Unknown when the
     // kernel refuses for another reason (not the superuser).
-    enum class PortShare { Shared, Taken, Unknown };
+    using PortShare = Processes::PortShare;
     static PortShare dhcpPortShared();
     // The inode of a file descriptor's link target "socket:[INODE]", or 0.
     static quint64 socketInode(const QByteArray &linkTarget);
