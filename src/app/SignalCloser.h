@@ -13,17 +13,9 @@ class QWidget;
 // the work happens in the program's own code.
 namespace SignalCloser {
 
-// Starts catching the three signals, and unblocks them in case the process
-// was started with them blocked. Called first thing, before any other thread
-// exists and before the first host command, so every thread inherits it.
+// The signals' catching, its flag and its wake-up, as EndSignals has them.
 void catchSignals();
-
-// Whether one of the signals has arrived. Safe from any thread.
 bool endRequested();
-
-// Calls `react` in the event loop of `context`'s thread for every signal that
-// arrives while `context` lives, including one that arrived before the call
-// and was not taken by an earlier receiver.
 void whenRequested(QObject *context, std::function<void()> react);
 
 // From now on (the application object must exist) a signal rejects the open
