@@ -9,6 +9,7 @@
 #include "../SandboxRecord.h"
 #include "../TestLog.h"
 #include "NoticeBus.h"
+#include "TimerTicks.h"
 #include "WiredStations.h"
 
 #include "apcontrol/DialogIndicator.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -100,19 +100,9 @@ private:
     QTableWidget *clients() { return m_window->findChild<QTableWidget *>(QStringLiteral("Clients")); }
     QTimer *clientTimer() { return m_window->findChild<QTimer *>(QStringLiteral("clientTimer")); }
 
-    // Waits for `count` more refreshes of the list: ticks of its timer, each
-    // of which has read the lease file and logged and sent what changed by
-    // the time the spy, connected after the window's own slots, sees it.
-    bool refreshes(int count)
-    {
-        QSignalSpy ticks(clientTimer(), &QTimer::timeout);
-        const QDeadlineTimer deadline(5000 + 2000 * count);
-        while (ticks.count() < count) {
-            if (deadline.hasExpired() || !ticks.wait(int(qMax<qint64>(1, deadline.remainingTime()))))
-                return ticks.count() >= count;
-        }
-        return true;
-    }
+    // Waits for `count` more refreshes of the list, each of which has read
+    // the lease file and logged and sent what changed by then.
+    bool refreshes(int count) { return TimerTicks::wait(clientTimer(), count, 5000 + 2000 * count); }
 
     // Whether every notice helper the window started (its children until
     // they end) has ended: a helper ends once the service has answered its
