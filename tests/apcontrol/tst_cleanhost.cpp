@@ -551,7 +551,21 @@ private slots:
                                                "iptables -t nat -A POSTROUTING -o eth0 -j MASQUERADE\n"
                                                "ip -n %1 route replace default via 192.168.112.1 dev wlan0c\n")
                                     .arg(clientNs)));
-        QVERIFY(!HostFixture::sh(ping));
+        // The client's echo request comes to the end of FORWARD and is
+        // dropped there (the policy's packet count goes up), and no answer
+        // comes back: the ping is still waiting for one.
+        const QString policyDrops = QStringLiteral("iptables -L FORWARD -v -x -n | awk 'NR == 1 {print $5}'");
+        const qint64 droppedBefore = HostFixture::output(policyDrops).toLongLong();
+        QProcess unanswered;
+        unanswered.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), clientNs,
+                                                QStringLiteral("busybox"), QStringLiteral("ping"), QStringLiteral("-c"),
+                                                QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("30"),
+                                                QStringLiteral("198.18.0.2")});
+        QVERIFY(unanswered.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(HostFixture::output(policyDrops).toLongLong() > droppedBefore, 10000);
+        QCOMPARE(unanswered.state(), QProcess::Running);
+        unanswered.kill();
+        QVERIFY(unanswered.waitForFinished(5000));
         // And with them the same way is open: the policy was what stopped it.
         QVERIFY(HostFixture::sh(QStringLiteral("iptables -I FORWARD -i wlan0 -j ACCEPT && "
                                                "iptables -I FORWARD -o wlan0 -j ACCEPT")));

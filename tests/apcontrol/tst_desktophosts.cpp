@@ -300,10 +300,26 @@ private slots:
         QVERIFY(HostFixture::bringUpWireless());
         QVERIFY(HostFixture::sh(QStringLiteral("/etc/init.d/dnsmasq start >/dev/null")));
         QVERIFY(HostFixture::waitFor([] { return daemonRuns(QStringLiteral("dnsmasq")); }));
-        QCOMPARE(HostFixture::output(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 2 -T 1 "
-                                                    "-s %2/lease.sh >/dev/null 2>&1; echo $?")
-                                         .arg(clientNs, work)),
-                 QStringLiteral("1"));
+        // The client's discovery comes to ufw's rule for DHCP requests, which
+        // hands it to the policy that drops it; the client is still waiting,
+        // without a lease.
+        const QString dhcpToPolicy = QStringLiteral("iptables -L ufw-after-input -v -x -n | awk '/ dpt:67$/ {print $1}'");
+        const qint64 before = HostFixture::output(dhcpToPolicy).toLongLong();
+        QCOMPARE(HostFixture::output(QStringLiteral("iptables -S ufw-skip-to-policy-input")),
+                 QStringLiteral("-N ufw-skip-to-policy-input\n-A ufw-skip-to-policy-input -j DROP"));
+        QProcess client;
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), clientNs,
+                                            QStringLiteral("busybox"), QStringLiteral("udhcpc"), QStringLiteral("-i"),
+                                            QStringLiteral("wlan0c"), QStringLiteral("-n"), QStringLiteral("-q"),
+                                            QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-T"),
+                                            QStringLiteral("1"), QStringLiteral("-s"), work + QStringLiteral("/lease.sh")});
+        QVERIFY(client.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(HostFixture::output(dhcpToPolicy).toLongLong() > before, 10000);
+        QCOMPARE(client.state(), QProcess::Running);
+        QVERIFY(!QFile::exists(work + QStringLiteral("/client.ip")));
+        client.kill();
+        QVERIFY(client.waitForFinished(5000));
         QVERIFY(HostFixture::stopDnsmasq());
     }
 

@@ -326,9 +326,12 @@ private slots:
     {
         const int mark = int(logLines().size());
         bool saved = false;
+        bool answered = false;
+        bool timedOut = false;
         QTimer tick;
         connect(&tick, &QTimer::timeout, &tick, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                answered = true;
                 box->button(QMessageBox::Ok)->click();
                 return;
             }
@@ -336,7 +339,9 @@ private slots:
             if (!options)
                 return;
             if (saved) {
-                options->close();
+                // Closed once the save's message box has been answered.
+                if (answered)
+                    options->close();
                 return;
             }
             auto *driver = options->findChild<QComboBox *>(QStringLiteral("driver"));
@@ -344,10 +349,16 @@ private slots:
             QVERIFY(none >= 0);
             driver->setCurrentIndex(none);
             saved = true;
-            QTest::mouseClick(options->findChild<QPushButton *>(QStringLiteral("APSave")), Qt::LeftButton);
+            // Pressed from the event loop, not from this handler: the save's
+            // message box runs a loop of its own until it is answered, and
+            // this timer does not fire again while its handler runs.
+            QPushButton *save = options->findChild<QPushButton *>(QStringLiteral("APSave"));
+            QTimer::singleShot(0, save, [save] { QTest::mouseClick(save, Qt::LeftButton); });
         });
         tick.start(20);
-        QTimer::singleShot(30000, &tick, [] {
+        // A way out should a window never close: a failure rather than a hang.
+        QTimer::singleShot(30000, &tick, [&timedOut] {
+            timedOut = true;
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
@@ -355,7 +366,9 @@ private slots:
         QVERIFY(settings);
         settings->trigger();
         tick.stop();
+        QVERIFY(!timedOut);
         QVERIFY(saved);
+        QVERIFY(answered);
         QCOMPARE(SettingsStore().string(Settings::Key::Drive, QString()), QStringLiteral("none"));
         const QString hostapd = HostFixture::output(QStringLiteral("cat /etc/hostapd/hostapd.conf"));
         QVERIFY2(hostapd.contains(QStringLiteral("\ndriver=none\n")), qPrintable(hostapd));

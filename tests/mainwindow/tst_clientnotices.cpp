@@ -9,6 +9,7 @@
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
 #include "support/NoticeBus.h"
+#include "support/TimerTicks.h"
 #include "support/WiredStations.h"
 
 #include "apcontrol/DialogIndicator.h"
@@ -18,8 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -96,6 +98,16 @@ private:
     QString m_laptopIp;
 
     QTableWidget *clients() { return m_window->findChild<QTableWidget *>(QStringLiteral("Clients")); }
+    QTimer *clientTimer() { return m_window->findChild<QTimer *>(QStringLiteral("clientTimer")); }
+
+    // Waits for `count` more refreshes of the list, each of which has read
+    // the lease file and logged and sent what changed by then.
+    bool refreshes(int count) { return TimerTicks::wait(clientTimer(), count, 5000 + 2000 * count); }
+
+    // Whether every notice helper the window started (its children until
+    // they end) has ended: a helper ends once the service has answered its
+    // notice, so all that was sent is in the service's record by then.
+    bool helpersEnded() { return m_window->findChildren<QProcess *>().isEmpty(); }
 
     // The row of the client with hardware address `mac`: its IP address,
     // name and association cells; empty when the list has no such row.
@@ -190,7 +202,9 @@ private slots:
         QCOMPARE(rowOf(laptop.mac), (QStringList{m_laptopIp, "laptop-two", "no"}));
         QCOMPARE(clients()->horizontalHeaderItem(4)->text(), QStringLiteral("Name"));
         QCOMPARE(clients()->horizontalHeaderItem(5)->text(), QStringLiteral("Associated"));
-        QTest::qWait(2500); // more refreshes of the same leases
+        // Two more refreshes of the same leases.
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines(), QStringList());
         QCOMPARE(NoticeBus::Bus::notices(), QStringList());
     }
@@ -215,7 +229,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 1, 5000);
         QCOMPARE(rowOf(laptop.mac), (QStringList{m_laptopIp, "laptop-two", ""}));
         QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), 1, 10000);
-        QTest::qWait(2500);
+        // Two more refreshes without the phone announce nothing more.
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines(), QStringList{"Clients|Client phone-one (02:aa:00:00:00:01, " + m_phoneIp
                                             + ") left the network|0"});
         QCOMPARE(NoticeBus::Bus::notices(), QStringList{"4242|Aeriso|aeriso|Client left the network|phone-one\\n"
@@ -230,7 +246,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rowOf(tablet.mac), (QStringList{tabletIp, "tablet-three", ""}), 5000);
         QCOMPARE(clients()->rowCount(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), 2, 10000);
-        QTest::qWait(2500);
+        // Two more refreshes with the tablet announce nothing more.
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines().mid(1), QStringList{"Clients|Client tablet-three (02:aa:00:00:00:03, " + tabletIp
                                                    + ") joined the network|0"});
         QCOMPARE(NoticeBus::Bus::notices().mid(1),
@@ -277,7 +295,9 @@ private slots:
         QVERIFY(HostFixture::writeFile(QStringLiteral("/var/lib/misc/dnsmasq.leases"), content));
         QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 63, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), noticesBefore + 3, 10000);
-        QTest::qWait(2500);
+        // Two more refreshes of the same file announce nothing more.
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines().mid(linesBefore), expected);
         // Three helpers run side by side: their notices come in any order.
         QStringList notices = NoticeBus::Bus::notices().mid(noticesBefore);
@@ -299,8 +319,13 @@ private slots:
         const QByteArray kept = HostFixture::output(QStringLiteral("head -n 3 ") + leases).toUtf8() + '\n';
         const int linesBefore = int(clientLines().size());
         const int noticesBefore = int(NoticeBus::Bus::notices().size());
-        QElapsedTimer sinceRewrite;
+        // The dialog is closed after two refreshes that read the rewritten
+        // file: the first is where the new run's clients start from, the
+        // second would find the sixty gone.
+        QSignalSpy ticks(clientTimer(), &QTimer::timeout);
+        qsizetype ticksAtRewrite = -1;
         bool dialogSeen = false;
+        bool timedOut = false;
         QTimer tick;
         connect(&tick, &QTimer::timeout, &tick, [&] {
             for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -310,15 +335,17 @@ private slots:
                 if (!dialogSeen) {
                     dialogSeen = true;
                     QVERIFY(HostFixture::writeFile(leases, kept));
-                    sinceRewrite.start();
+                    ticksAtRewrite = ticks.count();
                 }
                 auto *close = dialog->findChild<QPushButton *>(QStringLiteral("ExitDialog"));
-                if (close->isEnabled() && !dialog->worker() && sinceRewrite.elapsed() > 2500)
+                if (close->isEnabled() && !dialog->worker() && ticks.count() - ticksAtRewrite >= 2)
                     QTest::mouseClick(close, Qt::LeftButton);
             }
         });
         tick.start(20);
-        QTimer::singleShot(90000, &tick, [] {
+        // A way out should the run hang: a failure rather than a hang.
+        QTimer::singleShot(90000, &tick, [&timedOut] {
+            timedOut = true;
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
@@ -326,9 +353,13 @@ private slots:
         QVERIFY(activate->isEnabled());
         QTest::mouseClick(activate, Qt::LeftButton);
         tick.stop();
+        QVERIFY(!timedOut);
         QVERIFY(dialogSeen);
         QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 3, 5000);
-        QTest::qWait(2500);
+        // Two refreshes after the run: the first starts afresh, the second
+        // compares with it.
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines().mid(linesBefore), QStringList());
         QCOMPARE(NoticeBus::Bus::notices().size(), noticesBefore);
     }

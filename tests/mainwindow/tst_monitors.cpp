@@ -2,12 +2,14 @@
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
 #include "support/Watchdog.h"
+#include "support/TimerTicks.h"
 
 #include "settings/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -77,13 +79,22 @@ private:
         return table->model()->headerData(row, Qt::Vertical).toString();
     }
     // Over `bytes` bytes from the client to the access point, over TCP.
+    // Sent once the listener listens (port 5001 is 1389 in the kernel's
+    // tables, state 0A); done once the connection's last packet, the client's
+    // answer to the listener's close, has arrived: then no socket on the port
+    // is left but ones in TIME_WAIT (state 06), and the link is quiet.
     static bool sendFromClient(int bytes)
     {
         return sh(QStringLiteral(
                       "busybox nc -l -p 5001 >/dev/null & listener=$!\n"
-                      "sleep 0.3\n"
-                      "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c %1 /dev/zero > /dev/tcp/192.168.112.1/5001'\n"
-                      "wait $listener\n")
+                      "on_port() { awk -v states=\"$1\" '$2 ~ /:1389$/ && $4 ~ states {found = 1} END {exit !found}' "
+                      "/proc/net/tcp /proc/net/tcp6; }\n"
+                      "for i in $(seq 500); do on_port '^0A$' && break; sleep 0.01; done\n"
+                      "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c %1 /dev/zero > /dev/tcp/192.168.112.1/5001' "
+                      "|| { kill $listener; exit 1; }\n"
+                      "wait $listener || exit 1\n"
+                      "for i in $(seq 500); do on_port '^(0[^6]|[^0])' || exit 0; sleep 0.01; done\n"
+                      "exit 1\n")
                       .arg(bytes));
     }
     static QString pidFileOf(const QString &daemon)
@@ -199,10 +210,12 @@ private slots:
         QCOMPARE(TestLog::withoutTime(log[1]), logged);
 
         // After a sequence the check runs again, a second later.
+        QElapsedTimer clock;
+        clock.start();
         window.FromIndicator();
-        QTest::qWait(500);
         QCOMPARE(TestLog::todaysLines().size(), 2);
         QTRY_COMPARE(TestLog::todaysLines().size(), 3);
+        QVERIFY2(clock.elapsed() >= 900, qPrintable(QStringLiteral("checked %1 ms later").arg(clock.elapsed())));
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), logged);
     }
 
@@ -237,7 +250,6 @@ private slots:
         QCOMPARE(cell(table, 0, 1), expectedCell(first.second));
 
         QVERIFY(sendFromClient(12000000));
-        QTest::qWait(300);
         invoke(window, "TrafficUpdate");
         const auto second = kernelCounters();
         QVERIFY(second.first > 12000000);
@@ -285,7 +297,6 @@ private slots:
         invoke(window, "TrafficUpdate");
         const auto first = kernelCounters();
         QVERIFY(sendFromClient(3000000));
-        QTest::qWait(300);
         invoke(window, "TrafficUpdate");
         const auto second = kernelCounters();
         const quint64 received = second.first - first.first;
@@ -481,7 +492,8 @@ private slots:
             const Watchdog watchdog("main window with pid files that are no regular files");
             window = std::make_unique<MainWindow>();
             invoke(*window, "ClientPriseUpdate");
-            QTest::qWait(1500); // a tick of the client timer, which probes again
+            // A tick of the client timer, which refreshes and probes again.
+            QVERIFY(TimerTicks::wait(window->findChild<QTimer *>(QStringLiteral("clientTimer")), 1, 5000));
         }
         QCOMPARE(window->findChild<QTableWidget *>(QStringLiteral("Clients"))->rowCount(), 0);
         QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
@@ -538,6 +550,7 @@ private slots:
         QVERIFY(startHostapd());
         QVERIFY(setForwarding(true));
         MainWindow window;
+        auto *clientTimer = window.findChild<QTimer *>(QStringLiteral("clientTimer"));
         auto *label = window.findChild<QLabel *>(QStringLiteral("identificator"));
         QVERIFY(label->text().contains(QLatin1String("green")));
         QCOMPARE(TestLog::todaysLines().size(), 2);
@@ -546,7 +559,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(label->text().contains(QLatin1String("red")), 1500);
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
         QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
-        QTest::qWait(2500); // more ticks: the reason is logged once
+        QVERIFY(TimerTicks::wait(clientTimer, 2, 10000)); // more ticks: the reason is logged once
         const QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 3);
         QCOMPARE(TestLog::withoutTime(log[2]), QStringLiteral("Programm|AP offline because DNSMASQ offline.|0"));
@@ -554,7 +567,8 @@ private slots:
         // While a sequence runs (both buttons off) the window waits for its end.
         window.findChild<QPushButton *>(QStringLiteral("Activate"))->setEnabled(false);
         QVERIFY(startDnsmasq());
-        QTest::qWait(2500);
+        // Ticks that would find dnsmasq back.
+        QVERIFY(TimerTicks::wait(clientTimer, 2, 10000));
         QCOMPARE(TestLog::todaysLines().size(), 3);
         QVERIFY(label->text().contains(QLatin1String("red")));
     }

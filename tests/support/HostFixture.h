@@ -104,13 +104,16 @@ inline bool bringUpWireless()
         "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n"));
 }
 
-// dnsmasq through its real service script, serving DHCP on wlan0.
+// dnsmasq through its real service script, serving DHCP on wlan0. It offers
+// an address at once, as with the program's own files, rather than pinging it
+// first and waiting three seconds for an answer that never comes.
 inline bool startDnsmasq()
 {
     if (!writeFile(QStringLiteral("/etc/dnsmasq.conf"),
                    "interface=wlan0\n"
                    "bind-interfaces\n"
                    "port=0\n"
+                   "no-ping\n"
                    "dhcp-range=192.168.112.2,192.168.112.225,1h\n"))
         return false;
     QFile::remove(QStringLiteral("/var/lib/misc/dnsmasq.leases"));

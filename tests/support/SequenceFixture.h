@@ -101,14 +101,17 @@ inline bool endDaemons()
         "done\n"));
 }
 
-// The configuration both daemons start from: dnsmasq serving DHCP on wlan0,
-// hostapd driving the radio-less wlan0 as a wired port.
+// The configuration both daemons start from: dnsmasq serving DHCP on wlan0
+// (offering an address at once, as with the program's own files, rather than
+// pinging it first and waiting three seconds for an answer), hostapd driving
+// the radio-less wlan0 as a wired port.
 inline bool writeWorkingConfigs()
 {
     return HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"),
                                   "interface=wlan0\n"
                                   "bind-interfaces\n"
                                   "port=0\n"
+                                  "no-ping\n"
                                   "dhcp-range=192.168.112.2,192.168.112.225,1h\n")
         && HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n");
 }
