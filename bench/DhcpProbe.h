@@ -83,10 +83,10 @@ public:
             any.sin_family = AF_INET;
             any.sin_port = htons(68);
             any.sin_addr.s_addr = htonl(INADDR_ANY);
-            if (m_fd < 0 || setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-                setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-                setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, interface.c_str(), socklen_t(interface.size())) != 0 ||
-                bind(m_fd, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
+            if (m_fd < 0 || setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
+                || setsockopt(m_fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
+                || setsockopt(m_fd, SOL_SOCKET, SO_BINDTODEVICE, interface.c_str(), socklen_t(interface.size())) != 0
+                || bind(m_fd, reinterpret_cast<const sockaddr *>(&any), sizeof any) != 0) {
                 *error = "cannot open a DHCP client socket on " + interface + ": " + std::strerror(errno);
                 if (m_fd >= 0)
                     ::close(m_fd);
@@ -173,8 +173,8 @@ private:
     // A BOOTREPLY to `xid` for `mac` whose message type is OFFER.
     static bool isOffer(const uint8_t *packet, size_t size, const Mac &mac, uint32_t xid)
     {
-        if (size < 240 || packet[0] != 2 || std::memcmp(&packet[28], mac.data(), mac.size()) != 0 ||
-            std::memcmp(&packet[236], cookie, sizeof cookie) != 0)
+        if (size < 240 || packet[0] != 2 || std::memcmp(&packet[28], mac.data(), mac.size()) != 0
+            || std::memcmp(&packet[236], cookie, sizeof cookie) != 0)
             return false;
         const uint32_t answered =
             uint32_t(packet[4]) << 24 | uint32_t(packet[5]) << 16 | uint32_t(packet[6]) << 8 | packet[7];

@@ -56,10 +56,10 @@
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
 #include "apcontrol/DialogIndicator.h"
-#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include "BenchMeasure.h"
 #include "DhcpProbe.h"
@@ -226,7 +226,8 @@ QByteArray settingsLines(const QString &path)
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("AERISO_SANDBOX")) {
-        std::fprintf(stderr, "activation_bench drives the host's network and daemons: run it inside tools/aeriso-sandbox\n");
+        std::fprintf(stderr,
+                     "activation_bench drives the host's network and daemons: run it inside tools/aeriso-sandbox\n");
         return 2;
     }
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -340,8 +341,7 @@ int main(int argc, char **argv)
         const double onBounds = 1000.0 + 3000.0 + 4000.0;
         const double offBounds = 1000.0 * dnsmasqStops + 2000.0 * hostapdStops;
         std::printf("%5d %10.1f %10.0f %14.0f %10.1f %10.0f %14.0f   (stops: dnsmasq %d, hostapd %d)\n", i + 1,
-                    on.totalMs, onBounds, on.stallMs, off.totalMs, offBounds, off.stallMs, dnsmasqStops,
-                    hostapdStops);
+                    on.totalMs, onBounds, on.stallMs, off.totalMs, offBounds, off.stallMs, dnsmasqStops, hostapdStops);
         onTotal.push_back(on.totalMs);
         onBound.push_back(onBounds);
         offTotal.push_back(off.totalMs);

@@ -30,8 +30,8 @@
 
 #include "mainwindow/MainWindow.h"
 
-#include "settings/Settings.h"
 #include "host/Daemons.h"
+#include "settings/Settings.h"
 
 #include "BenchMeasure.h"
 

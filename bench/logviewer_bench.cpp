@@ -124,8 +124,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const qint64 bytes = QFile(EventLog::logRoot + QLatin1Char('/') + today + QStringLiteral("/log.txt")).size();
-    std::printf("Log viewer benchmark: opening a day log of %d lines (%.1f MiB, written in %lld ms), %d runs\n",
-                lines, double(bytes) / 1048576.0, static_cast<long long>(writing.elapsed()), runs);
+    std::printf("Log viewer benchmark: opening a day log of %d lines (%.1f MiB, written in %lld ms), %d runs\n", lines,
+                double(bytes) / 1048576.0, static_cast<long long>(writing.elapsed()), runs);
 
     const bool peakWorks = Bench::resetPeak();
     std::vector<double> open, choose, end, cpu, peak, kept;

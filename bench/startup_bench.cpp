@@ -80,8 +80,7 @@ std::string tail(const std::string &path, size_t maxBytes)
 // output set.
 std::vector<std::string> childEnvironment(const std::string &probe, const std::string &probeOut)
 {
-    static const char *const replaced[] = {"QT_QPA_PLATFORM=", "LC_ALL=", "LD_PRELOAD=",
-                                           "AERISO_BENCH_PROBE_OUT="};
+    static const char *const replaced[] = {"QT_QPA_PLATFORM=", "LC_ALL=", "LD_PRELOAD=", "AERISO_BENCH_PROBE_OUT="};
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const bool drop = std::any_of(std::begin(replaced), std::end(replaced),
@@ -222,7 +221,7 @@ Summary summarise(const std::vector<Sample> &samples)
         ms.push_back(s.ms);
         mib.push_back(s.mib);
     }
-    return {median(ms), *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
+    return {median(ms),  *std::min_element(ms.begin(), ms.end()),   *std::max_element(ms.begin(), ms.end()),
             median(mib), *std::min_element(mib.begin(), mib.end()), *std::max_element(mib.begin(), mib.end())};
 }
 
@@ -258,10 +257,9 @@ int main(int argc, char **argv)
 
     const char *sandbox = std::getenv("AERISO_SANDBOX");
     if (!sandbox || std::strcmp(sandbox, "1") != 0) {
-        std::fprintf(stderr,
-                     "startup_bench: refusing to run outside the sandbox: Aeriso stops host services and\n"
-                     "writes under /root and /etc. Start it from the source folder with\n"
-                     "    tools/aeriso-sandbox build/bench/startup_bench [RUNS]\n");
+        std::fprintf(stderr, "startup_bench: refusing to run outside the sandbox: Aeriso stops host services and\n"
+                             "writes under /root and /etc. Start it from the source folder with\n"
+                             "    tools/aeriso-sandbox build/bench/startup_bench [RUNS]\n");
         return 2;
     }
 
@@ -312,8 +310,7 @@ int main(int argc, char **argv)
             const std::optional<Sample> s = runOnce(programs[p], probe, workDir, &error);
             if (!s) {
                 std::fprintf(stderr, "startup_bench: %s %s: %s\n", programs[p].label,
-                             round < 0 ? "warm-up" : ("run " + std::to_string(round + 1)).c_str(),
-                             error.c_str());
+                             round < 0 ? "warm-up" : ("run " + std::to_string(round + 1)).c_str(), error.c_str());
                 status = 1;
                 break;
             }

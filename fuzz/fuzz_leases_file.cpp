@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             while (line.endsWith('\r'))
                 line.chop(1);
             const QList<QByteArray> words = line.split(' ');
-            found = words.size() >= 3 && QString::fromUtf8(words.at(1)) == lease.mac &&
-                    QString::fromUtf8(words.at(2)) == lease.ip;
+            found = words.size() >= 3 && QString::fromUtf8(words.at(1)) == lease.mac
+                 && QString::fromUtf8(words.at(2)) == lease.ip;
         }
         Fuzz::require(found, "every lease is a line of the file, in file order");
     }

@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The fields joined as they are: a "%" sequence inside one is not
     // expanded, nothing is added or dropped.
-    const QString expected = sender + QLatin1Char('|') + QString::number(time) + QLatin1Char('|') + message +
-                             QLatin1Char('|') + QString::number(typeNumber);
+    const QString expected = sender + QLatin1Char('|') + QString::number(time) + QLatin1Char('|') + message
+                           + QLatin1Char('|') + QString::number(typeNumber);
     Fuzz::require(line == expected, "the line is the four fields joined by bars");
     return 0;
 }

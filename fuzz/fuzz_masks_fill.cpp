@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     values.countryCode = QStringLiteral("RU");
     values.channel = QStringLiteral("6");
     values.typeAP = QStringList{QStringLiteral("n"), QStringLiteral("g"), QStringLiteral("b")}.at(data[0] % 3);
-    values.protection = QStringList{QStringLiteral("WPA3"), QStringLiteral("WPA2"), QStringLiteral("WEP"),
-                                    QStringLiteral("none")}.at(data[0] / 3 % 4);
+    values.protection =
+        QStringList{QStringLiteral("WPA3"), QStringLiteral("WPA2"), QStringLiteral("WEP"), QStringLiteral("none")}.at(
+            data[0] / 3 % 4);
     values.password = QStringLiteral("passphrase42");
     values.hidden = true;
     values.rangeStart = QStringLiteral("192.168.10.2");
@@ -38,12 +39,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString mask = QString::fromUtf8(Fuzz::bytes(data + 1, size - 1));
     const QString filled = Masks::fill(mask, values);
 
-    static const QStringList placeholders = {
-        QStringLiteral("[INTERFACE]"), QStringLiteral("[DRIVER]"),    QStringLiteral("[SSID]"),
-        QStringLiteral("[COUNTRY_CODE]"), QStringLiteral("[CHANNEL]"), QStringLiteral("[TYPE_AP]"),
-        QStringLiteral("[PROTECT]"),   QStringLiteral("[HIDEAP]"),    QStringLiteral("[RANGE_1]"),
-        QStringLiteral("[RANGE_2]"),   QStringLiteral("[INTERFACE_INTERNET]"), QStringLiteral("[OpenDNS]"),
-        QStringLiteral("[IP_TIME]")};
+    static const QStringList placeholders = {QStringLiteral("[INTERFACE]"),
+                                             QStringLiteral("[DRIVER]"),
+                                             QStringLiteral("[SSID]"),
+                                             QStringLiteral("[COUNTRY_CODE]"),
+                                             QStringLiteral("[CHANNEL]"),
+                                             QStringLiteral("[TYPE_AP]"),
+                                             QStringLiteral("[PROTECT]"),
+                                             QStringLiteral("[HIDEAP]"),
+                                             QStringLiteral("[RANGE_1]"),
+                                             QStringLiteral("[RANGE_2]"),
+                                             QStringLiteral("[INTERFACE_INTERNET]"),
+                                             QStringLiteral("[OpenDNS]"),
+                                             QStringLiteral("[IP_TIME]")};
     // What each placeholder alone becomes; a placeholder is never left as it is.
     QStringList replacements;
     for (const QString &placeholder : placeholders) {

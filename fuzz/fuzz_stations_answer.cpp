@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (i % 3 == 2)
             Fuzz::require(c == QLatin1Char(':'), "a station's MAC joins its pairs with \":\"");
         else
-            Fuzz::require((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')),
+            Fuzz::require((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                              || (c >= QLatin1Char('a') && c <= QLatin1Char('f')),
                           "a station's MAC has lower-case hexadecimal digits");
     }
 

@@ -57,14 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     Fuzz::require(!socket.isEmpty(), "a folder and an interface make a socket");
-    Fuzz::require(socket.startsWith(QString::fromUtf8(expected.folder)), "the socket lies in the ctrl_interface folder");
+    Fuzz::require(socket.startsWith(QString::fromUtf8(expected.folder)),
+                  "the socket lies in the ctrl_interface folder");
     Fuzz::require(socket.endsWith(QLatin1Char('/') + QString::fromUtf8(expected.iface)),
                   "the socket is named after the interface");
     Fuzz::require(socket == QString::fromUtf8(expected.folder + '/' + expected.iface),
                   "the socket is the folder, \"/\" and the interface");
 
     // Whatever follows a "bss=" line belongs to another interface.
-    Fuzz::require(Stations::controlSocket(config + "\nbss=wlan9\ninterface=wlan9\nctrl_interface=/elsewhere\n") == socket,
+    Fuzz::require(Stations::controlSocket(config + "\nbss=wlan9\ninterface=wlan9\nctrl_interface=/elsewhere\n")
+                      == socket,
                   "lines after a bss= line do not count");
     // Comments are skipped.
     Fuzz::require(Stations::controlSocket(config + "\n#interface=wlan9\n#ctrl_interface=/elsewhere\n") == socket,

@@ -217,9 +217,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<QString> rest = *fields;
     Fuzz::require(!rest.isEmpty(), "the Wi-Fi text has a type");
     const std::optional<Value> type = valueOf(rest.takeFirst(), QLatin1String("T"));
-    const char *expectedType = network.security == WifiQr::Security::Wpa   ? "WPA"
-                               : network.security == WifiQr::Security::Wep ? "WEP"
-                                                                            : "nopass";
+    const char *expectedType = network.security == WifiQr::Security::Wpa ? "WPA"
+                             : network.security == WifiQr::Security::Wep ? "WEP"
+                                                                         : "nopass";
     Fuzz::require(type && !type->quoted && type->text == QLatin1String(expectedType),
                   "the type field names the security");
 
@@ -236,8 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::require(key.has_value(), "the third field is the escaped key");
         Fuzz::require(key->text == network.passphrase, "un-escaping the key field gives the passphrase");
         const bool asItStands = network.security == WifiQr::Security::Wpa
-            ? takenAsItStands(network.passphrase, {64})
-            : takenAsItStands(network.passphrase, {10, 26, 58});
+                                  ? takenAsItStands(network.passphrase, {64})
+                                  : takenAsItStands(network.passphrase, {10, 26, 58});
         Fuzz::require(key->quoted == (!network.hexKey && asItStands),
                       "a passphrase a scanner would not take as text, and only such one, stands in quotes");
     }

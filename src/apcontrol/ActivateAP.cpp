@@ -8,10 +8,10 @@
 #include "apcontrol/Preflight.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
-#include "settings/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "monitor/StatusProbe.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -125,11 +125,10 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
     const QString iface = settings.string(Key::Iface, Default::Iface);
     const bool added =
         HostChanges::addRule(QStringLiteral("nat"), QStringLiteral("-A"), rule, logger())
-        && HostChanges::allowForwarding(
-            iface,
-            HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer),
-                                settings.string(Key::Mask, Default::Mask)),
-            logger())
+        && HostChanges::allowForwarding(iface,
+                                        HostChanges::subnet(settings.string(Key::IpServer, Default::IpServer),
+                                                            settings.string(Key::Mask, Default::Mask)),
+                                        logger())
         // What clients send to the access point itself, through the host's firewall.
         && FirewallOpening::open(iface, logger());
     if (added)
@@ -177,8 +176,7 @@ bool ActivateAP::startDnsmasq(const SettingsStore &settings)
     const QByteArray output =
         launch(Daemons::Dnsmasq::name, Daemons::Dnsmasq::unit, m_dnsmasqStart, Daemons::Dnsmasq::restartLine,
                tr("DNSMASQ was already running and is restarted to read the new configuration"));
-    const bool running =
-        comesUp(Daemons::Dnsmasq::name, timing().dnsmasqStartLimit, timing().dnsmasqStartHold);
+    const bool running = comesUp(Daemons::Dnsmasq::name, timing().dnsmasqStartLimit, timing().dnsmasqStartHold);
     if (running) {
         report(Type::Success, tr("DNSMASQ successfully launched"), 80);
     } else {
@@ -196,8 +194,7 @@ bool ActivateAP::startHostapd(const SettingsStore &settings)
     const QByteArray output =
         launch(Daemons::Hostapd::name, Daemons::Hostapd::unit, m_hostapdStart, Daemons::Hostapd::restartLine,
                tr("Hostapd was already running and is restarted to read the new configuration"));
-    const bool running =
-        comesUp(Daemons::Hostapd::name, timing().hostapdStartLimit, timing().hostapdStartHold);
+    const bool running = comesUp(Daemons::Hostapd::name, timing().hostapdStartLimit, timing().hostapdStartHold);
     if (running) {
         report(Type::Success, tr("Hostapd successfully launched"), 95);
     } else {
@@ -209,22 +206,21 @@ bool ActivateAP::startHostapd(const SettingsStore &settings)
     return running;
 }
 
-void ActivateAP::reportDaemonWords(const SettingsStore &settings, const QString &unit,
-                                   const QByteArray &commandOutput, qint64 sinceSeconds, const QString &pointer)
+void ActivateAP::reportDaemonWords(const SettingsStore &settings, const QString &unit, const QByteArray &commandOutput,
+                                   qint64 sinceSeconds, const QString &pointer)
 {
     const QString secret = settings.string(Settings::Key::Password);
-    QStringList words =
-        DaemonWords::lastLines(commandOutput, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret);
+    QStringList words = DaemonWords::lastLines(commandOutput, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret);
     // Under systemd the start command only says that the job failed; the
     // daemon's own complaint went to the journal.
     if (ServiceUnits::systemdRuns()) {
         QByteArray journal;
-        const int status = HostCommand::run(
-            Tools::journalctl,
-            {QStringLiteral("-u"), unit, QStringLiteral("--since"), QStringLiteral("@%1").arg(sinceSeconds),
-             QStringLiteral("-n"), QString::number(Tools::maxDaemonLines), QStringLiteral("--no-pager"),
-             QStringLiteral("-o"), QStringLiteral("cat")},
-            &journal);
+        const int status = HostCommand::run(Tools::journalctl,
+                                            {QStringLiteral("-u"), unit, QStringLiteral("--since"),
+                                             QStringLiteral("@%1").arg(sinceSeconds), QStringLiteral("-n"),
+                                             QString::number(Tools::maxDaemonLines), QStringLiteral("--no-pager"),
+                                             QStringLiteral("-o"), QStringLiteral("cat")},
+                                            &journal);
         if (status == 0)
             words += DaemonWords::lastLines(journal, Tools::maxDaemonLines, Tools::maxWordsLineChars, secret,
                                             {Tools::journalNoEntries});

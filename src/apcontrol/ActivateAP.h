@@ -42,8 +42,8 @@ private:
     // it, then the start command, or the restart command (with an information
     // line) when the daemon already runs. Returns what the command wrote, its
     // standard output and error together (bounded).
-    QByteArray launch(const QString &daemon, const QString &unit, const QString &startLine,
-                      const QString &restartLine, const QString &restartMessage);
+    QByteArray launch(const QString &daemon, const QString &unit, const QString &startLine, const QString &restartLine,
+                      const QString &restartMessage);
     // Waits until the daemon `daemon` runs and has gone on running for
     // `hold`, for at most `limit`. Returns whether it runs.
     bool comesUp(const QString &daemon, Polling::Ms limit, Polling::Ms hold) const;
@@ -56,7 +56,6 @@ private:
     void reportDaemonWords(const SettingsStore &settings, const QString &unit, const QByteArray &commandOutput,
                            qint64 sinceSeconds, const QString &pointer);
     void finish(bool running);
-
 
     QString m_hostapdStart;
     QString m_dnsmasqStart;

@@ -7,7 +7,9 @@
 
 #include <QCloseEvent>
 
-DialogIndicator::DialogIndicator(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::DialogIndicator>())
+DialogIndicator::DialogIndicator(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::DialogIndicator>())
 {
     ui->setupUi(this);
     ui->ExitDialog->setEnabled(false);

@@ -3,10 +3,10 @@
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
-#include "settings/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "monitor/StatusProbe.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 
@@ -48,9 +48,8 @@ void DisActiveAP::takeDeviceDown(const SettingsStore &settings)
 bool DisActiveAP::stopDnsmasq()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Dnsmasq::name);
-    const bool stopped =
-        !HostChanges::stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands, timing().dnsmasqStopPause,
-                                            timing().pollInterval);
+    const bool stopped = !HostChanges::stillRunningAfterStops(probe, m_dnsmasqStop, Tools::dnsmasqStopCommands,
+                                                              timing().dnsmasqStopPause, timing().pollInterval);
     if (stopped)
         report(Type::Success, tr("DNSMASQ is disabled successfully"), 50);
     else
@@ -64,9 +63,8 @@ bool DisActiveAP::stopDnsmasq()
 bool DisActiveAP::stopHostapd()
 {
     StatusProbe probe = StatusProbe::forDaemon(Daemons::Hostapd::name);
-    const bool stopped =
-        !HostChanges::stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands, timing().hostapdStopPause,
-                                            timing().pollInterval);
+    const bool stopped = !HostChanges::stillRunningAfterStops(probe, m_hostapdStop, Tools::hostapdStopCommands,
+                                                              timing().hostapdStopPause, timing().pollInterval);
     if (stopped)
         report(Type::Success, tr("Hostapd is disabled successfully"), 75);
     else

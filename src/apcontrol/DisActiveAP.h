@@ -39,7 +39,6 @@ private:
     void restoreMask(const QString &unit);
     void finish(bool allWell);
 
-
     QString m_hostapdStop;
     QString m_dnsmasqStop;
 };

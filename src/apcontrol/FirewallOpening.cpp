@@ -102,10 +102,10 @@ bool openFirewalld(const QString &iface, const EventLog::Callback &log)
     if (changed != 0) {
         if (recorded)
             HostChanges::forget(change, log);
-        log(Type::Error, FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
-                                             "address: %3")
-                             .arg(iface, Firewalld::trustedZone,
-                                  HostCommand::said(Firewalld::firewallCmd, words, changed)));
+        log(Type::Error,
+            FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
+                                "address: %3")
+                .arg(iface, Firewalld::trustedZone, HostCommand::said(Firewalld::firewallCmd, words, changed)));
         return false;
     }
     log(Type::Info,
@@ -144,8 +144,15 @@ bool FirewallOpening::inputMayDrop(const QByteArray &iptablesInput, const QStrin
 QList<QStringList> FirewallOpening::inputAcceptRules(const QString &iface)
 {
     const auto accept = [&iface](const QString &protocol, const QString &port) {
-        return QStringList{QStringLiteral("INPUT"), QStringLiteral("-i"), iface, QStringLiteral("-p"), protocol,
-                           QStringLiteral("--dport"), port, QStringLiteral("-j"), QStringLiteral("ACCEPT")};
+        return QStringList{QStringLiteral("INPUT"),
+                           QStringLiteral("-i"),
+                           iface,
+                           QStringLiteral("-p"),
+                           protocol,
+                           QStringLiteral("--dport"),
+                           port,
+                           QStringLiteral("-j"),
+                           QStringLiteral("ACCEPT")};
     };
     return {accept(QStringLiteral("udp"), QStringLiteral("67")), accept(QStringLiteral("udp"), QStringLiteral("53")),
             accept(QStringLiteral("tcp"), QStringLiteral("53"))};
@@ -163,8 +170,8 @@ QString FirewallOpening::zoneOf(const QByteArray &answer, int status)
 
 bool FirewallOpening::hostInputMayDrop(const QString &iface)
 {
-    const Iptables::Answer rules =
-        Iptables::run({QStringLiteral("-S"), QStringLiteral("INPUT")}, maxChainAnswerBytes, HostCommand::ErrorOutput::Discard);
+    const Iptables::Answer rules = Iptables::run({QStringLiteral("-S"), QStringLiteral("INPUT")}, maxChainAnswerBytes,
+                                                 HostCommand::ErrorOutput::Discard);
     return rules.ok() && inputMayDrop(rules.output, iface);
 }
 
@@ -208,16 +215,16 @@ bool FirewallOpening::undoZone(const UndoRecord::Change &change, const EventLog:
         const int asked = firewallCmd({QStringLiteral("--get-zone-of-interface=") + iface}, &now);
         if (zoneOf(now, asked) == Firewalld::trustedZone) {
             const QStringList arguments =
-                previous.isEmpty() ? QStringList{QStringLiteral("--zone=") + Firewalld::trustedZone,
-                                                 QStringLiteral("--remove-interface=") + iface}
-                                   : QStringList{QStringLiteral("--zone=") + previous,
-                                                 QStringLiteral("--change-interface=") + iface};
+                previous.isEmpty()
+                    ? QStringList{QStringLiteral("--zone=") + Firewalld::trustedZone,
+                                  QStringLiteral("--remove-interface=") + iface}
+                    : QStringList{QStringLiteral("--zone=") + previous, QStringLiteral("--change-interface=") + iface};
             QByteArray words;
             const int status = firewallCmd(arguments, &words);
             if (status != 0) {
-                log(Type::Error, tr("firewalld did not take %1 out of the zone \"%2\": %3")
-                                     .arg(iface, Firewalld::trustedZone,
-                                          HostCommand::said(Firewalld::firewallCmd, words, status)));
+                log(Type::Error,
+                    tr("firewalld did not take %1 out of the zone \"%2\": %3")
+                        .arg(iface, Firewalld::trustedZone, HostCommand::said(Firewalld::firewallCmd, words, status)));
                 return false;
             }
         }

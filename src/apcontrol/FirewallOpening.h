@@ -22,7 +22,6 @@ class FirewallOpening final
     Q_DECLARE_TR_FUNCTIONS(FirewallOpening)
 
 public:
-
     // Whether an INPUT chain, as `iptables -S INPUT` prints it, may drop
     // DHCP or DNS that clients send in through `iface`: its policy is DROP,
     // or a rule that may match them drops or rejects, or hands them to a

@@ -13,7 +13,6 @@
 #include "host/StateFile.h"
 #include "monitor/StatusProbe.h"
 
-
 #include <net/if.h>
 
 #include <optional>
@@ -26,7 +25,6 @@ namespace {
 
 // `iptables -t TABLE -S` of a table the program created: its policy lines.
 constexpr qint64 maxPolicyAnswerBytes = 4096;
-
 
 QList<UndoRecord::Change> loadOrReport(const EventLog::Callback &log)
 {
@@ -151,8 +149,8 @@ QStringList HostChanges::addressArguments(const QString &recorded)
     };
     if (words.size() == 1 && valid(words.at(0)))
         return words;
-    if (words.size() == 3 && valid(words.at(0)) && words.at(1) == QLatin1String("brd") && Interfaces::parseIPv4(words.at(2))
-        && Interfaces::dotted(*Interfaces::parseIPv4(words.at(2))) == words.at(2))
+    if (words.size() == 3 && valid(words.at(0)) && words.at(1) == QLatin1String("brd")
+        && Interfaces::parseIPv4(words.at(2)) && Interfaces::dotted(*Interfaces::parseIPv4(words.at(2))) == words.at(2))
         return words;
     return {};
 }
@@ -187,7 +185,8 @@ QStringList HostChanges::marked(const QStringList &rule)
     return result;
 }
 
-bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log)
+bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule,
+                          const EventLog::Callback &log)
 {
     const QStringList ours = marked(rule);
     const QStringList tableArguments = {QStringLiteral("-t"), table};
@@ -219,7 +218,8 @@ bool HostChanges::addRule(const QString &table, const QString &verb, const QStri
     return true;
 }
 
-void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask, const EventLog::Callback &log)
+void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask,
+                                const EventLog::Callback &log)
 {
     const QString set = withPrefix(address, mask);
     // An address ifconfig will refuse changes nothing.
@@ -346,16 +346,16 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const EventLog::
         if (has(set))
             removed = HostCommand::run(Tools::ip, {QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("del"),
                                                    set, QStringLiteral("dev"), iface})
-                == 0;
+                   == 0;
         // Looked at after the removal: removing a primary address takes the
         // secondary ones of its subnet with it.
         for (const QString &earlier : previous) {
             const QStringList arguments = addressArguments(earlier);
             if (arguments.isEmpty() || has(arguments.first()))
                 continue;
-            if (HostCommand::run(Tools::ip, QStringList{QStringLiteral("-4"), QStringLiteral("addr"),
-                                                        QStringLiteral("add")}
-                                                + arguments + QStringList{QStringLiteral("dev"), iface})
+            if (HostCommand::run(Tools::ip,
+                                 QStringList{QStringLiteral("-4"), QStringLiteral("addr"), QStringLiteral("add")}
+                                     + arguments + QStringList{QStringLiteral("dev"), iface})
                 == 0)
                 restored.append(arguments.first());
         }
@@ -416,8 +416,7 @@ bool HostChanges::stillRunningAfterStops(StatusProbe &probe, const QString &stop
             HostCommand::runLine(stopLine);
             ++stops;
             // A daemon that is gone stays gone: no hold time.
-            Polling::holdsWithin([&probe] { return !probe.check(); },
-                                 {pause, Polling::Ms(0), interval});
+            Polling::holdsWithin([&probe] { return !probe.check(); }, {pause, Polling::Ms(0), interval});
         } while (probe.check() && stops < maxStops);
     }
     return probe.check();

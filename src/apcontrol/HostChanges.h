@@ -25,7 +25,6 @@ class HostChanges final
     Q_DECLARE_TR_FUNCTIONS(HostChanges)
 
 public:
-
     // Writes `change` to the undo record; a record that cannot be written is
     // reported as an error line and gives false (the change must then not
     // be made, or made knowing that it stays).
@@ -67,10 +66,12 @@ public:
     // iptables finds the marked rule there already; only a rule added here
     // is recorded. False, with an error line in iptables' own words, when
     // iptables could not look for it or add it.
-    static bool addRule(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log);
+    static bool addRule(const QString &table, const QString &verb, const QStringList &rule,
+                        const EventLog::Callback &log);
     // Records the IPv4 addresses `iface` has before the access point's
     // `address`/`mask` replaces them, unless an earlier activation did.
-    static void recordAddress(const QString &iface, const QString &address, const QString &mask, const EventLog::Callback &log);
+    static void recordAddress(const QString &iface, const QString &address, const QString &mask,
+                              const EventLog::Callback &log);
     // Where the FORWARD chain's policy drops, adds the accept rules for the
     // access point's interface and subnet. False when one could not be added.
     static bool allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log);

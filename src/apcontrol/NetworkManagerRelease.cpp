@@ -69,10 +69,10 @@ void NetworkManagerRelease::release(const QString &iface, const EventLog::Callba
     if (!Processes::anyNamed(NM::processName))
         return;
     QByteArray answer;
-    const int status = HostCommand::run(
-        NM::nmcli, {QStringLiteral("-g"), QStringLiteral("GENERAL.STATE"), QStringLiteral("device"),
-                    QStringLiteral("show"), iface},
-        &answer, NM::maxAnswerBytes, HostCommand::ErrorOutput::Merge);
+    const int status = HostCommand::run(NM::nmcli,
+                                        {QStringLiteral("-g"), QStringLiteral("GENERAL.STATE"),
+                                         QStringLiteral("device"), QStringLiteral("show"), iface},
+                                        &answer, NM::maxAnswerBytes, HostCommand::ErrorOutput::Merge);
     if (status == NM::nmcliNoSuchDevice)
         return; // NetworkManager does not know the interface: nothing to take from it
     const DeviceState state = status == 0 ? deviceState(answer) : DeviceState::Unknown;
@@ -95,8 +95,8 @@ void NetworkManagerRelease::release(const QString &iface, const EventLog::Callba
         stopForTheRun(iface, HostCommand::said(NM::nmcli, words, setStatus), log);
         return;
     }
-    log(Type::Info, tr("NetworkManager goes on running and leaves %1 to the access point until it is deactivated.")
-                        .arg(iface));
+    log(Type::Info,
+        tr("NetworkManager goes on running and leaves %1 to the access point until it is deactivated.").arg(iface));
 }
 
 bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const EventLog::Callback &log)
@@ -111,8 +111,8 @@ bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const EventLo
     // Deactivation has taken the interface down; NetworkManager had it up
     // (a Wi-Fi card scans while it is up), and gets it back as it was.
     if (change.arguments.value(1) == QLatin1String("up") && !Wireless::interfaceUp(name))
-        HostCommand::run(Daemons::ApControl::ip, {QStringLiteral("link"), QStringLiteral("set"), name,
-                                                  QStringLiteral("up")});
+        HostCommand::run(Daemons::ApControl::ip,
+                         {QStringLiteral("link"), QStringLiteral("set"), name, QStringLiteral("up")});
     // NetworkManager that has ended since (or was restarted) manages every
     // device afresh: there is nothing left to give back.
     if (Processes::anyNamed(NM::processName)) {

@@ -22,7 +22,6 @@ class NetworkManagerRelease final
     Q_DECLARE_TR_FUNCTIONS(NetworkManagerRelease)
 
 public:
-
     enum class DeviceState {
         Unknown,   // not an answer nmcli gives
         Unmanaged, // NetworkManager leaves the device alone

@@ -1,13 +1,13 @@
 #include "apcontrol/Preflight.h"
 
 #include "apcontrol/FirewallOpening.h"
-#include "settings/Settings.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
 #include "host/StateFile.h"
 #include "host/Wireless.h"
 #include "monitor/StatusProbe.h"
+#include "settings/Settings.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -84,8 +84,7 @@ bool Preflight::blocks(const QList<Finding> &findings)
     return false;
 }
 
-bool Preflight::report(const QList<Finding> &findings,
-                       const EventLog::Callback &log,
+bool Preflight::report(const QList<Finding> &findings, const EventLog::Callback &log,
                        const std::function<void(const QString &)> &step)
 {
     for (const Finding &finding : findings) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QByteArray>
 #include "config/DnsmasqFile.h"
 #include "host/Processes.h"
 #include "log/LogWriter.h"
+#include <QByteArray>
 
 #include <QCoreApplication>
 #include <QHash>
@@ -41,8 +41,7 @@ public:
     // Hands each finding on, in order, as a log line (a blocking one as an
     // error, a warning as information) followed by the same text as a step
     // text. True when one of them blocks: the caller then changes nothing.
-    static bool report(const QList<Finding> &findings,
-                       const EventLog::Callback &log,
+    static bool report(const QList<Finding> &findings, const EventLog::Callback &log,
                        const std::function<void(const QString &)> &step);
 
     // One line of /proc/net/udp or /proc/net/udp6.

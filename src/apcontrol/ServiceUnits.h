@@ -23,7 +23,6 @@ class ServiceUnits final
     Q_DECLARE_TR_FUNCTIONS(ServiceUnits)
 
 public:
-
     // Whether systemd is the running service manager: its marker is a folder.
     static bool systemdRuns();
 

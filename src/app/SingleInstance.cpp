@@ -88,7 +88,9 @@ QString alreadyRunningText()
                                        "Only one instance of the program can run at a time.");
 }
 
-Listener::Listener(QObject *parent) : QObject(parent), m_server(new QLocalServer(this))
+Listener::Listener(QObject *parent)
+    : QObject(parent)
+    , m_server(new QLocalServer(this))
 {
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *socket = m_server->nextPendingConnection())

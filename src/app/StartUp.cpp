@@ -2,20 +2,20 @@
 
 #include "app/Elevation.h"
 #include "app/GetRoot.h"
-#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QEventLoop>
-#include <QFontMetrics>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
@@ -362,14 +362,13 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
     qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(rootCommand);
     qDebug().noquote() << rootCommand + programPath;
 
-    const QList<Elevation::Attempt> attempts =
-        Elevation::attempts(rootCommand, programPath, [](const QString &name) {
-            return QStandardPaths::findExecutable(name);
-        });
+    const QList<Elevation::Attempt> attempts = Elevation::attempts(rootCommand, programPath, [](const QString &name) {
+        return QStandardPaths::findExecutable(name);
+    });
     const QString home = QDir::homePath();
-    const QProcessEnvironment environment = Elevation::environment(
-        QProcessEnvironment::systemEnvironment(), home,
-        QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
+    const QProcessEnvironment environment =
+        Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
+                               QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
 
     // Deliberately never deleted: destroying a QProcess kills its child, and
     // the elevated instance must outlive this one. Its output goes straight to

@@ -1,11 +1,11 @@
 #include "config/EditorConfig.h"
 #include "ui_EditorConfig.h"
 
-#include "settings/Settings.h"
 #include "config/DnsmasqFile.h"
 #include "config/Masks.h"
 #include "host/StateFile.h"
 #include "log/LogWriter.h"
+#include "settings/Settings.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -14,7 +14,6 @@
 #include <QFontDatabase>
 #include <QSignalBlocker>
 #include <QStringDecoder>
-
 
 namespace {
 

@@ -11,7 +11,7 @@ namespace HostapdFile {
 
 // Calls `visit(key, value)` for each setting in file order until it returns
 // false.
-template<typename Visit>
+template <typename Visit>
 void forEachSetting(const QByteArray &config, Visit visit)
 {
     for (const QByteArray &line : config.split('\n')) {

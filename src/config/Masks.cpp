@@ -1,11 +1,11 @@
 #include "config/Masks.h"
 
 #include "BuildConfig.h"
-#include "settings/Settings.h"
 #include "config/DnsmasqFile.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <iterator>
-
 
 namespace Masks {
 
@@ -74,20 +73,20 @@ QString protectText(const QString &protection, const QString &password)
                               "wpa_key_mgmt=WPA-PSK\n"
                               "wpa_pairwise=TKIP CCMP\n"
                               "wpa_passphrase=")
-            + password;
+             + password;
     if (protection == Protection::Sae) {
         // SAE only, management frame protection required. hostapd reads
         // sae_password as "<password>[|mac=...][|vlanid=...][|pk=...][|id=...]",
         // so a passphrase with a "|" would lose its tail there; such a one
         // goes to wpa_passphrase, which hostapd uses for SAE when no
         // sae_password is given.
-        const QString key = password.contains(QLatin1Char('|')) ? QStringLiteral("wpa_passphrase=")
-                                                                 : QStringLiteral("sae_password=");
+        const QString key =
+            password.contains(QLatin1Char('|')) ? QStringLiteral("wpa_passphrase=") : QStringLiteral("sae_password=");
         return QStringLiteral("wpa=2\n"
                               "wpa_key_mgmt=SAE\n"
                               "rsn_pairwise=CCMP\n"
                               "ieee80211w=2\n")
-            + key + password;
+             + key + password;
     }
     if (protection == Protection::Wpa2Wpa3)
         // PSK and SAE side by side, management frame protection optional so
@@ -98,14 +97,14 @@ QString protectText(const QString &protection, const QString &password)
                               "rsn_pairwise=CCMP\n"
                               "ieee80211w=1\n"
                               "wpa_passphrase=")
-            + password;
+             + password;
     if (protection == Protection::Wep)
         return QStringLiteral("wep_default_key=0\n"
                               "wep_key_len_broadcast=13\n"
                               "wep_key_len_unicast=13\n"
                               "wep_rekey_period=300\n"
                               "wep_key0=")
-            + password;
+             + password;
     return QString();
 }
 
@@ -423,13 +422,14 @@ bool replaceGenerated(int type, const QString &path, const QString &text, QStrin
     case Found::NoFile:
         break;
     case Found::TooLarge:
-        *why = QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and at %2 bytes it "
-                                                "is too large to keep a copy of. Move it elsewhere, then save again.")
-                   .arg(path, QString::number(size));
+        *why =
+            QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and at %2 bytes it "
+                                                 "is too large to keep a copy of. Move it elsewhere, then save again.")
+                .arg(path, QString::number(size));
         return false;
     case Found::Unreadable:
         *why = QCoreApplication::translate("Masks", "%1 was not replaced: it could not be read to keep a copy of it: "
-                                                "%2.")
+                                                    "%2.")
                    .arg(path, qt_error_string(code));
         return false;
     case Found::File:

@@ -27,8 +27,7 @@ int leaseTimeItem(int stored, int itemCount)
 
 QStringList protectionValues()
 {
-    return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae,
-            Masks::Protection::Wpa2Wpa3};
+    return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae, Masks::Protection::Wpa2Wpa3};
 }
 
 int protectionItem(const QStringList &values, const QStringList &shown, const QString &stored)

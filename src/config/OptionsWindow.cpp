@@ -74,7 +74,8 @@ OptionsWindow::OptionsWindow(QWidget *parent)
     for (int i = 0; i < protections.size() && i < ui->Protection->count(); ++i)
         ui->Protection->setItemData(i, protections.at(i));
     // The value labels show their sliders' values.
-    connect(ui->UpdateTraffic, &QSlider::valueChanged, ui->IntervalTrafUpdateIndicator, qOverload<int>(&QLabel::setNum));
+    connect(ui->UpdateTraffic, &QSlider::valueChanged, ui->IntervalTrafUpdateIndicator,
+            qOverload<int>(&QLabel::setNum));
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
     load();
 }
@@ -119,8 +120,8 @@ void OptionsWindow::load()
         protectionValues.append(ui->Protection->itemData(i).toString());
         protectionTexts.append(ui->Protection->itemText(i));
     }
-    ui->Protection->setCurrentIndex(OptionsLogic::protectionItem(
-        protectionValues, protectionTexts, store.string(Key::Protection, Default::Protection)));
+    ui->Protection->setCurrentIndex(OptionsLogic::protectionItem(protectionValues, protectionTexts,
+                                                                 store.string(Key::Protection, Default::Protection)));
 
     ui->IP_CLIENT1->setText(store.string(Key::IpClient1, Default::IpClient1));
     ui->IP_CLIENT2->setText(store.string(Key::IpClient2, Default::IpClient2Options));

@@ -51,12 +51,24 @@ bool parseSsid2(const QByteArray &value, QByteArray *ssid)
                 break;
             const char next = body.at(i);
             switch (next) {
-            case '\\': out.append('\\'); break;
-            case '"': out.append('"'); break;
-            case 'n': out.append('\n'); break;
-            case 'r': out.append('\r'); break;
-            case 't': out.append('\t'); break;
-            case 'e': out.append('\033'); break;
+            case '\\':
+                out.append('\\');
+                break;
+            case '"':
+                out.append('"');
+                break;
+            case 'n':
+                out.append('\n');
+                break;
+            case 'r':
+                out.append('\r');
+                break;
+            case 't':
+                out.append('\t');
+                break;
+            case 'e':
+                out.append('\033');
+                break;
             case 'x': {
                 int v = 0, digits = 0;
                 while (digits < 2 && i + 1 < body.size() && hexValue(body.at(i + 1)) >= 0) {
@@ -109,8 +121,8 @@ bool isMacAddress(QByteArrayView text)
 // <password>[|mac=<peer>][|vlanid=<id>][|pk=<key>][|id=<identifier>].
 struct SaePassword {
     QByteArray password;
-    bool anyStation = true;   // no peer address, or the wildcard one
-    bool identified = false;  // bound to a password identifier
+    bool anyStation = true;  // no peer address, or the wildcard one
+    bool identified = false; // bound to a password identifier
 };
 
 // hostapd ends the password at "|mac=" when there is one; otherwise at the
@@ -210,16 +222,22 @@ QString payload(Security security, const QString &ssid, const QString &passphras
 {
     QString type;
     switch (security) {
-    case Security::Wpa: type = QStringLiteral("WPA"); break;
-    case Security::Wep: type = QStringLiteral("WEP"); break;
-    case Security::Open: type = QStringLiteral("nopass"); break;
+    case Security::Wpa:
+        type = QStringLiteral("WPA");
+        break;
+    case Security::Wep:
+        type = QStringLiteral("WEP");
+        break;
+    case Security::Open:
+        type = QStringLiteral("nopass");
+        break;
     }
-    QString text = QStringLiteral("WIFI:T:") + type + QStringLiteral(";S:")
-        + field(ssid, takenForHexOrQuoted(ssid, {})) + QLatin1Char(';');
+    QString text = QStringLiteral("WIFI:T:") + type + QStringLiteral(";S:") + field(ssid, takenForHexOrQuoted(ssid, {}))
+                 + QLatin1Char(';');
     if (security != Security::Open) {
         const bool quoted = !hexKey
-            && (security == Security::Wpa ? takenForHexOrQuoted(passphrase, {64})
-                                          : takenForHexOrQuoted(passphrase, {10, 26, 58}));
+                         && (security == Security::Wpa ? takenForHexOrQuoted(passphrase, {64})
+                                                       : takenForHexOrQuoted(passphrase, {10, 26, 58}));
         text += QStringLiteral("P:") + field(passphrase, quoted) + QLatin1Char(';');
     }
     if (hidden)
@@ -235,7 +253,7 @@ bool fromHostapdConfig(const QByteArray &config, Network *network)
     QByteArray ssid;
     bool haveSsid = false;
     int wpa = 0;
-    QByteArray keyManagement = "WPA-PSK";   // hostapd's default
+    QByteArray keyManagement = "WPA-PSK"; // hostapd's default
     QByteArray passphrase, psk;
     bool havePassphrase = false, havePsk = false;
     QList<SaePassword> saePasswords;
@@ -246,7 +264,7 @@ bool fromHostapdConfig(const QByteArray &config, Network *network)
 
     HostapdFile::forEachSetting(config, [&](QByteArrayView key, const QByteArray &value) {
         if (key == "bss")
-            return false;   // the next network's lines
+            return false; // the next network's lines
         if (key == "ssid") {
             if (!value.isEmpty() && value.size() <= maxSsidBytes) {
                 ssid = value;

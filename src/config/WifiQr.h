@@ -15,7 +15,7 @@ enum class Security { Wpa, Wep, Open };
 // What a device needs to join the network.
 struct Network {
     QString ssid;
-    QString passphrase;   // empty for an open network
+    QString passphrase; // empty for an open network
     Security security = Security::Open;
     bool hidden = false;
     // The passphrase is the key itself in hex digits (a wpa_psk, or a WEP key
@@ -34,8 +34,7 @@ QString escape(const QString &text);
 // name, and such a passphrase unless `hexKey` says it is meant as hex, is
 // written in double quotes (`S:"CAFE1234"`), which they read as the text
 // inside them.
-QString payload(Security security, const QString &ssid, const QString &passphrase, bool hidden,
-                bool hexKey = false);
+QString payload(Security security, const QString &ssid, const QString &passphrase, bool hidden, bool hexKey = false);
 inline QString payload(const Network &network)
 {
     return payload(network.security, network.ssid, network.passphrase, network.hidden, network.hexKey);

@@ -54,8 +54,8 @@ std::optional<QByteArray> ControlSocket::ask(const QByteArray &command, const QD
         if (got < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
                 continue;
-            *error = QStringLiteral("%1: %2").arg(QString::fromLatin1(command),
-                                                  QString::fromLocal8Bit(strerror(errno)));
+            *error =
+                QStringLiteral("%1: %2").arg(QString::fromLatin1(command), QString::fromLocal8Bit(strerror(errno)));
             return std::nullopt;
         }
         return QByteArray(buffer, qsizetype(got));

@@ -61,15 +61,15 @@ bool hasEntry(const FileHandle &folder, const QString &name)
 {
     struct stat info = {};
     return folder.isOpen()
-           && ::fstatat(folder.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        && ::fstatat(folder.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool hasNonLink(const FileHandle &folder, const QString &name)
 {
     struct stat info = {};
     return folder.isOpen()
-           && ::fstatat(folder.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
-           && !S_ISLNK(info.st_mode);
+        && ::fstatat(folder.get(), QFile::encodeName(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0
+        && !S_ISLNK(info.st_mode);
 }
 
 void touchFile(const FileHandle &folder, const QString &name)

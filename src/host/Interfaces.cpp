@@ -18,7 +18,7 @@ bool IsWirelessInterface(const char *name)
         std::perror("socket");
         return false;
     }
-    iwreq request {};
+    iwreq request{};
     std::memcpy(request.ifr_ifrn.ifrn_name, name, strnlen(name, IFNAMSIZ));
     const bool wireless = ::ioctl(sock, SIOCGIWNAME, &request) != -1;
     ::close(sock);

@@ -2,9 +2,7 @@
 
 #include "host/Daemons.h"
 
-
-namespace Iptables
-{
+namespace Iptables {
 
 QString Answer::words() const
 {

@@ -10,8 +10,7 @@
 // failing at once while another program (a firewall's reload, Docker)
 // holds it, and keeps what iptables said, its standard output and error
 // together, for the log.
-namespace Iptables
-{
+namespace Iptables {
 
 struct Answer {
     int status = -1; // the exit status; -1 when iptables could not be started

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
-#include <arpa/inet.h>
 #include <linux/netfilter.h>
 #include <linux/netfilter/nf_tables.h>
 #include <linux/netfilter/nfnetlink.h>
@@ -13,18 +13,16 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-namespace Netfilter
-{
+namespace Netfilter {
 
-namespace
-{
+namespace {
 
 constexpr int answerTimeoutMs = 1000;
 
 // One netlink message with the netfilter header and, when given, the
 // attribute `type` holding `value` with its terminating zero.
-QByteArray message(quint16 kind, quint16 flags, quint32 sequence, quint8 family, quint16 resource,
-                   quint16 type = 0, const QByteArray &value = {})
+QByteArray message(quint16 kind, quint16 flags, quint32 sequence, quint8 family, quint16 resource, quint16 type = 0,
+                   const QByteArray &value = {})
 {
     QByteArray attribute;
     if (type != 0) {
@@ -62,8 +60,7 @@ bool fail(QString *error, const QString &text)
 
 } // namespace
 
-namespace
-{
+namespace {
 
 // Sends `request` and reads the kernel's answers up to the acknowledgement of
 // message `sequence`: 0 when it succeeded, else the (positive) error number.
@@ -139,11 +136,10 @@ bool deleteIPv4Table(const QString &name, QString *error)
         return fail(error, QStringLiteral("no valid table name"));
     // Changes to nf_tables go in a batch; only the deletion asks for an answer.
     constexpr quint32 deletion = 2;
-    const QByteArray batch =
-        message(NFNL_MSG_BATCH_BEGIN, NLM_F_REQUEST, 1, AF_UNSPEC, NFNL_SUBSYS_NFTABLES)
-        + message(quint16((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE), NLM_F_REQUEST | NLM_F_ACK, deletion,
-                  NFPROTO_IPV4, 0, NFTA_TABLE_NAME, tableName)
-        + message(NFNL_MSG_BATCH_END, NLM_F_REQUEST, 3, AF_UNSPEC, NFNL_SUBSYS_NFTABLES);
+    const QByteArray batch = message(NFNL_MSG_BATCH_BEGIN, NLM_F_REQUEST, 1, AF_UNSPEC, NFNL_SUBSYS_NFTABLES)
+                           + message(quint16((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE), NLM_F_REQUEST | NLM_F_ACK,
+                                     deletion, NFPROTO_IPV4, 0, NFTA_TABLE_NAME, tableName)
+                           + message(NFNL_MSG_BATCH_END, NLM_F_REQUEST, 3, AF_UNSPEC, NFNL_SUBSYS_NFTABLES);
     const int result = exchange(batch, deletion);
     if (result != 0)
         return fail(error, QString::fromLocal8Bit(std::strerror(result)));

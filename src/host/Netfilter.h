@@ -8,8 +8,7 @@
 // keeps its rules. iptables creates a table with its built-in chains the first
 // time a rule goes into it, and has no command that deletes the table again;
 // this does, over netfilter's netlink socket, for a table the program created.
-namespace Netfilter
-{
+namespace Netfilter {
 
 // Whether nf_tables has the IPv4 table `name`; none when the kernel could
 // not be asked (no nf_tables, no permission).

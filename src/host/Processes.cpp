@@ -11,8 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace Processes
-{
+namespace Processes {
 
 QString commName(const QByteArray &comm)
 {
@@ -80,7 +79,7 @@ PortShare udpPortShare(quint16 port)
     if (!socket.isOpen())
         return PortShare::Unknown;
     const int on = 1;
-    sockaddr_in address {};
+    sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);

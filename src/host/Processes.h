@@ -7,8 +7,7 @@
 #include <functional>
 
 // The processes of the host as /proc lists them.
-namespace Processes
-{
+namespace Processes {
 
 // Calls `visit` with the id of every process /proc lists, until it returns
 // false.

@@ -16,9 +16,9 @@ inline constexpr qint64 smallFileBytes = 4096;
 
 enum class Status {
     Ok,
-    Missing,      // no such file, or it could not be opened
-    NotRegular,   // a FIFO, socket, device or folder: refused unread
-    ReadError,    // the read itself failed
+    Missing,    // no such file, or it could not be opened
+    NotRegular, // a FIFO, socket, device or folder: refused unread
+    ReadError,  // the read itself failed
 };
 
 // Whether a symbolic link at the path is followed (fixed system paths) or

@@ -17,19 +17,17 @@
 #include <time.h>
 #include <unistd.h>
 
-namespace UndoRecord
-{
+namespace UndoRecord {
 
-namespace
-{
+namespace {
 
 bool isActionWord(const QString &action)
 {
     if (action.isEmpty() || action.at(0) < QLatin1Char('a') || action.at(0) > QLatin1Char('z'))
         return false;
     for (const QChar c : action) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                          || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
         if (!allowed)
             return false;
     }
@@ -367,10 +365,9 @@ public:
                 return false;
             }
             if (deadline.hasExpired()) {
-                setError(error,
-                         QCoreApplication::translate("UndoRecord", "%1 is held by another process that does not "
-                                                                   "let go of it.")
-                             .arg(path));
+                setError(error, QCoreApplication::translate("UndoRecord", "%1 is held by another process that does not "
+                                                                          "let go of it.")
+                                    .arg(path));
                 return false;
             }
             const timespec pause{0, pauseNs};
@@ -592,9 +589,7 @@ bool takeOverEarlierBoots(const std::function<bool(const Change &)> &putBack, QS
     if (!loadLines(Daemons::Undo::file, &lines, error) || !loadPersistent(&persistent, error))
         return false;
     const QString boot = currentBoot();
-    const auto fromThisBoot = [&](const BootLine &entry) {
-        return !boot.isEmpty() && entry.boot == boot;
-    };
+    const auto fromThisBoot = [&](const BootLine &entry) { return !boot.isEmpty() && entry.boot == boot; };
     const auto fromEarlierBoot = [&](const BootLine &entry, const Change &change) {
         if (!boot.isEmpty() && !entry.boot.isEmpty())
             return entry.boot != boot;

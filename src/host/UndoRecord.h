@@ -48,8 +48,7 @@
 // /run, so that writers in other threads or processes never lose each other's
 // lines; the kernel lets go of it when its holder ends, a crash included.
 // Readers need no lock: a file is always replaced whole.
-namespace UndoRecord
-{
+namespace UndoRecord {
 
 struct Change {
     QString action;

@@ -11,8 +11,8 @@
 #include <netlink/genl/ctrl.h>
 #include <netlink/genl/genl.h>
 #include <netlink/netlink.h>
-#include <sys/socket.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -78,7 +78,7 @@ bool isWireless(const QString &name)
     if (folder.isEmpty())
         return false;
     return QFileInfo(folder + QStringLiteral("/wireless")).isDir()
-           || QFileInfo(folder + QStringLiteral("/phy80211")).isDir();
+        || QFileInfo(folder + QStringLiteral("/phy80211")).isDir();
 }
 
 bool apModeInInterfaceTypes(const QByteArray &payload)

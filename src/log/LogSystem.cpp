@@ -131,7 +131,7 @@ QString today()
 bool isEntryName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-           && name != QLatin1String("..");
+        && name != QLatin1String("..");
 }
 
 // "/root/.Aeriso/logs", made when missing. Not open when it, or the program's
@@ -140,7 +140,8 @@ bool isEntryName(const QString &name)
 FileHandle openLogRoot(bool create)
 {
     const FileHandle home = Folders::open(QStringLiteral("/root"));
-    FileHandle logs = Folders::enterOwn(Folders::enterOwn(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
+    FileHandle logs =
+        Folders::enterOwn(Folders::enterOwn(home, QStringLiteral(".Aeriso"), create), QStringLiteral("logs"), create);
     if (!logs.isOpen() && create)
         qDebug().noquote() << "the log folder" << EventLog::logRoot << "is not usable";
     return logs;

@@ -1,13 +1,12 @@
 #include "log/LogWriter.h"
 
-#include "settings/Settings.h"
 #include "host/SafeFile.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-
 
 namespace EventLog {
 

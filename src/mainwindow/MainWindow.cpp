@@ -4,23 +4,23 @@
 #include "apcontrol/DialogIndicator.h"
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
-#include "host/Notice.h"
-#include "settings/Settings.h"
-#include "settings/Version.h"
 #include "config/EditorConfig.h"
 #include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/Notice.h"
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
+#include "mainwindow/ShareDialog.h"
+#include "mainwindow/ThemeIcon.h"
 #include "monitor/HostAdjust.h"
 #include "monitor/Leases.h"
-#include "mainwindow/ShareDialog.h"
 #include "monitor/Stations.h"
-#include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
+#include "settings/Settings.h"
+#include "settings/Version.h"
 
 #include <QDate>
 #include <QDebug>
@@ -238,8 +238,8 @@ void MainWindow::CheckHostapdInitdScript()
     // Replaced at once by the new script, which keeps the old one's owner,
     // group and mode: there is no moment without a start-up script.
     QString error;
-    const QFileDevice::Permissions executable = SafeFile::publicRead | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-        | QFileDevice::ExeOther;
+    const QFileDevice::Permissions executable =
+        SafeFile::publicRead | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther;
     if (!SafeFile::replaceKeepingOwner(Hostapd::initScript, HostAdjust::withHostapdConfigFilled(script), executable,
                                        &error)) {
         qDebug().noquote() << error;
@@ -355,7 +355,8 @@ void MainWindow::GetSI(int N)
         value = m_traffic.sentNow;
         break;
     case 2:
-        m_traffic.receiveRate = Traffic::rate(m_traffic.receivedNow, m_traffic.receivedBefore, m_trafficIntervalSeconds);
+        m_traffic.receiveRate =
+            Traffic::rate(m_traffic.receivedNow, m_traffic.receivedBefore, m_trafficIntervalSeconds);
         value = m_traffic.receiveRate;
         break;
     case 3:
@@ -468,8 +469,7 @@ void MainWindow::ClientPriseUpdate()
         setCellText(table, row, 2, cells.mac);
         setCellText(table, row, 3, cells.end);
         setCellText(table, row, 4, cells.name);
-        setCellText(table, row, 5,
-                    !associated ? QString() : associated->contains(cells.mac.toLower()) ? yes : no);
+        setCellText(table, row, 5, !associated ? QString() : associated->contains(cells.mac.toLower()) ? yes : no);
     }
     table->setUpdatesEnabled(true);
 
@@ -486,8 +486,9 @@ void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes
     for (const ClientWatch::Change &change : changes) {
         if (logged == maxLoggedChanges) {
             const QString count = QString::number(changes.size() - size_t(logged));
-            LogSystemAppend(EventLog::lineNow(
-                tr("Clients"), tr("Further changes to the client list not logged: %1").arg(count), EventLog::Type::Info));
+            LogSystemAppend(EventLog::lineNow(tr("Clients"),
+                                              tr("Further changes to the client list not logged: %1").arg(count),
+                                              EventLog::Type::Info));
             break;
         }
         const bool joined = change.kind == ClientWatch::Change::Kind::Joined;
@@ -587,6 +588,6 @@ void MainWindow::checkFirstLoad()
     }
     // The next start tries again.
     const QString reason = hostapdWritten ? options.lastError() : hostapdError;
-    LogSystemAppend(EventLog::lineNow(tr("Options"), tr("Configs could not be created: %1").arg(reason),
-                                      EventLog::Type::Error));
+    LogSystemAppend(
+        EventLog::lineNow(tr("Options"), tr("Configs could not be created: %1").arg(reason), EventLog::Type::Error));
 }

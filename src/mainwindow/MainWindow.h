@@ -4,8 +4,8 @@
 #include "monitor/ClientWatch.h"
 #include "monitor/Traffic.h"
 
-#include <QMainWindow>
 #include <QByteArray>
+#include <QMainWindow>
 #include <QPointer>
 #include <QString>
 

@@ -25,13 +25,13 @@ ApParts probeAccessPoint(const QString &iface);
 // The words of the log line that says why the access point is down, already
 // in the user's language.
 struct ReasonTexts {
-    QString opening;     // "AP offline because "
-    QString interface;   // "network interface is down"
-    QString dnsmasq;     // "DNSMASQ offline"
-    QString hostapd;     // "Hostapd offline"
-    QString forwarding;  // "IP Forward disabled"
-    QString joiner;      // " and "
-    QString closing;     // "."
+    QString opening;    // "AP offline because "
+    QString interface;  // "network interface is down"
+    QString dnsmasq;    // "DNSMASQ offline"
+    QString hostapd;    // "Hostapd offline"
+    QString forwarding; // "IP Forward disabled"
+    QString joiner;     // " and "
+    QString closing;    // "."
 };
 
 // The opening, then the phrase of each missing part in the order interface,

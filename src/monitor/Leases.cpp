@@ -100,8 +100,8 @@ std::vector<ClientRow> clientRows(const std::vector<Lease> &leases, qint64 lease
     std::vector<ClientRow> rows;
     rows.reserve(leases.size());
     for (const Lease &lease : leases)
-        rows.push_back({lease.ip, timeOfDay(connectedAt(lease, leaseLength)), lease.mac, timeOfDay(lease.stamp),
-                        lease.name});
+        rows.push_back(
+            {lease.ip, timeOfDay(connectedAt(lease, leaseLength)), lease.mac, timeOfDay(lease.stamp), lease.name});
     return rows;
 }
 

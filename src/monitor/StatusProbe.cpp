@@ -6,7 +6,6 @@
 
 #include <QStringList>
 
-
 namespace ProbeText {
 
 qint32 pidFromFile(const QByteArray &content)
@@ -60,7 +59,6 @@ bool isProcessNamed(const QByteArray &status, const QString &name)
 }
 
 } // namespace ProbeText
-
 
 bool StatusProbe::check()
 {

@@ -8,7 +8,7 @@
 // starts and changes nothing, and every failure to read reads as "no". Each
 // user fills in its own record, so records are never shared between threads.
 struct StatusProbe {
-    static constexpr qint32 ProbeProcess = -1;  // any negative kind
+    static constexpr qint32 ProbeProcess = -1; // any negative kind
     static constexpr qint32 ProbeInterface = 1;
     static constexpr qint32 ProbeForwarding = 2;
 

@@ -24,9 +24,7 @@ std::optional<Reading> findInterface(const QByteArray &procNetDev, const QString
             continue;
         // A NUL byte ends the toolkit's number reading without failing it:
         // a field holding one is no count.
-        const auto count = [](const QString &field) {
-            return field.contains(QChar(0)) ? 0 : field.toULongLong();
-        };
+        const auto count = [](const QString &field) { return field.contains(QChar(0)) ? 0 : field.toULongLong(); };
         Reading reading;
         reading.received = count(fields.at(0));
         if (fields.size() >= 9) {

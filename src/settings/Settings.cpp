@@ -47,8 +47,8 @@ bool isRefused(const QString &path)
 
 QString refusedSentence(const QString &reason, const QString &path)
 {
-    return reason + QLatin1Char(' ') +
-           QCoreApplication::translate("SettingsStore",
+    return reason + QLatin1Char(' ')
+         + QCoreApplication::translate("SettingsStore",
                                        "The settings are neither read from nor saved to %1: the program runs with "
                                        "its default settings, and changes last only until it closes.")
                .arg(path);
@@ -103,7 +103,8 @@ bool refusedContains(const QString &path, const QString &key)
 }
 
 // Applies `change` to the values kept in memory for a refused store.
-template <typename Change> void changeRefused(const QString &path, Change change)
+template <typename Change>
+void changeRefused(const QString &path, Change change)
 {
     Registry &r = registry();
     const QMutexLocker lock(&r.mutex);
@@ -137,8 +138,8 @@ bool ensurePrivateFolder(const QString &path)
         return false;
     // Created with its final mode in one step: there is no moment in which
     // the folder is open to others.
-    return parent.mkdir(info.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) ||
-           QFileInfo(path).isDir();
+    return parent.mkdir(info.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || QFileInfo(path).isDir();
 }
 
 bool warnOnce(const QString &topic, const std::function<QString()> &sentence)
@@ -183,8 +184,8 @@ bool tightenModes(const QString &storePath, QString *warning)
     if (SafeFile::examineFolder(folder) == SafeFile::Refusal::None) {
         if (!SafeFile::narrowMode(folder, true, S_IRWXU, &error))
             report(QStringLiteral("narrow ") + folder, notNarrowed(folder, error));
-        if (SafeFile::examineFile(storePath) == SafeFile::Refusal::None &&
-            !SafeFile::narrowMode(storePath, false, S_IRUSR | S_IWUSR, &error))
+        if (SafeFile::examineFile(storePath) == SafeFile::Refusal::None
+            && !SafeFile::narrowMode(storePath, false, S_IRUSR | S_IWUSR, &error))
             report(QStringLiteral("narrow ") + storePath, notNarrowed(storePath, error));
     }
     if (const Sentence problem = storeProblem(storePath)) {
@@ -205,7 +206,8 @@ QString password()
 
 } // namespace Settings
 
-SettingsStore::SettingsStore(const QString &path) : m_path(path)
+SettingsStore::SettingsStore(const QString &path)
+    : m_path(path)
 {
     if (isRefused(path))
         return;

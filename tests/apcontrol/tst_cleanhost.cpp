@@ -8,14 +8,14 @@
 
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
-#include "support/TestLog.h"
 #include "support/SequenceFixture.h"
 #include "support/SequenceRun.h"
+#include "support/TestLog.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "settings/Settings.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,11 +57,13 @@ const QString activationClosed = logOnly(activate, 0, QStringLiteral("Activation
 const QString deactivationClosed = logOnly(deactivate, 0, QStringLiteral("Shutdown sequence is completed"));
 
 const QString hostapdUnmasked =
-    logOnly(activate, 0, QStringLiteral("hostapd.service was masked and has been unmasked for the access point; it is "
-                                        "masked again when the access point is deactivated or the program is closed."));
-const QString hostapdMaskedAgain = logOnly(
-    deactivate, 0, QStringLiteral("hostapd.service has been masked again, as it was before the access point was "
-                                  "activated."));
+    logOnly(activate, 0,
+            QStringLiteral("hostapd.service was masked and has been unmasked for the access point; it is "
+                           "masked again when the access point is deactivated or the program is closed."));
+const QString hostapdMaskedAgain =
+    logOnly(deactivate, 0,
+            QStringLiteral("hostapd.service has been masked again, as it was before the access point was "
+                           "activated."));
 
 const QString upLabel = QStringLiteral("<h3><font color=\"green\">Активировано</font></h3>");
 
@@ -144,20 +146,20 @@ QStringList activationSucceeded(const HostBefore &before)
                                       "Docker leaves it). Activation adds rules that let the clients of wlan0 "
                                       "through, and deactivation removes them again."));
     events += step(activate, 1, QStringLiteral("Preparation of the device has successfully completed"), 10)
-        + step(activate, 1, QStringLiteral("Address setting is completed"), 20)
-        + step(activate, 1, QStringLiteral("The device is ready for use"), 30)
-        + step(activate, 1, QStringLiteral("IP Forward is successfully activated"), 45);
+            + step(activate, 1, QStringLiteral("Address setting is completed"), 20)
+            + step(activate, 1, QStringLiteral("The device is ready for use"), 30)
+            + step(activate, 1, QStringLiteral("IP Forward is successfully activated"), 45);
     if (before.drop)
         events += logOnly(activate, 0,
                           QStringLiteral("The firewall drops forwarded traffic: rules that let the clients of wlan0 "
                                          "(192.168.112.0/24) through have been added; deactivation removes them."));
     events += step(activate, 1, QStringLiteral("NAT is successfully activated"), 65)
-        + step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80);
+            + step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80);
     if (systemdMode())
         events += hostapdUnmasked;
     return events + step(activate, 1, QStringLiteral("Hostapd successfully launched"), 95)
-        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
-                      QStringLiteral("end"), activationClosed};
+         + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
+                       QStringLiteral("end"), activationClosed};
 }
 
 // What a deactivation logs as it takes back the record of recordWhileUp,
@@ -190,18 +192,18 @@ QStringList undoneLines(const QString &sender, const HostBefore &before)
 QStringList deactivationSucceeded(const HostBefore &before)
 {
     QStringList events = step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25)
-        + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
-        + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75);
+                       + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+                       + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75);
     if (systemdMode())
         events += hostapdMaskedAgain;
     events += undoneLines(deactivate, before);
     events += before.forwarding == QLatin1String("1")
-        ? step(deactivate, 1, QStringLiteral("IP forwarding stays on, as it was before the access point was activated"),
-               95)
-        : step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95);
+                ? step(deactivate, 1,
+                       QStringLiteral("IP forwarding stays on, as it was before the access point was activated"), 95)
+                : step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95);
     return events
-        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
-                      QStringLiteral("end"), deactivationClosed};
+         + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
+                       QStringLiteral("end"), deactivationClosed};
 }
 
 // Holds UDP `port` on 0.0.0.0 with a real process of its own (perl) until
@@ -255,7 +257,6 @@ QByteArray pathWithoutHostapd(const QByteArray &path, const QString &folder)
     }
     return entries.join(QLatin1Char(':')).toLocal8Bit();
 }
-
 
 // The part this test plays as the program that is killed: runs an
 // activation to its end, says "up" (or "down") on its standard output and,
@@ -320,13 +321,14 @@ private:
         nat.append(QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE"));
         QCOMPARE(lines(HostFixture::output(QStringLiteral("iptables -t nat -S"))), nat);
         QCOMPARE(forwarding(), QStringLiteral("1"));
-        const QStringList forward = before.drop
-            ? QStringList{QStringLiteral("-P FORWARD DROP"),
-                          QStringLiteral("-A FORWARD -s 192.168.112.0/24 -i wlan0 -m comment --comment aeriso -j "
-                                         "ACCEPT"),
-                          QStringLiteral("-A FORWARD -d 192.168.112.0/24 -o wlan0 -m conntrack --ctstate "
-                                         "RELATED,ESTABLISHED -m comment --comment aeriso -j ACCEPT")}
-            : QStringList{QStringLiteral("-P FORWARD ACCEPT")};
+        const QStringList forward =
+            before.drop
+                ? QStringList{QStringLiteral("-P FORWARD DROP"),
+                              QStringLiteral("-A FORWARD -s 192.168.112.0/24 -i wlan0 -m comment --comment aeriso -j "
+                                             "ACCEPT"),
+                              QStringLiteral("-A FORWARD -d 192.168.112.0/24 -o wlan0 -m conntrack --ctstate "
+                                             "RELATED,ESTABLISHED -m comment --comment aeriso -j ACCEPT")}
+                : QStringList{QStringLiteral("-P FORWARD ACCEPT")};
         QCOMPARE(lines(HostFixture::output(QStringLiteral("iptables -S FORWARD"))), forward);
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
         QCOMPARE(undoRecord(), recordWhileUp(before, firewallInUse));
@@ -529,13 +531,14 @@ private slots:
         const QString clientIp = HostFixture::output(QStringLiteral("cat %1/ip").arg(work));
         QVERIFY2(clientIp.startsWith(QStringLiteral("192.168.112.")), qPrintable(clientIp));
 
-        const QString ping = QStringLiteral("ip netns exec %1 busybox ping -c 1 -W 2 198.18.0.2 >/dev/null").arg(clientNs);
-        QVERIFY(HostFixture::sh(QStringLiteral("ip netns exec %1 iptables -A INPUT -s 192.168.112.0/24 -j DROP")
-                                    .arg(uplinkNs)));
+        const QString ping =
+            QStringLiteral("ip netns exec %1 busybox ping -c 1 -W 2 198.18.0.2 >/dev/null").arg(clientNs);
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("ip netns exec %1 iptables -A INPUT -s 192.168.112.0/24 -j DROP").arg(uplinkNs)));
         QVERIFY(HostFixture::sh(ping));
         // The answers came back through the access point's rule for them.
-        const QString answers = HostFixture::output(
-            QStringLiteral("iptables -L FORWARD -v -x -n | awk '$3 == \"ACCEPT\" && /RELATED,ESTABLISHED/ {print $1}'"));
+        const QString answers = HostFixture::output(QStringLiteral(
+            "iptables -L FORWARD -v -x -n | awk '$3 == \"ACCEPT\" && /RELATED,ESTABLISHED/ {print $1}'"));
         QVERIFY2(answers.toLongLong() >= 1, qPrintable(answers));
 
         SequenceRun off;
@@ -557,10 +560,10 @@ private slots:
         const QString policyDrops = QStringLiteral("iptables -L FORWARD -v -x -n | awk 'NR == 1 {print $5}'");
         const qint64 droppedBefore = HostFixture::output(policyDrops).toLongLong();
         QProcess unanswered;
-        unanswered.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), clientNs,
-                                                QStringLiteral("busybox"), QStringLiteral("ping"), QStringLiteral("-c"),
-                                                QStringLiteral("1"), QStringLiteral("-W"), QStringLiteral("30"),
-                                                QStringLiteral("198.18.0.2")});
+        unanswered.start(QStringLiteral("ip"),
+                         {QStringLiteral("netns"), QStringLiteral("exec"), clientNs, QStringLiteral("busybox"),
+                          QStringLiteral("ping"), QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("-W"),
+                          QStringLiteral("30"), QStringLiteral("198.18.0.2")});
         QVERIFY(unanswered.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(HostFixture::output(policyDrops).toLongLong() > droppedBefore, 10000);
         QCOMPARE(unanswered.state(), QProcess::Running);
@@ -631,8 +634,7 @@ private slots:
                                               "place; deactivation or closing the program puts them back.|0");
         const int ready = int(started.indexOf(QStringLiteral("Aeriso|Programm loaded and ready|0")));
         QVERIFY2(ready >= 0 && started.value(ready + 1) == notice, qPrintable(started.join(QLatin1Char('\n'))));
-        QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("identificator"))->text(), upLabel,
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("identificator"))->text(), upLabel, 10000);
         QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
         // Looking changed nothing.
         QCOMPARE(undoRecord(), recordWhileUp(host));

@@ -52,15 +52,13 @@ private slots:
         QTest::addColumn<std::vector<bool>>("answers");
         QTest::addColumn<bool>("holds");
         QTest::addColumn<QList<qint64>>("looksAt");
-        QTest::newRow("holds at once") << std::vector<bool>{true} << true
-                                       << QList<qint64>{0, 20, 40, 60, 80, 100};
+        QTest::newRow("holds at once") << std::vector<bool>{true} << true << QList<qint64>{0, 20, 40, 60, 80, 100};
         QTest::newRow("holds from the third look")
             << std::vector<bool>{false, false, true} << true << QList<qint64>{0, 20, 40, 60, 80, 100, 120, 140};
         // A daemon that is seen once and then dies does not count; it is
         // waited for again from the next time it is seen.
-        QTest::newRow("drops during the hold")
-            << std::vector<bool>{true, true, false, true} << true
-            << QList<qint64>{0, 20, 40, 60, 80, 100, 120, 140, 160};
+        QTest::newRow("drops during the hold") << std::vector<bool>{true, true, false, true} << true
+                                               << QList<qint64>{0, 20, 40, 60, 80, 100, 120, 140, 160};
         QList<qint64> everyLook;
         for (qint64 at = 0; at <= 1000; at += 20)
             everyLook.append(at);
@@ -129,8 +127,8 @@ private slots:
             many += "line " + QByteArray::number(i) + '\n';
         QTest::newRow("only the last ones")
             << many << 10 << QString() << QStringList()
-            << QStringList{QStringLiteral("line 5"), QStringLiteral("line 6"), QStringLiteral("line 7"),
-                           QStringLiteral("line 8"), QStringLiteral("line 9"), QStringLiteral("line 10"),
+            << QStringList{QStringLiteral("line 5"),  QStringLiteral("line 6"),  QStringLiteral("line 7"),
+                           QStringLiteral("line 8"),  QStringLiteral("line 9"),  QStringLiteral("line 10"),
                            QStringLiteral("line 11"), QStringLiteral("line 12"), QStringLiteral("line 13"),
                            QStringLiteral("line 14")};
         QTest::newRow("passphrase masked wherever it stands")
@@ -150,9 +148,8 @@ private slots:
         QTest::newRow("journal's empty answer left out")
             << QByteArray("-- No entries --\n") << 10 << QString() << QStringList{QStringLiteral("-- No entries --")}
             << QStringList();
-        QTest::newRow("invalid UTF-8 kept readable")
-            << QByteArray("bad \xff byte\n") << 10 << QString() << QStringList()
-            << QStringList{QStringLiteral("bad \uFFFD byte")};
+        QTest::newRow("invalid UTF-8 kept readable") << QByteArray("bad \xff byte\n") << 10 << QString()
+                                                     << QStringList() << QStringList{QStringLiteral("bad \uFFFD byte")};
         QTest::newRow("nothing") << QByteArray() << 10 << QString() << QStringList() << QStringList();
         QTest::newRow("no lines wanted") << QByteArray("a\nb\n") << 0 << QString() << QStringList() << QStringList();
     }
@@ -195,10 +192,10 @@ private slots:
     void pipeHeldByWhatTheCommandLeft()
     {
         QByteArray output;
-        const int code = HostCommand::run(
-            QStringLiteral("sh"),
-            {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo $!; echo complaint >&2; exit 3")}, &output,
-            HostCommand::defaultOutputBytes, HostCommand::ErrorOutput::Merge);
+        const int code =
+            HostCommand::run(QStringLiteral("sh"),
+                             {QStringLiteral("-c"), QStringLiteral("sleep 60 & echo $!; echo complaint >&2; exit 3")},
+                             &output, HostCommand::defaultOutputBytes, HostCommand::ErrorOutput::Merge);
         QCOMPARE(code, 3);
         const QList<QByteArray> lines = output.split('\n');
         QCOMPARE(lines.size(), 3);
@@ -209,8 +206,8 @@ private slots:
         QVERIFY(::kill(leftPid.toInt(), SIGTERM) == 0);
         // The bound still holds while the command writes on; it ends by a
         // broken pipe.
-        QCOMPARE(HostCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec yes")}, &output, 1000,
-                                  HostCommand::ErrorOutput::Merge),
+        QCOMPARE(HostCommand::run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec yes")}, &output,
+                                  1000, HostCommand::ErrorOutput::Merge),
                  -1);
         QCOMPARE(output, QByteArray("y\n").repeated(500));
     }

@@ -10,14 +10,14 @@
 
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
-#include "support/TestLog.h"
 #include "support/SequenceFixture.h"
 #include "support/SequenceRun.h"
+#include "support/TestLog.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "settings/Settings.h"
 #include "config/Masks.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QProcess>
@@ -52,12 +52,10 @@ const QString inputOpened = logOnly(
     QStringLiteral("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS (UDP and "
                    "TCP 53) have been opened on wlan0; deactivation closes them again."));
 
-
 // The filter INPUT rules as iptables lists them.
 QStringList inputRules()
 {
-    return HostFixture::output(QStringLiteral("iptables -S INPUT"))
-        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return HostFixture::output(QStringLiteral("iptables -S INPUT")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A DNS server in the uplink namespace that knows one name, and the host's
@@ -74,8 +72,8 @@ bool startUpstream()
 
 void stopUpstream()
 {
-    HostFixture::sh(QStringLiteral("[ -s %1/upstream.pid ] && kill $(cat %1/upstream.pid); rm -f %1/upstream.pid")
-                        .arg(work));
+    HostFixture::sh(
+        QStringLiteral("[ -s %1/upstream.pid ] && kill $(cat %1/upstream.pid); rm -f %1/upstream.pid").arg(work));
 }
 
 // Runs udhcpc in the client namespace until it has a lease (at most about
@@ -103,23 +101,24 @@ QString askOverUdp()
 
 QString askOverTcp()
 {
-    return HostFixture::output(QStringLiteral("ip netns exec %1 python3 - %2 <<'EOF'\n"
-                                              "import socket, struct, sys\n"
-                                              "name = sys.argv[1]\n"
-                                              "q = struct.pack('>HHHHHH', 0x1234, 0x0100, 1, 0, 0, 0)\n"
-                                              "for label in name.split('.'):\n"
-                                              "    q += bytes([len(label)]) + label.encode()\n"
-                                              "q += b'\\0' + struct.pack('>HH', 1, 1)\n"
-                                              "s = socket.create_connection(('192.168.112.1', 53), timeout=5)\n"
-                                              "s.sendall(struct.pack('>H', len(q)) + q)\n"
-                                              "data = b''\n"
-                                              "while len(data) < 2 or len(data) < 2 + struct.unpack('>H', data[:2])[0]:\n"
-                                              "    chunk = s.recv(4096)\n"
-                                              "    if not chunk: break\n"
-                                              "    data += chunk\n"
-                                              "print(socket.inet_ntoa(data[-4:]))\n"
-                                              "EOF")
-                                   .arg(clientNs, upstreamName));
+    return HostFixture::output(
+        QStringLiteral("ip netns exec %1 python3 - %2 <<'EOF'\n"
+                       "import socket, struct, sys\n"
+                       "name = sys.argv[1]\n"
+                       "q = struct.pack('>HHHHHH', 0x1234, 0x0100, 1, 0, 0, 0)\n"
+                       "for label in name.split('.'):\n"
+                       "    q += bytes([len(label)]) + label.encode()\n"
+                       "q += b'\\0' + struct.pack('>HH', 1, 1)\n"
+                       "s = socket.create_connection(('192.168.112.1', 53), timeout=5)\n"
+                       "s.sendall(struct.pack('>H', len(q)) + q)\n"
+                       "data = b''\n"
+                       "while len(data) < 2 or len(data) < 2 + struct.unpack('>H', data[:2])[0]:\n"
+                       "    chunk = s.recv(4096)\n"
+                       "    if not chunk: break\n"
+                       "    data += chunk\n"
+                       "print(socket.inet_ntoa(data[-4:]))\n"
+                       "EOF")
+            .arg(clientNs, upstreamName));
 }
 
 // Starts or stops one of the sandbox's real desktop parts
@@ -152,7 +151,6 @@ QString zoneOfWlan0(bool permanent = false)
     return HostFixture::output(QStringLiteral("firewall-cmd %1--get-zone-of-interface=wlan0 2>&1")
                                    .arg(permanent ? QStringLiteral("--permanent ") : QString()));
 }
-
 
 } // namespace
 
@@ -199,8 +197,8 @@ private slots:
     }
     void cleanup()
     {
-        HostFixture::sh(QStringLiteral("ufw --force disable >/dev/null 2>&1; ip -n %1 addr flush dev wlan0c")
-                            .arg(clientNs));
+        HostFixture::sh(
+            QStringLiteral("ufw --force disable >/dev/null 2>&1; ip -n %1 addr flush dev wlan0c").arg(clientNs));
         component(QStringLiteral("firewalld.sh"), QStringLiteral("stop"));
         component(QStringLiteral("networkmanager.sh"), QStringLiteral("stop"));
         stopUpstream();
@@ -303,17 +301,18 @@ private slots:
         // The client's discovery comes to ufw's rule for DHCP requests, which
         // hands it to the policy that drops it; the client is still waiting,
         // without a lease.
-        const QString dhcpToPolicy = QStringLiteral("iptables -L ufw-after-input -v -x -n | awk '/ dpt:67$/ {print $1}'");
+        const QString dhcpToPolicy =
+            QStringLiteral("iptables -L ufw-after-input -v -x -n | awk '/ dpt:67$/ {print $1}'");
         const qint64 before = HostFixture::output(dhcpToPolicy).toLongLong();
         QCOMPARE(HostFixture::output(QStringLiteral("iptables -S ufw-skip-to-policy-input")),
                  QStringLiteral("-N ufw-skip-to-policy-input\n-A ufw-skip-to-policy-input -j DROP"));
         QProcess client;
         client.setProcessChannelMode(QProcess::MergedChannels);
-        client.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), clientNs,
-                                            QStringLiteral("busybox"), QStringLiteral("udhcpc"), QStringLiteral("-i"),
-                                            QStringLiteral("wlan0c"), QStringLiteral("-n"), QStringLiteral("-q"),
-                                            QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-T"),
-                                            QStringLiteral("1"), QStringLiteral("-s"), work + QStringLiteral("/lease.sh")});
+        client.start(QStringLiteral("ip"),
+                     {QStringLiteral("netns"), QStringLiteral("exec"), clientNs, QStringLiteral("busybox"),
+                      QStringLiteral("udhcpc"), QStringLiteral("-i"), QStringLiteral("wlan0c"), QStringLiteral("-n"),
+                      QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("30"), QStringLiteral("-T"),
+                      QStringLiteral("1"), QStringLiteral("-s"), work + QStringLiteral("/lease.sh")});
         QVERIFY(client.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(HostFixture::output(dhcpToPolicy).toLongLong() > before, 10000);
         QCOMPARE(client.state(), QProcess::Running);
@@ -363,8 +362,8 @@ private slots:
 
         const SequenceRun down = deactivateOnce();
         QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
-        QVERIFY(down.events.contains(logOnly(QStringLiteral("Disactivate system"), 0,
-                                             QStringLiteral("NetworkManager manages wlan0 again."))));
+        QVERIFY(down.events.contains(
+            logOnly(QStringLiteral("Disactivate system"), 0, QStringLiteral("NetworkManager manages wlan0 again."))));
         // Deactivation took wlan0 down; NetworkManager brings it up again.
         QTRY_COMPARE_WITH_TIMEOUT(deviceState(QStringLiteral("wlan0")), QStringLiteral("30 (disconnected)"), 10000);
         QCOMPARE(uplinkState(), uplink);
@@ -423,8 +422,8 @@ private slots:
         QFETCH(QString, zoneBefore);
         QVERIFY(component(QStringLiteral("firewalld.sh"), QStringLiteral("start")));
         if (!zoneBefore.isEmpty())
-            QVERIFY(HostFixture::sh(
-                QStringLiteral("firewall-cmd -q --zone=%1 --change-interface=wlan0").arg(zoneBefore)));
+            QVERIFY(
+                HostFixture::sh(QStringLiteral("firewall-cmd -q --zone=%1 --change-interface=wlan0").arg(zoneBefore)));
         QCOMPARE(zoneOfWlan0(), zoneBefore.isEmpty() ? QStringLiteral("no zone") : zoneBefore);
         const QString before = hostStateWithoutCounters();
 
@@ -459,8 +458,8 @@ private slots:
         QTest::addColumn<QByteArray>("hostapdConfig");
         QTest::addColumn<QString>("failure");
         QTest::newRow("dnsmasq refuses its file")
-            << QByteArray("interface=wlan0\nbind-dynamic\nno-such-option=1\n") << QByteArray("interface=wlan0\ndriver=wired\n")
-            << QStringLiteral("Failed to start DNSMASQ!");
+            << QByteArray("interface=wlan0\nbind-dynamic\nno-such-option=1\n")
+            << QByteArray("interface=wlan0\ndriver=wired\n") << QStringLiteral("Failed to start DNSMASQ!");
         QTest::newRow("hostapd refuses its file")
             << dnsmasqFile << QByteArray("interface=wlan0\ndriver=wired\nno_such_option=1\n")
             << QStringLiteral("Failed to start Hostapd!");

@@ -49,8 +49,8 @@ private slots:
         QTest::newRow("blanks and no final line feed") << QByteArray("  -P   INPUT   DROP") << true;
         QTest::newRow("another chain's policy") << QByteArray("-P FORWARD DROP\n-P INPUT ACCEPT\n") << false;
         // Rules that cannot meet DHCP or DNS coming in through wlan0.
-        QTest::newRow("drop of another port") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p tcp -m tcp --dport 9 -j DROP\n")
-                                              << false;
+        QTest::newRow("drop of another port")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -p tcp -m tcp --dport 9 -j DROP\n") << false;
         QTest::newRow("drop on another interface")
             << QByteArray("-P INPUT ACCEPT\n-A INPUT -i eth0 -p udp -m udp --dport 53 -j DROP\n") << false;
         QTest::newRow("drop of another protocol") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p icmp -j DROP\n") << false;
@@ -59,14 +59,16 @@ private slots:
         // Rules that can.
         QTest::newRow("drop on every interface but another")
             << QByteArray("-P INPUT ACCEPT\n-A INPUT ! -i eth0 -p udp -m udp --dport 67 -j DROP\n") << true;
-        QTest::newRow("drop on an interface pattern") << QByteArray("-P INPUT ACCEPT\n-A INPUT -i wl+ -j DROP\n") << true;
-        QTest::newRow("drop of a port range") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport 1:1024 -j DROP\n")
-                                              << true;
-        QTest::newRow("drop of an open range") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport :100 -j DROP\n")
-                                               << true;
+        QTest::newRow("drop on an interface pattern")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -i wl+ -j DROP\n") << true;
+        QTest::newRow("drop of a port range")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport 1:1024 -j DROP\n") << true;
+        QTest::newRow("drop of an open range")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport :100 -j DROP\n") << true;
         QTest::newRow("ports by list with ours")
             << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp -m multiport --dports 22,67:68 -j REJECT\n") << true;
-        QTest::newRow("port by name") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport domain -j DROP\n") << true;
+        QTest::newRow("port by name") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp --dport domain -j DROP\n")
+                                      << true;
         QTest::newRow("drop on wlan0 itself") << QByteArray("-P INPUT ACCEPT\n-A INPUT -i wlan0 -j DROP\n") << true;
     }
     void inputMayDrop()

@@ -99,9 +99,18 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("placeholder");
-        QTest::newRow("English") << "app_en" << "Working..." << "Close" << "Process...";
-        QTest::newRow("Russian") << "app_ru" << "Выполняется..." << "Закрыть" << "Process...";
-        QTest::newRow("Chinese") << "app_zh" << "正在执行..." << "关闭" << "处理中...";
+        QTest::newRow("English") << "app_en"
+                                 << "Working..."
+                                 << "Close"
+                                 << "Process...";
+        QTest::newRow("Russian") << "app_ru"
+                                 << "Выполняется..."
+                                 << "Закрыть"
+                                 << "Process...";
+        QTest::newRow("Chinese") << "app_zh"
+                                 << "正在执行..."
+                                 << "关闭"
+                                 << "处理中...";
     }
     void formTexts()
     {
@@ -141,8 +150,10 @@ private slots:
         QSignalSpy sent(worker.data(), SIGNAL(toLog(QString)));
         std::atomic<bool> finishedBeforeDeletion{false};
         bool deleted = false;
-        connect(worker, &QThread::finished, worker, [&] { finishedBeforeDeletion = true; }, Qt::DirectConnection);
-        connect(worker, &QObject::destroyed, this, [&] { deleted = finishedBeforeDeletion; }, Qt::DirectConnection);
+        connect(
+            worker, &QThread::finished, worker, [&] { finishedBeforeDeletion = true; }, Qt::DirectConnection);
+        connect(
+            worker, &QObject::destroyed, this, [&] { deleted = finishedBeforeDeletion; }, Qt::DirectConnection);
         QVERIFY(dialog.isWorking());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -17,17 +17,50 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("subnet");
         QTest::addColumn<QString>("withPrefix");
-        QTest::newRow("default") << "192.168.112.1" << "255.255.255.0" << "192.168.112.0/24" << "192.168.112.1/24";
-        QTest::newRow("class B") << "10.20.30.1" << "255.255.0.0" << "10.20.0.0/16" << "10.20.30.1/16";
-        QTest::newRow("odd prefix") << "172.16.5.130" << "255.255.255.192" << "172.16.5.128/26" << "172.16.5.130/26";
-        QTest::newRow("host route") << "10.0.0.7" << "255.255.255.255" << "10.0.0.7/32" << "10.0.0.7/32";
-        QTest::newRow("zero mask") << "10.0.0.7" << "0.0.0.0" << "0.0.0.0/0" << "10.0.0.7/0";
-        QTest::newRow("blanks around") << " 192.168.1.1 " << "255.255.255.0\n" << "192.168.1.0/24" << "192.168.1.1/24";
-        QTest::newRow("holes in the mask") << "10.0.0.1" << "255.0.255.0" << "" << "";
-        QTest::newRow("mask not an address") << "10.0.0.1" << "24" << "" << "";
-        QTest::newRow("address out of range") << "192.168.1.300" << "255.255.255.0" << "" << "";
-        QTest::newRow("IPv6") << "fe80::1" << "255.255.255.0" << "" << "";
-        QTest::newRow("empty") << "" << "" << "" << "";
+        QTest::newRow("default") << "192.168.112.1"
+                                 << "255.255.255.0"
+                                 << "192.168.112.0/24"
+                                 << "192.168.112.1/24";
+        QTest::newRow("class B") << "10.20.30.1"
+                                 << "255.255.0.0"
+                                 << "10.20.0.0/16"
+                                 << "10.20.30.1/16";
+        QTest::newRow("odd prefix") << "172.16.5.130"
+                                    << "255.255.255.192"
+                                    << "172.16.5.128/26"
+                                    << "172.16.5.130/26";
+        QTest::newRow("host route") << "10.0.0.7"
+                                    << "255.255.255.255"
+                                    << "10.0.0.7/32"
+                                    << "10.0.0.7/32";
+        QTest::newRow("zero mask") << "10.0.0.7"
+                                   << "0.0.0.0"
+                                   << "0.0.0.0/0"
+                                   << "10.0.0.7/0";
+        QTest::newRow("blanks around") << " 192.168.1.1 "
+                                       << "255.255.255.0\n"
+                                       << "192.168.1.0/24"
+                                       << "192.168.1.1/24";
+        QTest::newRow("holes in the mask") << "10.0.0.1"
+                                           << "255.0.255.0"
+                                           << ""
+                                           << "";
+        QTest::newRow("mask not an address") << "10.0.0.1"
+                                             << "24"
+                                             << ""
+                                             << "";
+        QTest::newRow("address out of range") << "192.168.1.300"
+                                              << "255.255.255.0"
+                                              << ""
+                                              << "";
+        QTest::newRow("IPv6") << "fe80::1"
+                              << "255.255.255.0"
+                              << ""
+                              << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << ""
+                               << "";
     }
     void subnetAndPrefix()
     {
@@ -70,8 +103,8 @@ private slots:
     {
         const QList<QStringList> expected = {
             {"FORWARD", "-i", "wlan0", "-s", "192.168.112.0/24", "-j", "ACCEPT"},
-            {"FORWARD", "-o", "wlan0", "-d", "192.168.112.0/24", "-m", "conntrack", "--ctstate",
-             "RELATED,ESTABLISHED", "-j", "ACCEPT"},
+            {"FORWARD", "-o", "wlan0", "-d", "192.168.112.0/24", "-m", "conntrack", "--ctstate", "RELATED,ESTABLISHED",
+             "-j", "ACCEPT"},
         };
         QCOMPARE(HostChanges::forwardAcceptRules("wlan0", "192.168.112.0/24"), expected);
     }
@@ -89,8 +122,8 @@ private slots:
         QTest::newRow("address with earlier ones")
             << QByteArray("address wlan0 192.168.112.1/24 10.9.9.1/24%20brd%2010.9.9.255 10.8.0.1/16") << "address"
             << QStringList{"wlan0", "192.168.112.1/24", "10.9.9.1/24 brd 10.9.9.255", "10.8.0.1/16"};
-        QTest::newRow("address, none before") << QByteArray("address wlan0 192.168.112.1/24") << "address"
-                                              << QStringList{"wlan0", "192.168.112.1/24"};
+        QTest::newRow("address, none before")
+            << QByteArray("address wlan0 192.168.112.1/24") << "address" << QStringList{"wlan0", "192.168.112.1/24"};
     }
     void entriesAsRecordLines()
     {

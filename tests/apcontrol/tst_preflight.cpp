@@ -12,8 +12,7 @@
 
 #include <sys/stat.h>
 
-namespace
-{
+namespace {
 
 // /proc/net/udp as the kernel prints it (x86: addresses in the machine's
 // little-endian order). 192.168.112.1 is 0170A8C0, 127.0.0.1 0100007F,
@@ -113,14 +112,13 @@ void TestPreflight::parsesSocketTables()
     QCOMPARE(sockets6.at(2).inode, quint64(22002));
 
     // Damaged lines are skipped, the good one after them is kept.
-    const QByteArray damaged = QByteArrayLiteral(
-        "   sl  local_address\n"
-        "  1: 00000000:XYZ0 00000000:0000 07 0:0 0:0 0 0 0 5\n"
-        "  2: 00000000 00000000:0000 07 0:0 0:0 0 0 0 6\n"
-        "  3: 00000000:0043\n"
-        "  4: 000000:0043 00000000:0000 07 0:0 0:0 0 0 0 7\n"
-        "  5: 00000000:0043 00000000:0000 07 0:0 0:0 0 0 0 notanumber\n"
-        "  6: 00000000:0035 00000000:0000 07 0:0 0:0 0 0 0 8\n");
+    const QByteArray damaged = QByteArrayLiteral("   sl  local_address\n"
+                                                 "  1: 00000000:XYZ0 00000000:0000 07 0:0 0:0 0 0 0 5\n"
+                                                 "  2: 00000000 00000000:0000 07 0:0 0:0 0 0 0 6\n"
+                                                 "  3: 00000000:0043\n"
+                                                 "  4: 000000:0043 00000000:0000 07 0:0 0:0 0 0 0 7\n"
+                                                 "  5: 00000000:0043 00000000:0000 07 0:0 0:0 0 0 0 notanumber\n"
+                                                 "  6: 00000000:0035 00000000:0000 07 0:0 0:0 0 0 0 8\n");
     const QList<Preflight::UdpSocket> kept = Preflight::parseUdpTable(damaged);
     QCOMPARE(kept.size(), 1);
     QCOMPARE(kept.at(0).inode, quint64(8));
@@ -176,10 +174,10 @@ void TestPreflight::portHolders_data()
     // Binding the interface and not the loopback one: the access point's own
     // address and "::"; not the loopback addresses a local resolver uses
     // (127.0.0.1, 127.0.0.53, ::1).
-    QTest::newRow("dns, bind-dynamic without lo") << quint16(53) << QByteArray("0170A8C0") << int(Mode::Dynamic)
-                                                  << true << QList<quint64>{21350, 22000};
-    QTest::newRow("dns, bind-interfaces without lo") << quint16(53) << QByteArray("0170A8C0")
-                                                     << int(Mode::Interfaces) << true << QList<quint64>{21350, 22000};
+    QTest::newRow("dns, bind-dynamic without lo")
+        << quint16(53) << QByteArray("0170A8C0") << int(Mode::Dynamic) << true << QList<quint64>{21350, 22000};
+    QTest::newRow("dns, bind-interfaces without lo")
+        << quint16(53) << QByteArray("0170A8C0") << int(Mode::Interfaces) << true << QList<quint64>{21350, 22000};
     // With lo, which dnsmasq adds by itself: 127.0.0.1 and ::1 as well, still
     // not systemd-resolved's 127.0.0.53.
     QTest::newRow("dns, bind-interfaces with lo") << quint16(53) << QByteArray("0170A8C0") << int(Mode::Interfaces)
@@ -228,21 +226,18 @@ void TestPreflight::dnsmasqBinding_data()
            "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit"
         << int(Mode::Dynamic) << true;
     QTest::newRow("bind-interfaces") << "interface=wlan0\nbind-interfaces\n" << int(Mode::Interfaces) << false;
-    QTest::newRow("blanks and a comment after it")
-        << "interface=wlan0\n \tbind-interfaces   # mine\r\n" << int(Mode::Interfaces) << false;
+    QTest::newRow("blanks and a comment after it") << "interface=wlan0\n \tbind-interfaces   # mine\r\n"
+                                                   << int(Mode::Interfaces) << false;
     QTest::newRow("last line without line feed") << "interface=wlan0\nbind-dynamic" << int(Mode::Dynamic) << false;
     QTest::newRow("commented out") << "#bind-interfaces\n# bind-dynamic\n" << int(Mode::Wildcard) << false;
     // dnsmasq refuses these lines: no bind option.
     QTest::newRow("comment without a blank") << "bind-interfaces#mine\n" << int(Mode::Wildcard) << false;
     QTest::newRow("other letter case") << "BIND-INTERFACES\n" << int(Mode::Wildcard) << false;
-    QTest::newRow("except-interface=lo") << "except-interface=lo\nbind-interfaces\n" << int(Mode::Interfaces)
-                                         << true;
-    QTest::newRow("except-interface, blanks around =")
-        << "bind-interfaces\nexcept-interface = lo\n" << int(Mode::Interfaces) << true;
-    QTest::newRow("except-interface list") << "bind-dynamic\nexcept-interface=eth0, lo\n" << int(Mode::Dynamic)
-                                           << true;
-    QTest::newRow("except-interface pattern") << "bind-dynamic\nexcept-interface=l*\n" << int(Mode::Dynamic)
-                                              << true;
+    QTest::newRow("except-interface=lo") << "except-interface=lo\nbind-interfaces\n" << int(Mode::Interfaces) << true;
+    QTest::newRow("except-interface, blanks around =") << "bind-interfaces\nexcept-interface = lo\n"
+                                                       << int(Mode::Interfaces) << true;
+    QTest::newRow("except-interface list") << "bind-dynamic\nexcept-interface=eth0, lo\n" << int(Mode::Dynamic) << true;
+    QTest::newRow("except-interface pattern") << "bind-dynamic\nexcept-interface=l*\n" << int(Mode::Dynamic) << true;
     QTest::newRow("except-interface of another") << "bind-dynamic\nexcept-interface=lo0\nexcept-interface=eth*\n"
                                                  << int(Mode::Dynamic) << false;
     QTest::newRow("except-interface commented out") << "bind-dynamic\n#except-interface=lo\n"
@@ -250,8 +245,8 @@ void TestPreflight::dnsmasqBinding_data()
     QTest::newRow("no DHCP on lo is not except-interface") << "bind-dynamic\nno-dhcp-interface=lo\n"
                                                            << int(Mode::Dynamic) << false;
     QTest::newRow("# inside a value") << "server=/a#b/1.2.3.4\nbind-dynamic\n" << int(Mode::Dynamic) << false;
-    QTest::newRow("quoted # is no comment")
-        << "txt-record=\"x #y\"\nbind-interfaces # \"z\"\n" << int(Mode::Interfaces) << false;
+    QTest::newRow("quoted # is no comment") << "txt-record=\"x #y\"\nbind-interfaces # \"z\"\n"
+                                            << int(Mode::Interfaces) << false;
 }
 
 void TestPreflight::dnsmasqBinding()
@@ -381,8 +376,7 @@ void TestPreflight::apMode_data()
     QTest::newRow("access point last") << flag(2) + flag(7) + flag(3) << true;
     QTest::newRow("empty") << QByteArray() << false;
     // An attribute of 5 bytes takes 8 with its padding; the next one follows.
-    QTest::newRow("padded attribute before")
-        << QByteArray("\x05\x00\x02\x00\x01\x00\x00\x00", 8) + flag(3) << true;
+    QTest::newRow("padded attribute before") << QByteArray("\x05\x00\x02\x00\x01\x00\x00\x00", 8) + flag(3) << true;
     QTest::newRow("length zero") << QByteArray("\x00\x00\x03\x00", 4) + flag(3) << false;
     QTest::newRow("length past the end") << QByteArray("\x10\x00\x02\x00", 4) + flag(3) << false;
     QTest::newRow("cut header") << flag(2) + QByteArray("\x04\x00", 2) << false;
@@ -522,8 +516,8 @@ void TestPreflight::reportsInOrder_data()
     QTest::newRow("blocking after a warning")
         << QList<F>{F{S::Warning, QStringLiteral("no route")}, F{S::Blocking, QStringLiteral("port 67")},
                     F{S::Blocking, QStringLiteral("port 53")}}
-        << QStringList{"log 0 no route", "step no route", "log 2 port 67", "step port 67", "log 2 port 53",
-                       "step port 53"}
+        << QStringList{"log 0 no route", "step no route", "log 2 port 67",
+                       "step port 67",   "log 2 port 53", "step port 53"}
         << true;
 }
 

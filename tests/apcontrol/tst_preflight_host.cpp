@@ -8,9 +8,9 @@
 #include "support/HostFixture.h"
 
 #include "apcontrol/Preflight.h"
-#include "settings/Settings.h"
 #include "config/Masks.h"
 #include "host/Wireless.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,8 +21,7 @@
 #include <memory>
 #include <vector>
 
-namespace
-{
+namespace {
 
 using Severity = Preflight::Severity;
 
@@ -32,23 +31,23 @@ const QString python = QStringLiteral("/usr/bin/python3");
 // once bound. The third argument names the protocols ("u" UDP, "t" a TCP
 // listener; UDP alone when left out), a fourth "reuse" sets SO_REUSEADDR, as
 // systemd-resolved does on its stub's sockets.
-const QString holderScript = QStringLiteral(
-    "import socket, sys, time\n"
-    "family = socket.AF_INET6 if ':' in sys.argv[1] else socket.AF_INET\n"
-    "protocols = sys.argv[3] if len(sys.argv) > 3 else 'u'\n"
-    "held = []\n"
-    "for p in protocols:\n"
-    "    s = socket.socket(family, socket.SOCK_DGRAM if p == 'u' else socket.SOCK_STREAM)\n"
-    "    if family == socket.AF_INET6:\n"
-    "        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
-    "    if len(sys.argv) > 4 and sys.argv[4] == 'reuse':\n"
-    "        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-    "    s.bind((sys.argv[1], int(sys.argv[2])))\n"
-    "    if p == 't':\n"
-    "        s.listen(8)\n"
-    "    held.append(s)\n"
-    "print('ready', flush=True)\n"
-    "time.sleep(600)\n");
+const QString holderScript =
+    QStringLiteral("import socket, sys, time\n"
+                   "family = socket.AF_INET6 if ':' in sys.argv[1] else socket.AF_INET\n"
+                   "protocols = sys.argv[3] if len(sys.argv) > 3 else 'u'\n"
+                   "held = []\n"
+                   "for p in protocols:\n"
+                   "    s = socket.socket(family, socket.SOCK_DGRAM if p == 'u' else socket.SOCK_STREAM)\n"
+                   "    if family == socket.AF_INET6:\n"
+                   "        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
+                   "    if len(sys.argv) > 4 and sys.argv[4] == 'reuse':\n"
+                   "        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
+                   "    s.bind((sys.argv[1], int(sys.argv[2])))\n"
+                   "    if p == 't':\n"
+                   "        s.listen(8)\n"
+                   "    held.append(s)\n"
+                   "print('ready', flush=True)\n"
+                   "time.sleep(600)\n");
 
 // The dnsmasq file made from the earlier default mask: no bind option.
 const QByteArray wildcardFile = "interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n";
@@ -78,10 +77,9 @@ class Holder
 public:
     bool start(const QString &address, int port, const QStringList &more = {})
     {
-        m_process.start(python,
-                        QStringList{QStringLiteral("-c"), holderScript, address, QString::number(port)} + more);
+        m_process.start(python, QStringList{QStringLiteral("-c"), holderScript, address, QString::number(port)} + more);
         return m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
-               && m_process.readAllStandardOutput().startsWith("ready");
+            && m_process.readAllStandardOutput().startsWith("ready");
     }
     qint64 pid() const { return m_process.processId(); }
     ~Holder()
@@ -140,8 +138,7 @@ void TestPreflightHost::init()
     QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD ACCEPT")));
 }
 
-QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const QString &driver,
-                                                   const QString &uplink)
+QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const QString &driver, const QString &uplink)
 {
     const QString path = m_folder.filePath(QStringLiteral("Aeriso.conf"));
     QFile::remove(path);
@@ -308,8 +305,8 @@ void TestPreflightHost::portRuleFollowsTheFile_data()
         << sharing << "wildcard" << QStringList{QStringLiteral("67:0")};
     QTest::newRow("DHCP socket on another address that does not share, generated file")
         << QStringList{QStringLiteral("198.18.0.1 67 u -")} << "generated" << QStringList{QStringLiteral("67:0")};
-    QTest::newRow("libvirt's dnsmasq, generated file") << QStringList{QStringLiteral("libvirt")} << "generated"
-                                                      << QStringList{};
+    QTest::newRow("libvirt's dnsmasq, generated file")
+        << QStringList{QStringLiteral("libvirt")} << "generated" << QStringList{};
     QTest::newRow("libvirt's dnsmasq, file without bind option")
         << QStringList{QStringLiteral("libvirt")} << "wildcard"
         << QStringList{QStringLiteral("67:0"), QStringLiteral("53:0")};
@@ -356,8 +353,9 @@ void TestPreflightHost::portRuleFollowsTheFile()
     // the check found nothing in its way.
     QProcess judge;
     judge.setProcessChannelMode(QProcess::MergedChannels);
-    judge.start(QStringLiteral("dnsmasq"), {QStringLiteral("-C"), conf, QStringLiteral("--pid-file=/run/aeriso-judge.pid"),
-                                             QStringLiteral("--leasefile-ro")});
+    judge.start(QStringLiteral("dnsmasq"),
+                {QStringLiteral("-C"), conf, QStringLiteral("--pid-file=/run/aeriso-judge.pid"),
+                 QStringLiteral("--leasefile-ro")});
     const bool judged = judge.waitForFinished(10000);
     const QString judgeSaid = QString::fromUtf8(judge.readAll());
     HostFixture::sh(QStringLiteral("[ -f /run/aeriso-judge.pid ] && kill $(cat /run/aeriso-judge.pid); "
@@ -372,8 +370,8 @@ void TestPreflightHost::portRuleFollowsTheFile()
         const int port = finding.section(QLatin1Char(':'), 0, 0).toInt();
         const qint64 pid = pids.at(finding.section(QLatin1Char(':'), 1).toInt());
         const QString name = holders.at(finding.section(QLatin1Char(':'), 1).toInt()) == QLatin1String("libvirt")
-                                 ? QStringLiteral("dnsmasq")
-                                 : QStringLiteral("python3");
+                               ? QStringLiteral("dnsmasq")
+                               : QStringLiteral("python3");
         expected.append(portText(port, port == 67 ? QStringLiteral("DHCP") : QStringLiteral("DNS"), name, pid));
     }
     QCOMPARE(found, expected);

@@ -60,8 +60,9 @@ QStringList rolledBack(const QStringList &lines)
 
 QString ruleRemoved(const QString &uplink)
 {
-    return QStringLiteral("The firewall rule \"POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE\" added for the access point has been "
-                          "removed.")
+    return QStringLiteral(
+               "The firewall rule \"POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE\" added for the access point has been "
+               "removed.")
         .arg(uplink);
 }
 
@@ -75,9 +76,10 @@ const QString forwardingOffAgain =
 const QString hostapdMaskedAgainText =
     QStringLiteral("hostapd.service has been masked again, as it was before the access point was activated.");
 
-const QStringList activationSucceeded = activationUpTo(7)
-    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"), QStringLiteral("end"),
-                  activationClosed};
+const QStringList activationSucceeded =
+    activationUpTo(7)
+    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
+                  QStringLiteral("end"), activationClosed};
 
 // The information lines a daemon's start step adds before its report.
 const QString dnsmasqRestarted =
@@ -85,21 +87,22 @@ const QString dnsmasqRestarted =
 const QString hostapdRestarted =
     logOnly(activate, 0, QStringLiteral("Hostapd was already running and is restarted to read the new configuration"));
 const QString hostapdUnmasked =
-    logOnly(activate, 0, QStringLiteral("hostapd.service was masked and has been unmasked for the access point; it is "
-                                        "masked again when the access point is deactivated or the program is closed."));
-const QString hostapdMaskedAgain = logOnly(
-    deactivate, 0, QStringLiteral("hostapd.service has been masked again, as it was before the access point was "
-                                  "activated."));
+    logOnly(activate, 0,
+            QStringLiteral("hostapd.service was masked and has been unmasked for the access point; it is "
+                           "masked again when the access point is deactivated or the program is closed."));
+const QString hostapdMaskedAgain =
+    logOnly(deactivate, 0,
+            QStringLiteral("hostapd.service has been masked again, as it was before the access point was "
+                           "activated."));
 
 // A successful activation with `beforeDnsmasq` and `beforeHostapd` logged
 // ahead of the two daemons' reports.
 QStringList activationWith(const QStringList &beforeDnsmasq, const QStringList &beforeHostapd)
 {
-    return activationUpTo(5) + beforeDnsmasq
-        + step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80) + beforeHostapd
-        + step(activate, 1, QStringLiteral("Hostapd successfully launched"), 95)
-        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
-                      QStringLiteral("end"), activationClosed};
+    return activationUpTo(5) + beforeDnsmasq + step(activate, 1, QStringLiteral("DNSMASQ successfully launched"), 80)
+         + beforeHostapd + step(activate, 1, QStringLiteral("Hostapd successfully launched"), 95)
+         + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully activated"),
+                       QStringLiteral("end"), activationClosed};
 }
 
 // The lines a failed daemon start logs after its failure step, in `events`
@@ -133,11 +136,11 @@ QStringList unmaskedInThisMode()
 QStringList deactivationWith(const QStringList &afterHostapd)
 {
     return step(deactivate, 1, QStringLiteral("The device is successfully disabled"), 25)
-        + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
-        + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75) + afterHostapd
-        + step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95)
-        + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
-                      QStringLiteral("end"), deactivationClosed};
+         + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+         + step(deactivate, 1, QStringLiteral("Hostapd is disabled successfully"), 75) + afterHostapd
+         + step(deactivate, 1, QStringLiteral("IP Forward successfully disabled"), 95)
+         + QStringList{QStringLiteral("percent 100"), QStringLiteral("step AP successfully deactivated"),
+                       QStringLiteral("end"), deactivationClosed};
 }
 
 // A deactivation with nothing on the undo record.
@@ -147,9 +150,11 @@ const QStringList deactivationSucceeded = deactivationWith({});
 // default settings put on the record: the NAT rule, then wlan0's address
 // (the latest change first).
 const QStringList undoneDefaults = {
-    logOnly(deactivate, 0,
-            QStringLiteral("The firewall rule \"POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE\" added for the access point has "
-                           "been removed.")),
+    logOnly(
+        deactivate, 0,
+        QStringLiteral(
+            "The firewall rule \"POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE\" added for the access point has "
+            "been removed.")),
     logOnly(deactivate, 0,
             QStringLiteral("The address 192.168.112.1/24 set on wlan0 for the access point has been removed.")),
 };
@@ -157,10 +162,11 @@ const QStringList undoneDefaults = {
 // The undo record after an activation with the default settings on a host
 // where wlan0 had no address, forwarding was off and no rule had ever gone
 // into the nat table (so the table itself came with the rule).
-const QString recordedDefaults = QStringLiteral("address wlan0 192.168.112.1/24\n"
-                                                "forwarding 0\n"
-                                                "table nat\n"
-                                                "rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
+const QString recordedDefaults =
+    QStringLiteral("address wlan0 192.168.112.1/24\n"
+                   "forwarding 0\n"
+                   "table nat\n"
+                   "rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
 
 // A run the pre-flight check stopped with `finding`: its error line and
 // step text, then the run's closing; nothing else.
@@ -187,10 +193,11 @@ bool installToolStandIn(const QString &tool, const QString &failing = QString(),
     const QString folder = records + QStringLiteral("/bin");
     return QDir().mkpath(folder)
         && HostFixture::writeFile(folder + QLatin1Char('/') + tool,
-                                  QStringLiteral("#!/bin/sh\n"
-                                                 "printf '%s\\n' \"$@\" -- >> %1/%2.calls\n"
-                                                 "for a in \"$@\"; do [ -n '%3' ] && [ \"$a\" = '%3' ] && exit %4; done\n"
-                                                 "exit 0\n")
+                                  QStringLiteral(
+                                      "#!/bin/sh\n"
+                                      "printf '%s\\n' \"$@\" -- >> %1/%2.calls\n"
+                                      "for a in \"$@\"; do [ -n '%3' ] && [ \"$a\" = '%3' ] && exit %4; done\n"
+                                      "exit 0\n")
                                       .arg(records, tool, failing)
                                       .arg(status)
                                       .toUtf8())
@@ -279,7 +286,8 @@ private slots:
         QCOMPARE(wlan0Addresses(), QStringLiteral("192.168.112.1/24"));
         QVERIFY(wlan0Up());
         QCOMPARE(forwarding(), QStringLiteral("1"));
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
+        QCOMPARE(natRules(),
+                 QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
         const QString record =
@@ -294,7 +302,8 @@ private slots:
         QCOMPARE(second.events, activationWith({dnsmasqRestarted}, {hostapdRestarted}));
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/dnsmasq/dnsmasq.pid")) != dnsmasqPid);
         QVERIFY(HostFixture::output(QStringLiteral("cat /run/hostapd.pid")) != hostapdPid);
-        QCOMPARE(natRules(), QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
+        QCOMPARE(natRules(),
+                 QStringList{QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")});
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
         QCOMPARE(undoRecord(), record);
@@ -335,8 +344,8 @@ private slots:
         }
 
         // Figures for the record, not a limit.
-        qInfo("activation: %lld ms and %lld ms; deactivation: %lld ms",
-              first.elapsedMs, second.elapsedMs, off.elapsedMs);
+        qInfo("activation: %lld ms and %lld ms; deactivation: %lld ms", first.elapsedMs, second.elapsedMs,
+              off.elapsedMs);
     }
 
     // A desktop run by systemd right after installation: hostapd.service
@@ -431,8 +440,7 @@ private slots:
                                                         "Connect wlan0 to the Internet first."));
         // The values show in what was put back after dnsmasq failed: the
         // rule toward the uplink and the address with its prefix.
-        QCOMPARE(run.events, noRoute + activationUpTo(5)
-                                 + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
+        QCOMPARE(run.events, noRoute + activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
                                  + rolledBack({ruleRemoved(QStringLiteral("wlan0")),
                                                QStringLiteral("The address 10.20.30.1/16 set on wlan0 for the access "
                                                               "point has been removed."),
@@ -500,32 +508,34 @@ private slots:
         qputenv("PATH", (records + QStringLiteral("/bin:")).toUtf8() + m_path);
         SequenceRun run;
         runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
-        const QStringList noUplink = step(
-            activate, 0,
-            QStringLiteral("The Internet interface %1 does not exist: the access point will work, but its clients "
-                           "will have no Internet access. Choose the interface that leads to the Internet in the "
-                           "options.")
-                .arg(uplink));
-        const QString marked = QStringLiteral("POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE").arg(uplink);
+        const QStringList noUplink =
+            step(activate, 0,
+                 QStringLiteral("The Internet interface %1 does not exist: the access point will work, but its clients "
+                                "will have no Internet access. Choose the interface that leads to the Internet in the "
+                                "options.")
+                     .arg(uplink));
+        const QString marked =
+            QStringLiteral("POSTROUTING -o %1 -m comment --comment aeriso -j MASQUERADE").arg(uplink);
         QStringList putBack = {addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain};
         // The stand-in answers "absent" to the look before the removal too:
         // the rule is not claimed as removed.
         if (added)
-            putBack.prepend(QStringLiteral("The firewall rule \"%1\" added for the access point was gone already.")
-                                .arg(marked));
+            putBack.prepend(
+                QStringLiteral("The firewall rule \"%1\" added for the access point was gone already.").arg(marked));
         const QStringList failure =
             natStep ? step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
                     : QStringList{logOnly(activate, 2,
                                           QStringLiteral("iptables could not look for the firewall rule \"%1\": "
                                                          "iptables ended with status 2")
                                               .arg(marked))}
-                        + step(activate, 2,
-                               QStringLiteral("Failed to activate NAT! The firewall's own words are in the log."));
-        QCOMPARE(run.events, noUplink + activationUpTo(natStep ? 5 : 4) + failure + rolledBack(putBack)
-                                 + activationEnd);
-        const QStringList rule = {QStringLiteral("POSTROUTING"), QStringLiteral("-o"), uplink,
-                                  QStringLiteral("-m"), QStringLiteral("comment"), QStringLiteral("--comment"),
-                                  QStringLiteral("aeriso"), QStringLiteral("-j"), QStringLiteral("MASQUERADE")};
+                          + step(activate, 2,
+                                 QStringLiteral("Failed to activate NAT! The firewall's own words are in the log."));
+        QCOMPARE(run.events,
+                 noUplink + activationUpTo(natStep ? 5 : 4) + failure + rolledBack(putBack) + activationEnd);
+        const QStringList rule = {
+            QStringLiteral("POSTROUTING"), QStringLiteral("-o"),      uplink,
+            QStringLiteral("-m"),          QStringLiteral("comment"), QStringLiteral("--comment"),
+            QStringLiteral("aeriso"),      QStringLiteral("-j"),      QStringLiteral("MASQUERADE")};
         // The FORWARD and INPUT chains are asked by the pre-flight check and
         // again before the accept rules and openings (the stand-in prints
         // none).
@@ -538,9 +548,10 @@ private slots:
         // Before adding, iptables' variant is asked: the nf_tables one leaves
         // an empty table behind, this stand-in names none.
         if (added)
-            expected += QList<QStringList>{{wait, QStringLiteral("-V")},
-                                           QStringList{wait, QStringLiteral("-t"), QStringLiteral("nat"),
-                                                       QStringLiteral("-A")} + rule};
+            expected +=
+                QList<QStringList>{{wait, QStringLiteral("-V")},
+                                   QStringList{wait, QStringLiteral("-t"), QStringLiteral("nat"), QStringLiteral("-A")}
+                                       + rule};
         if (natStep)
             expected += QList<QStringList>{policy, input};
         // Putting back after the failure looks for the added rule first.
@@ -606,8 +617,8 @@ private slots:
         const QStringList words =
             daemonWords(run.events, failed.size(),
                         QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."),
-                        rolledBack({ruleRemoved(QStringLiteral("eth0")), addressRemoved(QStringLiteral("192.168.112.1/24")),
-                                    forwardingOffAgain}));
+                        rolledBack({ruleRemoved(QStringLiteral("eth0")),
+                                    addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain}));
         QVERIFY2(words.contains(systemdMode() ? QStringLiteral("See \"systemctl status dnsmasq.service\" and "
                                                                "\"journalctl -xeu dnsmasq.service\" for details.")
                                               : QStringLiteral("dnsmasq: bad option at line 2 of /etc/dnsmasq.conf")),
@@ -683,13 +694,15 @@ private slots:
         const QStringList words =
             daemonWords(run.events, failed.size(),
                         QStringLiteral("Failed to start DNSMASQ! Its own messages are in the log."),
-                        rolledBack({ruleRemoved(QStringLiteral("eth0")), addressRemoved(QStringLiteral("192.168.112.1/24")),
-                                    forwardingOffAgain}));
+                        rolledBack({ruleRemoved(QStringLiteral("eth0")),
+                                    addressRemoved(QStringLiteral("192.168.112.1/24")), forwardingOffAgain}));
         // Under systemd, systemctl says the job failed, and the journal
         // holds what dnsmasq itself wrote.
         if (systemdMode())
-            QVERIFY2(!words.filter(QStringLiteral("Job for dnsmasq.service failed because the control process "
-                                                  "exited with error code.")).isEmpty(),
+            QVERIFY2(!words
+                          .filter(QStringLiteral("Job for dnsmasq.service failed because the control process "
+                                                 "exited with error code."))
+                          .isEmpty(),
                      qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY2(!words.filter(plainLine).isEmpty(), qPrintable(words.join(QLatin1Char('\n'))));
         QVERIFY(words.filter(passphrase).isEmpty());
@@ -701,7 +714,8 @@ private slots:
     // The real hostapd cannot drive a veth interface with a radio driver.
     void hostapdFails()
     {
-        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=nl80211\n"));
+        QVERIFY(
+            HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=nl80211\n"));
         QTest::ignoreMessage(QtDebugMsg, "Starting Hostapd ... FAIL");
         SequenceRun run;
         runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
@@ -716,7 +730,8 @@ private slots:
             putBack.prepend(hostapdMaskedAgainText);
         const QStringList words =
             daemonWords(run.events, failed.size(),
-                        QStringLiteral("Failed to start Hostapd! Its own messages are in the log."), rolledBack(putBack));
+                        QStringLiteral("Failed to start Hostapd! Its own messages are in the log."),
+                        rolledBack(putBack));
         // hostapd's script only says that the start failed (on its own line
         // or after its announcement); under systemd, systemctl tells where
         // to look.
@@ -768,7 +783,8 @@ private slots:
             << step(zh, 2, QStringLiteral("接口 wlan7 不存在。请在选项中选择一个存在的无线接口，然后重新激活。"))
                    + QStringList{QStringLiteral("end"), logOnly(zh, 0, QStringLiteral("激活序列已完成"))}
             << QByteArray("\"接入点未运行！\"")
-            << step(zhOff, 1, QStringLiteral("设备已成功停用"), 25) + step(zhOff, 1, QStringLiteral("DNSMASQ 已成功停止"), 50)
+            << step(zhOff, 1, QStringLiteral("设备已成功停用"), 25)
+                   + step(zhOff, 1, QStringLiteral("DNSMASQ 已成功停止"), 50)
                    + step(zhOff, 1, QStringLiteral("Hostapd 已成功停止"), 75)
                    + step(zhOff, 1, QStringLiteral("IP 转发已成功关闭"), 95)
                    + QStringList{QStringLiteral("percent 100"), QStringLiteral("step 接入点已成功停用"),
@@ -833,8 +849,10 @@ private slots:
                                         + closing
                                  << 4 << true;
         QTest::newRow("hostapd") << QStringLiteral("hostapd")
-                                 << deviceDown + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
-                                        + step(deactivate, 2, QStringLiteral("Failed to disable the Hostapd!")) + closing
+                                 << deviceDown
+                                        + step(deactivate, 1, QStringLiteral("DNSMASQ is disabled successfully"), 50)
+                                        + step(deactivate, 2, QStringLiteral("Failed to disable the Hostapd!"))
+                                        + closing
                                  << 6 << false;
     }
     void daemonSurvivesItsStops()

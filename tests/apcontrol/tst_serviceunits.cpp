@@ -1,8 +1,8 @@
-#include "support/TestFiles.h"
 #include "support/BootId.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
+#include "support/TestFiles.h"
 
 #include "apcontrol/ServiceUnits.h"
 #include "host/UndoRecord.h"
@@ -12,8 +12,7 @@
 
 using namespace SequenceFixture;
 
-namespace
-{
+namespace {
 
 const QString hostapdUnit = QStringLiteral("hostapd.service");
 const QString dnsmasqUnit = QStringLiteral("dnsmasq.service");

@@ -8,14 +8,14 @@
 
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
-#include "support/TestLog.h"
 #include "support/SequenceFixture.h"
 #include "support/SequenceRun.h"
+#include "support/TestLog.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "settings/Settings.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +36,6 @@ const QString work = QStringLiteral("/tmp/aeriso-undoroad");
 const QString ourNatRule = QStringLiteral("-A POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE");
 const QString userNatRule = QStringLiteral("-A POSTROUTING -o eth0 -j MASQUERADE");
 
-
 QStringList lines(const QString &text)
 {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -46,7 +45,6 @@ QStringList natTable()
 {
     return lines(HostFixture::output(QStringLiteral("iptables -t nat -S")));
 }
-
 
 // An iptables first on PATH that refuses the calls whose arguments hold
 // `trigger` and `verb`, with status `status` and the words iptables would
@@ -70,7 +68,6 @@ bool installRefusingIptables(const QString &verb, int status, const QString &wor
         && QFile::setPermissions(folder + QStringLiteral("/iptables"),
                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
-
 
 QStringList logsSince(int mark)
 {
@@ -147,9 +144,9 @@ private slots:
             QStringLiteral("iptables -t nat -A PREROUTING -p tcp --dport 8080 -j REDIRECT --to-ports 80")));
 
         QVERIFY(endedWith(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
-        QCOMPARE(natTable(), (QStringList{"-P PREROUTING ACCEPT", "-P INPUT ACCEPT", "-P OUTPUT ACCEPT",
-                                          "-P POSTROUTING ACCEPT",
-                                          "-A PREROUTING -p tcp -m tcp --dport 8080 -j REDIRECT --to-ports 80"}));
+        QCOMPARE(natTable(),
+                 (QStringList{"-P PREROUTING ACCEPT", "-P INPUT ACCEPT", "-P OUTPUT ACCEPT", "-P POSTROUTING ACCEPT",
+                              "-A PREROUTING -p tcp -m tcp --dport 8080 -j REDIRECT --to-ports 80"}));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
@@ -199,10 +196,13 @@ private slots:
                                     "MASQUERADE\" could not be looked for, so it stays until the next try: iptables "
                                     "v1.8.9 (nf_tables): Another app is currently holding the xtables lock."))),
                  qPrintable(down.events.join('\n')));
-        QVERIFY(down.events.filter(QStringLiteral("MASQUERADE\" added for the access point has been removed")).isEmpty());
+        QVERIFY(
+            down.events.filter(QStringLiteral("MASQUERADE\" added for the access point has been removed")).isEmpty());
         QCOMPARE(natTable().filter(QStringLiteral("-A POSTROUTING")), QStringList{ourNatRule});
-        QVERIFY(undoRecord().split(QLatin1Char('\n'))
-                    .contains(QStringLiteral("rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")));
+        QVERIFY(
+            undoRecord()
+                .split(QLatin1Char('\n'))
+                .contains(QStringLiteral("rule nat POSTROUTING -o eth0 -m comment --comment aeriso -j MASQUERADE")));
 
         // iptables works again: the close steps take the rule off.
         const int mark = int(TestLog::todaysLines().size());

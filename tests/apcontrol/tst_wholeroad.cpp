@@ -3,9 +3,9 @@
 #include "support/SequenceFixture.h"
 
 #include "apcontrol/DialogIndicator.h"
-#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -96,26 +96,26 @@ QStringList activationLog()
                                     "point; it is masked again when the access point is deactivated or the program "
                                     "is closed.|0"));
     return lines
-        + QStringList{QStringLiteral("Activate system|Hostapd successfully launched|1"),
-                      QStringLiteral("Activate system|Activation sequence is completed|0"),
-                      QStringLiteral("Programm|AP online|0")};
+         + QStringList{QStringLiteral("Activate system|Hostapd successfully launched|1"),
+                       QStringLiteral("Activate system|Activation sequence is completed|0"),
+                       QStringLiteral("Programm|AP online|0")};
 }
 
 // What one press of Activate or Disactive showed, seen from the GUI thread
 // every 10 ms while the program's progress dialog was open.
 struct DialogRun {
-    int dialogs = 0;                   // progress dialogs that opened
-    bool parentless = true;            // every one of them without a parent
-    bool buttonsDisabled = true;       // both main buttons, whenever one was open
-    bool refusedToClose = false;       // Escape and the close control while the worker ran
-    QString title;                     // when the close button was pressed
+    int dialogs = 0;             // progress dialogs that opened
+    bool parentless = true;      // every one of them without a parent
+    bool buttonsDisabled = true; // both main buttons, whenever one was open
+    bool refusedToClose = false; // Escape and the close control while the worker ran
+    QString title;               // when the close button was pressed
     QString step;
     int percent = -1;
     bool buttonsDisabledAtEnd = false; // right when the end was reported
     qint64 endMs = -1;                 // press -> the dialog reported the end
     qint64 longestGapMs = 0;           // longest wait between two 10 ms ticks
     bool timedOut = false;
-    QElapsedTimer clock;               // started at the press
+    QElapsedTimer clock; // started at the press
 };
 
 QPushButton *button(QWidget &window, const char *name)
@@ -162,7 +162,7 @@ DialogRun pressThroughDialog(MainWindow &window, QPushButton *pressed, int timeo
                 return;
         }
         run.buttonsDisabled = run.buttonsDisabled && !button(window, "Activate")->isEnabled()
-            && !button(window, "Disactive")->isEnabled();
+                           && !button(window, "Disactive")->isEnabled();
         if (now > timeoutMs) {
             run.timedOut = true;
             current->done(0); // ends the dialog's loop: a failure rather than a hang
@@ -374,7 +374,8 @@ private slots:
         QVERIFY2(hostapd.contains(QStringLiteral("\ndriver=none\n")), qPrintable(hostapd));
         QVERIFY(hostapd.contains(QStringLiteral("\nwpa_passphrase=")
                                  + SettingsStore().string(Settings::Key::Password, QString())));
-        QCOMPARE(logLinesWithoutTime(mark), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
+        QCOMPARE(logLinesWithoutTime(mark),
+                 QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
     }
 
     void activation()
@@ -403,8 +404,8 @@ private slots:
                                     .arg(clientNs, work)));
         m_clientIp = HostFixture::output(QStringLiteral("cat %1/ip").arg(work));
         QVERIFY2(m_clientIp.startsWith(QStringLiteral("192.168.112.")), qPrintable(m_clientIp));
-        QCOMPARE(HostFixture::output(QStringLiteral("ip -n %1 -4 -o addr show dev wlan0c | awk '{print $4}'")
-                                         .arg(clientNs)),
+        QCOMPARE(HostFixture::output(
+                     QStringLiteral("ip -n %1 -4 -o addr show dev wlan0c | awk '{print $4}'").arg(clientNs)),
                  m_clientIp + QStringLiteral("/24"));
         const QString mac =
             HostFixture::output(QStringLiteral("ip netns exec %1 cat /sys/class/net/wlan0c/address").arg(clientNs));
@@ -437,14 +438,15 @@ private slots:
         QVERIFY2(!before.endsWith(QLatin1String(" MB")), qPrintable(before));
         QCOMPARE(HostFixture::output(QStringLiteral("ip -n %1 route show 192.168.112.0/24").arg(uplinkNs)), QString());
 
-        QVERIFY(HostFixture::sh(QStringLiteral(
-            "(ip netns exec %1 busybox nc -l -p 5555 < <(sleep 60) | wc -c > %3/got.part && mv %3/got.part %3/got) &\n"
-            "for i in $(seq 100); do\n"
-            "  ip netns exec %1 grep -q ':15B3 ' /proc/net/tcp /proc/net/tcp6 && break; sleep 0.05\n"
-            "done\n"
-            "head -c 3000000 /dev/zero | ip netns exec %2 busybox nc 198.18.0.2 5555\n"
-            "for i in $(seq 200); do [ -f %3/got ] && break; sleep 0.05; done\n")
-                                    .arg(uplinkNs, clientNs, work)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral(
+                "(ip netns exec %1 busybox nc -l -p 5555 < <(sleep 60) | wc -c > %3/got.part && mv %3/got.part %3/got) &\n"
+                "for i in $(seq 100); do\n"
+                "  ip netns exec %1 grep -q ':15B3 ' /proc/net/tcp /proc/net/tcp6 && break; sleep 0.05\n"
+                "done\n"
+                "head -c 3000000 /dev/zero | ip netns exec %2 busybox nc 198.18.0.2 5555\n"
+                "for i in $(seq 200); do [ -f %3/got ] && break; sleep 0.05; done\n")
+                .arg(uplinkNs, clientNs, work)));
         QCOMPARE(HostFixture::output(QStringLiteral("cat %1/got").arg(work)), QStringLiteral("3000000"));
         // The rule's packet counter, as the kernel keeps it.
         const QString counted = HostFixture::output(

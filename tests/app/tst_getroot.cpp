@@ -45,10 +45,7 @@ private:
     }
 
     // The store as the toolkit's own INI reader sees it.
-    QVariant stored(const QString &key) const
-    {
-        return QSettings(storePath(), QSettings::IniFormat).value(key);
-    }
+    QVariant stored(const QString &key) const { return QSettings(storePath(), QSettings::IniFormat).value(key); }
 
     void prepareStore(const QVariant &suCommand, const QString &rootCommand)
     {
@@ -256,7 +253,7 @@ private slots:
     // stores is the one started.
     void roadShowsTheDialog_data()
     {
-        QTest::addColumn<QVariant>("suCommand"); // invalid: not stored
+        QTest::addColumn<QVariant>("suCommand");  // invalid: not stored
         QTest::addColumn<QString>("rootCommand"); // null: not stored
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("shown");
@@ -280,8 +277,8 @@ private slots:
             << "kdesudo|" + programPath;
         QTest::newRow("chosen before, -su not last")
             << QVariant(false) << "kdesudo " << QStringList{"-su", "x"} << false << 0 << "kdesudo|" + programPath;
-        QTest::newRow("chosen before, --su") << QVariant(false) << "kdesudo " << QStringList{"--su"} << false << 0
-                                             << "kdesudo|" + programPath;
+        QTest::newRow("chosen before, --su")
+            << QVariant(false) << "kdesudo " << QStringList{"--su"} << false << 0 << "kdesudo|" + programPath;
     }
     void roadShowsTheDialog()
     {
@@ -316,8 +313,8 @@ private slots:
         QCOMPARE(recordedCalls(), QStringList{call});
         QCOMPARE(stored(QStringLiteral("Programm/suCommand")).toString(), QStringLiteral("false"));
         // Only the dialog's button writes the command.
-        const QString expectedStored = shown && answer >= 0 ? call.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ')
-                                                            : rootCommand;
+        const QString expectedStored =
+            shown && answer >= 0 ? call.section(QLatin1Char('|'), 0, 0) + QLatin1Char(' ') : rootCommand;
         QCOMPARE(stored(QStringLiteral("Programm/rootCommand")).toString(), expectedStored);
     }
 
@@ -336,8 +333,7 @@ private slots:
         QTest::newRow("kdesudo gone, gksudo there: pkexec")
             << "kdesudo " << QStringList{"gksudo", "pkexec"} << QStringList{"pkexec|" + programPath} << QString();
         QTest::newRow("gksu there but cannot start: pkexec")
-            << "gksu " << QStringList{"gksu:broken", "pkexec"} << QStringList{"pkexec|" + programPath}
-            << QString();
+            << "gksu " << QStringList{"gksu:broken", "pkexec"} << QStringList{"pkexec|" + programPath} << QString();
         QTest::newRow("stored pkexec with an option")
             << "pkexec --disable-internal-agent " << QStringList{"pkexec"}
             << QStringList{"pkexec|--disable-internal-agent|" + programPath} << QString();

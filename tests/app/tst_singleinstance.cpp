@@ -50,10 +50,10 @@ private slots:
         using Claim = SingleInstance::Claim;
         QTest::newRow("nothing there") << QString() << Claim::Taken << QString();
         // pid, program, host, machine id, boot id: the toolkit's lines.
-        QTest::newRow("holder ended")
-            << QStringLiteral("mkdir -m 700 /run/aeriso && printf '%1\\naeriso\\n\\n\\n\\n' > %2")
-                   .arg(endedPid(), lockFile)
-            << Claim::Taken << QString();
+        QTest::newRow("holder ended") << QStringLiteral(
+                                             "mkdir -m 700 /run/aeriso && printf '%1\\naeriso\\n\\n\\n\\n' > %2")
+                                             .arg(endedPid(), lockFile)
+                                      << Claim::Taken << QString();
         QTest::newRow("holder runs, but in an earlier boot")
             << QStringLiteral("mkdir -m 700 /run/aeriso && "
                               "printf '%1\\n%2\\n\\n\\n0b5cbe0e-1d0a-4c4e-8b1e-4a43d6d0c2f1\\n' > %3")
@@ -67,8 +67,8 @@ private slots:
         QTest::newRow("empty, from long ago")
             << QStringLiteral("mkdir -m 700 /run/aeriso && : > %1 && touch -d '-1 hour' %1").arg(lockFile)
             << Claim::Taken << QString();
-        QTest::newRow("empty, being written") << QStringLiteral("mkdir -m 700 /run/aeriso && : > %1").arg(lockFile)
-                                              << Claim::HeldByAnother << QString();
+        QTest::newRow("empty, being written")
+            << QStringLiteral("mkdir -m 700 /run/aeriso && : > %1").arg(lockFile) << Claim::HeldByAnother << QString();
         QTest::newRow("FIFO") << QStringLiteral("mkdir -m 700 /run/aeriso && mkfifo -m 600 %1").arg(lockFile)
                               << Claim::Unavailable << QStringLiteral("%1 is not a regular file.").arg(lockFile);
         QTest::newRow("link") << QStringLiteral("mkdir -m 700 /run/aeriso && ln -s /dev/zero %1").arg(lockFile)
@@ -158,21 +158,19 @@ private slots:
     {
         QTest::addColumn<QString>("server"); // Python, run until it has said "ready"
         QTest::newRow("no socket") << QString();
-        QTest::newRow("socket left by an ended instance")
-            << QStringLiteral("import socket\n"
-                              "s = socket.socket(socket.AF_UNIX)\n"
-                              "s.bind('/run/aeriso/instance')\n"
-                              "print('ready', flush=True)\n");
-        QTest::newRow("a listener that says something else")
-            << QStringLiteral("import socket\n"
-                              "s = socket.socket(socket.AF_UNIX)\n"
-                              "s.bind('/run/aeriso/instance')\n"
-                              "s.listen(1)\n"
-                              "print('ready', flush=True)\n"
-                              "c, _ = s.accept()\n"
-                              "c.recv(64)\n"
-                              "c.sendall(b'raised later\\n')\n"
-                              "c.close()\n");
+        QTest::newRow("socket left by an ended instance") << QStringLiteral("import socket\n"
+                                                                            "s = socket.socket(socket.AF_UNIX)\n"
+                                                                            "s.bind('/run/aeriso/instance')\n"
+                                                                            "print('ready', flush=True)\n");
+        QTest::newRow("a listener that says something else") << QStringLiteral("import socket\n"
+                                                                               "s = socket.socket(socket.AF_UNIX)\n"
+                                                                               "s.bind('/run/aeriso/instance')\n"
+                                                                               "s.listen(1)\n"
+                                                                               "print('ready', flush=True)\n"
+                                                                               "c, _ = s.accept()\n"
+                                                                               "c.recv(64)\n"
+                                                                               "c.sendall(b'raised later\\n')\n"
+                                                                               "c.close()\n");
     }
     void noAnswerWithoutListener()
     {

@@ -1,7 +1,7 @@
 #include "app/Elevation.h"
-#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "app/StartUp.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,16 +36,26 @@ private slots:
         const QString enClosed = QStringLiteral("Programm closed");
         const QString ruClosed = QStringLiteral("Программа завершила работу");
         const QString zhClosed = QStringLiteral("程序已关闭");
-        QTest::newRow("auto, ru_RU finds app_ru") << 0 << "ru_RU" << "app_ru_RU" << ru << ruClosed;
-        QTest::newRow("auto, en_US finds app_en") << 0 << "en_US" << "app_en_US" << en << enClosed;
-        QTest::newRow("auto, zh_CN finds app_zh") << 0 << "zh_CN" << "app_zh_CN" << zh << zhClosed;
-        QTest::newRow("auto, C locale finds none") << 0 << "C" << "app_C" << QString() << QString();
-        QTest::newRow("auto, de_DE finds none") << 0 << "de_DE" << "app_de_DE" << QString() << QString();
-        QTest::newRow("English whatever the locale") << 1 << "ru_RU" << "app_en" << en << enClosed;
-        QTest::newRow("stored 2 keeps meaning Chinese") << 2 << "ru_RU" << "app_zh" << zh << zhClosed;
-        QTest::newRow("Russian") << 3 << "en_US" << "app_ru" << ru << ruClosed;
-        QTest::newRow("5 is Chinese") << 5 << "C" << "app_zh" << zh << zhClosed;
-        QTest::newRow("-1 is Chinese") << -1 << "C" << "app_zh" << zh << zhClosed;
+        QTest::newRow("auto, ru_RU finds app_ru") << 0 << "ru_RU"
+                                                  << "app_ru_RU" << ru << ruClosed;
+        QTest::newRow("auto, en_US finds app_en") << 0 << "en_US"
+                                                  << "app_en_US" << en << enClosed;
+        QTest::newRow("auto, zh_CN finds app_zh") << 0 << "zh_CN"
+                                                  << "app_zh_CN" << zh << zhClosed;
+        QTest::newRow("auto, C locale finds none") << 0 << "C"
+                                                   << "app_C" << QString() << QString();
+        QTest::newRow("auto, de_DE finds none") << 0 << "de_DE"
+                                                << "app_de_DE" << QString() << QString();
+        QTest::newRow("English whatever the locale") << 1 << "ru_RU"
+                                                     << "app_en" << en << enClosed;
+        QTest::newRow("stored 2 keeps meaning Chinese") << 2 << "ru_RU"
+                                                        << "app_zh" << zh << zhClosed;
+        QTest::newRow("Russian") << 3 << "en_US"
+                                 << "app_ru" << ru << ruClosed;
+        QTest::newRow("5 is Chinese") << 5 << "C"
+                                      << "app_zh" << zh << zhClosed;
+        QTest::newRow("-1 is Chinese") << -1 << "C"
+                                       << "app_zh" << zh << zhClosed;
     }
     void catalogueChoice()
     {
@@ -132,15 +142,22 @@ private slots:
         QTest::addColumn<QString>("programPath");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("default") << "gksu " << "/usr/bin/aeriso" << "gksu" << QStringList{"/usr/bin/aeriso"};
-        QTest::newRow("path with blanks stays one argument")
-            << "kdesudo " << "/opt/my apps/aeriso" << "kdesudo" << QStringList{"/opt/my apps/aeriso"};
-        QTest::newRow("shell characters stay in the path")
-            << "gksudo " << "/tmp/a;b $(x) 'c'/aeriso" << "gksudo" << QStringList{"/tmp/a;b $(x) 'c'/aeriso"};
+        QTest::newRow("default") << "gksu "
+                                 << "/usr/bin/aeriso"
+                                 << "gksu" << QStringList{"/usr/bin/aeriso"};
+        QTest::newRow("path with blanks stays one argument") << "kdesudo "
+                                                             << "/opt/my apps/aeriso"
+                                                             << "kdesudo" << QStringList{"/opt/my apps/aeriso"};
+        QTest::newRow("shell characters stay in the path") << "gksudo "
+                                                           << "/tmp/a;b $(x) 'c'/aeriso"
+                                                           << "gksudo" << QStringList{"/tmp/a;b $(x) 'c'/aeriso"};
         QTest::newRow("command with its own option")
-            << "pkexec  --disable-internal-agent " << "/usr/bin/aeriso" << "pkexec"
-            << QStringList{"--disable-internal-agent", "/usr/bin/aeriso"};
-        QTest::newRow("no trailing blank") << "gksu" << "/usr/bin/aeriso" << "gksu" << QStringList{"/usr/bin/aeriso"};
+            << "pkexec  --disable-internal-agent "
+            << "/usr/bin/aeriso"
+            << "pkexec" << QStringList{"--disable-internal-agent", "/usr/bin/aeriso"};
+        QTest::newRow("no trailing blank") << "gksu"
+                                           << "/usr/bin/aeriso"
+                                           << "gksu" << QStringList{"/usr/bin/aeriso"};
     }
     void elevationCall()
     {
@@ -196,17 +213,16 @@ private slots:
             << "gksudo, pkexec";
         QTest::newRow("stored tool gone, pkexec there")
             << "gksu " << QStringList{"pkexec=/usr/bin/pkexec"}
-            << QStringList{"gksu;;/opt/my apps/aeriso", "pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"}
-            << "gksu, pkexec";
+            << QStringList{"gksu;;/opt/my apps/aeriso", "pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"} << "gksu, pkexec";
         QTest::newRow("nothing installed")
-            << "kdesudo " << QStringList()
-            << QStringList{"kdesudo;;/opt/my apps/aeriso", "pkexec;;/opt/my apps/aeriso"} << "kdesudo, pkexec";
+            << "kdesudo " << QStringList() << QStringList{"kdesudo;;/opt/my apps/aeriso", "pkexec;;/opt/my apps/aeriso"}
+            << "kdesudo, pkexec";
         QTest::newRow("stored pkexec is not tried twice")
             << "pkexec --disable-internal-agent " << QStringList{"pkexec=/usr/bin/pkexec"}
             << QStringList{"pkexec;/usr/bin/pkexec;--disable-internal-agent|/opt/my apps/aeriso"} << "pkexec";
         QTest::newRow("stored pkexec by its path, missing")
-            << "/usr/local/bin/pkexec " << QStringList()
-            << QStringList{"/usr/local/bin/pkexec;;/opt/my apps/aeriso"} << "/usr/local/bin/pkexec";
+            << "/usr/local/bin/pkexec " << QStringList() << QStringList{"/usr/local/bin/pkexec;;/opt/my apps/aeriso"}
+            << "/usr/local/bin/pkexec";
         QTest::newRow("blank command: pkexec alone")
             << "   " << QStringList{"pkexec=/usr/bin/pkexec"}
             << QStringList{"pkexec;/usr/bin/pkexec;/opt/my apps/aeriso"} << "pkexec";
@@ -251,8 +267,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("cookie in the home") << QString() << true << "/home/ann/.Xauthority";
         QTest::newRow("no cookie anywhere") << QString() << false << QString();
-        QTest::newRow("caller's own is kept")
-            << "/run/user/1000/xauth_abc" << true << "/run/user/1000/xauth_abc";
+        QTest::newRow("caller's own is kept") << "/run/user/1000/xauth_abc" << true << "/run/user/1000/xauth_abc";
     }
     void elevationEnvironment()
     {
@@ -263,8 +278,7 @@ private slots:
         caller.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1"));
         if (!xauthority.isEmpty())
             caller.insert(QStringLiteral("XAUTHORITY"), xauthority);
-        const QProcessEnvironment result =
-            Elevation::environment(caller, QStringLiteral("/home/ann"), homeHasCookie);
+        const QProcessEnvironment result = Elevation::environment(caller, QStringLiteral("/home/ann"), homeHasCookie);
         QCOMPARE(result.value(QStringLiteral("XAUTHORITY")), expected);
         QCOMPARE(result.contains(QStringLiteral("XAUTHORITY")), !expected.isEmpty());
         QCOMPARE(result.value(QStringLiteral("DISPLAY")), QStringLiteral(":1"));

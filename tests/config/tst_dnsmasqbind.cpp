@@ -23,7 +23,6 @@ const QString python = QStringLiteral("/usr/bin/python3");
 const QString work = QStringLiteral("/run/aeriso-dnsmasqbind");
 const QString upstreamPid = QStringLiteral("/run/aeriso-dnsmasqbind/upstream.pid");
 
-
 // Watches an interface for DHCP messages and prints each as "<seconds>
 // <type>[ rapid-commit]" (a monotonic clock); "ready" once it listens. Ends
 // at the first ACK, or after the seconds given.
@@ -79,8 +78,8 @@ public:
         m_sniffer.start(QStringLiteral("ip"),
                         {QStringLiteral("netns"), QStringLiteral("exec"), clientNs(), python, QStringLiteral("-c"),
                          snifferScript, QStringLiteral("wlan0c"), QStringLiteral("30")});
-        return m_sniffer.waitForStarted(10000) && m_sniffer.waitForReadyRead(10000) &&
-               m_sniffer.readLine().startsWith("ready");
+        return m_sniffer.waitForStarted(10000) && m_sniffer.waitForReadyRead(10000)
+            && m_sniffer.readLine().startsWith("ready");
     }
     QList<Message> messages()
     {
@@ -218,8 +217,8 @@ void TestDnsmasqBind::generatedFileComesUp()
     const QString pid = HostFixture::output(QStringLiteral("cat ") + Daemons::Dnsmasq::pidFile);
     QVERIFY(HostFixture::waitFor([&] {
         return HostFixture::output(
-                   QStringLiteral("ss -Hulpn 'sport = :53' | grep 'pid=%1,' | awk '{print $4}'").arg(pid)) ==
-               QLatin1String("192.168.112.1:53");
+                   QStringLiteral("ss -Hulpn 'sport = :53' | grep 'pid=%1,' | awk '{print $4}'").arg(pid))
+            == QLatin1String("192.168.112.1:53");
     }));
     QCOMPARE(HostFixture::output(QStringLiteral("ss -Hulpn 'sport = :53 and src 127.0.0.53' | grep -c python3")),
              QStringLiteral("1"));
@@ -248,8 +247,8 @@ void TestDnsmasqBind::leaseWithoutRapidCommit()
              qPrintable(address));
     QVERIFY(HostFixture::waitFor([&] {
         return HostFixture::output(
-                   QStringLiteral("grep -c ' %1 phone-u ' /var/lib/misc/dnsmasq.leases").arg(address.chopped(3))) ==
-               QLatin1String("1");
+                   QStringLiteral("grep -c ' %1 phone-u ' /var/lib/misc/dnsmasq.leases").arg(address.chopped(3)))
+            == QLatin1String("1");
     }));
 }
 
@@ -278,8 +277,8 @@ void TestDnsmasqBind::leaseWithRapidCommit()
     // The lease is dnsmasq's as any other: in its file, with the host name.
     QVERIFY(HostFixture::waitFor([&] {
         return HostFixture::output(
-                   QStringLiteral("grep -c ' %1 phone-d ' /var/lib/misc/dnsmasq.leases").arg(address.chopped(3))) ==
-               QLatin1String("1");
+                   QStringLiteral("grep -c ' %1 phone-d ' /var/lib/misc/dnsmasq.leases").arg(address.chopped(3)))
+            == QLatin1String("1");
     }));
     // The answer carried the access point as the router.
     const QString route = HostFixture::output(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" route show default"));

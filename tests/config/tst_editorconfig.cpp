@@ -1,11 +1,11 @@
 #include "support/BoxWatcher.h"
-#include "support/TestFiles.h"
 #include "support/HostFixture.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
 
-#include "settings/Settings.h"
 #include "config/EditorConfig.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,8 +110,8 @@ public:
     void click(QAbstractButton *button)
     {
         // A radio button reacts to clicks on its indicator and label.
-        const QPoint point = qobject_cast<QRadioButton *>(button) ? QPoint(6, button->height() / 2)
-                                                                  : button->rect().center();
+        const QPoint point =
+            qobject_cast<QRadioButton *>(button) ? QPoint(6, button->height() / 2) : button->rect().center();
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, point);
     }
     void click(const char *name) { click(child<QAbstractButton>(name)); }
@@ -258,20 +258,25 @@ private slots:
         QTest::newRow("exactly the bound") << QByteArray("abcd") << qint64(4) << "abcd" << whole;
         QTest::newRow("one byte over") << QByteArray("abcde") << qint64(4) << "abcd" << cut;
         // "ж" is D0 B6.
-        QTest::newRow("cut inside a two-byte letter") << QByteArray("ab\xd0\xb6" "c") << qint64(3) << "ab" << cut;
-        QTest::newRow("cut after a two-byte letter") << QByteArray("ab\xd0\xb6" "c") << qint64(4)
-                                                     << QString::fromUtf8("abж") << cut;
+        QTest::newRow("cut inside a two-byte letter") << QByteArray("ab\xd0\xb6"
+                                                                    "c")
+                                                      << qint64(3) << "ab" << cut;
+        QTest::newRow("cut after a two-byte letter") << QByteArray("ab\xd0\xb6"
+                                                                   "c")
+                                                     << qint64(4) << QString::fromUtf8("abж") << cut;
         // U+1F600 is F0 9F 98 80.
-        QTest::newRow("cut inside a four-byte sign") << QByteArray("a\xf0\x9f\x98\x80" "b") << qint64(3) << "a"
-                                                     << cut;
-        QTest::newRow("cut before the last byte of a four-byte sign")
-            << QByteArray("a\xf0\x9f\x98\x80" "b") << qint64(4) << "a" << cut;
-        QTest::newRow("UTF-8 letters whole") << QByteArray("ssid=\xd0\x9a\xd0\xbe\xd1\x82\n") << qint64(100)
-                                             << QString::fromUtf8("ssid=Кот\n") << whole;
+        QTest::newRow("cut inside a four-byte sign") << QByteArray("a\xf0\x9f\x98\x80"
+                                                                   "b")
+                                                     << qint64(3) << "a" << cut;
+        QTest::newRow("cut before the last byte of a four-byte sign") << QByteArray("a\xf0\x9f\x98\x80"
+                                                                                    "b")
+                                                                      << qint64(4) << "a" << cut;
+        QTest::newRow("UTF-8 letters whole")
+            << QByteArray("ssid=\xd0\x9a\xd0\xbe\xd1\x82\n") << qint64(100) << QString::fromUtf8("ssid=Кот\n") << whole;
         QTest::newRow("Latin-1") << QByteArray("ssid=caf\xe9\n") << qint64(100)
                                  << QStringLiteral("ssid=caf") + QChar(0xfffd) + QStringLiteral("\n") << notPlain;
-        QTest::newRow("byte order mark kept") << QByteArray("\xef\xbb\xbfx=1") << qint64(100)
-                                              << QString(QChar(0xfeff)) + QStringLiteral("x=1") << whole;
+        QTest::newRow("byte order mark kept")
+            << QByteArray("\xef\xbb\xbfx=1") << qint64(100) << QString(QChar(0xfeff)) + QStringLiteral("x=1") << whole;
     }
     void decode()
     {
@@ -357,10 +362,9 @@ private slots:
         QTest::newRow("chosen mask") << abd << QVariant("b.conf") << QVariant("a.conf") << abd << "b.conf";
         QTest::newRow("chosen mask missing") << abd << QVariant("gone.conf") << QVariant() << abd << "a.conf";
         QTest::newRow("no-name mask missing") << abd << QVariant() << QVariant("none.conf") << abd << "default.conf";
-        QTest::newRow("order ignores letter case") << QStringList{"Zeta.conf", "b.conf", "Alpha.conf"} << QVariant()
-                                                   << QVariant()
-                                                   << QStringList{"Alpha.conf", "b.conf", "Zeta.conf"}
-                                                   << "Alpha.conf";
+        QTest::newRow("order ignores letter case")
+            << QStringList{"Zeta.conf", "b.conf", "Alpha.conf"} << QVariant() << QVariant()
+            << QStringList{"Alpha.conf", "b.conf", "Zeta.conf"} << "Alpha.conf";
     }
     void maskViewShowsTheListedMask()
     {
@@ -456,7 +460,8 @@ private slots:
         QTest::addColumn<bool>("maskView");
         QTest::addColumn<QString>("dnsmasqText");
         QTest::addColumn<QString>("hostapdText");
-        QTest::newRow("live files") << false << "interface=wlan0\nport=0\n" << "driver=nl80211\n";
+        QTest::newRow("live files") << false << "interface=wlan0\nport=0\n"
+                                    << "driver=nl80211\n";
         QTest::newRow("masks") << true << QString::fromUtf8(dnsmasqDefault) << QString::fromUtf8(hostapdDefault);
     }
     void switchingDaemonShowsItsFiles()
@@ -525,13 +530,15 @@ private slots:
         editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         editor.click("save_mask");
         QCOMPARE(answerer.seen.size(), pressEnter ? 1 : 0);
-        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("new.conf")), QByteArray("interface=[INTERFACE]\nchannel=[CHANNEL]"));
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("new.conf")),
+                 QByteArray("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         QCOMPARE(TestLog::modeOf(folder + QStringLiteral("new.conf")), mode);
         QCOMPARE(editor.items(), (QStringList{"default.conf", "new.conf"}));
         QCOMPARE(editor.list()->currentText(), QStringLiteral("new.conf"));
         QCOMPARE(editor.text(), QStringLiteral("interface=[INTERFACE]\nchannel=[CHANNEL]"));
         // The default mask was shown, not saved over.
-        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")), daemon == 0 ? hostapdDefault : dnsmasqDefault);
+        QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")),
+                 daemon == 0 ? hostapdDefault : dnsmasqDefault);
     }
 
     // A hidden name is a file name too, but the list leaves hidden files out:
@@ -641,8 +648,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("live");
         QTest::addColumn<int>("mode");
-        QTest::newRow("hostapd file") << 0 << false << "interface=wlan0\nssid=Typed" << QByteArray("interface=wlan0\nssid=Typed")
-                                      << 0600;
+        QTest::newRow("hostapd file") << 0 << false << "interface=wlan0\nssid=Typed"
+                                      << QByteArray("interface=wlan0\nssid=Typed") << 0600;
         QTest::newRow("hostapd mask") << 0 << true << QString() << hostapdDefault << 0600;
         QTest::newRow("dnsmasq file") << 1 << false << "port=0" << QByteArray("port=0") << 0644;
         QTest::newRow("dnsmasq mask") << 1 << true << QString() << dnsmasqDefault << 0644;
@@ -671,8 +678,8 @@ private slots:
         // The old file, not written by the program, is kept and named.
         const QString kept = liveFile + QStringLiteral(".aeriso-orig");
         QCOMPARE(answerer.seen[0].informative, updatedInformative + QStringLiteral("\n\nAeriso did not write ")
-                                                    + liveFile + QStringLiteral(": the file found there is kept as ")
-                                                    + kept + QStringLiteral(", readable by root only."));
+                                                   + liveFile + QStringLiteral(": the file found there is kept as ")
+                                                   + kept + QStringLiteral(", readable by root only."));
         QCOMPARE(TestFiles::contentOf(liveFile), live);
         QCOMPARE(TestLog::modeOf(liveFile), mode);
         QCOMPARE(TestFiles::contentOf(kept), QByteArray("old\n"));
@@ -794,10 +801,11 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("install") << "/etc/hostapd" << true << QString() << "load_mask" << saveFailedText;
         QTest::newRow("save live file") << "/etc/hostapd" << false << QString() << "saveConfig" << saveFailedText;
-        QTest::newRow("save mask as live file") << "/etc/hostapd" << true << QString() << "saveConfig"
-                                                << saveFailedText;
+        QTest::newRow("save mask as live file")
+            << "/etc/hostapd" << true << QString() << "saveConfig" << saveFailedText;
         QTest::newRow("save over a mask") << hostapdMasks << true << QString() << "save_mask" << saveFailedText;
-        QTest::newRow("save a new mask") << hostapdMasks << true << "fresh.conf" << "save_mask" << saveFailedText;
+        QTest::newRow("save a new mask") << hostapdMasks << true << "fresh.conf"
+                                         << "save_mask" << saveFailedText;
         QTest::newRow("delete a mask") << hostapdMasks << true << QString() << "delet_mask" << deleteFailedText;
     }
     void writeIntoReadOnlyFolderIsReported()
@@ -857,13 +865,13 @@ private slots:
         QTest::newRow("too long live file") << tooLong << false << "saveConfig" << 1024 * 1024 << tooLargeText;
         QTest::newRow("too long mask saved") << tooLong << true << "save_mask" << 1024 * 1024 << tooLargeText;
         QTest::newRow("too long mask installed") << tooLong << true << "load_mask" << 1024 * 1024 << tooLargeText;
-        QTest::newRow("too long mask as live file") << tooLong << true << "saveConfig" << 1024 * 1024
-                                                    << tooLargeText;
+        QTest::newRow("too long mask as live file") << tooLong << true << "saveConfig" << 1024 * 1024 << tooLargeText;
         QTest::newRow("Latin-1") << QByteArray("ssid=caf\xe9\n") << false << "saveConfig" << 10 << notPlainText;
-        QTest::newRow("carriage returns") << QByteArray("a=1\r\nb=2\r\n") << false << "saveConfig" << -1
-                                          << notPlainText;
-        QTest::newRow("no-break space") << QByteArray("ssid=a\xc2\xa0" "b\n") << true << "load_mask" << -1
-                                        << notPlainText;
+        QTest::newRow("carriage returns")
+            << QByteArray("a=1\r\nb=2\r\n") << false << "saveConfig" << -1 << notPlainText;
+        QTest::newRow("no-break space") << QByteArray("ssid=a\xc2\xa0"
+                                                      "b\n")
+                                        << true << "load_mask" << -1 << notPlainText;
     }
     void longAndOddFiles()
     {
@@ -1013,8 +1021,10 @@ private slots:
     {
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("FIFO") << "mkfifo /etc/hostapd/hostapd.conf" << "";
-        QTest::newRow("folder") << "mkdir /etc/hostapd/hostapd.conf" << "";
+        QTest::newRow("FIFO") << "mkfifo /etc/hostapd/hostapd.conf"
+                              << "";
+        QTest::newRow("folder") << "mkdir /etc/hostapd/hostapd.conf"
+                                << "";
         QTest::newRow("link") << "printf 'kept=1\\n' > /root/target.conf && ln -s /root/target.conf "
                                  "/etc/hostapd/hostapd.conf"
                               << "kept=1\n";
@@ -1043,12 +1053,24 @@ private slots:
         QTest::addColumn<QString>("install");
         QTest::addColumn<QString>("notFound");
         QTest::addColumn<QString>("updated");
-        QTest::newRow("English") << "app_en" << "Editor config files" << "DHCP Server" << "Set Template"
-                                 << "File not found." << "The configuration file is updated.";
-        QTest::newRow("Russian") << "app_ru" << "Редактор конфигурационных файлов" << "DHCP сервер"
-                                 << "Установить шаблон" << "Файл не найден." << "Конфигурационный файл обновлён.";
-        QTest::newRow("Chinese") << "app_zh" << "配置文件编辑器" << "DHCP 服务器" << "应用模板"
-                                 << "未找到指定的文件，将打开默认文件。" << "配置文件已更新。";
+        QTest::newRow("English") << "app_en"
+                                 << "Editor config files"
+                                 << "DHCP Server"
+                                 << "Set Template"
+                                 << "File not found."
+                                 << "The configuration file is updated.";
+        QTest::newRow("Russian") << "app_ru"
+                                 << "Редактор конфигурационных файлов"
+                                 << "DHCP сервер"
+                                 << "Установить шаблон"
+                                 << "Файл не найден."
+                                 << "Конфигурационный файл обновлён.";
+        QTest::newRow("Chinese") << "app_zh"
+                                 << "配置文件编辑器"
+                                 << "DHCP 服务器"
+                                 << "应用模板"
+                                 << "未找到指定的文件，将打开默认文件。"
+                                 << "配置文件已更新。";
     }
     void translatedTexts()
     {

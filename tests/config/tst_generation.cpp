@@ -2,13 +2,13 @@
 // hostapd and dnsmasq. Runs only inside the host sandbox: it writes below
 // /root/.Aeriso and /etc and starts the daemons on the sandbox's wlan0.
 
-#include "support/TestFiles.h"
+#include "BuildConfig.h"
+#include "config/Masks.h"
+#include "settings/Settings.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
-#include "BuildConfig.h"
-#include "settings/Settings.h"
-#include "config/Masks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -197,15 +197,18 @@ private slots:
         QTest::addColumn<QVariant>("chosen"); // invalid: key not set
         QTest::addColumn<QString>("expected");
         QTest::newRow("hostapd, present") << 0 << QVariant(QStringLiteral("mine.conf")) << QStringLiteral("mine wlan0");
-        QTest::newRow("hostapd, absent") << 0 << QVariant(QStringLiteral("gone.conf")) << QStringLiteral("default wlan0");
+        QTest::newRow("hostapd, absent") << 0 << QVariant(QStringLiteral("gone.conf"))
+                                         << QStringLiteral("default wlan0");
         QTest::newRow("hostapd, key not set") << 0 << QVariant() << QStringLiteral("default wlan0");
-        QTest::newRow("hostapd, other case") << 0 << QVariant(QStringLiteral("MINE.conf")) << QStringLiteral("default wlan0");
-        QTest::newRow("hostapd, climbing") << 0 << QVariant(QStringLiteral("../dnsmasq/mine.conf"))
-                                           << QStringLiteral("default wlan0");
-        QTest::newRow("hostapd, a FIFO") << 0 << QVariant(QStringLiteral("pipe.conf")) << QStringLiteral("default wlan0");
+        QTest::newRow("hostapd, other case")
+            << 0 << QVariant(QStringLiteral("MINE.conf")) << QStringLiteral("default wlan0");
+        QTest::newRow("hostapd, climbing")
+            << 0 << QVariant(QStringLiteral("../dnsmasq/mine.conf")) << QStringLiteral("default wlan0");
+        QTest::newRow("hostapd, a FIFO") << 0 << QVariant(QStringLiteral("pipe.conf"))
+                                         << QStringLiteral("default wlan0");
         // A dnsmasq file made from a mask without the bind and answer lines gets them.
-        QTest::newRow("dnsmasq, present") << 1 << QVariant(QStringLiteral("mine.conf"))
-                                          << QStringLiteral("mine wlan0\n") + addedLines;
+        QTest::newRow("dnsmasq, present")
+            << 1 << QVariant(QStringLiteral("mine.conf")) << QStringLiteral("mine wlan0\n") + addedLines;
         QTest::newRow("dnsmasq, absent") << 1 << QVariant(QStringLiteral("gone.conf"))
                                          << QStringLiteral("default wlan0\n") + addedLines;
     }
@@ -330,13 +333,13 @@ private slots:
         QFETCH(bool, hidden);
         // A WEP key must be 5, 13 or 16 characters in quotes (or hex): the
         // passphrase field allows one of 15 characters with its quotes.
-        setValues({{QStringLiteral("AP/drive"), driver},
-                   {QStringLiteral("AP/TypeAP"), typeAP},
-                   {QStringLiteral("AP/Protection"), protection},
-                   {QStringLiteral("AP/ShowSSID"), hidden ? 2 : 0},
-                   {QStringLiteral("AP/Password"),
-                    protection == QLatin1String("WEP") ? QStringLiteral("\"0123456789abc\"")
-                                                       : QStringLiteral("Judge-pass-42")}});
+        setValues(
+            {{QStringLiteral("AP/drive"), driver},
+             {QStringLiteral("AP/TypeAP"), typeAP},
+             {QStringLiteral("AP/Protection"), protection},
+             {QStringLiteral("AP/ShowSSID"), hidden ? 2 : 0},
+             {QStringLiteral("AP/Password"), protection == QLatin1String("WEP") ? QStringLiteral("\"0123456789abc\"")
+                                                                                : QStringLiteral("Judge-pass-42")}});
         QString error;
         QVERIFY2(Masks::writeConfig(0, hostapdConf, CreateConfig(0), &error), qPrintable(error));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
@@ -368,7 +371,8 @@ private slots:
             for (bool dns : {false, true})
                 QTest::addRow("lease %s%s", times[index], dns ? ", DNS line" : "")
                     << index << dns
-                    << QStringLiteral("dhcp-range=192.168.112.2,192.168.112.255,%1\n").arg(QString::fromLatin1(times[index]));
+                    << QStringLiteral("dhcp-range=192.168.112.2,192.168.112.255,%1\n")
+                           .arg(QString::fromLatin1(times[index]));
     }
 
     void dnsmasqAcceptsTheFile()
@@ -387,7 +391,8 @@ private slots:
         CheckMaskFolder(1);
         Masks::Values values = Masks::readValues(SettingsStore());
         values.openDnsDomain = QStringLiteral("dns.example.org");
-        const QString withStandIn = Masks::fill(Masks::readMask(dnsmasqFolder + QStringLiteral("default.conf")), values);
+        const QString withStandIn =
+            Masks::fill(Masks::readMask(dnsmasqFolder + QStringLiteral("default.conf")), values);
         QCOMPARE(withStandIn, QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n") + rangeLine
                                   + (dnsLine ? QStringLiteral("server=/dns.example.org/8.8.8.8") : QString())
                                   + QStringLiteral("\nbind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit"));
@@ -467,7 +472,8 @@ private slots:
         QVERIFY(error.contains(hostapdConf) || error.contains(QLatin1String("/etc/hostapd")));
         QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("interface=wlan0\nkept=1\n"));
         const QStringList left = QDir(QStringLiteral("/etc/hostapd")).entryList(QDir::Files | QDir::Hidden);
-        QVERIFY2(!left.join(QLatin1Char(' ')).contains(QLatin1String("hostapd.conf.")), qPrintable(left.join(QLatin1Char(' '))));
+        QVERIFY2(!left.join(QLatin1Char(' ')).contains(QLatin1String("hostapd.conf.")),
+                 qPrintable(left.join(QLatin1Char(' '))));
     }
 };
 

@@ -4,10 +4,10 @@
 // inside the host sandbox: it writes below /root/.Aeriso and starts hostapd
 // on the sandbox's wlan0 (a link without a radio, hence the "wired" driver).
 
+#include "config/Masks.h"
+#include "settings/Settings.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
-#include "settings/Settings.h"
-#include "config/Masks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,9 +29,9 @@ void setValues(const QList<QPair<QString, QVariant>> &values)
 
 // What hostapd made of one file.
 struct Judgement {
-    QString output;                  // hostapd -dd, from start to end
-    QMap<QString, QString> config;   // its answer to GET_CONFIG, key=value
-    bool reached = false;            // the awaited line or control socket came
+    QString output;                // hostapd -dd, from start to end
+    QMap<QString, QString> config; // its answer to GET_CONFIG, key=value
+    bool reached = false;          // the awaited line or control socket came
 };
 
 // Starts `hostapd -dd path` and waits (at most 5 s) until its control socket
@@ -58,9 +58,8 @@ Judgement judge(const QString &path, const QString &ctrlDir, const QString &awai
     }
     if (result.reached && awaitLine.isEmpty()) {
         QProcess cli;
-        cli.start(QStringLiteral("hostapd_cli"),
-                  {QStringLiteral("-p"), ctrlDir, QStringLiteral("-i"), QStringLiteral("wlan0"),
-                   QStringLiteral("GET_CONFIG")});
+        cli.start(QStringLiteral("hostapd_cli"), {QStringLiteral("-p"), ctrlDir, QStringLiteral("-i"),
+                                                  QStringLiteral("wlan0"), QStringLiteral("GET_CONFIG")});
         cli.waitForFinished(5000);
         for (const QString &line : QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'))) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -129,9 +128,8 @@ private slots:
             const char *protection, *lines, *wpa, *keyMgmt, *group, *rsnPairwise;
             bool mfp;
         } kinds[] = {
-            {"WPA3-SAE",
-             "wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nsae_password=Judge-pass-42", "2", "SAE",
-             "CCMP", "CCMP", true},
+            {"WPA3-SAE", "wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nsae_password=Judge-pass-42", "2",
+             "SAE", "CCMP", "CCMP", true},
             {"WPA2/WPA3",
              "wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\nwpa_passphrase=Judge-pass-42", "2",
              "WPA-PSK SAE", "CCMP", "CCMP", true},
@@ -152,15 +150,14 @@ private slots:
         QTest::newRow("WPA3-SAE, passphrase with a bar")
             << QStringLiteral("WPA3-SAE") << QStringLiteral("g") << false << QStringLiteral("Judge|id=x1")
             << QStringLiteral("wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nwpa_passphrase=Judge|id=x1")
-            << QStringLiteral("2") << QStringLiteral("SAE") << QStringLiteral("CCMP") << QStringLiteral("CCMP")
-            << true;
+            << QStringLiteral("2") << QStringLiteral("SAE") << QStringLiteral("CCMP") << QStringLiteral("CCMP") << true;
         // Sixteen letters of two bytes each: 32 bytes, within hostapd's 63.
         QTest::newRow("WPA2/WPA3, sixteen Cyrillic letters")
             << QStringLiteral("WPA2/WPA3") << QStringLiteral("g") << false << QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")
             << QStringLiteral("wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\n"
                               "wpa_passphrase=ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ")
-            << QStringLiteral("2") << QStringLiteral("WPA-PSK SAE") << QStringLiteral("CCMP")
-            << QStringLiteral("CCMP") << true;
+            << QStringLiteral("2") << QStringLiteral("WPA-PSK SAE") << QStringLiteral("CCMP") << QStringLiteral("CCMP")
+            << true;
     }
 
     void hostapdReadsTheProtection()
@@ -202,7 +199,8 @@ private slots:
         QVERIFY2(read.output.contains(QLatin1String("Configuration file: ") + path), qPrintable(read.output));
         QVERIFY2(!complained(read.output), qPrintable(read.output));
         QVERIFY2(read.reached, qPrintable(read.output));
-        QVERIFY2(read.output.contains(QLatin1String("wlan0: interface state UNINITIALIZED->")), qPrintable(read.output));
+        QVERIFY2(read.output.contains(QLatin1String("wlan0: interface state UNINITIALIZED->")),
+                 qPrintable(read.output));
         QCOMPARE(read.config.value(QStringLiteral("ssid")), QStringLiteral("Judge net"));
         QCOMPARE(read.config.value(QStringLiteral("wpa")), wpa);
         QCOMPARE(read.config.value(QStringLiteral("key_mgmt")), keyMgmt);
@@ -214,8 +212,8 @@ private slots:
         // confirmed and set-up waits for it forever, so this second reading
         // leaves out the country line and lets set-up run to its end.
         QString withoutCountry = generated;
-        withoutCountry.remove(QRegularExpression(QStringLiteral("^country_code=[^\n]*\n"),
-                                                 QRegularExpression::MultilineOption));
+        withoutCountry.remove(
+            QRegularExpression(QStringLiteral("^country_code=[^\n]*\n"), QRegularExpression::MultilineOption));
         QVERIFY(withoutCountry != generated);
         QVERIFY(writeFile(path, withoutCountry));
         const Judgement setUp = judge(path, ctrlDir, QStringLiteral("wlan0: AP-ENABLED"));
@@ -231,8 +229,8 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("unknown key management") << QStringLiteral("wpa_key_mgmt=SAE\n")
-                                                << QStringLiteral("wpa_key_mgmt=SAE3\n");
+        QTest::newRow("unknown key management")
+            << QStringLiteral("wpa_key_mgmt=SAE\n") << QStringLiteral("wpa_key_mgmt=SAE3\n");
         QTest::newRow("misspelt key") << QStringLiteral("sae_password=") << QStringLiteral("sae_pasword=");
         QTest::newRow("unknown cipher") << QStringLiteral("rsn_pairwise=CCMP\n")
                                         << QStringLiteral("rsn_pairwise=CCMP-512\n");

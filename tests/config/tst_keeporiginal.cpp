@@ -4,16 +4,16 @@
 // only inside the host sandbox, which starts with Debian's own
 // /etc/dnsmasq.conf.
 
-#include "support/TestFiles.h"
-#include "support/HostFixture.h"
-#include "support/SandboxRecord.h"
-#include "support/TestLog.h"
-#include "support/BoxWatcher.h"
-#include "settings/Settings.h"
 #include "config/EditorConfig.h"
 #include "config/Masks.h"
 #include "config/OptionsWindow.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
+#include "support/BoxWatcher.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestFiles.h"
+#include "support/TestLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,8 +45,9 @@ const QByteArray handWrittenHostapd = "# my own access point\n"
                                       "wpa=2\n"
                                       "wpa_passphrase=my own secret\n";
 
-const QString keptDnsmasqLine = QStringLiteral("Options|Aeriso did not write /etc/dnsmasq.conf: the file found there is "
-                                               "kept as /etc/dnsmasq.conf.aeriso-orig, readable by root only.|0");
+const QString keptDnsmasqLine =
+    QStringLiteral("Options|Aeriso did not write /etc/dnsmasq.conf: the file found there is "
+                   "kept as /etc/dnsmasq.conf.aeriso-orig, readable by root only.|0");
 const QString keptHostapdLine =
     QStringLiteral("Options|Aeriso did not write /etc/hostapd/hostapd.conf: the file found there is kept as "
                    "/etc/hostapd/hostapd.conf.aeriso-orig, readable by root only.|0");
@@ -69,7 +70,8 @@ struct FileState {
 FileState stateOf(const QString &path)
 {
     FileState state;
-    struct stat info {};
+    struct stat info {
+    };
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return state;
     state.content = TestFiles::contentOf(path);
@@ -159,15 +161,9 @@ private slots:
             QVERIFY2(line.isEmpty() || line.startsWith('#'), line.constData());
     }
 
-    void init()
-    {
-        freshHost();
-    }
+    void init() { freshHost(); }
 
-    void cleanupTestCase()
-    {
-        removeCopies();
-    }
+    void cleanupTestCase() { removeCopies(); }
 
     // The first start keeps the package's dnsmasq file and a hand-written
     // hostapd file, byte for byte and root-only; later starts and saves leave
@@ -309,7 +305,8 @@ private slots:
         QVERIFY(stateOf(dnsmasqKept) == first);
         QCOMPARE(TestFiles::contentOf(dnsmasqKept2), edited);
         QCOMPARE(namesStartingWith(QStringLiteral("/etc"), QStringLiteral("dnsmasq.conf.")),
-                 (QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig"), QStringLiteral("dnsmasq.conf.aeriso-orig.2")}));
+                 (QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig"),
+                              QStringLiteral("dnsmasq.conf.aeriso-orig.2")}));
     }
 
     // With no record of what it wrote (an earlier version wrote the files),
@@ -318,11 +315,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("found");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("an earlier version's file") << QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n")
-                                                   << false;
+        QTest::newRow("an earlier version's file")
+            << QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n") << false;
         QTest::newRow("a mask of the user's own name") << QByteArray("#Name:Cafe\n#Type:DNSMASQ\nport=0\n") << false;
-        QTest::newRow("the other daemon's type") << QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n")
-                                                 << true;
+        QTest::newRow("the other daemon's type")
+            << QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n") << true;
         QTest::newRow("a comment first") << QByteArray("# mine\n#Name:Default\n#Type:DNSMASQ\n") << true;
         QTest::newRow("the package's file") << QByteArray() << true;
     }
@@ -369,8 +366,10 @@ private slots:
         QTest::addColumn<QString>("unchanged"); // a script whose output must not change
 
         const QString linkAndVictim = QStringLiteral("printf 'must survive\\n' > /root/victim && ");
-        QTest::newRow("file is a link") << linkAndVictim + "rm /etc/dnsmasq.conf && ln -s /root/victim /etc/dnsmasq.conf"
-                                        << false << QString() << "/etc/dnsmasq.conf was not written: it is a symbolic link."
+        QTest::newRow("file is a link") << linkAndVictim
+                                               + "rm /etc/dnsmasq.conf && ln -s /root/victim /etc/dnsmasq.conf"
+                                        << false << QString()
+                                        << "/etc/dnsmasq.conf was not written: it is a symbolic link."
                                         << "readlink /etc/dnsmasq.conf; cat /root/victim";
         QTest::newRow("file is a FIFO") << "rm /etc/dnsmasq.conf && mkfifo /etc/dnsmasq.conf" << false << QString()
                                         << "/etc/dnsmasq.conf was not written: it is not a regular file."
@@ -387,7 +386,8 @@ private slots:
             << "readlink /etc/dnsmasq.conf.aeriso-orig; ls /root";
         QTest::newRow("copy name is a folder")
             << "mkdir /etc/dnsmasq.conf.aeriso-orig && touch /etc/dnsmasq.conf.aeriso-orig/inside" << true
-            << dnsmasqKept2 << QString() << "stat -c %F /etc/dnsmasq.conf.aeriso-orig; ls -l /etc/dnsmasq.conf.aeriso-orig";
+            << dnsmasqKept2 << QString()
+            << "stat -c %F /etc/dnsmasq.conf.aeriso-orig; ls -l /etc/dnsmasq.conf.aeriso-orig";
         QTest::newRow("copy name is a FIFO") << "mkfifo /etc/dnsmasq.conf.aeriso-orig" << true << dnsmasqKept2
                                              << QString() << "stat -c %F /etc/dnsmasq.conf.aeriso-orig";
         QTest::newRow("copy name holds another file")
@@ -435,16 +435,16 @@ private slots:
                                     "%1, readable by root only.|0")
                          .arg(keptAs));
         } else {
-            QCOMPARE(spiedLines(log),
-                     QStringList{QStringLiteral("Options|DNSMASQ config could not be written: ") + errorPart
-                                 + QStringLiteral("|2")});
+            QCOMPARE(spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config could not be written: ")
+                                                  + errorPart + QStringLiteral("|2")});
             QCOMPARE(options.lastError(), errorPart);
             // A file found there (not a link or FIFO put in its place) stays
             // as it was.
             if (fileStays)
                 QCOMPARE(TestFiles::contentOf(dnsmasqConf), found);
             // And no copy was made.
-            QCOMPARE(HostFixture::output(QStringLiteral("find /etc -maxdepth 1 -name 'dnsmasq.conf.aeriso-orig*' -type f")),
+            QCOMPARE(HostFixture::output(
+                         QStringLiteral("find /etc -maxdepth 1 -name 'dnsmasq.conf.aeriso-orig*' -type f")),
                      QString());
         }
         // No temporary file is left behind.

@@ -113,17 +113,16 @@ private slots:
 
         const Masks::Values ex = example();
 
-        QTest::newRow("worked example, hostapd")
-            << hostapdMask << ex
-            << hostapdHead
-                   + QStringLiteral("hw_mode=g\n"
-                                    "channel=7\n"
-                                    "macaddr_acl=0\n"
-                                    "\n"
-                                    "wpa=3\n"
-                                    "wpa_key_mgmt=WPA-PSK\n"
-                                    "wpa_pairwise=TKIP CCMP\n"
-                                    "wpa_passphrase=Secret-42pass");
+        QTest::newRow("worked example, hostapd") << hostapdMask << ex
+                                                 << hostapdHead
+                                                        + QStringLiteral("hw_mode=g\n"
+                                                                         "channel=7\n"
+                                                                         "macaddr_acl=0\n"
+                                                                         "\n"
+                                                                         "wpa=3\n"
+                                                                         "wpa_key_mgmt=WPA-PSK\n"
+                                                                         "wpa_pairwise=TKIP CCMP\n"
+                                                                         "wpa_passphrase=Secret-42pass");
         QTest::newRow("worked example, dnsmasq without the DNS line")
             << dnsmasqMask << ex
             << QStringLiteral("#Name:Default\n"
@@ -144,17 +143,16 @@ private slots:
         {
             Masks::Values v = ex;
             v.useOpenDns = true;
-            QTest::newRow("dnsmasq with the DNS line")
-                << dnsmasqMask << v
-                << QStringLiteral("#Name:Default\n"
-                                  "#Type:DNSMASQ\n"
-                                  "interface=wlan0\n"
-                                  "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
-                                  "server=/dns.example.org/8.8.8.8\n"
-                                  "bind-dynamic\n"
-                                  "except-interface=lo\n"
-                                  "no-ping\n"
-                                  "dhcp-rapid-commit");
+            QTest::newRow("dnsmasq with the DNS line") << dnsmasqMask << v
+                                                       << QStringLiteral("#Name:Default\n"
+                                                                         "#Type:DNSMASQ\n"
+                                                                         "interface=wlan0\n"
+                                                                         "dhcp-range=192.168.112.2,192.168.112.255,1h\n"
+                                                                         "server=/dns.example.org/8.8.8.8\n"
+                                                                         "bind-dynamic\n"
+                                                                         "except-interface=lo\n"
+                                                                         "no-ping\n"
+                                                                         "dhcp-rapid-commit");
             v.openDnsDomain.clear();
             QTest::newRow("DNS line asked for, no host name built in")
                 << dnsmasqMask << v
@@ -192,8 +190,7 @@ private slots:
             Masks::Values v = ex;
             v.protection = QStringLiteral("None");
             QTest::newRow("open network ends with two line feeds")
-                << hostapdMask << v
-                << hostapdHead + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\n");
+                << hostapdMask << v << hostapdHead + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\n");
             v.protection = QStringLiteral("WEP");
             v.password = QStringLiteral("\"0123456789abc\"");
             QTest::newRow("WEP: five lines, key appended unchanged")
@@ -203,8 +200,7 @@ private slots:
                                         "wep_default_key=0\nwep_key_len_broadcast=13\nwep_key_len_unicast=13\n"
                                         "wep_rekey_period=300\nwep_key0=\"0123456789abc\"");
             v.protection = QStringLiteral("wpa3");
-            QTest::newRow("protection in lower case: open")
-                << QStringLiteral("[PROTECT]|") << v << QStringLiteral("|");
+            QTest::newRow("protection in lower case: open") << QStringLiteral("[PROTECT]|") << v << QStringLiteral("|");
         }
         {
             // WPA3: SAE alone with management frame protection required, and
@@ -314,11 +310,12 @@ private slots:
         }
         // Only the exact stored values name a protection; the shown names and
         // near misses are open networks, as any other value is.
-        for (const char *name : {"wpa3-sae", "WPA3-SAE ", "WPA3 SAE", "wpa2/wpa3", "WPA2/WPA3 ", "WPA/WPA2",
-                                 "WPA2", "SAE", ""}) {
+        for (const char *name :
+             {"wpa3-sae", "WPA3-SAE ", "WPA3 SAE", "wpa2/wpa3", "WPA2/WPA3 ", "WPA/WPA2", "WPA2", "SAE", ""}) {
             Masks::Values v = ex;
             v.protection = QString::fromUtf8(name);
-            QTest::addRow("protection \"%s\": open", name) << QStringLiteral("<[PROTECT]>") << v << QStringLiteral("<>");
+            QTest::addRow("protection \"%s\": open", name)
+                << QStringLiteral("<[PROTECT]>") << v << QStringLiteral("<>");
         }
         {
             Masks::Values v = ex;
@@ -333,8 +330,8 @@ private slots:
         const struct {
             int index;
             const char *text;
-        } leases[] = {{0, "10m"}, {1, "30m"}, {2, "1h"}, {3, "2h"}, {4, "6h"}, {5, "12h"},
-                      {6, "[IP_TIME]"}, {9, "[IP_TIME]"}, {-1, "[IP_TIME]"}};
+        } leases[] = {{0, "10m"}, {1, "30m"},       {2, "1h"},        {3, "2h"},        {4, "6h"},
+                      {5, "12h"}, {6, "[IP_TIME]"}, {9, "[IP_TIME]"}, {-1, "[IP_TIME]"}};
         for (const auto &lease : leases) {
             Masks::Values v = ex;
             v.ipTime = lease.index;
@@ -343,14 +340,12 @@ private slots:
                 << QStringLiteral("t=%1;%1").arg(QString::fromLatin1(lease.text));
         }
 
-        QTest::newRow("every occurrence, exact letter case")
-            << QStringLiteral("[SSID] [SSID] [ssid] [Ssid]") << ex
-            << QStringLiteral("MyWiFI_AP MyWiFI_AP [ssid] [Ssid]");
+        QTest::newRow("every occurrence, exact letter case") << QStringLiteral("[SSID] [SSID] [ssid] [Ssid]") << ex
+                                                             << QStringLiteral("MyWiFI_AP MyWiFI_AP [ssid] [Ssid]");
         QTest::newRow("Internet interface is not eaten by the interface placeholder")
             << QStringLiteral("[INTERFACE]>[INTERFACE_INTERNET]") << ex << QStringLiteral("wlan0>eth0");
-        QTest::newRow("range and country")
-            << QStringLiteral("[RANGE_1]-[RANGE_2] [COUNTRY_CODE] [CHANNEL] [DRIVER]") << ex
-            << QStringLiteral("192.168.112.2-192.168.112.255 RU 7 nl80211");
+        QTest::newRow("range and country") << QStringLiteral("[RANGE_1]-[RANGE_2] [COUNTRY_CODE] [CHANNEL] [DRIVER]")
+                                           << ex << QStringLiteral("192.168.112.2-192.168.112.255 RU 7 nl80211");
         {
             Masks::Values v = ex;
             v.ssid = QStringLiteral("a[CHANNEL]b[INTERFACE]c");
@@ -363,9 +358,8 @@ private slots:
             QTest::newRow("non-Latin network name")
                 << QStringLiteral("ssid=[SSID]\n") << v << QStringLiteral("ssid=Сеть 网络\n");
         }
-        QTest::newRow("no placeholders: unchanged")
-            << QStringLiteral("# just a comment\r\nbind-interfaces\r\n") << ex
-            << QStringLiteral("# just a comment\r\nbind-interfaces\r\n");
+        QTest::newRow("no placeholders: unchanged") << QStringLiteral("# just a comment\r\nbind-interfaces\r\n") << ex
+                                                    << QStringLiteral("# just a comment\r\nbind-interfaces\r\n");
         QTest::newRow("empty mask gives empty text") << QString() << ex << QString();
         QTest::newRow("unknown placeholders stay")
             << QStringLiteral("[FOO] [INTERFACE ] [") << ex << QStringLiteral("[FOO] [INTERFACE ] [");
@@ -389,8 +383,7 @@ private slots:
                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n");
         QTest::newRow("earlier default mask, filled")
             << oldFile
-            << oldFile + allAdded
-                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+            << oldFile + allAdded + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
         const QString newFile = QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n\nbind-dynamic\n"
                                                "except-interface=lo\nno-ping\ndhcp-rapid-commit");
@@ -412,8 +405,8 @@ private slots:
                    + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
         QTest::newRow("comments only mention the options")
             << QStringLiteral("#bind-interfaces\n# no-ping\n  #dhcp-rapid-commit\nport=53 # bind-dynamic\n")
-            << QStringLiteral("#bind-interfaces\n# no-ping\n  #dhcp-rapid-commit\nport=53 # bind-dynamic\n")
-                   + allAdded + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+            << QStringLiteral("#bind-interfaces\n# no-ping\n  #dhcp-rapid-commit\nport=53 # bind-dynamic\n") + allAdded
+                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
         QTest::newRow("leading blanks, comments after the options: nothing added")
             << QStringLiteral("  bind-dynamic\n\tno-ping # fast\n dhcp-rapid-commit\r\n")
             << QStringLiteral("  bind-dynamic\n\tno-ping # fast\n dhcp-rapid-commit\r\n");
@@ -429,18 +422,17 @@ private slots:
                               "# Added by Aeriso: listen on the access point's interface only, leaving port 53 "
                               "elsewhere to a local resolver such as systemd-resolved.\n"
                               "bind-dynamic\n");
-        QTest::newRow("carriage returns kept")
-            << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n")
-            << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n") + answerAdded
-                   + QStringLiteral("no-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("carriage returns kept") << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n")
+                                               << QStringLiteral("interface=wlan0\r\nbind-interfaces\r\n") + answerAdded
+                                                      + QStringLiteral("no-ping\ndhcp-rapid-commit\n");
         QTest::newRow("option with a value counts by its name")
             << QStringLiteral("bind-interfaces=yes\nno-ping\ndhcp-rapid-commit")
             << QStringLiteral("bind-interfaces=yes\nno-ping\ndhcp-rapid-commit");
         QTest::newRow("empty text: no file to complete") << QString() << QString();
-        QTest::newRow("blank line only")
-            << QStringLiteral("\n")
-            << QStringLiteral("\n") + allAdded
-                   + QStringLiteral("bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
+        QTest::newRow("blank line only") << QStringLiteral("\n")
+                                         << QStringLiteral("\n") + allAdded
+                                                + QStringLiteral(
+                                                    "bind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit\n");
     }
 
     void completeDnsmasq()

@@ -27,8 +27,8 @@ private slots:
         QTest::newRow("absent") << drivers << "madwifi-ng" << -1;
         QTest::newRow("letter case counts") << drivers << "NL80211" << -1;
         QTest::newRow("empty value matches nothing") << drivers << "" << -1;
-        QTest::newRow("channel 13 of 1..10") << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << "13"
-                                             << -1;
+        QTest::newRow("channel 13 of 1..10")
+            << QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"} << "13" << -1;
         QTest::newRow("the last of several matches") << QStringList{"a", "b", "a", "c"} << "a" << 2;
         QTest::newRow("the walk stops at an empty item") << QStringList{"a", "", "b"} << "b" << -1;
         QTest::newRow("empty list") << QStringList{} << "a" << -1;
@@ -105,8 +105,7 @@ private slots:
         // Files written while the list stored what it showed.
         QTest::newRow("translated None of an older file") << "Нет" << russian << 1;
         QTest::newRow("translated None, another language shown") << "Нет" << english << 0;
-        QTest::newRow("a stored value beats a shown text")
-            << "None" << QStringList{"None", "x", "y", "z"} << 1;
+        QTest::newRow("a stored value beats a shown text") << "None" << QStringList{"None", "x", "y", "z"} << 1;
     }
 
     void protectionItem()
@@ -154,12 +153,18 @@ private slots:
         const Link eth1{"eth1", false, false};
         const Link wlan0{"wlan0", false, true};
         const Link wlan1{"wlan1", false, true};
-        QTest::newRow("nothing") << QList<Link>{} << "" << "";
-        QTest::newRow("loopback only") << QList<Link>{lo} << "" << "";
-        QTest::newRow("one of each") << QList<Link>{lo, eth0, wlan0} << "wlan0" << "eth0";
-        QTest::newRow("two wired: the later one") << QList<Link>{lo, eth0, eth1, wlan0} << "wlan0" << "eth1";
-        QTest::newRow("two wireless: the later one") << QList<Link>{wlan1, lo, wlan0, eth0} << "wlan0" << "eth0";
-        QTest::newRow("no wireless") << QList<Link>{lo, eth0} << "" << "eth0";
+        QTest::newRow("nothing") << QList<Link>{} << ""
+                                 << "";
+        QTest::newRow("loopback only") << QList<Link>{lo} << ""
+                                       << "";
+        QTest::newRow("one of each") << QList<Link>{lo, eth0, wlan0} << "wlan0"
+                                     << "eth0";
+        QTest::newRow("two wired: the later one") << QList<Link>{lo, eth0, eth1, wlan0} << "wlan0"
+                                                  << "eth1";
+        QTest::newRow("two wireless: the later one") << QList<Link>{wlan1, lo, wlan0, eth0} << "wlan0"
+                                                     << "eth0";
+        QTest::newRow("no wireless") << QList<Link>{lo, eth0} << ""
+                                     << "eth0";
     }
 
     void lastInterface()
@@ -179,13 +184,17 @@ private slots:
         QTest::addColumn<int>("selected");
         const QStringList base{"wlan0", "wlan1", "atk0", "atk1"};
         QTest::newRow("detected, already listed: appended again")
-            << "wlan0" << "wlan1" << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlan0"} << 4;
-        QTest::newRow("detected, new") << "wlp3s0" << "wlan0"
-                                       << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlp3s0"} << 4;
-        QTest::newRow("none detected, stored listed") << "" << "wlan1" << base << 1;
+            << "wlan0"
+            << "wlan1" << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlan0"} << 4;
+        QTest::newRow("detected, new") << "wlp3s0"
+                                       << "wlan0" << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlp3s0"} << 4;
+        QTest::newRow("none detected, stored listed") << ""
+                                                      << "wlan1" << base << 1;
         QTest::newRow("none detected, stored not listed")
-            << "" << "wlx00c0ca" << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlx00c0ca"} << 4;
-        QTest::newRow("none detected, nothing stored") << "" << "" << base << 0;
+            << ""
+            << "wlx00c0ca" << QStringList{"wlan0", "wlan1", "atk0", "atk1", "wlx00c0ca"} << 4;
+        QTest::newRow("none detected, nothing stored") << ""
+                                                       << "" << base << 0;
     }
 
     void proposeInterface()
@@ -204,9 +213,15 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("shown") << "wlan1" << "wlan0" << "wlan1";
-        QTest::newRow("nothing shown") << "" << "wlan0" << "wlan0";
-        QTest::newRow("blanks only") << "   " << "eth0" << "eth0";
+        QTest::newRow("shown") << "wlan1"
+                               << "wlan0"
+                               << "wlan1";
+        QTest::newRow("nothing shown") << ""
+                                       << "wlan0"
+                                       << "wlan0";
+        QTest::newRow("blanks only") << "   "
+                                     << "eth0"
+                                     << "eth0";
     }
 
     void interfaceToStore()

@@ -2,16 +2,16 @@
 // typed text, its message boxes answered. It reads and writes the real
 // settings file and generated files, so it runs only inside the host sandbox.
 
-#include "support/TestFiles.h"
-#include "support/HostFixture.h"
-#include "support/SandboxRecord.h"
-#include "support/TestLog.h"
-#include "support/BoxWatcher.h"
 #include "BuildConfig.h"
-#include "settings/Settings.h"
 #include "config/OptionsWindow.h"
 #include "host/Interfaces.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
+#include "support/BoxWatcher.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/TestFiles.h"
+#include "support/TestLog.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -230,12 +230,25 @@ private slots:
         QTest::addColumn<QString>("oneHour");
         QTest::addColumn<QString>("sender");
         QTest::addColumn<QString>("passwordMessage");
-        QTest::newRow("English") << "app_en" << "Settings" << "AP Settings" << "Auto" << "1 hour" << "Options"
-                                 << passphraseWarning;
-        QTest::newRow("Russian") << "app_ru" << "Настройка приложения" << "Настройки точки доступа" << "Системный"
-                                 << "1 час" << "Настройки"
+        QTest::newRow("English") << "app_en"
+                                 << "Settings"
+                                 << "AP Settings"
+                                 << "Auto"
+                                 << "1 hour"
+                                 << "Options" << passphraseWarning;
+        QTest::newRow("Russian") << "app_ru"
+                                 << "Настройка приложения"
+                                 << "Настройки точки доступа"
+                                 << "Системный"
+                                 << "1 час"
+                                 << "Настройки"
                                  << "Пароль должен содержать от 8 до 16 знаков. Сохранён прежний пароль.";
-        QTest::newRow("Chinese") << "app_zh" << "应用程序设置" << "接入点设置" << "自动" << "1 小时" << "设置"
+        QTest::newRow("Chinese") << "app_zh"
+                                 << "应用程序设置"
+                                 << "接入点设置"
+                                 << "自动"
+                                 << "1 小时"
+                                 << "设置"
                                  << "密码必须为 8 至 16 个字符。已保留原密码。";
     }
 
@@ -326,22 +339,30 @@ private slots:
         const QByteArray sae = "wpa=2\nwpa_key_mgmt=SAE\nrsn_pairwise=CCMP\nieee80211w=2\nsae_password=Example-pass9";
         const QByteArray mixed =
             "wpa=2\nwpa_key_mgmt=WPA-PSK SAE\nrsn_pairwise=CCMP\nieee80211w=1\nwpa_passphrase=Example-pass9";
-        QTest::newRow("no key: WPA/WPA2") << QVariant() << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
-        QTest::newRow("WPA3 of an older file: WPA/WPA2, kept")
-            << QVariant("WPA3") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
-        QTest::newRow("None") << QVariant("None") << -1 << 1 << "None" << "None" << QByteArray();
-        QTest::newRow("WPA3-SAE") << QVariant("WPA3-SAE") << -1 << 2 << "WPA3-SAE" << "WPA3-SAE" << sae;
-        QTest::newRow("WPA2/WPA3") << QVariant("WPA2/WPA3") << -1 << 3 << "WPA2/WPA3" << "WPA2/WPA3" << mixed;
-        QTest::newRow("WEP: first item, saved as WPA3") << QVariant("WEP") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
-        QTest::newRow("the shown name is no stored value")
-            << QVariant("WPA/WPA2") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
-        QTest::newRow("lower case matches nothing") << QVariant("wpa3-sae") << -1 << 0 << "WPA/WPA2" << "WPA3" << wpa;
-        QTest::newRow("WPA3 chosen WPA3-SAE") << QVariant("WPA3") << 2 << 0 << "WPA/WPA2" << "WPA3-SAE" << sae;
-        QTest::newRow("WPA3-SAE chosen WPA2/WPA3")
-            << QVariant("WPA3-SAE") << 3 << 2 << "WPA3-SAE" << "WPA2/WPA3" << mixed;
-        QTest::newRow("WPA2/WPA3 chosen None") << QVariant("WPA2/WPA3") << 1 << 3 << "WPA2/WPA3" << "None"
-                                               << QByteArray();
-        QTest::newRow("None chosen WPA/WPA2") << QVariant("None") << 0 << 1 << "None" << "WPA3" << wpa;
+        QTest::newRow("no key: WPA/WPA2") << QVariant() << -1 << 0 << "WPA/WPA2"
+                                          << "WPA3" << wpa;
+        QTest::newRow("WPA3 of an older file: WPA/WPA2, kept") << QVariant("WPA3") << -1 << 0 << "WPA/WPA2"
+                                                               << "WPA3" << wpa;
+        QTest::newRow("None") << QVariant("None") << -1 << 1 << "None"
+                              << "None" << QByteArray();
+        QTest::newRow("WPA3-SAE") << QVariant("WPA3-SAE") << -1 << 2 << "WPA3-SAE"
+                                  << "WPA3-SAE" << sae;
+        QTest::newRow("WPA2/WPA3") << QVariant("WPA2/WPA3") << -1 << 3 << "WPA2/WPA3"
+                                   << "WPA2/WPA3" << mixed;
+        QTest::newRow("WEP: first item, saved as WPA3") << QVariant("WEP") << -1 << 0 << "WPA/WPA2"
+                                                        << "WPA3" << wpa;
+        QTest::newRow("the shown name is no stored value") << QVariant("WPA/WPA2") << -1 << 0 << "WPA/WPA2"
+                                                           << "WPA3" << wpa;
+        QTest::newRow("lower case matches nothing") << QVariant("wpa3-sae") << -1 << 0 << "WPA/WPA2"
+                                                    << "WPA3" << wpa;
+        QTest::newRow("WPA3 chosen WPA3-SAE") << QVariant("WPA3") << 2 << 0 << "WPA/WPA2"
+                                              << "WPA3-SAE" << sae;
+        QTest::newRow("WPA3-SAE chosen WPA2/WPA3") << QVariant("WPA3-SAE") << 3 << 2 << "WPA3-SAE"
+                                                   << "WPA2/WPA3" << mixed;
+        QTest::newRow("WPA2/WPA3 chosen None") << QVariant("WPA2/WPA3") << 1 << 3 << "WPA2/WPA3"
+                                               << "None" << QByteArray();
+        QTest::newRow("None chosen WPA/WPA2") << QVariant("None") << 0 << 1 << "None"
+                                              << "WPA3" << wpa;
     }
 
     void protectionLoadAndSave()
@@ -372,10 +393,11 @@ private slots:
             QCOMPARE(boxes.seen.size(), 1);
         }
         QCOMPARE(SettingsStore().string(QStringLiteral("AP/Protection"), QStringLiteral("<unset>")), saved);
-        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
-                                                  "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
-                                                  "macaddr_acl=0\n\n")
-                                           + protect);
+        QCOMPARE(TestFiles::contentOf(hostapdConf),
+                 QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                            "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
+                            "macaddr_acl=0\n\n")
+                     + protect);
 
         // Opened again, the window shows what was saved.
         OptionsWindow again;
@@ -476,11 +498,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("3 characters") << "abc" << "Previous-pass1" << true;
-        QTest::newRow("8 characters") << "abcdefgh" << "abcdefgh" << false;
-        QTest::newRow("16 characters") << "abcdefghijklmnop" << "abcdefghijklmnop" << false;
-        QTest::newRow("17 characters") << "abcdefghijklmnopq" << "Previous-pass1" << true;
-        QTest::newRow("emptied") << "" << "Previous-pass1" << true;
+        QTest::newRow("3 characters") << "abc"
+                                      << "Previous-pass1" << true;
+        QTest::newRow("8 characters") << "abcdefgh"
+                                      << "abcdefgh" << false;
+        QTest::newRow("16 characters") << "abcdefghijklmnop"
+                                       << "abcdefghijklmnop" << false;
+        QTest::newRow("17 characters") << "abcdefghijklmnopq"
+                                       << "Previous-pass1" << true;
+        QTest::newRow("emptied") << ""
+                                 << "Previous-pass1" << true;
     }
 
     void passphraseRule()
@@ -620,9 +647,10 @@ private slots:
         QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
-        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
-                                                "ssid=MyWiFi_AP\ncountry_code=RU\n\n\nchannel=7\nmacaddr_acl=0\n\n"
-                                                "wpa=3\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf)
+                    .startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                "ssid=MyWiFi_AP\ncountry_code=RU\n\n\nchannel=7\nmacaddr_acl=0\n\n"
+                                "wpa=3\n"));
     }
 
     void resetDhcpThenOk()
@@ -644,8 +672,9 @@ private slots:
                                              QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).informative, dhcpSaved);
-        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf)
+                    .startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
     }
 
     void saveAccessPoint()
@@ -680,12 +709,13 @@ private slots:
         // The DHCP tab's keys are not this tab's to store.
         QVERIFY(!store.contains(QStringLiteral("DHCP/IP_CLIENT1")));
 
-        QCOMPARE(TestFiles::contentOf(hostapdConf), QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
-                                                  "ssid=Cafe\ncountry_code=RU\nhw_mode=g\nwme_enabled=1\n"
-                                                  "ieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
-                                                  "channel=1\nmacaddr_acl=0\nignore_broadcast_ssid=2\nwpa=3\n"
-                                                  "wpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
-                                                  "wpa_passphrase=Cafe-pass-2026"));
+        QCOMPARE(TestFiles::contentOf(hostapdConf),
+                 QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                            "ssid=Cafe\ncountry_code=RU\nhw_mode=g\nwme_enabled=1\n"
+                            "ieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
+                            "channel=1\nmacaddr_acl=0\nignore_broadcast_ssid=2\nwpa=3\n"
+                            "wpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                            "wpa_passphrase=Cafe-pass-2026"));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Mask/hostapd/default.conf")), 0600);
@@ -722,9 +752,10 @@ private slots:
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("4"));
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
-        QCOMPARE(TestFiles::contentOf(dnsmasqConf), QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                  "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
-                                                  "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
+        QCOMPARE(TestFiles::contentOf(dnsmasqConf),
+                 QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                            "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
+                            "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
         QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
         QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         QCOMPARE(boxes.seen.size(), 1);
@@ -833,20 +864,22 @@ private slots:
         }
         QTest::qWait(50);
         QCOMPARE(boxes.seen.size(), 0);
-        QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
-                                                "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"));
-        QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf)
+                    .startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf)
+                    .startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
 
         SettingsStore store;
         QCOMPARE(store.boolean(QStringLiteral("Programm/FirstLoad"), true), false);
         // Every key the two tabs show is stored.
-        for (const char *key : {"AP/IP_SERVER", "AP/MASK", "AP/SSID", "AP/ShowSSID", "AP/drive", "AP/Iface",
-                                "AP/Channels", "AP/CountryCode", "AP/TypeAP", "AP/Protection", "AP/Password",
-                                "DHCP/IP_CLIENT1", "DHCP/IP_CLIENT2", "DHCP/Internet_iface", "DHCP/IP_time",
-                                "DHCP/UseOpenDNS"})
+        for (const char *key :
+             {"AP/IP_SERVER", "AP/MASK", "AP/SSID", "AP/ShowSSID", "AP/drive", "AP/Iface", "AP/Channels",
+              "AP/CountryCode", "AP/TypeAP", "AP/Protection", "AP/Password", "DHCP/IP_CLIENT1", "DHCP/IP_CLIENT2",
+              "DHCP/Internet_iface", "DHCP/IP_time", "DHCP/UseOpenDNS"})
             QVERIFY2(store.contains(QString::fromLatin1(key)), key);
         QCOMPARE(store.string(QStringLiteral("AP/Iface")), QStringLiteral("wlan0"));
 
@@ -881,7 +914,8 @@ private slots:
         bool reported = false;
         for (const QString &line : TestLog::todaysLines()) {
             const QString fields = TestLog::withoutTime(line);
-            if (fields.startsWith(QLatin1String("Options|Configs could not be created: ")) && fields.endsWith(QLatin1String("|2")))
+            if (fields.startsWith(QLatin1String("Options|Configs could not be created: "))
+                && fields.endsWith(QLatin1String("|2")))
                 reported = true;
             QVERIFY(fields != QLatin1String("Options|Configs created succesfully.|1"));
         }

@@ -3,9 +3,9 @@
 // read back from the picture the program draws by zbarimg and by ZXing, whose
 // parser most Android scanners use.
 
+#include "config/WifiQr.h"
 #include "support/ZbarReader.h"
 #include "support/ZxingReader.h"
-#include "config/WifiQr.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -27,13 +27,13 @@ QByteArray generated(const QByteArray &ssid, const QByteArray &hideLine, const Q
                       "interface=wlan0\n"
                       "driver=nl80211\n"
                       "ssid=")
-        + ssid
-        + QByteArray("\n"
-                     "country_code=RU\n"
-                     "hw_mode=g\n"
-                     "channel=7\n"
-                     "macaddr_acl=0\n")
-        + hideLine + "\n" + protection;
+         + ssid
+         + QByteArray("\n"
+                      "country_code=RU\n"
+                      "hw_mode=g\n"
+                      "channel=7\n"
+                      "macaddr_acl=0\n")
+         + hideLine + "\n" + protection;
 }
 
 // Files whose code ZXing reads, and what its WifiParsedResult holds. ZXing
@@ -45,7 +45,7 @@ struct ZxingCase {
     const char *name;
     QByteArray config;
     QString ssid;
-    QString password;   // null: the code has no "P:"
+    QString password; // null: the code has no "P:"
     QString type;
     bool hidden;
 };
@@ -61,14 +61,13 @@ QList<ZxingCase> zxingCases()
         {"SAE password with bars",
          "ssid=Modern\nwpa=2\nwpa_key_mgmt=SAE\nieee80211w=2\nsae_password=Se|cr;et:1|x|vlanid=3\n",
          QStringLiteral("Modern"), QStringLiteral("Se|cr;et:1|x"), QStringLiteral("WPA"), false},
-        {"hex-only name and passphrase",
-         "ssid=CAFE1234\nwpa=2\nwpa_passphrase=DEADBEEF\nignore_broadcast_ssid=2\n",
+        {"hex-only name and passphrase", "ssid=CAFE1234\nwpa=2\nwpa_passphrase=DEADBEEF\nignore_broadcast_ssid=2\n",
          QStringLiteral("\"CAFE1234\""), QStringLiteral("DEADBEEF"), QStringLiteral("WPA"), true},
         {"SAE password of 64 hex digits",
-         "ssid=cafe\nwpa=2\nwpa_key_mgmt=SAE\nsae_password=" + rawKey.toLatin1() + "\n",
-         QStringLiteral("\"cafe\""), QLatin1Char('"') + rawKey + QLatin1Char('"'), QStringLiteral("WPA"), false},
-        {"raw PSK of 64 hex digits", "ssid=Home\nwpa=2\nwpa_psk=" + rawKey.toLatin1() + "\n",
-         QStringLiteral("Home"), rawKey, QStringLiteral("WPA"), false},
+         "ssid=cafe\nwpa=2\nwpa_key_mgmt=SAE\nsae_password=" + rawKey.toLatin1() + "\n", QStringLiteral("\"cafe\""),
+         QLatin1Char('"') + rawKey + QLatin1Char('"'), QStringLiteral("WPA"), false},
+        {"raw PSK of 64 hex digits", "ssid=Home\nwpa=2\nwpa_psk=" + rawKey.toLatin1() + "\n", QStringLiteral("Home"),
+         rawKey, QStringLiteral("WPA"), false},
         {"hex WEP key", "ssid=Old\nwep_key0=0102030405\n", QStringLiteral("Old"), QStringLiteral("0102030405"),
          QStringLiteral("WEP"), false},
         {"open hidden network named in quotes", "ssid=\"Home\"\nignore_broadcast_ssid=1\n",
@@ -146,21 +145,21 @@ void TestWifiQr::payload_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("wpa") << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123") << false
                          << QStringLiteral("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
-    QTest::newRow("wpa hidden") << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123")
-                                << true << QStringLiteral("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;H:true;;");
+    QTest::newRow("wpa hidden") << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123") << true
+                                << QStringLiteral("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;H:true;;");
     QTest::newRow("wep") << Security::Wep << QStringLiteral("Old") << QStringLiteral("abcdefghijklm") << false
                          << QStringLiteral("WIFI:T:WEP;S:Old;P:abcdefghijklm;;");
-    QTest::newRow("open has no passphrase") << Security::Open << QStringLiteral("Guest") << QString() << false
-                                            << QStringLiteral("WIFI:T:nopass;S:Guest;;");
-    QTest::newRow("open drops a passphrase given") << Security::Open << QStringLiteral("Guest")
-                                                   << QStringLiteral("left over") << false
-                                                   << QStringLiteral("WIFI:T:nopass;S:Guest;;");
+    QTest::newRow("open has no passphrase")
+        << Security::Open << QStringLiteral("Guest") << QString() << false << QStringLiteral("WIFI:T:nopass;S:Guest;;");
+    QTest::newRow("open drops a passphrase given")
+        << Security::Open << QStringLiteral("Guest") << QStringLiteral("left over") << false
+        << QStringLiteral("WIFI:T:nopass;S:Guest;;");
     QTest::newRow("open hidden") << Security::Open << QStringLiteral("Guest") << QString() << true
                                  << QStringLiteral("WIFI:T:nopass;S:Guest;H:true;;");
     QTest::newRow("both fields escaped") << Security::Wpa << QStringLiteral("a;b") << QStringLiteral("c:d") << false
                                          << QStringLiteral("WIFI:T:WPA;S:a\\;b;P:c\\:d;;");
-    QTest::newRow("empty wpa passphrase kept as a field") << Security::Wpa << QStringLiteral("X") << QString()
-                                                          << false << QStringLiteral("WIFI:T:WPA;S:X;P:;;");
+    QTest::newRow("empty wpa passphrase kept as a field")
+        << Security::Wpa << QStringLiteral("X") << QString() << false << QStringLiteral("WIFI:T:WPA;S:X;P:;;");
 }
 
 void TestWifiQr::payload()
@@ -208,8 +207,8 @@ void TestWifiQr::fromHostapdConfig_data()
     QTest::newRow("WEP item hidden") << generated("Old Cafe", "ignore_broadcast_ssid=2", wep)
                                      << QStringLiteral("Old Cafe") << Security::Wep << QStringLiteral("abcdefghijklm")
                                      << true;
-    QTest::newRow("None item") << generated("Guest", "", "") << QStringLiteral("Guest") << Security::Open
-                               << QString() << false;
+    QTest::newRow("None item") << generated("Guest", "", "") << QStringLiteral("Guest") << Security::Open << QString()
+                               << false;
     QTest::newRow("None item hidden") << generated("Guest", "ignore_broadcast_ssid=2", "") << QStringLiteral("Guest")
                                       << Security::Open << QString() << true;
     QTest::newRow("mode n lines") << QByteArray("interface=wlan0\n"
@@ -227,10 +226,9 @@ void TestWifiQr::fromHostapdConfig_data()
                                   << QStringLiteral("Fast") << Security::Wpa << QStringLiteral("Secret12") << false;
 
     // Names and passphrases are taken byte for byte after the "=".
-    QTest::newRow("specials and blanks kept") << generated(" a;b:c,d\\e\"f ", "",
-                                                           "wpa=2\nwpa_passphrase= p;a:s,s\\w\"d ")
-                                              << QStringLiteral(" a;b:c,d\\e\"f ") << Security::Wpa
-                                              << QStringLiteral(" p;a:s,s\\w\"d ") << false;
+    QTest::newRow("specials and blanks kept")
+        << generated(" a;b:c,d\\e\"f ", "", "wpa=2\nwpa_passphrase= p;a:s,s\\w\"d ")
+        << QStringLiteral(" a;b:c,d\\e\"f ") << Security::Wpa << QStringLiteral(" p;a:s,s\\w\"d ") << false;
     QTest::newRow("cyrillic") << generated("Сеть Дома", "", "wpa=2\nwpa_passphrase=пароль12")
                               << QStringLiteral("Сеть Дома") << Security::Wpa << QStringLiteral("пароль12") << false;
     QTest::newRow("chinese") << generated("咖啡馆", "", "wpa=2\nwpa_passphrase=密码密码") << QStringLiteral("咖啡馆")
@@ -244,10 +242,10 @@ void TestWifiQr::fromHostapdConfig_data()
                                            << QStringLiteral("Real") << Security::Open << QString() << false;
     QTest::newRow("later ssid wins") << QByteArray("ssid=First\nssid=Second\n") << QStringLiteral("Second")
                                      << Security::Open << QString() << false;
-    QTest::newRow("later passphrase wins") << QByteArray("ssid=A\nwpa=2\nwpa_passphrase=first111\n"
-                                                         "wpa_passphrase=second22\n")
-                                           << QStringLiteral("A") << Security::Wpa << QStringLiteral("second22")
-                                           << false;
+    QTest::newRow("later passphrase wins")
+        << QByteArray("ssid=A\nwpa=2\nwpa_passphrase=first111\n"
+                      "wpa_passphrase=second22\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("second22") << false;
     QTest::newRow("later broadcast line wins") << QByteArray("ssid=A\nignore_broadcast_ssid=2\n"
                                                              "ignore_broadcast_ssid=0\n")
                                                << QStringLiteral("A") << Security::Open << QString() << false;
@@ -271,21 +269,21 @@ void TestWifiQr::fromHostapdConfig_data()
                                                      << QStringLiteral("A") << Security::Open << QString() << false;
     QTest::newRow("passphrase without wpa= is open") << QByteArray("ssid=A\nwpa_passphrase=Secret12\n")
                                                      << QStringLiteral("A") << Security::Open << QString() << false;
-    QTest::newRow("wpa=2 before the passphrase line") << QByteArray("wpa_passphrase=Secret12\nssid=A\nwpa=2\n")
-                                                      << QStringLiteral("A") << Security::Wpa
-                                                      << QStringLiteral("Secret12") << false;
-    QTest::newRow("SAE only with sae_password") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\nieee80211w=2\n"
-                                                              "sae_password=Secret12\n")
-                                                << QStringLiteral("A") << Security::Wpa << QStringLiteral("Secret12")
-                                                << false;
-    QTest::newRow("sae_password options cut off") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                "sae_password=Secret12|id=phone\n")
-                                                  << QStringLiteral("A") << Security::Wpa
-                                                  << QStringLiteral("Secret12") << false;
-    QTest::newRow("PSK and SAE share the passphrase") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=WPA-PSK SAE\n"
-                                                                    "ieee80211w=1\nwpa_passphrase=Secret12\n")
-                                                      << QStringLiteral("A") << Security::Wpa
-                                                      << QStringLiteral("Secret12") << false;
+    QTest::newRow("wpa=2 before the passphrase line")
+        << QByteArray("wpa_passphrase=Secret12\nssid=A\nwpa=2\n") << QStringLiteral("A") << Security::Wpa
+        << QStringLiteral("Secret12") << false;
+    QTest::newRow("SAE only with sae_password")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\nieee80211w=2\n"
+                      "sae_password=Secret12\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("Secret12") << false;
+    QTest::newRow("sae_password options cut off")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=Secret12|id=phone\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("Secret12") << false;
+    QTest::newRow("PSK and SAE share the passphrase")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=WPA-PSK SAE\n"
+                      "ieee80211w=1\nwpa_passphrase=Secret12\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("Secret12") << false;
     QTest::newRow("raw psk when no passphrase")
         << QByteArray("ssid=A\nwpa=2\nwpa_psk=00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff\n")
         << QStringLiteral("A") << Security::Wpa
@@ -299,115 +297,111 @@ void TestWifiQr::fromHostapdConfig_data()
                                              << Security::Wep << QStringLiteral("0102030405") << false;
     QTest::newRow("wep default key chosen") << QByteArray("ssid=A\nwep_default_key=1\nwep_key0=\"zero0\"\n"
                                                           "wep_key1=\"first\"\n")
-                                            << QStringLiteral("A") << Security::Wep << QStringLiteral("first")
-                                            << false;
-    QTest::newRow("wep key without the default one is open") << QByteArray("ssid=A\nwep_key1=\"first\"\n")
-                                                             << QStringLiteral("A") << Security::Open << QString()
-                                                             << false;
+                                            << QStringLiteral("A") << Security::Wep << QStringLiteral("first") << false;
+    QTest::newRow("wep key without the default one is open")
+        << QByteArray("ssid=A\nwep_key1=\"first\"\n") << QStringLiteral("A") << Security::Open << QString() << false;
     QTest::newRow("key in other case is not hostapd's") << QByteArray("ssid=A\nSSID=B\nWPA=2\nwpa_passphrase=x\n")
                                                         << QStringLiteral("A") << Security::Open << QString() << false;
-    QTest::newRow("line without = skipped") << QByteArray("garbage\nssid=A\n") << QStringLiteral("A")
-                                            << Security::Open << QString() << false;
-    QTest::newRow("value keeps later = signs") << QByteArray("ssid=a=b\nwpa=1\nwpa_passphrase=x=y=z123\n")
-                                               << QStringLiteral("a=b") << Security::Wpa << QStringLiteral("x=y=z123")
-                                               << false;
+    QTest::newRow("line without = skipped")
+        << QByteArray("garbage\nssid=A\n") << QStringLiteral("A") << Security::Open << QString() << false;
+    QTest::newRow("value keeps later = signs")
+        << QByteArray("ssid=a=b\nwpa=1\nwpa_passphrase=x=y=z123\n") << QStringLiteral("a=b") << Security::Wpa
+        << QStringLiteral("x=y=z123") << false;
 
     // hostapd's P"" strings: \\ \" \n \r \t \e, \x with one or two hex digits,
     // \ with one to three octal digits.
-    QTest::newRow("ssid2 printf line feed") << QByteArray("ssid2=P\"a\\nb\"\n") << QStringLiteral("a\nb")
-                                            << Security::Open << QString() << false;
-    QTest::newRow("ssid2 printf carriage return") << QByteArray("ssid2=P\"a\\rb\"\n") << QStringLiteral("a\rb")
-                                                  << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf line feed")
+        << QByteArray("ssid2=P\"a\\nb\"\n") << QStringLiteral("a\nb") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf carriage return")
+        << QByteArray("ssid2=P\"a\\rb\"\n") << QStringLiteral("a\rb") << Security::Open << QString() << false;
     QTest::newRow("ssid2 printf tab") << QByteArray("ssid2=P\"a\\tb\"\n") << QStringLiteral("a\tb") << Security::Open
                                       << QString() << false;
-    QTest::newRow("ssid2 printf escape character") << QByteArray("ssid2=P\"a\\eb\"\n") << QStringLiteral("a\x1b" "b")
+    QTest::newRow("ssid2 printf escape character") << QByteArray("ssid2=P\"a\\eb\"\n")
+                                                   << QStringLiteral("a\x1b"
+                                                                     "b")
                                                    << Security::Open << QString() << false;
-    QTest::newRow("ssid2 printf octal takes three digits at most") << QByteArray("ssid2=P\"\\1011\"\n")
-                                                                   << QStringLiteral("A1") << Security::Open
-                                                                   << QString() << false;
-    QTest::newRow("ssid2 printf octal of one and two digits") << QByteArray("ssid2=P\"\\7x\\101\\60\"\n")
-                                                              << QStringLiteral("\x07xA0") << Security::Open
-                                                              << QString() << false;
-    QTest::newRow("ssid2 printf octal stops at 8") << QByteArray("ssid2=P\"\\18\"\n") << QStringLiteral("\x01" "8")
+    QTest::newRow("ssid2 printf octal takes three digits at most")
+        << QByteArray("ssid2=P\"\\1011\"\n") << QStringLiteral("A1") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf octal of one and two digits")
+        << QByteArray("ssid2=P\"\\7x\\101\\60\"\n") << QStringLiteral("\x07xA0") << Security::Open << QString()
+        << false;
+    QTest::newRow("ssid2 printf octal stops at 8") << QByteArray("ssid2=P\"\\18\"\n")
+                                                   << QStringLiteral("\x01"
+                                                                     "8")
                                                    << Security::Open << QString() << false;
-    QTest::newRow("ssid2 printf hex takes two digits at most") << QByteArray("ssid2=P\"\\x414\"\n")
-                                                               << QStringLiteral("A4") << Security::Open << QString()
-                                                               << false;
-    QTest::newRow("ssid2 printf hex of one digit") << QByteArray("ssid2=P\"\\x9z\"\n") << QStringLiteral("\tz")
-                                                   << Security::Open << QString() << false;
-    QTest::newRow("ssid2 printf hex without a digit is dropped") << QByteArray("ssid2=P\"a\\xzb\"\n")
-                                                                << QStringLiteral("azb") << Security::Open
-                                                                << QString() << false;
-    QTest::newRow("ssid2 printf other escapes give the character") << QByteArray("ssid2=P\"\\q\\'\\ \"\n")
-                                                                   << QStringLiteral("q' ") << Security::Open
-                                                                   << QString() << false;
-    QTest::newRow("ssid2 printf backslash at the end is dropped") << QByteArray("ssid2=P\"ab\\\"\n")
-                                                                  << QStringLiteral("ab") << Security::Open
-                                                                  << QString() << false;
+    QTest::newRow("ssid2 printf hex takes two digits at most")
+        << QByteArray("ssid2=P\"\\x414\"\n") << QStringLiteral("A4") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf hex of one digit")
+        << QByteArray("ssid2=P\"\\x9z\"\n") << QStringLiteral("\tz") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf hex without a digit is dropped")
+        << QByteArray("ssid2=P\"a\\xzb\"\n") << QStringLiteral("azb") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf other escapes give the character")
+        << QByteArray("ssid2=P\"\\q\\'\\ \"\n") << QStringLiteral("q' ") << Security::Open << QString() << false;
+    QTest::newRow("ssid2 printf backslash at the end is dropped")
+        << QByteArray("ssid2=P\"ab\\\"\n") << QStringLiteral("ab") << Security::Open << QString() << false;
 
     // A file for several networks: the lines after the first "bss=" line
     // describe the next one, which takes nothing from it.
-    QTest::newRow("first of two networks") << QByteArray("interface=wlan0\nssid=Home\nwpa=2\n"
-                                                         "wpa_passphrase=HomePass1\n"
-                                                         "bss=wlan0_1\nssid=Guest\nwpa=2\nwpa_passphrase=GuestPass\n"
-                                                         "ignore_broadcast_ssid=1\n")
-                                           << QStringLiteral("Home") << Security::Wpa << QStringLiteral("HomePass1")
-                                           << false;
+    QTest::newRow("first of two networks")
+        << QByteArray("interface=wlan0\nssid=Home\nwpa=2\n"
+                      "wpa_passphrase=HomePass1\n"
+                      "bss=wlan0_1\nssid=Guest\nwpa=2\nwpa_passphrase=GuestPass\n"
+                      "ignore_broadcast_ssid=1\n")
+        << QStringLiteral("Home") << Security::Wpa << QStringLiteral("HomePass1") << false;
     QTest::newRow("second network's keys only") << QByteArray("ssid=Home\nbss=wlan0_1\nssid2=\"Guest\"\nwpa=2\n"
                                                               "wpa_passphrase=GuestPass\nbss=wlan0_2\nssid=Third\n")
                                                 << QStringLiteral("Home") << Security::Open << QString() << false;
     QTest::newRow("bss= in a comment ends nothing") << QByteArray("ssid=Home\n#bss=wlan0_1\nssid=Later\n")
-                                                    << QStringLiteral("Later") << Security::Open << QString()
-                                                    << false;
+                                                    << QStringLiteral("Later") << Security::Open << QString() << false;
 
     // sae_password as hostapd 2.10 reads it: the password ends at "|mac="
     // when there is one, else at "|vlanid=", "|pk=" or "|id=", looked for in
     // that order; a "|" before anything else is part of it.
-    QTest::newRow("sae_password keeps a bar") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                            "sae_password=Se|cr;et:1\n")
-                                              << QStringLiteral("A") << Security::Wpa << QStringLiteral("Se|cr;et:1")
-                                              << false;
-    QTest::newRow("sae_password bars before an option") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                       "sae_password=a|b|c=d|vlanid=3\n")
-                                                         << QStringLiteral("A") << Security::Wpa
-                                                         << QStringLiteral("a|b|c=d") << false;
-    QTest::newRow("sae_password ends at the wildcard peer") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                          "sae_password=pa|ss|mac=FF:ff:ff:ff:ff:ff"
-                                                                          "|vlanid=2\n")
-                                                            << QStringLiteral("A") << Security::Wpa
-                                                            << QStringLiteral("pa|ss") << false;
-    QTest::newRow("sae_password ends at |pk=") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                             "sae_password=pa|ss|pk=1:MHcCAQEE\n")
-                                               << QStringLiteral("A") << Security::Wpa << QStringLiteral("pa|ss")
-                                               << false;
-    QTest::newRow("sae_password |mac= is looked for first") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                          "sae_password=pw|id=x|mac=02:00:00:00:00:01"
-                                                                          "\n")
-                                                            << QStringLiteral("A") << Security::Wpa
-                                                            << QStringLiteral("pw|id=x") << false;
-    QTest::newRow("sae_password |vlanid= before |id=") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                     "sae_password=pw|id=x|vlanid=2\n")
-                                                       << QStringLiteral("A") << Security::Wpa
-                                                       << QStringLiteral("pw|id=x") << false;
+    QTest::newRow("sae_password keeps a bar")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=Se|cr;et:1\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("Se|cr;et:1") << false;
+    QTest::newRow("sae_password bars before an option")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=a|b|c=d|vlanid=3\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("a|b|c=d") << false;
+    QTest::newRow("sae_password ends at the wildcard peer")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=pa|ss|mac=FF:ff:ff:ff:ff:ff"
+                      "|vlanid=2\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("pa|ss") << false;
+    QTest::newRow("sae_password ends at |pk=")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=pa|ss|pk=1:MHcCAQEE\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("pa|ss") << false;
+    QTest::newRow("sae_password |mac= is looked for first")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=pw|id=x|mac=02:00:00:00:00:01"
+                      "\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("pw|id=x") << false;
+    QTest::newRow("sae_password |vlanid= before |id=")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=pw|id=x|vlanid=2\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("pw|id=x") << false;
     // A phone joining by the code has no identifier and an address hostapd
     // does not know: the last entry open to any station is the one it uses.
-    QTest::newRow("sae_password for any station wins") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                     "sae_password=forall12\n"
-                                                                     "sae_password=justone|mac=02:00:00:00:00:01\n"
-                                                                     "sae_password=named|id=phone\n")
-                                                       << QStringLiteral("A") << Security::Wpa
-                                                       << QStringLiteral("forall12") << false;
-    QTest::newRow("last sae_password for any station") << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
-                                                                     "sae_password=one11111\n"
-                                                                     "sae_password=two22222|vlanid=4\n")
-                                                       << QStringLiteral("A") << Security::Wpa
-                                                       << QStringLiteral("two22222") << false;
-    QTest::newRow("sae_password with a bad peer is hostapd's error") << QByteArray("ssid=A\nwpa=2\n"
-                                                                                   "wpa_key_mgmt=SAE\n"
-                                                                                   "sae_password=first111\n"
-                                                                                   "sae_password=x|mac=02:00\n")
-                                                                     << QStringLiteral("A") << Security::Wpa
-                                                                     << QStringLiteral("first111") << false;
+    QTest::newRow("sae_password for any station wins")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=forall12\n"
+                      "sae_password=justone|mac=02:00:00:00:00:01\n"
+                      "sae_password=named|id=phone\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("forall12") << false;
+    QTest::newRow("last sae_password for any station")
+        << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\n"
+                      "sae_password=one11111\n"
+                      "sae_password=two22222|vlanid=4\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("two22222") << false;
+    QTest::newRow("sae_password with a bad peer is hostapd's error")
+        << QByteArray("ssid=A\nwpa=2\n"
+                      "wpa_key_mgmt=SAE\n"
+                      "sae_password=first111\n"
+                      "sae_password=x|mac=02:00\n")
+        << QStringLiteral("A") << Security::Wpa << QStringLiteral("first111") << false;
     QTest::newRow("SAE only takes sae_password over the passphrase")
         << QByteArray("ssid=A\nwpa=2\nwpa_key_mgmt=SAE\nwpa_passphrase=psk12345\nsae_password=sae12345\n")
         << QStringLiteral("A") << Security::Wpa << QStringLiteral("sae12345") << false;
@@ -477,8 +471,8 @@ void TestWifiQr::matrixShape()
     QCOMPARE(matrix.modules.size(), 29 * 29);
     // The three finder patterns: a dark ring, a light ring, a dark 3 x 3 core,
     // and a light separator on their inner sides.
-    const char *finder[] = {"#######.", "#.....#.", "#.###.#.", "#.###.#.", "#.###.#.", "#.....#.", "#######.",
-                            "........"};
+    const char *finder[] = {"#######.", "#.....#.", "#.###.#.", "#.###.#.",
+                            "#.###.#.", "#.....#.", "#######.", "........"};
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             const bool dark = finder[y][x] == '#';
@@ -567,17 +561,17 @@ void TestWifiQr::decodes_data()
     QTest::addColumn<QString>("passphrase");
     QTest::addColumn<bool>("hidden");
     QTest::addColumn<int>("scale");
-    QTest::addColumn<QByteArray>("expected");   // UTF-8, as the phone must read it
+    QTest::addColumn<QByteArray>("expected"); // UTF-8, as the phone must read it
 
-    QTest::newRow("wpa plain") << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123")
-                               << false << 4 << QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
+    QTest::newRow("wpa plain") << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123") << false
+                               << 4 << QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
     QTest::newRow("wpa every escaped character")
         << Security::Wpa << QStringLiteral("a;b:c,d\\e\"f") << QStringLiteral("p;a:s,s\\w\"d") << false << 4
         << QByteArray("WIFI:T:WPA;S:a\\;b\\:c\\,d\\\\e\\\"f;P:p\\;a\\:s\\,s\\\\w\\\"d;;");
     QTest::newRow("wpa blanks") << Security::Wpa << QStringLiteral(" Home Net ") << QStringLiteral("pass word 1")
                                 << false << 4 << QByteArray("WIFI:T:WPA;S: Home Net ;P:pass word 1;;");
-    QTest::newRow("wpa hidden cyrillic") << Security::Wpa << QStringLiteral("Сеть Дома")
-                                         << QStringLiteral("пароль;12") << true << 4
+    QTest::newRow("wpa hidden cyrillic") << Security::Wpa << QStringLiteral("Сеть Дома") << QStringLiteral("пароль;12")
+                                         << true << 4
                                          << QByteArray("WIFI:T:WPA;S:\xd0\xa1\xd0\xb5\xd1\x82\xd1\x8c "
                                                        "\xd0\x94\xd0\xbe\xd0\xbc\xd0\xb0;P:\xd0\xbf\xd0\xb0\xd1\x80"
                                                        "\xd0\xbe\xd0\xbb\xd1\x8c\\;12;H:true;;");
@@ -585,10 +579,10 @@ void TestWifiQr::decodes_data()
                                  << false << 4
                                  << QByteArray("WIFI:T:WPA;S:\xe5\x92\x96\xe5\x95\xa1\xe9\xa6\x86\xe7\xbd\x91\xe7\xbb"
                                                "\x9c;P:\xe5\xaf\x86\xe7\xa0\x81\\:abc\\, \xe5\xa5\xbd;;");
-    QTest::newRow("wep") << Security::Wep << QStringLiteral("Old \"Cafe\"") << QStringLiteral("abcdefghijklm")
-                         << false << 4 << QByteArray("WIFI:T:WEP;S:Old \\\"Cafe\\\";P:abcdefghijklm;;");
-    QTest::newRow("wep hidden chinese") << Security::Wep << QStringLiteral("老网") << QStringLiteral("\\key;")
-                                        << true << 4
+    QTest::newRow("wep") << Security::Wep << QStringLiteral("Old \"Cafe\"") << QStringLiteral("abcdefghijklm") << false
+                         << 4 << QByteArray("WIFI:T:WEP;S:Old \\\"Cafe\\\";P:abcdefghijklm;;");
+    QTest::newRow("wep hidden chinese") << Security::Wep << QStringLiteral("老网") << QStringLiteral("\\key;") << true
+                                        << 4
                                         << QByteArray("WIFI:T:WEP;S:\xe8\x80\x81\xe7\xbd\x91;P:\\\\key\\;;H:true;;");
     QTest::newRow("open") << Security::Open << QStringLiteral("Guest, free") << QString() << false << 4
                           << QByteArray("WIFI:T:nopass;S:Guest\\, free;;");
@@ -597,15 +591,15 @@ void TestWifiQr::decodes_data()
                                                "\xd1\x8c;H:true;;");
     // A passphrase that starts and ends with '"' goes in quotes of its own.
     QTest::newRow("long name and passphrase") << Security::Wpa << QStringLiteral("ИмяСети;Имя:Сети,Имя")
-                                                 << QStringLiteral("\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"") << true << 3
-                                                 << QByteArray("WIFI:T:WPA;S:\xd0\x98\xd0\xbc\xd1\x8f\xd0\xa1\xd0\xb5"
-                                                               "\xd1\x82\xd0\xb8\\;\xd0\x98\xd0\xbc\xd1\x8f\\:\xd0\xa1"
-                                                               "\xd0\xb5\xd1\x82\xd0\xb8\\,\xd0\x98\xd0\xbc\xd1\x8f;P:\""
-                                                               "\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\""
-                                                               "\\\"\\\"\";H:true;;");
-    QTest::newRow("small scale still reads") << Security::Wpa << QStringLiteral("MyWiFI_AP")
-                                             << QStringLiteral("secret123") << false << 2
-                                             << QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
+                                              << QStringLiteral("\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"") << true << 3
+                                              << QByteArray("WIFI:T:WPA;S:\xd0\x98\xd0\xbc\xd1\x8f\xd0\xa1\xd0\xb5"
+                                                            "\xd1\x82\xd0\xb8\\;\xd0\x98\xd0\xbc\xd1\x8f\\:\xd0\xa1"
+                                                            "\xd0\xb5\xd1\x82\xd0\xb8\\,\xd0\x98\xd0\xbc\xd1\x8f;P:\""
+                                                            "\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\"\\\""
+                                                            "\\\"\\\"\";H:true;;");
+    QTest::newRow("small scale still reads")
+        << Security::Wpa << QStringLiteral("MyWiFI_AP") << QStringLiteral("secret123") << false << 2
+        << QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret123;;");
 }
 
 void TestWifiQr::decodes()
@@ -662,8 +656,8 @@ void TestWifiQr::quoting_data()
                                        << QStringLiteral("WIFI:T:nopass;S:\"\\\"\";;");
     QTest::newRow("quote at one end only") << Security::Open << QStringLiteral("\"Home") << QString() << false
                                            << QStringLiteral("WIFI:T:nopass;S:\\\"Home;;");
-    QTest::newRow("specials inside quotes escaped") << Security::Open << QStringLiteral("\"a;b\"") << QString()
-                                                    << false << QStringLiteral("WIFI:T:nopass;S:\"\\\"a\\;b\\\"\";;");
+    QTest::newRow("specials inside quotes escaped") << Security::Open << QStringLiteral("\"a;b\"") << QString() << false
+                                                    << QStringLiteral("WIFI:T:nopass;S:\"\\\"a\\;b\\\"\";;");
     // A WPA key is taken for hex at 64 digits only.
     QTest::newRow("hex passphrase of 8") << Security::Wpa << QStringLiteral("Home") << QStringLiteral("DEADBEEF")
                                          << false << QStringLiteral("WIFI:T:WPA;S:Home;P:DEADBEEF;;");
@@ -684,9 +678,9 @@ void TestWifiQr::quoting_data()
     // A WEP key is taken for hex at 10, 26 or 58 digits.
     QTest::newRow("WEP text of 10 hex digits") << Security::Wep << QStringLiteral("Old") << QStringLiteral("0123456789")
                                                << false << QStringLiteral("WIFI:T:WEP;S:Old;P:\"0123456789\";;");
-    QTest::newRow("WEP text of 13 hex digits") << Security::Wep << QStringLiteral("Old")
-                                               << QStringLiteral("0123456789abc") << false
-                                               << QStringLiteral("WIFI:T:WEP;S:Old;P:0123456789abc;;");
+    QTest::newRow("WEP text of 13 hex digits")
+        << Security::Wep << QStringLiteral("Old") << QStringLiteral("0123456789abc") << false
+        << QStringLiteral("WIFI:T:WEP;S:Old;P:0123456789abc;;");
     QTest::newRow("WEP hex key") << Security::Wep << QStringLiteral("Old") << QStringLiteral("0123456789") << true
                                  << QStringLiteral("WIFI:T:WEP;S:Old;P:0123456789;;");
     QTest::newRow("WEP hex key of 26") << Security::Wep << QStringLiteral("Old")

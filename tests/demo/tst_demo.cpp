@@ -72,8 +72,7 @@ private slots:
     {
         QCOMPARE(m_status, 0);
         for (const char *name : {"status", "traffic", "clients"})
-            QVERIFY2(m_output.contains(m_out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")),
-                     name);
+            QVERIFY2(m_output.contains(m_out + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png")), name);
     }
 
     // Each screenshot is the main window (its fixed size 410 by 330), drawn:
@@ -148,8 +147,8 @@ private slots:
         const QString mac = HostFixture::output(
             QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" cat /sys/class/net/wlan0c/address"));
         QVERIFY(!mac.isEmpty());
-        const QStringList fields = read(QStringLiteral("leases.txt")).section(QLatin1Char('\n'), 0, 0).split(
-            QLatin1Char(' '));
+        const QStringList fields =
+            read(QStringLiteral("leases.txt")).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
         QVERIFY2(fields.size() >= 4, qPrintable(fields.join(QLatin1Char(' '))));
         QCOMPARE(fields.at(1), mac);
         QVERIFY2(QRegularExpression(QStringLiteral("^192\\.168\\.112\\.\\d+$")).match(fields.at(2)).hasMatch(),
@@ -164,7 +163,8 @@ private slots:
     {
         const QString log = read(QStringLiteral("client.log"));
         QVERIFY2(log.contains(QStringLiteral("lease 192.168.112.")), qPrintable(log));
-        QVERIFY2(log.contains(QStringLiteral("traffic: downloaded 2293760 bytes, uploaded 327680 bytes in the last 20 rounds")),
+        QVERIFY2(log.contains(
+                     QStringLiteral("traffic: downloaded 2293760 bytes, uploaded 327680 bytes in the last 20 rounds")),
                  qPrintable(log));
     }
 };

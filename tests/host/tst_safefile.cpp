@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "host/SafeFile.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +75,8 @@ void onFileTooLarge(int)
             continue;
         ++seen.files;
         struct stat info = {};
-        if (std::strncmp(entry->d_name, ".target", 7) == 0 &&
-            ::fstatat(watchedFolder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (std::strncmp(entry->d_name, ".target", 7) == 0
+            && ::fstatat(watchedFolder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) {
             const size_t length = std::min(std::strlen(entry->d_name), sizeof seen.name - 1);
             std::memcpy(seen.name, entry->d_name, length);
             seen.name[length] = '\0';
@@ -123,7 +123,10 @@ private:
 class Umask final
 {
 public:
-    explicit Umask(mode_t mask) : m_old(::umask(mask)) {}
+    explicit Umask(mode_t mask)
+        : m_old(::umask(mask))
+    {
+    }
     ~Umask() { ::umask(m_old); }
     Umask(const Umask &) = delete;
     Umask &operator=(const Umask &) = delete;
@@ -235,8 +238,8 @@ private slots:
         QCOMPARE(TestFiles::contentOf(path), QByteArray("old content\n"));
         QCOMPARE(modeOf(path), 0600);
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target")});
-        QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
-                            QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.'));
+        QCOMPARE(error, path + QStringLiteral(" could not be written: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                            + QLatin1Char('.'));
     }
 
     void refusesWhatIsNoRegularFile_data()
@@ -290,10 +293,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("target.conf"));
         // A file system of its own, mounted read-only after the old file is in.
         QProcess mount;
-        mount.start(QStringLiteral("sh"),
-                    {QStringLiteral("-c"), QStringLiteral("mount -t tmpfs aeriso-test \"$1\" && printf 'old\\n' > "
+        mount.start(QStringLiteral("sh"), {QStringLiteral("-c"),
+                                           QStringLiteral("mount -t tmpfs aeriso-test \"$1\" && printf 'old\\n' > "
                                                           "\"$1/target.conf\" && mount -o remount,ro \"$1\""),
-                     QStringLiteral("sh"), dir.path()});
+                                           QStringLiteral("sh"), dir.path()});
         if (!mount.waitForFinished(30000) || mount.exitCode() != 0)
             QSKIP("no file system can be mounted here");
         const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {dir.path()}); });
@@ -303,8 +306,8 @@ private slots:
             const bool written = keepOwner ? SafeFile::replaceKeepingOwner(path, "new\n", SafeFile::publicRead, &error)
                                            : SafeFile::write(path, "new\n", SafeFile::ownerOnly, &error);
             QVERIFY(!written);
-            QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
-                                QString::fromLocal8Bit(std::strerror(EROFS)) + QLatin1Char('.'));
+            QCOMPARE(error, path + QStringLiteral(" could not be written: ")
+                                + QString::fromLocal8Bit(std::strerror(EROFS)) + QLatin1Char('.'));
         }
         QCOMPARE(TestFiles::contentOf(path), QByteArray("old\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("target.conf")});
@@ -316,8 +319,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("no-such-folder/target.conf"));
         QString error;
         QVERIFY(!SafeFile::write(path, "x", SafeFile::ownerOnly, &error));
-        QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
-                            QString::fromLocal8Bit(std::strerror(ENOENT)) + QLatin1Char('.'));
+        QCOMPARE(error, path + QStringLiteral(" could not be written: ") + QString::fromLocal8Bit(std::strerror(ENOENT))
+                            + QLatin1Char('.'));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("no-such-folder"))));
     }
 
@@ -328,8 +331,8 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("plain/target.conf"));
         QString error;
         QVERIFY(!SafeFile::write(path, "x", SafeFile::ownerOnly, &error));
-        QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
-                            QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char('.'));
+        QCOMPARE(error, path + QStringLiteral(" could not be written: ")
+                            + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + QLatin1Char('.'));
         QCOMPARE(TestFiles::contentOf(dir.filePath(QStringLiteral("plain"))), QByteArray("keep\n"));
     }
 
@@ -501,8 +504,8 @@ private slots:
         QVERIFY2(QByteArray(seen.name).startsWith(".target."), seen.name);
         QCOMPARE(seen.mode, 0600);
         QCOMPARE(entries(dir.path()), QStringList());
-        QCOMPARE(error, path + QStringLiteral(" could not be written: ") +
-                            QString::fromLocal8Bit(std::strerror(EFBIG)) + QLatin1Char('.'));
+        QCOMPARE(error, path + QStringLiteral(" could not be written: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
+                            + QLatin1Char('.'));
     }
 
     void check_data()

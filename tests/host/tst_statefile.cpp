@@ -90,8 +90,8 @@ private slots:
         else if (kind == QLatin1String("exact"))
             QVERIFY(writePlain(path, digits(20)));
         else if (kind == QLatin1String("link to pid"))
-            QVERIFY(writePlain(dir.filePath(QStringLiteral("real")), "4242\n") &&
-                    QFile::link(dir.filePath(QStringLiteral("real")), path));
+            QVERIFY(writePlain(dir.filePath(QStringLiteral("real")), "4242\n")
+                    && QFile::link(dir.filePath(QStringLiteral("real")), path));
         else if (kind == QLatin1String("dangling"))
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
         else if (kind == QLatin1String("fifo"))

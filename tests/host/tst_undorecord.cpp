@@ -26,8 +26,7 @@ using UndoRecord::Change;
 
 Q_DECLARE_METATYPE(Change)
 
-namespace
-{
+namespace {
 
 const QString folder = QStringLiteral("/run/aeriso");
 const QString record = QStringLiteral("/run/aeriso/undo");
@@ -164,11 +163,16 @@ private slots:
         QTest::newRow("not UTF-8") << QByteArray("unmasked %C3") << false << QString() << QStringList();
         QTest::newRow("raw tab") << QByteArray("unmasked a\tb") << false << QString() << QStringList();
         QTest::newRow("carriage return") << QByteArray("unmasked x\r") << false << QString() << QStringList();
-        QTest::newRow("raw DEL") << QByteArray("unmasked a\x7f" "b") << false << QString() << QStringList();
+        QTest::newRow("raw DEL") << QByteArray("unmasked a\x7f"
+                                               "b")
+                                 << false << QString() << QStringList();
         QTest::newRow("raw DEL at the end") << QByteArray("unmasked x\x7f") << false << QString() << QStringList();
         QTest::newRow("raw DEL alone") << QByteArray("address wlan0 \x7f") << false << QString() << QStringList();
-        QTest::newRow("escaped DEL") << QByteArray("unmasked a%7F" "b") << true << QStringLiteral("unmasked")
-                                     << QStringList{QStringLiteral("a\x7f" "b")};
+        QTest::newRow("escaped DEL") << QByteArray("unmasked a%7F"
+                                                   "b")
+                                     << true << QStringLiteral("unmasked")
+                                     << QStringList{QStringLiteral("a\x7f"
+                                                                   "b")};
         QTest::newRow("raw UTF-8 byte") << QByteArray("unmasked wl\xc3\xa4n") << false << QString() << QStringList();
         QTest::newRow("upper-case action") << QByteArray("UNMASKED x") << false << QString() << QStringList();
     }
@@ -311,11 +315,11 @@ private slots:
                               "chmod 620 /run/aeriso/undo")
             << QStringLiteral("/run/aeriso/undo may be read or written by other users.")
             << QStringLiteral("stat -c '%a' /run/aeriso/undo; cat /run/aeriso/undo");
-        QTest::newRow("another owner")
-            << QStringLiteral("mkdir -m 700 /run/aeriso && echo 'unmasked hostapd.service' > /run/aeriso/undo && "
-                              "chmod 600 /run/aeriso/undo && chown 65534 /run/aeriso/undo")
-            << QStringLiteral("/run/aeriso/undo belongs to another user.")
-            << QStringLiteral("stat -c '%a %u' /run/aeriso/undo; cat /run/aeriso/undo");
+        QTest::newRow("another owner") << QStringLiteral(
+            "mkdir -m 700 /run/aeriso && echo 'unmasked hostapd.service' > /run/aeriso/undo && "
+            "chmod 600 /run/aeriso/undo && chown 65534 /run/aeriso/undo")
+                                       << QStringLiteral("/run/aeriso/undo belongs to another user.")
+                                       << QStringLiteral("stat -c '%a %u' /run/aeriso/undo; cat /run/aeriso/undo");
         QTest::newRow("linked folder") << QStringLiteral("%1 && ln -s /tmp/undo-elsewhere /run/aeriso").arg(target)
                                        << QStringLiteral("/run/aeriso is a symbolic link.")
                                        << QStringLiteral("readlink /run/aeriso; cat /tmp/undo-elsewhere/undo");
@@ -366,8 +370,9 @@ private slots:
         QTest::addColumn<bool>("outlives");
         QTest::newRow("unmasked unit") << UndoRecord::unmasked(QStringLiteral("hostapd.service")) << true;
         QTest::newRow("forwarding") << Change{QStringLiteral("forwarding"), {QStringLiteral("0")}} << false;
-        QTest::newRow("firewall rule")
-            << Change{QStringLiteral("rule"), {QStringLiteral("nat"), QStringLiteral("POSTROUTING")}} << false;
+        QTest::newRow("firewall rule") << Change{QStringLiteral("rule"),
+                                                 {QStringLiteral("nat"), QStringLiteral("POSTROUTING")}}
+                                       << false;
         QTest::newRow("address") << Change{QStringLiteral("address"), {QStringLiteral("wlan0")}} << false;
         QTest::newRow("NetworkManager's hold")
             << Change{QStringLiteral("nm-unmanaged"), {QStringLiteral("wlan0"), QStringLiteral("up")}} << false;
@@ -445,13 +450,13 @@ private slots:
     // that worked.
     void takeOverEarlierBoots_data()
     {
-        QTest::addColumn<QByteArray>("file");        // "%this%" stands for this boot's id
-        QTest::addColumn<QByteArray>("runRecord");   // the record under /run, or empty for none
-        QTest::addColumn<QByteArray>("kernelBoot");  // what boot_id reads as, or empty for the kernel's own
-        QTest::addColumn<QStringList>("refused");    // units whose putting back fails
-        QTest::addColumn<QStringList>("offered");    // the units handed over, in order
-        QTest::addColumn<QByteArray>("fileAfter");   // or "<missing>"
-        QTest::addColumn<QByteArray>("runAfter");    // or "<missing>"
+        QTest::addColumn<QByteArray>("file");       // "%this%" stands for this boot's id
+        QTest::addColumn<QByteArray>("runRecord");  // the record under /run, or empty for none
+        QTest::addColumn<QByteArray>("kernelBoot"); // what boot_id reads as, or empty for the kernel's own
+        QTest::addColumn<QStringList>("refused");   // units whose putting back fails
+        QTest::addColumn<QStringList>("offered");   // the units handed over, in order
+        QTest::addColumn<QByteArray>("fileAfter");  // or "<missing>"
+        QTest::addColumn<QByteArray>("runAfter");   // or "<missing>"
 
         const QStringList none;
         QTest::newRow("reboot after a kill")
@@ -463,8 +468,9 @@ private slots:
             << QByteArray("boot %this%\nunmasked hostapd.service\n")
             << QByteArray("forwarding 0\nunmasked hostapd.service\n");
         QTest::newRow("this boot's part stays, the earlier one goes")
-            << QByteArray("boot " + earlierBoot + "\nunmasked hostapd.service\nunmasked dnsmasq.service\n"
-                          "boot %this%\nunmasked other.service\n")
+            << QByteArray("boot " + earlierBoot
+                          + "\nunmasked hostapd.service\nunmasked dnsmasq.service\n"
+                            "boot %this%\nunmasked other.service\n")
             << QByteArray("unmasked other.service\n") << QByteArray() << none
             << QStringList{"hostapd.service", "dnsmasq.service"} << QByteArray("boot %this%\nunmasked other.service\n")
             << QByteArray("unmasked other.service\n");
@@ -491,10 +497,10 @@ private slots:
             << QByteArray("boot " + earlierBoot + "\nsome other%zz line\n") << QByteArray("<missing>");
         // Without a boot id to tell by, a unit the record under /run lacks
         // counts as from an earlier boot.
-        QTest::newRow("no boot line")
-            << QByteArray("unmasked hostapd.service\nunmasked dnsmasq.service\n")
-            << QByteArray("unmasked dnsmasq.service\n") << QByteArray() << none << QStringList{"hostapd.service"}
-            << QByteArray("unmasked dnsmasq.service\n") << QByteArray("unmasked dnsmasq.service\n");
+        QTest::newRow("no boot line") << QByteArray("unmasked hostapd.service\nunmasked dnsmasq.service\n")
+                                      << QByteArray("unmasked dnsmasq.service\n") << QByteArray() << none
+                                      << QStringList{"hostapd.service"} << QByteArray("unmasked dnsmasq.service\n")
+                                      << QByteArray("unmasked dnsmasq.service\n");
         QTest::newRow("kernel's boot id unreadable")
             << QByteArray("boot " + earlierBoot + "\nunmasked hostapd.service\nunmasked dnsmasq.service\n")
             << QByteArray("unmasked dnsmasq.service\n") << QByteArray("not a boot id!\n") << none
@@ -579,18 +585,20 @@ private slots:
                               "chmod 644 /var/lib/aeriso/undo")
             << QStringLiteral("/var/lib/aeriso/undo may be read or written by other users.")
             << QStringLiteral("stat -c '%a' /var/lib/aeriso/undo; cat /var/lib/aeriso/undo");
-        QTest::newRow("another owner")
-            << QStringLiteral("mkdir -m 700 /var/lib/aeriso && echo 'unmasked x.service' > /var/lib/aeriso/undo && "
-                              "chmod 600 /var/lib/aeriso/undo && chown 65534 /var/lib/aeriso/undo")
-            << QStringLiteral("/var/lib/aeriso/undo belongs to another user.")
-            << QStringLiteral("stat -c '%a %u' /var/lib/aeriso/undo; cat /var/lib/aeriso/undo");
+        QTest::newRow("another owner") << QStringLiteral(
+            "mkdir -m 700 /var/lib/aeriso && echo 'unmasked x.service' > /var/lib/aeriso/undo && "
+            "chmod 600 /var/lib/aeriso/undo && chown 65534 /var/lib/aeriso/undo")
+                                       << QStringLiteral("/var/lib/aeriso/undo belongs to another user.")
+                                       << QStringLiteral(
+                                              "stat -c '%a %u' /var/lib/aeriso/undo; cat /var/lib/aeriso/undo");
         QTest::newRow("linked folder")
             << QStringLiteral("mkdir -p /tmp/undo-elsewhere && ln -s /tmp/undo-elsewhere /var/lib/aeriso")
             << QStringLiteral("/var/lib/aeriso is a symbolic link.")
             << QStringLiteral("readlink /var/lib/aeriso; ls -A /tmp/undo-elsewhere; echo listed");
         QTest::newRow("folder open to everyone")
-            << QStringLiteral("mkdir -m 777 /var/lib/aeriso") << QStringLiteral("/var/lib/aeriso may be read or "
-                                                                               "written by other users.")
+            << QStringLiteral("mkdir -m 777 /var/lib/aeriso")
+            << QStringLiteral("/var/lib/aeriso may be read or "
+                              "written by other users.")
             << QStringLiteral("stat -c '%a' /var/lib/aeriso; ls -A /var/lib/aeriso; echo listed");
     }
     void hostilePersistentFileRefused()
@@ -635,10 +643,9 @@ private slots:
                               << QStringLiteral("/run/aeriso/undo.lock is not a regular file.");
         QTest::newRow("link") << QStringLiteral("mkdir -m 700 /run/aeriso && ln -s /dev/zero /run/aeriso/undo.lock")
                               << QStringLiteral("/run/aeriso/undo.lock is a symbolic link.");
-        QTest::newRow("another owner")
-            << QStringLiteral("mkdir -m 700 /run/aeriso && touch /run/aeriso/undo.lock && "
-                              "chown 65534 /run/aeriso/undo.lock")
-            << QStringLiteral("/run/aeriso/undo.lock belongs to another user.");
+        QTest::newRow("another owner") << QStringLiteral("mkdir -m 700 /run/aeriso && touch /run/aeriso/undo.lock && "
+                                                         "chown 65534 /run/aeriso/undo.lock")
+                                       << QStringLiteral("/run/aeriso/undo.lock belongs to another user.");
     }
     void hostileLockRefused()
     {
@@ -663,9 +670,9 @@ private slots:
         QVERIFY(UndoRecord::add(Change{QStringLiteral("forwarding"), {QStringLiteral("0")}}));
         QProcess holder;
         // One process that holds the lock and is killed: no fork in between.
-        holder.start(QStringLiteral("flock"), {QStringLiteral("--no-fork"), QStringLiteral("/run/aeriso/undo.lock"),
-                                               QStringLiteral("sh"), QStringLiteral("-c"),
-                                               QStringLiteral("echo held; exec sleep infinity")});
+        holder.start(QStringLiteral("flock"),
+                     {QStringLiteral("--no-fork"), QStringLiteral("/run/aeriso/undo.lock"), QStringLiteral("sh"),
+                      QStringLiteral("-c"), QStringLiteral("echo held; exec sleep infinity")});
         QVERIFY(holder.waitForStarted(10000));
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));

@@ -30,8 +30,8 @@ QString windowType(::Display *display, ::Window window)
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 16, False, XA_ATOM, &actualType, &actualFormat, &count,
-                           &after, &data)
+    if (XGetWindowProperty(display, window, property, 0, 16, False, XA_ATOM, &actualType, &actualFormat, &count, &after,
+                           &data)
             != Success
         || !data)
         return QString();
@@ -128,9 +128,9 @@ unsigned long Display::mapCover(int width, int height)
 {
     ::Display *display = dpy(m_display);
     const ::Window root = DefaultRootWindow(display);
-    const ::Window window = XCreateSimpleWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0,
-                                                BlackPixel(display, DefaultScreen(display)),
-                                                WhitePixel(display, DefaultScreen(display)));
+    const ::Window window =
+        XCreateSimpleWindow(display, root, 0, 0, unsigned(width), unsigned(height), 0,
+                            BlackPixel(display, DefaultScreen(display)), WhitePixel(display, DefaultScreen(display)));
     if (!window)
         return 0;
     XMapRaised(display, window);

@@ -4,12 +4,12 @@
 // network tools, daemons and a DHCP client in the client namespace; on a
 // plain host and on one run by systemd.
 
+#include "XProbe.h"
 #include "support/BootId.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
-#include "support/TestLog.h"
 #include "support/SequenceFixture.h"
-#include "XProbe.h"
+#include "support/TestLog.h"
 
 #include "settings/Settings.h"
 
@@ -149,11 +149,10 @@ unsigned long dialogWindow()
 // A line a DHCP client's script writes down once it has its lease.
 bool writeLeaseScript()
 {
-    return HostFixture::writeFile(work + QStringLiteral("/lease.sh"),
-                                  "#!/bin/sh\n"
-                                  "[ \"$1\" = bound ] || exit 0\n"
-                                  "ip addr add \"$ip/$mask\" dev \"$interface\"\n"
-                                  "echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n")
+    return HostFixture::writeFile(work + QStringLiteral("/lease.sh"), "#!/bin/sh\n"
+                                                                      "[ \"$1\" = bound ] || exit 0\n"
+                                                                      "ip addr add \"$ip/$mask\" dev \"$interface\"\n"
+                                                                      "echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n")
         && QFile::setPermissions(work + QStringLiteral("/lease.sh"),
                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -167,7 +166,7 @@ bool writeWrappers(const QByteArray &path)
                              "firewall-cmd", "ufw", "hostapd", "dnsmasq", "journalctl"}) {
         const QString name = QString::fromLatin1(tool);
         const QByteArray script = "#!/bin/sh\necho \"" + name.toUtf8() + " $*\" >> " + wrapperCalls.toUtf8()
-            + "\nPATH='" + path + "' exec " + name.toUtf8() + " \"$@\"\n";
+                                + "\nPATH='" + path + "' exec " + name.toUtf8() + " \"$@\"\n";
         if (!HostFixture::writeFile(wrappers + QLatin1Char('/') + name, script)
             || !QFile::setPermissions(wrappers + QLatin1Char('/') + name,
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
@@ -210,9 +209,9 @@ private:
         QProcess xdotool;
         xdotool.setProcessEnvironment(displayEnvironment());
         xdotool.setProcessChannelMode(QProcess::ForwardedChannels);
-        xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"),
-                                                  QString::number(window), QStringLiteral("60"), QStringLiteral("80"),
-                                                  QStringLiteral("click"), QStringLiteral("1")});
+        xdotool.start(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
+                       QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
         QVERIFY(xdotool.waitForFinished(10000));
         QCOMPARE(xdotool.exitCode(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(countLine(QStringLiteral("Activate system|Activation sequence is completed|0")) == 1,
@@ -252,9 +251,9 @@ private slots:
         QVERIFY(!clientNs.isEmpty());
         m_xserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_xserver.setStandardOutputFile(QProcess::nullDevice());
-        m_xserver.start(QStringLiteral("Xvfb"), {displayName, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1024x768x24"), QStringLiteral("-noreset"),
-                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        m_xserver.start(QStringLiteral("Xvfb"),
+                        {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                         QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY2(m_xserver.waitForStarted(), "Xvfb cannot be started");
         QVERIFY(HostFixture::waitFor([] { return XProbe::Display(displayName).isOpen(); }, 20000));
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
@@ -408,8 +407,8 @@ private slots:
             QVERIFY(killed.process.waitForFinished(10000));
             QTRY_VERIFY_WITH_TIMEOUT(mainWindow() == 0, 10000);
         } else {
-            QVERIFY(HostFixture::sh(QStringLiteral("mkdir -m 700 /run/aeriso && : > %1 && touch -d '-1 hour' %1")
-                                        .arg(lockFile)));
+            QVERIFY(HostFixture::sh(
+                QStringLiteral("mkdir -m 700 /run/aeriso && : > %1 && touch -d '-1 hour' %1").arg(lockFile)));
         }
         QVERIFY(QFile::exists(lockFile));
         SandboxRecord::reset();

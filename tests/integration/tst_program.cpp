@@ -33,7 +33,7 @@ private:
     static QString todaysLogPath()
     {
         return QStringLiteral("/root/.Aeriso/logs/") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.d"))
-            + QStringLiteral("/log.txt");
+             + QStringLiteral("/log.txt");
     }
     static QStringList todaysLog()
     {
@@ -181,8 +181,8 @@ private slots:
     {
         QDir(QStringLiteral("/root/.Aeriso")).removeRecursively();
         SandboxRecord::reset();
-        QVERIFY(QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"),
-                                                         QStringLiteral("rm -f /etc/dnsmasq.conf.aeriso-orig*")})
+        QVERIFY(QProcess::execute(QStringLiteral("sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("rm -f /etc/dnsmasq.conf.aeriso-orig*")})
                 == 0);
         QFile package(QStringLiteral("/etc/dnsmasq.conf"));
         QVERIFY(package.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -420,8 +420,7 @@ private slots:
         QTest::newRow("blanks in the path") << QString() << blanks << QStringList{"gksu", blanks + "/aeriso"};
         QTest::newRow("KDE") << "kdesudo " << blanks << QStringList{"kdesudo", blanks + "/aeriso"};
         QTest::newRow("command with an option") << "pkexec --disable-internal-agent " << plain
-                                                << QStringList{"pkexec", "--disable-internal-agent",
-                                                               plain + "/aeriso"};
+                                                << QStringList{"pkexec", "--disable-internal-agent", plain + "/aeriso"};
     }
     void ordinaryUserElevates()
     {

@@ -1,7 +1,7 @@
+#include "XProbe.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
-#include "XProbe.h"
 
 #include "settings/Settings.h"
 
@@ -85,16 +85,17 @@ private slots:
         // socket is seen by nothing outside.
         m_xserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_xserver.setStandardOutputFile(QProcess::nullDevice());
-        m_xserver.start(QStringLiteral("Xvfb"), {displayName, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1024x768x24"), QStringLiteral("-noreset"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        m_xserver.start(QStringLiteral("Xvfb"),
+                        {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                         QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY2(m_xserver.waitForStarted(), "Xvfb cannot be started");
         QVERIFY(HostFixture::waitFor([] { return XProbe::Display(displayName).isOpen(); }, 20000));
 
         // The service scripts the checks would run record their calls.
         for (const QString &name : {QStringLiteral("dnsmasq"), QStringLiteral("network-manager")}) {
             const QString path = QStringLiteral("/etc/init.d/") + name;
-            QVERIFY(HostFixture::writeFile(path, QStringLiteral("#!/bin/sh\necho \"$0 $*\" >> %1\n").arg(calls).toUtf8()));
+            QVERIFY(
+                HostFixture::writeFile(path, QStringLiteral("#!/bin/sh\necho \"$0 $*\" >> %1\n").arg(calls).toUtf8()));
             QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
         }
         // A start-up script that needs no edit: its check stays quiet.
@@ -130,7 +131,8 @@ private slots:
     void refusalEndsWithoutWindow()
     {
         QFETCH(bool, escape);
-        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/lsb-release"), "DISTRIB_ID=Ubuntu\nDISTRIB_CODENAME=precise\n"));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/lsb-release"),
+                                       "DISTRIB_ID=Ubuntu\nDISTRIB_CODENAME=precise\n"));
         XProbe::Display display(displayName);
         QVERIFY(display.isOpen());
 
@@ -174,7 +176,8 @@ private slots:
     // The same watch sees the main window when there is nothing to ask.
     void withoutQuestionTheWindowShows()
     {
-        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/lsb-release"), "DISTRIB_ID=Ubuntu\nDISTRIB_CODENAME=trusty\n"));
+        QVERIFY(
+            HostFixture::writeFile(QStringLiteral("/etc/lsb-release"), "DISTRIB_ID=Ubuntu\nDISTRIB_CODENAME=trusty\n"));
         XProbe::Display display(displayName);
         QVERIFY(display.isOpen());
 

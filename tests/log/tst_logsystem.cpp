@@ -1,8 +1,8 @@
 // The log viewer on the real log folder /root/.Aeriso/logs: runs only inside
 // the host sandbox, where /root is a private copy.
 
-#include "support/TestFiles.h"
 #include "support/HostFixture.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
 #include "support/Watchdog.h"
 
@@ -200,10 +200,7 @@ private slots:
         ::tzset();
     }
 
-    void init()
-    {
-        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /root/.Aeriso /root/outside /root/outside.txt")));
-    }
+    void init() { QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /root/.Aeriso /root/outside /root/outside.txt"))); }
 
     void cleanup()
     {
@@ -298,16 +295,15 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QStringList>("fields");
-        QTest::newRow("program start") << "Aeriso|1765800000|Programm loaded and ready|0\n" << true
+        QTest::newRow("program start") << "Aeriso|1765800000|Programm loaded and ready|0\n"
+                                       << true
                                        << QStringList{"Aeriso", "1765800000", "Programm loaded and ready", "0\n"};
-        QTest::newRow("last line without line feed")
-            << "Aeriso|1765800000|Programm closed|0" << true
-            << QStringList{"Aeriso", "1765800000", "Programm closed", "0"};
-        QTest::newRow("carriage return kept") << "Options|1|Configs|1\r\n" << true
-                                              << QStringList{"Options", "1", "Configs", "1\r\n"};
+        QTest::newRow("last line without line feed") << "Aeriso|1765800000|Programm closed|0" << true
+                                                     << QStringList{"Aeriso", "1765800000", "Programm closed", "0"};
+        QTest::newRow("carriage return kept") << "Options|1|Configs|1\r\n"
+                                              << true << QStringList{"Options", "1", "Configs", "1\r\n"};
         QTest::newRow("empty fields") << "|||0123456789\n" << true << QStringList{"", "", "", "0123456789\n"};
-        QTest::newRow("eleven with the line feed") << "ab|cd|ef|g\n" << true
-                                                   << QStringList{"ab", "cd", "ef", "g\n"};
+        QTest::newRow("eleven with the line feed") << "ab|cd|ef|g\n" << true << QStringList{"ab", "cd", "ef", "g\n"};
         QTest::newRow("ten without line feed") << "ab|cd|ef|g" << false << QStringList();
         QTest::newRow("short") << "a|b|c|d\n" << false << QStringList();
         // 10 characters, 14 bytes: characters are counted.
@@ -342,16 +338,14 @@ private slots:
         QTest::addColumn<QStringList>("rows"); // type number|sender|seconds|message
         QTest::addColumn<bool>("cut");
         const QByteArray two = "Aeriso|100|first line|0\nOptions|200|second line|1\n"; // 24 + 26 bytes
-        QTest::newRow("two lines") << two << qint64(1000) << QStringList{"0|Aeriso|100|first line",
-                                                                          "1|Options|200|second line"}
-                                   << false;
-        QTest::newRow("exactly the bound") << two << qint64(50)
-                                           << QStringList{"0|Aeriso|100|first line", "1|Options|200|second line"}
-                                           << false;
-        QTest::newRow("bound inside the second line") << two << qint64(49) << QStringList{"0|Aeriso|100|first line"}
-                                                      << true;
-        QTest::newRow("bound right after the first line") << two << qint64(24)
-                                                          << QStringList{"0|Aeriso|100|first line"} << true;
+        QTest::newRow("two lines") << two << qint64(1000)
+                                   << QStringList{"0|Aeriso|100|first line", "1|Options|200|second line"} << false;
+        QTest::newRow("exactly the bound")
+            << two << qint64(50) << QStringList{"0|Aeriso|100|first line", "1|Options|200|second line"} << false;
+        QTest::newRow("bound inside the second line")
+            << two << qint64(49) << QStringList{"0|Aeriso|100|first line"} << true;
+        QTest::newRow("bound right after the first line")
+            << two << qint64(24) << QStringList{"0|Aeriso|100|first line"} << true;
         QTest::newRow("bound inside the first line") << two << qint64(23) << QStringList() << true;
         QTest::newRow("skipped lines between")
             << QByteArray("Aeriso|100|first line|0\n\ns|1|2|3\nA|1|x|y|2\nno bars at all here\n"
@@ -360,8 +354,8 @@ private slots:
         QTest::newRow("last line without line feed")
             << QByteArray("Aeriso|100|first line|0\nAeriso|400|Programm closed|0") << qint64(1000)
             << QStringList{"0|Aeriso|100|first line", "0|Aeriso|400|Programm closed"} << false;
-        QTest::newRow("bad time and type") << QByteArray("Aeriso|soon|a message|x\n") << qint64(1000)
-                                           << QStringList{"0|Aeriso|0|a message"} << false;
+        QTest::newRow("bad time and type")
+            << QByteArray("Aeriso|soon|a message|x\n") << qint64(1000) << QStringList{"0|Aeriso|0|a message"} << false;
         QTest::newRow("UTF-8") << QByteArray("\xd0\x96\xd1\x83\xd1\x80\xd0\xbd\xd0\xb0\xd0\xbb|5|"
                                              "\xd0\x93\xd0\xbe\xd1\x82\xd0\xbe\xd0\xb2\xd0\xbe|1\n")
                                << qint64(1000) << QStringList{QString::fromUtf8("1|Журнал|5|Готово")} << false;
@@ -374,8 +368,8 @@ private slots:
                                                   + QChar(0) + QStringLiteral("message")}
                                    << false;
         QTest::newRow("nothing") << QByteArray() << qint64(1000) << QStringList() << false;
-        QTest::newRow("no line feed, longer than the bound") << QByteArray(64, 'x') << qint64(32) << QStringList()
-                                                             << true;
+        QTest::newRow("no line feed, longer than the bound")
+            << QByteArray(64, 'x') << qint64(32) << QStringList() << true;
     }
     void parse()
     {
@@ -397,8 +391,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<QStringList>("days");
-        QTest::newRow("tenth before ninth") << QStringList{"2026.05.9", "2026.05.10"}
-                                            << QStringList{"2026.05.10", "2026.05.9"};
+        QTest::newRow("tenth before ninth")
+            << QStringList{"2026.05.9", "2026.05.10"} << QStringList{"2026.05.10", "2026.05.9"};
         QTest::newRow("months and years") << QStringList{"2026.12.1", "2025.12.31", "2026.01.15", "2026.01.2"}
                                           << QStringList{"2025.12.31", "2026.01.15", "2026.01.2", "2026.12.1"};
         QTest::newRow("dot entries left out") << QStringList{".", "2026.05.9", ".."} << QStringList{"2026.05.9"};
@@ -533,17 +527,18 @@ private slots:
 
     void typeIconsAndTexts()
     {
-        QVERIFY(putLog(today(), "Aeriso|" + noon + "|Programm loaded and ready|0\n"
-                                "Options|1765800001|Configs created succesfully.|1\n"
-                                "Activate system|1765803723|Failed to start Hostapd!|2\n"
-                                "Programm|1765800000|Odd type|7\n"
-                                "Programm|1765800000|No type number|OK\n"));
+        QVERIFY(putLog(today(), "Aeriso|" + noon
+                                    + "|Programm loaded and ready|0\n"
+                                      "Options|1765800001|Configs created succesfully.|1\n"
+                                      "Activate system|1765803723|Failed to start Hostapd!|2\n"
+                                      "Programm|1765800000|Odd type|7\n"
+                                      "Programm|1765800000|No type number|OK\n"));
         Viewer viewer;
-        QCOMPARE(viewer.rows(), (QStringList{"INFO|Aeriso|12:00:00|Programm loaded and ready",
-                                             "OK|Options|12:00:01|Configs created succesfully.",
-                                             "ERROR|Activate system|13:02:03|Failed to start Hostapd!",
-                                             "INFO|Programm|12:00:00|Odd type",
-                                             "INFO|Programm|12:00:00|No type number"}));
+        QCOMPARE(viewer.rows(),
+                 (QStringList{"INFO|Aeriso|12:00:00|Programm loaded and ready",
+                              "OK|Options|12:00:01|Configs created succesfully.",
+                              "ERROR|Activate system|13:02:03|Failed to start Hostapd!",
+                              "INFO|Programm|12:00:00|Odd type", "INFO|Programm|12:00:00|No type number"}));
 
         const QImage info = resourcePicture(QStringLiteral(":/pic/icons/dialog-information.png"));
         const QImage ok = resourcePicture(QStringLiteral(":/pic/icons/dialog-ok-apply.png"));
@@ -573,19 +568,29 @@ private slots:
 
     void linesNotOfFourFieldsSkipped()
     {
-        QVERIFY(putLog(today(), "Aeriso|" + noon + "|first|0\n"
-                                "\n"
-                                "a|b|c|d\n"
-                                "Aeriso|" + noon + "|three fields\n"
-                                "Aeriso|" + noon + "|a message with | inside|2\n"
-                                "Aeriso|" + noon + "|x|y|z|1\n"
-                                "ab|cd|ef|1\n"
-                                "Options|" + noon + "|windows line|1\r\n"
-                                "Aeriso|" + noon + "|last, no line feed|2"));
+        QVERIFY(putLog(today(), "Aeriso|" + noon
+                                    + "|first|0\n"
+                                      "\n"
+                                      "a|b|c|d\n"
+                                      "Aeriso|"
+                                    + noon
+                                    + "|three fields\n"
+                                      "Aeriso|"
+                                    + noon
+                                    + "|a message with | inside|2\n"
+                                      "Aeriso|"
+                                    + noon
+                                    + "|x|y|z|1\n"
+                                      "ab|cd|ef|1\n"
+                                      "Options|"
+                                    + noon
+                                    + "|windows line|1\r\n"
+                                      "Aeriso|"
+                                    + noon + "|last, no line feed|2"));
         Viewer viewer;
-        QCOMPARE(viewer.rows(), (QStringList{"INFO|Aeriso|12:00:00|first", "OK|ab|00:00:00|ef",
-                                             "OK|Options|12:00:00|windows line",
-                                             "ERROR|Aeriso|12:00:00|last, no line feed"}));
+        QCOMPARE(viewer.rows(),
+                 (QStringList{"INFO|Aeriso|12:00:00|first", "OK|ab|00:00:00|ef", "OK|Options|12:00:00|windows line",
+                              "ERROR|Aeriso|12:00:00|last, no line feed"}));
     }
 
     void olderDayEnablesDeleteAndDeletingShowsToday()
@@ -714,8 +719,8 @@ private slots:
         QTest::addColumn<QStringList>("days");
         QTest::addColumn<QStringList>("rows");
         const QString todayLine = QStringLiteral("INFO|Aeriso|12:00:00|today");
-        QTest::newRow("the chosen day") << "rm -rf /root/.Aeriso/logs/2001.05.9"
-                                        << QStringList{"2001.05.10", today()} << QStringList{todayLine};
+        QTest::newRow("the chosen day") << "rm -rf /root/.Aeriso/logs/2001.05.9" << QStringList{"2001.05.10", today()}
+                                        << QStringList{todayLine};
         QTest::newRow("the chosen day and today") << "rm -rf /root/.Aeriso/logs/2001.05.9 /root/.Aeriso/logs/" + today()
                                                   << QStringList{"2001.05.10", today()} << QStringList();
         QTest::newRow("the whole log folder") << "rm -rf /root/.Aeriso/logs" << QStringList{today()} << QStringList();
@@ -799,18 +804,23 @@ private slots:
         QTest::addColumn<QString>("setUp"); // $F is the log file
         QTest::addColumn<QString>("kind");  // what $F is afterwards
         QTest::addColumn<bool>("readable");
-        QTest::newRow("FIFO") << "mkfifo \"$F\"" << "fifo" << false;
-        QTest::newRow("link to /dev/zero") << "ln -s /dev/zero \"$F\"" << "symbolic link" << false;
+        QTest::newRow("FIFO") << "mkfifo \"$F\""
+                              << "fifo" << false;
+        QTest::newRow("link to /dev/zero") << "ln -s /dev/zero \"$F\""
+                                           << "symbolic link" << false;
         QTest::newRow("link to a file with log lines")
             << "printf 'Outside|1765800000|not ours|0\\n' > /root/outside.txt && ln -s /root/outside.txt \"$F\""
             << "symbolic link" << false;
-        QTest::newRow("dangling link") << "ln -s /root/outside.txt \"$F\"" << "symbolic link" << false;
-        QTest::newRow("folder") << "mkdir \"$F\"" << "directory" << false;
+        QTest::newRow("dangling link") << "ln -s /root/outside.txt \"$F\""
+                                       << "symbolic link" << false;
+        QTest::newRow("folder") << "mkdir \"$F\""
+                                << "directory" << false;
         QTest::newRow("socket")
-            << "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$F\"" << "socket"
-            << false;
+            << "python3 -c 'import socket,sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \"$F\""
+            << "socket" << false;
         // 4 GiB of zeros without a line feed: read up to the bound, no row.
-        QTest::newRow("endless sparse file") << "truncate -s 4G \"$F\"" << "regular file" << true;
+        QTest::newRow("endless sparse file") << "truncate -s 4G \"$F\""
+                                             << "regular file" << true;
     }
     void hostileLogFile()
     {
@@ -835,8 +845,8 @@ private slots:
         QCOMPARE(kindOf(logFile(QStringLiteral("2001.05.9"))), kind);
 
         // As today's log: opening the viewer neither hangs nor replaces it.
-        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf /root/.Aeriso/logs/%1/log.txt; F=%2; %3")
-                                    .arg(today(), logFile(today()), setUp)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("rm -rf /root/.Aeriso/logs/%1/log.txt; F=%2; %3").arg(today(), logFile(today()), setUp)));
         {
             const Watchdog watchdog("opening the viewer on a hostile log file");
             Viewer viewer;
@@ -845,7 +855,8 @@ private slots:
         }
         QCOMPARE(kindOf(logFile(today())), kind);
         if (QFileInfo::exists(QStringLiteral("/root/outside.txt")))
-            QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside.txt")), QByteArray("Outside|1765800000|not ours|0\n"));
+            QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside.txt")),
+                     QByteArray("Outside|1765800000|not ours|0\n"));
         else
             QVERIFY(!setUp.contains(QStringLiteral("printf")));
     }
@@ -884,8 +895,8 @@ private slots:
 
         // The chosen day's folder is swapped for a link after it was listed.
         QVERIFY(viewer.choose(QStringLiteral("2001.05.9")));
-        QVERIFY(HostFixture::sh(QStringLiteral("rm -rf %1/2001.05.9 && ln -s /root/outside/day %1/2001.05.9")
-                                    .arg(logRoot)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("rm -rf %1/2001.05.9 && ln -s /root/outside/day %1/2001.05.9").arg(logRoot)));
         viewer.clickDelete();
         QCOMPARE(TestFiles::contentOf(QStringLiteral("/root/outside/day/log.txt")), QByteArray("keep\n"));
         QCOMPARE(kindOf(logRoot + QStringLiteral("/2001.05.9")), QStringLiteral("symbolic link"));
@@ -921,7 +932,8 @@ private slots:
                                  << QStringList{"Тип", "Отправитель", "Время", "Сообщение"}
                                  << QStringList{"Ok", "Ошибка", "Инфо"};
         QTest::newRow("Chinese") << "app_zh" << QStringList{"日志", "日期：", "删除", "关闭"}
-                                 << QStringList{"类型", "发送者", "时间", "消息"} << QStringList{"成功", "错误", "信息"};
+                                 << QStringList{"类型", "发送者", "时间", "消息"}
+                                 << QStringList{"成功", "错误", "信息"};
         QTest::newRow("no catalogue") << "" << QStringList{"Журнал", "Дата:", "Стереть", "Закрыть"}
                                       << QStringList{"Тип", "Отправитель", "Время", "Сообщение"}
                                       << QStringList{"OK", "ERROR", "INFO"};
@@ -939,10 +951,8 @@ private slots:
             QCoreApplication::installTranslator(&translator);
         }
         Viewer viewer;
-        const QStringList shown = {viewer.dialog.windowTitle(),
-                                   viewer.child<QLabel>("LabelLogWindowDataSet")->text(),
-                                   viewer.deleteButton()->text(),
-                                   viewer.child<QPushButton>("ExitLogButton")->text()};
+        const QStringList shown = {viewer.dialog.windowTitle(), viewer.child<QLabel>("LabelLogWindowDataSet")->text(),
+                                   viewer.deleteButton()->text(), viewer.child<QPushButton>("ExitLogButton")->text()};
         const QStringList shownHeaders = viewer.headers();
         const QStringList shownTypes = {viewer.cell(0, 0).toString(), viewer.cell(1, 0).toString(),
                                         viewer.cell(2, 0).toString()};

@@ -1,8 +1,8 @@
+#include "log/LogWriter.h"
+#include "settings/Settings.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
 #include "support/WarningCatcher.h"
-#include "settings/Settings.h"
-#include "log/LogWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,16 +6,16 @@
 // records the notices. The functions run in order and share the window.
 
 #include "support/HostFixture.h"
+#include "support/NoticeBus.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
-#include "support/NoticeBus.h"
 #include "support/TimerTicks.h"
 #include "support/WiredStations.h"
 
 #include "apcontrol/DialogIndicator.h"
-#include "settings/Settings.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,10 +68,11 @@ QString takeLease(const Device &device, const QString &hostName, bool stay = fal
 // Ends the udhcpc that stayed on `device`, which releases its lease first.
 bool release(const Device &device)
 {
-    return HostFixture::sh(QStringLiteral("pid=$(cat %1/%2.pid) && kill -TERM $pid && "
-                                          "for i in $(seq 100); do kill -0 $pid 2>/dev/null || exit 0; sleep 0.1; done; "
-                                          "exit 1")
-                               .arg(work, QLatin1String(device.name)));
+    return HostFixture::sh(
+        QStringLiteral("pid=$(cat %1/%2.pid) && kill -TERM $pid && "
+                       "for i in $(seq 100); do kill -0 $pid 2>/dev/null || exit 0; sleep 0.1; done; "
+                       "exit 1")
+            .arg(work, QLatin1String(device.name)));
 }
 
 // The lines the client list logged, without their time.
@@ -232,10 +233,11 @@ private slots:
         // Two more refreshes without the phone announce nothing more.
         QVERIFY(refreshes(2));
         QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
-        QCOMPARE(clientLines(), QStringList{"Clients|Client phone-one (02:aa:00:00:00:01, " + m_phoneIp
-                                            + ") left the network|0"});
+        QCOMPARE(clientLines(),
+                 QStringList{"Clients|Client phone-one (02:aa:00:00:00:01, " + m_phoneIp + ") left the network|0"});
         QCOMPARE(NoticeBus::Bus::notices(), QStringList{"4242|Aeriso|aeriso|Client left the network|phone-one\\n"
-                                                        "02:aa:00:00:00:01, " + m_phoneIp + "|8000"});
+                                                        "02:aa:00:00:00:01, "
+                                                        + m_phoneIp + "|8000"});
     }
 
     // A new client: one join line, one notice.
@@ -249,8 +251,8 @@ private slots:
         // Two more refreshes with the tablet announce nothing more.
         QVERIFY(refreshes(2));
         QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
-        QCOMPARE(clientLines().mid(1), QStringList{"Clients|Client tablet-three (02:aa:00:00:00:03, " + tabletIp
-                                                   + ") joined the network|0"});
+        QCOMPARE(clientLines().mid(1),
+                 QStringList{"Clients|Client tablet-three (02:aa:00:00:00:03, " + tabletIp + ") joined the network|0"});
         QCOMPARE(NoticeBus::Bus::notices().mid(1),
                  QStringList{"4242|Aeriso|aeriso|Client joined the network|tablet-three\\n02:aa:00:00:00:03, "
                              + tabletIp + "|8000"});
@@ -302,10 +304,11 @@ private slots:
         // Three helpers run side by side: their notices come in any order.
         QStringList notices = NoticeBus::Bus::notices().mid(noticesBefore);
         notices.sort();
-        QCOMPARE(notices, (QStringList{
-                              "4242|Aeriso|aeriso|Client joined the network|bad?name\\n02:bb:00:00:00:01, 10.9.0.1|8000",
-                              "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:02, 10.9.0.2|8000",
-                              "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:03, 10.9.0.3|8000"}));
+        QCOMPARE(
+            notices,
+            (QStringList{"4242|Aeriso|aeriso|Client joined the network|bad?name\\n02:bb:00:00:00:01, 10.9.0.1|8000",
+                         "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:02, 10.9.0.2|8000",
+                         "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:03, 10.9.0.3|8000"}));
     }
 
     // An activation starts the watch afresh: the leases found while it runs

@@ -1,13 +1,13 @@
-#include "support/TestFiles.h"
+#include "support/BoxWatcher.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
-#include "support/BoxWatcher.h"
 #include "support/Watchdog.h"
 
-#include "settings/Settings.h"
-#include "monitor/HostAdjust.h"
 #include "mainwindow/MainWindow.h"
+#include "monitor/HostAdjust.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,10 +44,10 @@ const QByteArray scriptNamed = scriptHead + "DAEMON_CONF=/etc/hostapd/hostapd.co
 const QByteArray scriptEmpty = scriptHead + "DAEMON_CONF=\n" + scriptTail;
 
 const QString questionText = QStringLiteral("DNSMAQS уже используется");
-const QString questionInformative = QStringLiteral(
-    "1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. \n"
-    "Для корректной работы программы необходимо отключить локальный DNS. \n"
-    "Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. \nПродолжить?");
+const QString questionInformative =
+    QStringLiteral("1. Внимание! Похоже, что DNSMASQ уже используется в вашей системе, как локальный DNS. \n"
+                   "Для корректной работы программы необходимо отключить локальный DNS. \n"
+                   "Перед тем, как продолжить, пожалуйста, закройте все соединения с Интернет. \nПродолжить?");
 
 QStringList recordedCalls()
 {
@@ -161,10 +161,9 @@ private slots:
         // at that moment: the service scripts count NetworkManager's active
         // dnsmasq lines, chmod gives its target's mode and owner before it
         // changes them (so the mode the rewrite left is seen), then works.
-        const QString service = QStringLiteral(
-                                    "#!/bin/sh\n"
-                                    "n=$(grep -c '^dns=dnsmasq' %1 2>/dev/null)\n"
-                                    "echo \"$0 $* (dns=dnsmasq lines: ${n:-none})\" >> %2\n")
+        const QString service = QStringLiteral("#!/bin/sh\n"
+                                               "n=$(grep -c '^dns=dnsmasq' %1 2>/dev/null)\n"
+                                               "echo \"$0 $* (dns=dnsmasq lines: ${n:-none})\" >> %2\n")
                                     .arg(nmConfig, calls);
         for (const QString &name : {QStringLiteral("dnsmasq"), QStringLiteral("network-manager")}) {
             const QString path = initFolder + QLatin1Char('/') + name;
@@ -172,10 +171,11 @@ private slots:
             QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner));
         }
         const QString chmod = scratch + QStringLiteral("/bin/chmod");
-        QVERIFY(HostFixture::writeFile(chmod, QStringLiteral("#!/bin/sh\n"
-                                                             "for target; do :; done\n"
-                                                             "echo \"chmod $* (was $(stat -c '%a %u:%g' \"$target\"))\" >> %1\n"
-                                                             "exec %2 \"$@\"\n")
+        QVERIFY(HostFixture::writeFile(chmod, QStringLiteral(
+                                                  "#!/bin/sh\n"
+                                                  "for target; do :; done\n"
+                                                  "echo \"chmod $* (was $(stat -c '%a %u:%g' \"$target\"))\" >> %1\n"
+                                                  "exec %2 \"$@\"\n")
                                                   .arg(calls, realChmod)
                                                   .toUtf8()));
         QVERIFY(::chmod(QFile::encodeName(chmod).constData(), 0755) == 0);
@@ -209,11 +209,11 @@ private slots:
         QTest::newRow("one byte past the bound")
             << int(Kind::Regular) << full + 'x' << HostAdjust::Read::TooLarge << QByteArray();
         QTest::newRow("missing") << int(Kind::Missing) << QByteArray() << HostAdjust::Read::CannotOpen << QByteArray();
-        QTest::newRow("FIFO without a writer") << int(Kind::Fifo) << QByteArray() << HostAdjust::Read::NotRegular
-                                               << QByteArray();
+        QTest::newRow("FIFO without a writer")
+            << int(Kind::Fifo) << QByteArray() << HostAdjust::Read::NotRegular << QByteArray();
         QTest::newRow("folder") << int(Kind::Folder) << QByteArray() << HostAdjust::Read::NotRegular << QByteArray();
-        QTest::newRow("link to /dev/zero") << int(Kind::LinkToZero) << QByteArray() << HostAdjust::Read::NotRegular
-                                           << QByteArray();
+        QTest::newRow("link to /dev/zero")
+            << int(Kind::LinkToZero) << QByteArray() << HostAdjust::Read::NotRegular << QByteArray();
         QTest::newRow("link to a regular file")
             << int(Kind::LinkToRegular) << QByteArray("x=1\n") << HostAdjust::Read::Ok << QByteArray("x=1\n");
     }
@@ -260,16 +260,15 @@ private slots:
                  QByteArray("[main]\nplugins=ifupdown,keyfile\n#dns=dnsmasq\n\n[ifupdown]\nmanaged=false\n"));
         QCOMPARE(ownerOf(nmConfig), QStringLiteral("1234:5678"));
         // The rewrite kept the mode (0640); the chmod line that follows it sets 0755.
-        QCOMPARE(recordedCalls(),
-                 (QStringList{"/etc/init.d/dnsmasq stop (dns=dnsmasq lines: 1)",
-                              "chmod 755 /etc/NetworkManager/NetworkManager.conf (was 640 1234:5678)",
-                              "/etc/init.d/network-manager restart (dns=dnsmasq lines: 0)"}));
+        QCOMPARE(recordedCalls(), (QStringList{"/etc/init.d/dnsmasq stop (dns=dnsmasq lines: 1)",
+                                               "chmod 755 /etc/NetworkManager/NetworkManager.conf (was 640 1234:5678)",
+                                               "/etc/init.d/network-manager restart (dns=dnsmasq lines: 0)"}));
         QCOMPARE(modeOf(nmConfig), 0755);
         // Replaced in place: nothing beside it, no ".new" file left.
         QCOMPARE(QDir(nmFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{"NetworkManager.conf"});
-        QCOMPARE(logWithoutTime().mid(0, 2), (QStringList{"Programm|DNS is disable succesfully|1",
-                                                          "Aeriso|Programm loaded and ready|0"}));
+        QCOMPARE(logWithoutTime().mid(0, 2),
+                 (QStringList{"Programm|DNS is disable succesfully|1", "Aeriso|Programm loaded and ready|0"}));
         QVERIFY(SandboxRecord::lines().isEmpty());
         window.reset();
 
@@ -348,8 +347,7 @@ private slots:
             << false;
         QTest::newRow("no lsb-release") << int(Kind::Missing) << QByteArray() << regular << nmWithDnsmasq << false;
         QTest::newRow("lsb-release a FIFO") << int(Kind::Fifo) << QByteArray() << regular << nmWithDnsmasq << false;
-        QTest::newRow("lsb-release a folder") << int(Kind::Folder) << QByteArray() << regular << nmWithDnsmasq
-                                              << false;
+        QTest::newRow("lsb-release a folder") << int(Kind::Folder) << QByteArray() << regular << nmWithDnsmasq << false;
         QTest::newRow("lsb-release a link to /dev/zero")
             << int(Kind::LinkToZero) << QByteArray() << regular << nmWithDnsmasq << false;
         QTest::newRow("lsb-release too long")
@@ -358,10 +356,10 @@ private slots:
             << regular << preciseRelease << regular << QByteArray("[main]\nplugins=ifupdown\n#dns=dnsmasq\n") << true;
         QTest::newRow("indented dns=dnsmasq")
             << regular << preciseRelease << regular << QByteArray("[main]\n dns=dnsmasq\n") << true;
-        QTest::newRow("no NetworkManager.conf") << regular << preciseRelease << int(Kind::Missing) << QByteArray()
-                                                << false;
-        QTest::newRow("NetworkManager.conf a FIFO") << regular << preciseRelease << int(Kind::Fifo) << QByteArray()
-                                                    << true;
+        QTest::newRow("no NetworkManager.conf")
+            << regular << preciseRelease << int(Kind::Missing) << QByteArray() << false;
+        QTest::newRow("NetworkManager.conf a FIFO")
+            << regular << preciseRelease << int(Kind::Fifo) << QByteArray() << true;
         QTest::newRow("NetworkManager.conf too long")
             << regular << preciseRelease << int(Kind::TooLarge) << QByteArray("dns=dnsmasq\n") << true;
     }
@@ -408,8 +406,8 @@ private slots:
         QVERIFY(place(hostapdScript, Kind::Regular, scriptEmpty));
         QCOMPARE(::chown(QFile::encodeName(hostapdScript).constData(), 1234, 5678), 0);
         QCOMPARE(::chmod(QFile::encodeName(hostapdScript).constData(), 0750), 0);
-        const QStringList folderBefore = QDir(initFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                                    | QDir::NoDotAndDotDot);
+        const QStringList folderBefore =
+            QDir(initFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 
         BoxWatcher boxes;
         {
@@ -464,8 +462,8 @@ private slots:
                      QStringLiteral("Programm|Hostapd Startup Script will be edited.|1"));
             QCOMPARE(recordedCalls(), (QStringList{"chmod 755 /etc/init.d/hostapd (was %1 0:0)",
                                                    "chmod +x /etc/init.d/hostapd (was 755 0:0)"})
-                                          .replaceInStrings(QStringLiteral("%1"),
-                                                            start == 1 ? QStringLiteral("700") : QStringLiteral("755")));
+                                          .replaceInStrings(QStringLiteral("%1"), start == 1 ? QStringLiteral("700")
+                                                                                             : QStringLiteral("755")));
         }
     }
 
@@ -499,8 +497,8 @@ private slots:
             QCOMPARE(boxes.seen[0].text, QStringLiteral("Error edit Hostapd file."));
             QCOMPARE(boxes.seen[0].informative, QString());
             QCOMPARE(boxes.seen[0].buttons, QStringList{"OK"});
-            QCOMPARE(logWithoutTime().mid(linesBefore, 2), (QStringList{"Programm|Error edit Hostapd file.|2",
-                                                                        "Aeriso|Programm loaded and ready|0"}));
+            QCOMPARE(logWithoutTime().mid(linesBefore, 2),
+                     (QStringList{"Programm|Error edit Hostapd file.|2", "Aeriso|Programm loaded and ready|0"}));
             QCOMPARE(recordedCalls(), QStringList());
             const struct stat after = statOf(hostapdScript);
             QCOMPARE(after.st_mode, before.st_mode);
@@ -525,8 +523,9 @@ private slots:
         QVERIFY(QFileInfo(hostapdScript).isSymLink());
         QCOMPARE(QFile::symLinkTarget(hostapdScript), target);
         QCOMPARE(TestFiles::contentOf(target), QByteArray("DAEMON_CONF=\n"));
-        QCOMPARE(QDir(initFolder).entryList({QStringLiteral("*hostapd*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
-                 QStringList{"hostapd"});
+        QCOMPARE(
+            QDir(initFolder).entryList({QStringLiteral("*hostapd*")}, QDir::AllEntries | QDir::Hidden | QDir::System),
+            QStringList{"hostapd"});
     }
 
     // The window's command runner keeps no more of a command's output than
@@ -541,11 +540,11 @@ private slots:
                                       << QByteArray("hello there\n");
         QTest::newRow("appended") << "echo b" << QByteArray("a\n") << qint64(8192) << QByteArray("a\nb\n");
         QTest::newRow("endless output") << "yes" << QByteArray() << qint64(100) << QByteArray("y\n").repeated(50);
-        QTest::newRow("endless output after some") << "yes" << QByteArray("abc") << qint64(10)
-                                                   << QByteArray("abcy\ny\ny\ny");
+        QTest::newRow("endless output after some")
+            << "yes" << QByteArray("abc") << qint64(10) << QByteArray("abcy\ny\ny\ny");
         QTest::newRow("no room left") << "yes" << QByteArray("full") << qint64(4) << QByteArray("full");
-        QTest::newRow("cannot be started") << "/nonexistent/command x" << QByteArray("kept") << qint64(100)
-                                           << QByteArray("kept");
+        QTest::newRow("cannot be started")
+            << "/nonexistent/command x" << QByteArray("kept") << qint64(100) << QByteArray("kept");
     }
     void consoleKeepsAtMostItsRoom()
     {

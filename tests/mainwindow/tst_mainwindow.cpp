@@ -1,7 +1,6 @@
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
 
-#include "settings/Settings.h"
 #include "app/SignalCloser.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
@@ -9,6 +8,7 @@
 #include "mainwindow/ShareDialog.h"
 #include "mainwindow/ThemeIcon.h"
 #include "resources/AboutWindow.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,11 +36,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private:
-
-    static void resetHome()
-    {
-        QDir(Settings::programFolder).removeRecursively();
-    }
+    static void resetHome() { QDir(Settings::programFolder).removeRecursively(); }
 
     static QString textOf(const MainWindow &window, const QString &key)
     {
@@ -91,17 +87,39 @@ private slots:
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("parentName");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("identificator") << "identificator" << "QLabel" << "centralWidget" << QRect(10, 5, 256, 31);
-        QTest::newRow("ShareButton") << "ShareButton" << "QPushButton" << "centralWidget" << QRect(271, 5, 90, 30);
-        QTest::newRow("layoutWidget") << "layoutWidget" << "QWidget" << "centralWidget" << QRect(10, 43, 391, 31);
-        QTest::newRow("Activate") << "Activate" << "QPushButton" << "layoutWidget" << QRect();
-        QTest::newRow("Disactive") << "Disactive" << "QPushButton" << "layoutWidget" << QRect();
-        QTest::newRow("tabWidget") << "tabWidget" << "QTabWidget" << "centralWidget" << QRect(10, 83, 391, 201);
-        QTest::newRow("TrafficTable") << "TrafficTable" << "QTableWidget" << "traffictab" << QRect(10, 0, 371, 161);
-        QTest::newRow("Clients") << "Clients" << "QTableWidget" << "clientstab" << QRect(0, 0, 381, 161);
-        QTest::newRow("StatusIcon") << "StatusIcon" << "QLabel" << "centralWidget" << QRect(366, 5, 31, 30);
-        QTest::newRow("menuBar") << "menuBar" << "QMenuBar" << "MainWindow" << QRect(0, 0, 410, 19);
-        QTest::newRow("statusBar") << "statusBar" << "QStatusBar" << "MainWindow" << QRect();
+        QTest::newRow("identificator") << "identificator"
+                                       << "QLabel"
+                                       << "centralWidget" << QRect(10, 5, 256, 31);
+        QTest::newRow("ShareButton") << "ShareButton"
+                                     << "QPushButton"
+                                     << "centralWidget" << QRect(271, 5, 90, 30);
+        QTest::newRow("layoutWidget") << "layoutWidget"
+                                      << "QWidget"
+                                      << "centralWidget" << QRect(10, 43, 391, 31);
+        QTest::newRow("Activate") << "Activate"
+                                  << "QPushButton"
+                                  << "layoutWidget" << QRect();
+        QTest::newRow("Disactive") << "Disactive"
+                                   << "QPushButton"
+                                   << "layoutWidget" << QRect();
+        QTest::newRow("tabWidget") << "tabWidget"
+                                   << "QTabWidget"
+                                   << "centralWidget" << QRect(10, 83, 391, 201);
+        QTest::newRow("TrafficTable") << "TrafficTable"
+                                      << "QTableWidget"
+                                      << "traffictab" << QRect(10, 0, 371, 161);
+        QTest::newRow("Clients") << "Clients"
+                                 << "QTableWidget"
+                                 << "clientstab" << QRect(0, 0, 381, 161);
+        QTest::newRow("StatusIcon") << "StatusIcon"
+                                    << "QLabel"
+                                    << "centralWidget" << QRect(366, 5, 31, 30);
+        QTest::newRow("menuBar") << "menuBar"
+                                 << "QMenuBar"
+                                 << "MainWindow" << QRect(0, 0, 410, 19);
+        QTest::newRow("statusBar") << "statusBar"
+                                   << "QStatusBar"
+                                   << "MainWindow" << QRect();
     }
     void form()
     {
@@ -177,7 +195,8 @@ private slots:
             return result;
         };
         QCOMPARE(names(window.menuBar()->actions()), (QStringList{"menu", "menu_2", "menuHelp"}));
-        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu"))->actions()), (QStringList{"ShareW", "Log", "Exit"}));
+        QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu"))->actions()),
+                 (QStringList{"ShareW", "Log", "Exit"}));
         QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menu_2"))->actions()),
                  (QStringList{"EditorW", "OptW"}));
         QCOMPARE(names(window.findChild<QMenu *>(QStringLiteral("menuHelp"))->actions()), QStringList{"AboutW"});
@@ -186,14 +205,15 @@ private slots:
         QVERIFY(window.findChild<QAction *>(QStringLiteral("HelpDOC"))->associatedObjects().isEmpty());
         QVERIFY(window.findChild<QAction *>(QStringLiteral("HelpDOC"))->icon().isNull());
 
-        const QList<QPair<QString, QString>> icons = {
-            {"Activate", "system-run"},  {"Disactive", "dialog-close"},    {"Exit", "application-exit"},
-            {"OptW", "configure"},       {"Log", "applications-system"}, {"EditorW", "document-edit"},
-            {"AboutW", "dialog-information"}, {"ShareW", "network-connect"}};
+        const QList<QPair<QString, QString>> icons = {{"Activate", "system-run"},       {"Disactive", "dialog-close"},
+                                                      {"Exit", "application-exit"},     {"OptW", "configure"},
+                                                      {"Log", "applications-system"},   {"EditorW", "document-edit"},
+                                                      {"AboutW", "dialog-information"}, {"ShareW", "network-connect"}};
         for (const auto &[name, iconName] : icons) {
             QObject *object = window.findChild<QObject *>(name);
             const QIcon icon = object->property("icon").value<QIcon>();
-            const QImage shown = icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage shown =
+                icon.pixmap(QSize(48, 48)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
             const QImage bundled = QImage(QStringLiteral(":/pic/icons/%1.png").arg(iconName))
                                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             QVERIFY2(!bundled.isNull(), qPrintable(iconName));
@@ -328,15 +348,16 @@ private slots:
     void startAndCloseSteps()
     {
         auto window = std::make_unique<MainWindow>();
-        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)),
+                 QStringLiteral("Aeriso|Programm loaded and ready|0"));
         QCOMPARE(TestLog::todaysLines().size(), 2); // and the state of the access point
         QVERIFY(TestLog::todaysLines().value(1).startsWith(QStringLiteral("Programm|")));
         QVERIFY(SandboxRecord::lines().isEmpty());
 
         window.reset();
         // NetworkManager was never stopped, so nothing starts it.
-        QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
-                                                      "systemctl stop dnsmasq.service"}));
+        QCOMPARE(SandboxRecord::lines(),
+                 (QStringList{"systemctl stop hostapd.service", "systemctl stop dnsmasq.service"}));
         QCOMPARE(TestLog::todaysLines().size(), 3);
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(2)), QStringLiteral("Aeriso|Programm closed|0"));
     }
@@ -354,10 +375,9 @@ private slots:
         const int linesBeforeClose = TestLog::todaysLines().size();
         window.reset();
 
-        QCOMPARE(SandboxRecord::lines(), (QStringList{"systemctl stop hostapd.service",
-                                                      "systemctl stop dnsmasq.service",
-                                                      "systemctl mask hostapd.service",
-                                                      "systemctl start NetworkManager"}));
+        QCOMPARE(SandboxRecord::lines(),
+                 (QStringList{"systemctl stop hostapd.service", "systemctl stop dnsmasq.service",
+                              "systemctl mask hostapd.service", "systemctl start NetworkManager"}));
         QList<UndoRecord::Change> left{UndoRecord::unmasked(QStringLiteral("stale"))};
         QVERIFY(UndoRecord::load(&left));
         QVERIFY(left.isEmpty());
@@ -381,8 +401,10 @@ private slots:
             MainWindow window;
         }
         QCoreApplication::removeTranslator(&translator);
-        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)), QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
-        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().constLast()), QStringLiteral("Aeriso|Программа завершила работу|0"));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)),
+                 QStringLiteral("Aeriso|Программа запущена и готова к работе|0"));
+        QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().constLast()),
+                 QStringLiteral("Aeriso|Программа завершила работу|0"));
     }
 
     void timersFollowTheSettings_data()

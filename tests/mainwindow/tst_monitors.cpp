@@ -1,12 +1,12 @@
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
-#include "support/Watchdog.h"
 #include "support/TimerTicks.h"
+#include "support/Watchdog.h"
 
-#include "settings/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
@@ -42,10 +42,7 @@ private:
         const QTableWidgetItem *item = table->item(row, column);
         return item ? item->text() : QStringLiteral("<empty>");
     }
-    static void invoke(MainWindow &window, const char *slot)
-    {
-        QVERIFY(QMetaObject::invokeMethod(&window, slot));
-    }
+    static void invoke(MainWindow &window, const char *slot) { QVERIFY(QMetaObject::invokeMethod(&window, slot)); }
     // The interface's byte counters as netlink reports them.
     static QPair<quint64, quint64> kernelCounters()
     {
@@ -85,17 +82,18 @@ private:
     // is left but ones in TIME_WAIT (state 06), and the link is quiet.
     static bool sendFromClient(int bytes)
     {
-        return sh(QStringLiteral(
-                      "busybox nc -l -p 5001 >/dev/null & listener=$!\n"
-                      "on_port() { awk -v states=\"$1\" '$2 ~ /:1389$/ && $4 ~ states {found = 1} END {exit !found}' "
-                      "/proc/net/tcp /proc/net/tcp6; }\n"
-                      "for i in $(seq 500); do on_port '^0A$' && break; sleep 0.01; done\n"
-                      "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c %1 /dev/zero > /dev/tcp/192.168.112.1/5001' "
-                      "|| { kill $listener; exit 1; }\n"
-                      "wait $listener || exit 1\n"
-                      "for i in $(seq 500); do on_port '^(0[^6]|[^0])' || exit 0; sleep 0.01; done\n"
-                      "exit 1\n")
-                      .arg(bytes));
+        return sh(
+            QStringLiteral(
+                "busybox nc -l -p 5001 >/dev/null & listener=$!\n"
+                "on_port() { awk -v states=\"$1\" '$2 ~ /:1389$/ && $4 ~ states {found = 1} END {exit !found}' "
+                "/proc/net/tcp /proc/net/tcp6; }\n"
+                "for i in $(seq 500); do on_port '^0A$' && break; sleep 0.01; done\n"
+                "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" bash -c 'head -c %1 /dev/zero > /dev/tcp/192.168.112.1/5001' "
+                "|| { kill $listener; exit 1; }\n"
+                "wait $listener || exit 1\n"
+                "for i in $(seq 500); do on_port '^(0[^6]|[^0])' || exit 0; sleep 0.01; done\n"
+                "exit 1\n")
+                .arg(bytes));
     }
     static QString pidFileOf(const QString &daemon)
     {
@@ -155,8 +153,8 @@ private slots:
         QTest::addColumn<bool>("forwarding");
         QTest::addColumn<QString>("logged");
         QTest::newRow("all up") << "up" << true << true << true << "Programm|AP online|0";
-        QTest::newRow("only forwarding off") << "up" << true << true << false
-                                             << "Programm|AP offline because IP Forward disabled.|0";
+        QTest::newRow("only forwarding off")
+            << "up" << true << true << false << "Programm|AP offline because IP Forward disabled.|0";
         QTest::newRow("interface and dnsmasq down")
             << "missing" << false << true << true
             << "Programm|AP offline because network interface is down and DNSMASQ offline.|0";
@@ -176,8 +174,8 @@ private slots:
         QFETCH(bool, forwarding);
         QFETCH(QString, logged);
         // An interface the kernel does not list is down.
-        SettingsStore().setValue(Settings::Key::Iface,
-                                 interface == QLatin1String("missing") ? QStringLiteral("wlan7") : QStringLiteral("wlan0"));
+        SettingsStore().setValue(Settings::Key::Iface, interface == QLatin1String("missing") ? QStringLiteral("wlan7")
+                                                                                             : QStringLiteral("wlan0"));
         if (dnsmasq)
             QVERIFY(startDnsmasq());
         if (hostapd)
@@ -239,9 +237,10 @@ private slots:
         MainWindow window;
         window.findChild<QTimer *>(QStringLiteral("trafficTimer"))->stop(); // ticks only when the test says
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
-        QVERIFY(sh(QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" ip addr replace 192.168.112.50/24 dev wlan0c"
-                                  " && ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox ping -c 1 -W 2 192.168.112.1"
-                                  " >/dev/null")));
+        QVERIFY(
+            sh(QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" ip addr replace 192.168.112.50/24 dev wlan0c"
+                              " && ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox ping -c 1 -W 2 192.168.112.1"
+                              " >/dev/null")));
         invoke(window, "TrafficUpdate");
         QVERIFY(!table->horizontalHeader()->isHidden());
         const auto first = kernelCounters();
@@ -509,8 +508,12 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("daemon");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("xdnsmasqx") << "xdnsmasqx" << "dnsmasq" << "Programm|AP offline because DNSMASQ offline.|0";
-        QTest::newRow("hostapd_cli") << "hostapd_cli" << "hostapd" << "Programm|AP offline because Hostapd offline.|0";
+        QTest::newRow("xdnsmasqx") << "xdnsmasqx"
+                                   << "dnsmasq"
+                                   << "Programm|AP offline because DNSMASQ offline.|0";
+        QTest::newRow("hostapd_cli") << "hostapd_cli"
+                                     << "hostapd"
+                                     << "Programm|AP offline because Hostapd offline.|0";
     }
     void impostorDaemons()
     {

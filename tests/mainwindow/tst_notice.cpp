@@ -3,8 +3,8 @@
 // (a real dbus-daemon running as the user); where there is no such user or no
 // bus of theirs, no helper is started at all.
 
-#include "support/SandboxRecord.h"
 #include "support/NoticeBus.h"
+#include "support/SandboxRecord.h"
 
 #include "host/Notice.h"
 
@@ -80,7 +80,8 @@ private slots:
         QVERIFY(helper);
         QTRY_VERIFY_WITH_TIMEOUT(!helper, 15000);
         QCOMPARE(NoticeBus::Bus::notices(),
-                 QStringList{QString::fromUtf8("4242|Aeriso|aeriso|Клиент ушёл из сети|\"телефон\" $HOME `id` ; a|b|8000")});
+                 QStringList{
+                     QString::fromUtf8("4242|Aeriso|aeriso|Клиент ушёл из сети|\"телефон\" $HOME `id` ; a|b|8000")});
     }
 
     // The helper holds none of the program's descriptors, only standard
@@ -147,12 +148,15 @@ private slots:
             << "mkdir -p /run/user/4343 && python3 -c 'import socket; socket.socket(socket.AF_UNIX)"
                ".bind(\"/run/user/4343/bus\")'";
         QTest::newRow("a link of the user's to another's bus")
-            << QByteArray("4344") << "mkdir -p /run/user/4344 && ln -s /run/user/4242/bus /run/user/4344/bus && "
-                                     "chown -h 4344:4344 /run/user/4344/bus";
+            << QByteArray("4344")
+            << "mkdir -p /run/user/4344 && ln -s /run/user/4242/bus /run/user/4344/bus && "
+               "chown -h 4344:4344 /run/user/4344/bus";
         QTest::newRow("a regular file of the user's")
-            << QByteArray("4345") << "mkdir -p /run/user/4345 && : > /run/user/4345/bus && chown 4345 /run/user/4345/bus";
+            << QByteArray("4345")
+            << "mkdir -p /run/user/4345 && : > /run/user/4345/bus && chown 4345 /run/user/4345/bus";
         QTest::newRow("a FIFO of the user's")
-            << QByteArray("4346") << "mkdir -p /run/user/4346 && mkfifo /run/user/4346/bus && chown 4346 /run/user/4346/bus";
+            << QByteArray("4346")
+            << "mkdir -p /run/user/4346 && mkfifo /run/user/4346/bus && chown 4346 /run/user/4346/bus";
         QTest::newRow("not a number") << QByteArray("4242x") << QString();
     }
     void skippedWithoutAWord()

@@ -3,10 +3,10 @@
 // user sees them, and a file that gives no network is said so. It writes
 // under /etc, so it runs only inside the host sandbox.
 
+#include "mainwindow/ShareDialog.h"
+#include "support/BoxWatcher.h"
 #include "support/HostFixture.h"
 #include "support/ZbarReader.h"
-#include "support/BoxWatcher.h"
-#include "mainwindow/ShareDialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -36,13 +36,13 @@ QByteArray generated(const QByteArray &ssid, const QByteArray &hideLine, const Q
                       "interface=wlan0\n"
                       "driver=nl80211\n"
                       "ssid=")
-        + ssid
-        + QByteArray("\n"
-                     "country_code=RU\n"
-                     "hw_mode=g\n"
-                     "channel=7\n"
-                     "macaddr_acl=0\n")
-        + hideLine + "\n" + protection;
+         + ssid
+         + QByteArray("\n"
+                      "country_code=RU\n"
+                      "hw_mode=g\n"
+                      "channel=7\n"
+                      "macaddr_acl=0\n")
+         + hideLine + "\n" + protection;
 }
 
 bool writeConfig(const QByteArray &content)
@@ -100,11 +100,11 @@ void answerSaveDialog(const QString &file, bool *seen)
             name->setText(wanted.fileName());
         const QFileInfo chosen(dialog->selectedFiles().value(0));
         const bool named = chosen.absoluteDir().canonicalPath() == wanted.absoluteDir().canonicalPath()
-            && (chosen.fileName() == wanted.fileName()
-                || chosen.fileName() == wanted.fileName() + QLatin1String(".png"));
+                        && (chosen.fileName() == wanted.fileName()
+                            || chosen.fileName() == wanted.fileName() + QLatin1String(".png"));
         if (!named && ++*tries < 200)
             return;
-        static_cast<QDialog *>(dialog)->accept();   // QFileDialog::accept, as its Save button
+        static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as its Save button
         timer->deleteLater();
     });
     timer->start();
@@ -131,13 +131,14 @@ void TestShareDialog::showsNetwork_data()
     QTest::addColumn<QByteArray>("config");
     QTest::addColumn<QString>("ssid");
     QTest::addColumn<QString>("security");
-    QTest::addColumn<QString>("passphrase");   // empty: no passphrase row
+    QTest::addColumn<QString>("passphrase"); // empty: no passphrase row
     QTest::addColumn<bool>("hidden");
-    QTest::addColumn<QByteArray>("expected");   // the code's bytes
+    QTest::addColumn<QByteArray>("expected"); // the code's bytes
 
     QTest::newRow("WPA3 item, every escaped character")
-        << generated("a;b:c,d\\e\"f g", "", "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
-                                           "wpa_passphrase=p;a:s,s\\w\"d 1")
+        << generated("a;b:c,d\\e\"f g", "",
+                     "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                     "wpa_passphrase=p;a:s,s\\w\"d 1")
         << QStringLiteral("a;b:c,d\\e\"f g") << QStringLiteral("WPA") << QStringLiteral("p;a:s,s\\w\"d 1") << false
         << QByteArray("WIFI:T:WPA;S:a\\;b\\:c\\,d\\\\e\\\"f g;P:p\\;a\\:s\\,s\\\\w\\\"d 1;;");
     QTest::newRow("WPA3 item hidden, cyrillic")
@@ -147,8 +148,9 @@ void TestShareDialog::showsNetwork_data()
         << QByteArray("WIFI:T:WPA;S:\xd0\x94\xd0\xbe\xd0\xbc;P:\xd0\xbf\xd0\xb0\xd1\x80\xd0\xbe\xd0\xbb\xd1\x8c\\: 1;"
                       "H:true;;");
     QTest::newRow("WEP item, chinese")
-        << generated("咖啡馆", "", "wep_default_key=0\nwep_key_len_broadcast=13\nwep_key_len_unicast=13\n"
-                                   "wep_rekey_period=300\nwep_key0=abcdefghijklm")
+        << generated("咖啡馆", "",
+                     "wep_default_key=0\nwep_key_len_broadcast=13\nwep_key_len_unicast=13\n"
+                     "wep_rekey_period=300\nwep_key0=abcdefghijklm")
         << QStringLiteral("咖啡馆") << QStringLiteral("WEP") << QStringLiteral("abcdefghijklm") << false
         << QByteArray("WIFI:T:WEP;S:\xe5\x92\x96\xe5\x95\xa1\xe9\xa6\x86;P:abcdefghijklm;;");
     QTest::newRow("None item hidden") << generated("Guest, free", "ignore_broadcast_ssid=2", "")
@@ -236,8 +238,9 @@ void TestShareDialog::showsNetwork()
 void TestShareDialog::codeFitsCrisplyAndCentred()
 {
     // 35 bytes: version 3 at level M, 29 modules, 37 across with the quiet zone.
-    QVERIFY(writeConfig(generated("MyWiFI_AP", "", "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
-                                                   "wpa_passphrase=secret12")));
+    QVERIFY(writeConfig(generated("MyWiFI_AP", "",
+                                  "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=secret12")));
     ShareDialog dialog;
     QCOMPARE(dialog.payload(), QStringLiteral("WIFI:T:WPA;S:MyWiFI_AP;P:secret12;;"));
     dialog.show();
@@ -276,7 +279,7 @@ void TestShareDialog::codeFitsCrisplyAndCentred()
 
 void TestShareDialog::noNetwork_data()
 {
-    QTest::addColumn<QString>("setup");   // bash run before the dialog is built
+    QTest::addColumn<QString>("setup"); // bash run before the dialog is built
     QTest::addColumn<QString>("message");
     const QString unread = QStringLiteral(
         "The access point's file /etc/hostapd/hostapd.conf cannot be read, so there is no network to share.");
@@ -415,8 +418,9 @@ void TestShareDialog::savesPng()
 
 void TestShareDialog::saveFailureSaysSo()
 {
-    QVERIFY(writeConfig(generated("MyWiFI_AP", "", "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
-                                                   "wpa_passphrase=secret12")));
+    QVERIFY(writeConfig(generated("MyWiFI_AP", "",
+                                  "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=secret12")));
     ShareDialog dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

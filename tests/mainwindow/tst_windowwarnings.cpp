@@ -5,9 +5,9 @@
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 
-#include "settings/Settings.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,10 +29,7 @@ private:
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
-    static QList<QMessageBox *> boxes(const MainWindow &window)
-    {
-        return window.findChildren<QMessageBox *>();
-    }
+    static QList<QMessageBox *> boxes(const MainWindow &window) { return window.findChildren<QMessageBox *>(); }
 
     std::unique_ptr<MainWindow> m_window;
 
@@ -42,10 +39,7 @@ private slots:
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         QDir(Settings::programFolder).removeRecursively();
     }
-    void cleanupTestCase()
-    {
-        m_window.reset();
-    }
+    void cleanupTestCase() { m_window.reset(); }
 
     void refusedSettingsFileShownOnceAfterShow()
     {
@@ -83,7 +77,8 @@ private slots:
         QTRY_VERIFY(boxes(*m_window).isEmpty());
         // Once: more work, more log lines, no second box.
         QVERIFY(QMetaObject::invokeMethod(m_window.get(), "checkStatus"));
-        m_window->LogSystemAppend(EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("one more"), EventLog::Type::Info));
+        m_window->LogSystemAppend(
+            EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("one more"), EventLog::Type::Info));
         QTest::qWait(200);
         QVERIFY(boxes(*m_window).isEmpty());
 
@@ -100,7 +95,8 @@ private slots:
         QDir(EventLog::logRoot).removeRecursively();
         QVERIFY(QFile::link(outside, EventLog::logRoot));
 
-        m_window->LogSystemAppend(EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("lost"), EventLog::Type::Info));
+        m_window->LogSystemAppend(
+            EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("lost"), EventLog::Type::Info));
         QTRY_COMPARE(boxes(*m_window).size(), 1);
         QMessageBox *box = boxes(*m_window).constFirst();
         QTRY_VERIFY(box->isVisible());
@@ -110,7 +106,8 @@ private slots:
 
         // The next problem joins the open box instead of opening another.
         Settings::warnOnce(QStringLiteral("test topic"), [] { return QStringLiteral("A later problem."); });
-        m_window->LogSystemAppend(EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("lost"), EventLog::Type::Info));
+        m_window->LogSystemAppend(
+            EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("lost"), EventLog::Type::Info));
         QCOMPARE(boxes(*m_window).size(), 1);
         QVERIFY2(box->text().contains(EventLog::logRoot) && box->text().endsWith(QLatin1String("A later problem.")),
                  qPrintable(box->text()));

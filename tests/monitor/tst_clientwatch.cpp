@@ -53,15 +53,15 @@ private slots:
         const Leases::Lease tablet = lease("aa:00:00:00:00:03", "192.168.112.12");
         QTest::newRow("nothing before, nothing after") << LeaseList{} << LeaseList{} << QStringList{};
         QTest::newRow("same leases") << LeaseList{phone, laptop} << LeaseList{phone, laptop} << QStringList{};
-        QTest::newRow("same leases, other order") << LeaseList{phone, laptop} << LeaseList{laptop, phone}
-                                                  << QStringList{};
+        QTest::newRow("same leases, other order")
+            << LeaseList{phone, laptop} << LeaseList{laptop, phone} << QStringList{};
         QTest::newRow("one joins") << LeaseList{phone} << LeaseList{phone, laptop}
                                    << QStringList{"+aa:00:00:00:00:02 192.168.112.11 laptop"};
         QTest::newRow("one leaves") << LeaseList{phone, laptop} << LeaseList{laptop}
                                     << QStringList{"-aa:00:00:00:00:01 192.168.112.10 phone"};
-        QTest::newRow("all leave: the file emptied") << LeaseList{phone, laptop} << LeaseList{}
-                                                     << QStringList{"-aa:00:00:00:00:01 192.168.112.10 phone",
-                                                                    "-aa:00:00:00:00:02 192.168.112.11 laptop"};
+        QTest::newRow("all leave: the file emptied")
+            << LeaseList{phone, laptop} << LeaseList{}
+            << QStringList{"-aa:00:00:00:00:01 192.168.112.10 phone", "-aa:00:00:00:00:02 192.168.112.11 laptop"};
         QTest::newRow("leaves first, then joins, each in its reading's order")
             << LeaseList{tablet, phone} << LeaseList{laptop, lease("aa:00:00:00:00:04", "192.168.112.13")}
             << QStringList{"-aa:00:00:00:00:03 192.168.112.12 ", "-aa:00:00:00:00:01 192.168.112.10 phone",
@@ -69,18 +69,18 @@ private slots:
         QTest::newRow("another IP address for the same MAC is no change")
             << LeaseList{phone} << LeaseList{lease("aa:00:00:00:00:01", "192.168.112.99", "phone")} << QStringList{};
         QTest::newRow("another host name for the same MAC is no change")
-            << LeaseList{phone} << LeaseList{lease("aa:00:00:00:00:01", "192.168.112.10", "renamed")}
-            << QStringList{};
+            << LeaseList{phone} << LeaseList{lease("aa:00:00:00:00:01", "192.168.112.10", "renamed")} << QStringList{};
         QTest::newRow("MAC in other letter case is the same client")
             << LeaseList{lease("AA:BB:CC:DD:EE:FF", "10.0.0.1")} << LeaseList{lease("aa:bb:cc:dd:ee:ff", "10.0.0.1")}
             << QStringList{};
         QTest::newRow("a MAC twice joins once, with its first lease")
-            << LeaseList{} << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5", "first"),
-                                        lease("aa:00:00:00:00:05", "10.0.0.6", "second")}
+            << LeaseList{}
+            << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5", "first"),
+                         lease("aa:00:00:00:00:05", "10.0.0.6", "second")}
             << QStringList{"+aa:00:00:00:00:05 10.0.0.5 first"};
         QTest::newRow("a MAC twice leaves once")
-            << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5"), lease("aa:00:00:00:00:05", "10.0.0.6")}
-            << LeaseList{} << QStringList{"-aa:00:00:00:00:05 10.0.0.5 "};
+            << LeaseList{lease("aa:00:00:00:00:05", "10.0.0.5"), lease("aa:00:00:00:00:05", "10.0.0.6")} << LeaseList{}
+            << QStringList{"-aa:00:00:00:00:05 10.0.0.5 "};
         QTest::newRow("a lease without MAC is no client")
             << LeaseList{lease("", "10.0.0.7")} << LeaseList{lease("", "10.0.0.8")} << QStringList{};
     }
@@ -175,10 +175,14 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
-        QTest::newRow("plain name") << "phone-one" << "phone-one";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("log separator") << "a|b" << "a?b";
-        QTest::newRow("line feed and tab") << "a\nb\tc" << "a?b?c";
+        QTest::newRow("plain name") << "phone-one"
+                                    << "phone-one";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("log separator") << "a|b"
+                                       << "a?b";
+        QTest::newRow("line feed and tab") << "a\nb\tc"
+                                           << "a?b?c";
         QTest::newRow("NUL and DEL") << QString::fromUtf8("a\0b\x7f", 4) << "a?b?";
         QTest::newRow("Unicode line separator") << QString::fromUtf8("a\u2028b") << "a?b";
         QTest::newRow("non-ASCII kept") << QString::fromUtf8("телефон-Ана") << QString::fromUtf8("телефон-Ана");
@@ -196,12 +200,12 @@ private slots:
         QTest::addColumn<QString>("socket");
         QTest::newRow("plain folder") << QByteArray("interface=wlan0\ndriver=nl80211\nctrl_interface=/run/hostapd\n")
                                       << "/run/hostapd/wlan0";
-        QTest::newRow("folder before the interface") << QByteArray("ctrl_interface=/var/run/hostapd\ninterface=wlp2s0\n")
-                                                     << "/var/run/hostapd/wlp2s0";
+        QTest::newRow("folder before the interface")
+            << QByteArray("ctrl_interface=/var/run/hostapd\ninterface=wlp2s0\n") << "/var/run/hostapd/wlp2s0";
         QTest::newRow("DIR= and GROUP= form")
             << QByteArray("interface=wlan0\nctrl_interface=DIR=/run/hostapd GROUP=netdev\n") << "/run/hostapd/wlan0";
-        QTest::newRow("DIR= form without group") << QByteArray("interface=wlan0\nctrl_interface=DIR=/run/hapd\n")
-                                                 << "/run/hapd/wlan0";
+        QTest::newRow("DIR= form without group")
+            << QByteArray("interface=wlan0\nctrl_interface=DIR=/run/hapd\n") << "/run/hapd/wlan0";
         QTest::newRow("no control interface") << QByteArray("interface=wlan0\ndriver=nl80211\nssid=x\n") << "";
         QTest::newRow("commented out") << QByteArray("interface=wlan0\n#ctrl_interface=/run/hostapd\n") << "";
         QTest::newRow("empty control interface") << QByteArray("interface=wlan0\nctrl_interface=\n") << "";
@@ -213,7 +217,8 @@ private slots:
             << "/run/hostapd/wlan0";
         QTest::newRow("a blank before the key is another key")
             << QByteArray("interface=wlan0\n ctrl_interface=/run/hostapd\n") << "";
-        QTest::newRow("no final line feed") << QByteArray("interface=wlan0\nctrl_interface=/run/hostapd") << "/run/hostapd/wlan0";
+        QTest::newRow("no final line feed")
+            << QByteArray("interface=wlan0\nctrl_interface=/run/hostapd") << "/run/hostapd/wlan0";
         QTest::newRow("empty file") << QByteArray() << "";
     }
     void controlSocket()
@@ -234,8 +239,8 @@ private slots:
                           "listen_interval=5\nsupported_rates=82 84 8b 96\ntimeout_next=NULLFUNC POLL\n"
                           "rx_packets=12\ntx_packets=7\nconnected_time=42\n")
             << "02:00:00:00:01:00";
-        QTest::newRow("upper-case hex comes out in lower case") << QByteArray("0A:1B:2C:3D:4E:5F\naid=2\n")
-                                                                << "0a:1b:2c:3d:4e:5f";
+        QTest::newRow("upper-case hex comes out in lower case")
+            << QByteArray("0A:1B:2C:3D:4E:5F\naid=2\n") << "0a:1b:2c:3d:4e:5f";
         QTest::newRow("only the address") << QByteArray("02:00:00:00:02:00") << "02:00:00:00:02:00";
         QTest::newRow("empty: no more stations") << QByteArray() << "";
         QTest::newRow("FAIL") << QByteArray("FAIL\n") << "";

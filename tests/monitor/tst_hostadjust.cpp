@@ -80,21 +80,19 @@ private slots:
                                   << QByteArray("[main]\n dns=dnsmasq\n");
         QTest::newRow("another resolver") << QByteArray("dns=default\n") << false << QByteArray("dns=default\n");
         QTest::newRow("upper case") << QByteArray("DNS=dnsmasq\n") << false << QByteArray("DNS=dnsmasq\n");
-        QTest::newRow("last line without a break") << QByteArray("[main]\ndns=dnsmasq") << true
-                                                   << QByteArray("[main]\n#dns=dnsmasq");
-        QTest::newRow("blanks after it") << QByteArray("dns=dnsmasq  \r\n") << true
-                                         << QByteArray("#dns=dnsmasq  \r\n");
-        QTest::newRow("twice in the line") << QByteArray("dns=dnsmasq # was dns=dnsmasq\n") << true
-                                           << QByteArray("#dns=dnsmasq # was #dns=dnsmasq\n");
+        QTest::newRow("last line without a break")
+            << QByteArray("[main]\ndns=dnsmasq") << true << QByteArray("[main]\n#dns=dnsmasq");
+        QTest::newRow("blanks after it") << QByteArray("dns=dnsmasq  \r\n") << true << QByteArray("#dns=dnsmasq  \r\n");
+        QTest::newRow("twice in the line")
+            << QByteArray("dns=dnsmasq # was dns=dnsmasq\n") << true << QByteArray("#dns=dnsmasq # was #dns=dnsmasq\n");
         QTest::newRow("glued twice") << QByteArray("dns=dnsmasqdns=dnsmasq\n") << true
                                      << QByteArray("#dns=dnsmasq#dns=dnsmasq\n");
         // Only lines that start with it change.
-        QTest::newRow("inside another line") << QByteArray("# dns=dnsmasq\ndns=dnsmasq\n") << true
-                                             << QByteArray("# dns=dnsmasq\n#dns=dnsmasq\n");
+        QTest::newRow("inside another line")
+            << QByteArray("# dns=dnsmasq\ndns=dnsmasq\n") << true << QByteArray("# dns=dnsmasq\n#dns=dnsmasq\n");
         QTest::newRow("two lines") << QByteArray("dns=dnsmasq\n[x]\ndns=dnsmasq\n") << true
                                    << QByteArray("#dns=dnsmasq\n[x]\n#dns=dnsmasq\n");
-        QTest::newRow("longer value") << QByteArray("dns=dnsmasq-base\n") << true
-                                      << QByteArray("#dns=dnsmasq-base\n");
+        QTest::newRow("longer value") << QByteArray("dns=dnsmasq-base\n") << true << QByteArray("#dns=dnsmasq-base\n");
         QTest::newRow("NUL kept") << QByteArray("a\0\ndns=dnsmasq\n", 15) << true
                                   << QByteArray("a\0\n#dns=dnsmasq\n", 16);
     }
@@ -138,30 +136,29 @@ private slots:
         QTest::addColumn<QByteArray>("filled");
         const QByteArray head = "#!/bin/sh\nDAEMON_SBIN=/usr/sbin/hostapd\nDAEMON_DEFS=/etc/default/hostapd\n";
         const QByteArray tail = "DAEMON_OPTS=\n[ -x \"$DAEMON_SBIN\" ] || exit 0\n";
-        QTest::newRow("empty assignment") << head + "DAEMON_CONF=\n" + tail << false
-                                          << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf\n" + tail;
+        QTest::newRow("empty assignment")
+            << head + "DAEMON_CONF=\n" + tail << false << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf\n" + tail;
         QTest::newRow("already named") << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf\n" + tail << true
                                        << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf\n" + tail;
         // Another value: an edit is needed, but there is no line to change.
         QTest::newRow("another value") << head + "DAEMON_CONF=/etc/hostapd/other.conf\n" + tail << false
                                        << head + "DAEMON_CONF=/etc/hostapd/other.conf\n" + tail;
-        QTest::newRow("named at the end without a break")
-            << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf" << false << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf";
+        QTest::newRow("named at the end without a break") << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf" << false
+                                                          << head + "DAEMON_CONF=/etc/hostapd/hostapd.conf";
         QTest::newRow("empty at the end without a break") << head + "DAEMON_CONF=" << false << head + "DAEMON_CONF=";
         QTest::newRow("no assignment") << head + tail << false << head + tail;
         QTest::newRow("empty file") << QByteArray() << false << QByteArray();
-        QTest::newRow("quoted empty value") << QByteArray("DAEMON_CONF=\"\"\n") << false
-                                            << QByteArray("DAEMON_CONF=\"\"\n");
-        QTest::newRow("empty value with a blank") << QByteArray("DAEMON_CONF= \n") << false
-                                                  << QByteArray("DAEMON_CONF= \n");
+        QTest::newRow("quoted empty value")
+            << QByteArray("DAEMON_CONF=\"\"\n") << false << QByteArray("DAEMON_CONF=\"\"\n");
+        QTest::newRow("empty value with a blank")
+            << QByteArray("DAEMON_CONF= \n") << false << QByteArray("DAEMON_CONF= \n");
         QTest::newRow("carriage return") << QByteArray("DAEMON_CONF=\r\n") << false << QByteArray("DAEMON_CONF=\r\n");
-        QTest::newRow("named with a carriage return") << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf\r\n")
-                                                      << false
-                                                      << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf\r\n");
+        QTest::newRow("named with a carriage return")
+            << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf\r\n") << false
+            << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf\r\n");
         QTest::newRow("commented out") << QByteArray("#DAEMON_CONF=\n") << false << QByteArray("#DAEMON_CONF=\n");
         QTest::newRow("indented") << QByteArray("  DAEMON_CONF=\n") << false << QByteArray("  DAEMON_CONF=\n");
-        QTest::newRow("named with more after it") << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf.bak\n")
-                                                  << false
+        QTest::newRow("named with more after it") << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf.bak\n") << false
                                                   << QByteArray("DAEMON_CONF=/etc/hostapd/hostapd.conf.bak\n");
         QTest::newRow("two empty assignments")
             << QByteArray("DAEMON_CONF=\nx\nDAEMON_CONF=\n") << false

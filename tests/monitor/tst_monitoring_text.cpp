@@ -61,10 +61,13 @@ private slots:
         QTest::newRow("empty table") << QByteArray() << "wlan0" << false;
         QTest::newRow("case counts") << table << "ETH0" << false;
         // A line is read up to 1024 bytes: a name reaching past that is cut.
-        QTest::newRow("name ends at the line bound") << QByteArray(1020, ' ') + "eth1 1\n" << "eth1" << true;
-        QTest::newRow("name crosses the line bound") << QByteArray(1021, ' ') + "eth1 1\n" << "eth1" << false;
+        QTest::newRow("name ends at the line bound") << QByteArray(1020, ' ') + "eth1 1\n"
+                                                     << "eth1" << true;
+        QTest::newRow("name crosses the line bound") << QByteArray(1021, ' ') + "eth1 1\n"
+                                                     << "eth1" << false;
         QTest::newRow("next line after a long one")
-            << QByteArray(5000, ' ') + "\n4    eth1            1     0     333300000001\n" << "eth1" << true;
+            << QByteArray(5000, ' ') + "\n4    eth1            1     0     333300000001\n"
+            << "eth1" << true;
     }
     void listsInterface()
     {
@@ -99,23 +102,33 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("processName");
         QTest::addColumn<bool>("isDaemon");
-        QTest::newRow("the daemon") << "Name:\tdnsmasq\n" + rest << "dnsmasq" << "dnsmasq" << true;
-        QTest::newRow("hostapd") << "Name:\thostapd\n" + rest << "hostapd" << "hostapd" << true;
-        QTest::newRow("name around the daemon's") << "Name:\txdnsmasqx\n" + rest << "dnsmasq" << "xdnsmasqx" << false;
-        QTest::newRow("the daemon's control tool") << "Name:\thostapd_cli\n" + rest << "hostapd" << "hostapd_cli"
-                                                   << false;
-        QTest::newRow("shorter name") << "Name:\tdnsmas\n" + rest << "dnsmasq" << "dnsmas" << false;
-        QTest::newRow("another program") << "Name:\tsleep\n" + rest << "dnsmasq" << "sleep" << false;
-        QTest::newRow("case counts") << "Name:\tDnsmasq\n" + rest << "dnsmasq" << "Dnsmasq" << false;
-        QTest::newRow("no line feed") << QByteArray("Name:\tdnsmasq") << "dnsmasq" << "dnsmasq" << true;
+        QTest::newRow("the daemon") << "Name:\tdnsmasq\n" + rest << "dnsmasq"
+                                    << "dnsmasq" << true;
+        QTest::newRow("hostapd") << "Name:\thostapd\n" + rest << "hostapd"
+                                 << "hostapd" << true;
+        QTest::newRow("name around the daemon's") << "Name:\txdnsmasqx\n" + rest << "dnsmasq"
+                                                  << "xdnsmasqx" << false;
+        QTest::newRow("the daemon's control tool") << "Name:\thostapd_cli\n" + rest << "hostapd"
+                                                   << "hostapd_cli" << false;
+        QTest::newRow("shorter name") << "Name:\tdnsmas\n" + rest << "dnsmasq"
+                                      << "dnsmas" << false;
+        QTest::newRow("another program") << "Name:\tsleep\n" + rest << "dnsmasq"
+                                         << "sleep" << false;
+        QTest::newRow("case counts") << "Name:\tDnsmasq\n" + rest << "dnsmasq"
+                                     << "Dnsmasq" << false;
+        QTest::newRow("no line feed") << QByteArray("Name:\tdnsmasq") << "dnsmasq"
+                                      << "dnsmasq" << true;
         QTest::newRow("daemon named on another line") << "Name:\tbash\nComment:\tdnsmasq\n" + rest << "dnsmasq"
                                                       << "bash" << false;
-        QTest::newRow("no name line") << rest << "dnsmasq" << "" << false;
-        QTest::newRow("empty file") << QByteArray() << "dnsmasq" << "" << false;
-        QTest::newRow("empty daemon name") << "Name:\t\n" + rest << "" << "" << false;
+        QTest::newRow("no name line") << rest << "dnsmasq"
+                                      << "" << false;
+        QTest::newRow("empty file") << QByteArray() << "dnsmasq"
+                                    << "" << false;
+        QTest::newRow("empty daemon name") << "Name:\t\n" + rest << ""
+                                           << "" << false;
         // The name line is read up to 1024 bytes.
-        QTest::newRow("long name line cut") << "Name:\t" + QByteArray(1100, 'd') + "\n" << "dnsmasq"
-                                            << QString(1018, QLatin1Char('d')) << false;
+        QTest::newRow("long name line cut") << "Name:\t" + QByteArray(1100, 'd') + "\n"
+                                            << "dnsmasq" << QString(1018, QLatin1Char('d')) << false;
     }
     void processName()
     {
@@ -157,15 +170,14 @@ private slots:
     {
         QTest::addColumn<ApParts>("parts");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("only hostapd") << ApParts{true, true, false, true}
-                                      << "AP offline because Hostapd offline.";
+        QTest::newRow("only hostapd") << ApParts{true, true, false, true} << "AP offline because Hostapd offline.";
         QTest::newRow("only forwarding") << ApParts{true, true, true, false}
                                          << "AP offline because IP Forward disabled.";
         QTest::newRow("interface and forwarding")
             << ApParts{false, true, true, false}
             << "AP offline because network interface is down and IP Forward disabled.";
-        QTest::newRow("interface and dnsmasq") << ApParts{false, false, true, true}
-                                               << "AP offline because network interface is down and DNSMASQ offline.";
+        QTest::newRow("interface and dnsmasq")
+            << ApParts{false, false, true, true} << "AP offline because network interface is down and DNSMASQ offline.";
         QTest::newRow("all four") << ApParts{}
                                   << "AP offline because network interface is down and DNSMASQ offline and Hostapd "
                                      "offline and IP Forward disabled.";
@@ -174,8 +186,12 @@ private slots:
     {
         QFETCH(ApParts, parts);
         QFETCH(QString, reason);
-        const ReasonTexts texts{"AP offline because ", "network interface is down", "DNSMASQ offline",
-                                "Hostapd offline",     "IP Forward disabled",       " and ",
+        const ReasonTexts texts{"AP offline because ",
+                                "network interface is down",
+                                "DNSMASQ offline",
+                                "Hostapd offline",
+                                "IP Forward disabled",
+                                " and ",
                                 "."};
         QCOMPARE(::offlineReason(parts, texts), reason);
     }
@@ -189,39 +205,37 @@ private slots:
             "Inter-|   Receive                                                |  Transmit\n"
             " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo "
             "colls carrier compressed\n");
-        QTest::newRow("two blanks, then the numbers")
-            << header + "  wlan0: 900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n" << "wlan0"
-            << std::optional(Traffic::Reading{900, 800, true});
+        QTest::newRow("two blanks, then the numbers") << header + "  wlan0: 900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n"
+                                                      << "wlan0" << std::optional(Traffic::Reading{900, 800, true});
         QTest::newRow("kernel column layout")
-            << header + "    lo:    1296      16    0    0    0     0          0         0     1296      16    0    "
-                        "0    0     0       0          0\n"
-                        " wlan0: 10485760  7000    0    0    0     0          0         0    52000     300    0    "
-                        "0    0     0       0          0\n"
+            << header
+                   + "    lo:    1296      16    0    0    0     0          0         0     1296      16    0    "
+                     "0    0     0       0          0\n"
+                     " wlan0: 10485760  7000    0    0    0     0          0         0    52000     300    0    "
+                     "0    0     0       0          0\n"
             << "wlan0" << std::optional(Traffic::Reading{10485760, 52000, true});
         QTest::newRow("NUL in a count is no count")
             << header + QByteArray("  wlan0: 900\0 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n", 48) << "wlan0"
             << std::optional(Traffic::Reading{0, 800, true});
         QTest::newRow("wide count joins the colon")
-            << header + " wlan0:123456789012  95000 0 0 0 0 0 0 987654321 300 0 0 0 0 0 0\n" << "wlan0"
-            << std::optional(Traffic::Reading{123456789012ULL, 987654321ULL, true});
+            << header + " wlan0:123456789012  95000 0 0 0 0 0 0 987654321 300 0 0 0 0 0 0\n"
+            << "wlan0" << std::optional(Traffic::Reading{123456789012ULL, 987654321ULL, true});
         QTest::newRow("exact name, not a prefix")
-            << header + "wlan01: 5 1 0 0 0 0 0 0 6 1 0 0 0 0 0 0\n  wlan0: 7 1 0 0 0 0 0 0 8 1 0 0 0 0 0 0\n"
-                        "wlan0x: 9 1 0 0 0 0 0 0 10 1 0 0 0 0 0 0\n"
+            << header
+                   + "wlan01: 5 1 0 0 0 0 0 0 6 1 0 0 0 0 0 0\n  wlan0: 7 1 0 0 0 0 0 0 8 1 0 0 0 0 0 0\n"
+                     "wlan0x: 9 1 0 0 0 0 0 0 10 1 0 0 0 0 0 0\n"
             << "wlan0" << std::optional(Traffic::Reading{7, 8, true});
-        QTest::newRow("only the longer name present")
-            << header + "wlan01: 5 1 0 0 0 0 0 0 6 1 0 0 0 0 0 0\n" << "wlan0" << std::optional<Traffic::Reading>();
+        QTest::newRow("only the longer name present") << header + "wlan01: 5 1 0 0 0 0 0 0 6 1 0 0 0 0 0 0\n"
+                                                      << "wlan0" << std::optional<Traffic::Reading>();
         QTest::newRow("fewer than ten fields: received only")
             << QByteArray("  wlan0: 900 10 0 0 0\n") << "wlan0" << std::optional(Traffic::Reading{900, 0, false});
         // The name and nine numbers: the ninth is the transmitted count.
-        QTest::newRow("exactly ten fields: both counts")
-            << QByteArray("  wlan0: 900 10 0 0 0 0 0 0 800\n") << "wlan0"
-            << std::optional(Traffic::Reading{900, 800, true});
+        QTest::newRow("exactly ten fields: both counts") << QByteArray("  wlan0: 900 10 0 0 0 0 0 0 800\n") << "wlan0"
+                                                         << std::optional(Traffic::Reading{900, 800, true});
         QTest::newRow("nine fields: received only")
-            << QByteArray("  wlan0: 900 10 0 0 0 0 0 0\n") << "wlan0"
-            << std::optional(Traffic::Reading{900, 0, false});
-        QTest::newRow("no number reads as 0")
-            << QByteArray("  wlan0: abc 10 0 0 0 0 0 0 x 20 0 0 0 0 0 0\n") << "wlan0"
-            << std::optional(Traffic::Reading{0, 0, true});
+            << QByteArray("  wlan0: 900 10 0 0 0 0 0 0\n") << "wlan0" << std::optional(Traffic::Reading{900, 0, false});
+        QTest::newRow("no number reads as 0") << QByteArray("  wlan0: abc 10 0 0 0 0 0 0 x 20 0 0 0 0 0 0\n") << "wlan0"
+                                              << std::optional(Traffic::Reading{0, 0, true});
         QTest::newRow("missing interface") << header << "wlan0" << std::optional<Traffic::Reading>();
         QTest::newRow("empty file") << QByteArray() << "wlan0" << std::optional<Traffic::Reading>();
 
@@ -233,7 +247,8 @@ private slots:
             QByteArray text = header;
             int n = 0;
             while (start - text.size() > 120)
-                text += "  eth" + QByteArray::number(n++).rightJustified(4, '0') + ": 1 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n";
+                text +=
+                    "  eth" + QByteArray::number(n++).rightJustified(4, '0') + ": 1 1 0 0 0 0 0 0 1 1 0 0 0 0 0 0\n";
             text += "lo:" + QByteArray(start - text.size() - 5, ' ') + "1\n"; // one line up to `start`
             return text;
         };
@@ -243,19 +258,18 @@ private slots:
         QTest::newRow("line ends at the bound")
             << padded(102400 - line.size()) + line << "wlan0" << std::optional(Traffic::Reading{900, 800, true});
         // The bound falls just after the 8 of 800.
-        QTest::newRow("line cut by the bound")
-            << padded(102400 - line.indexOf("800") - 1) + line << "wlan0" << std::optional(Traffic::Reading{900, 8, true});
-        QTest::newRow("line past the bound")
-            << padded(102400) + line << "wlan0" << std::optional<Traffic::Reading>();
+        QTest::newRow("line cut by the bound") << padded(102400 - line.indexOf("800") - 1) + line << "wlan0"
+                                               << std::optional(Traffic::Reading{900, 8, true});
+        QTest::newRow("line past the bound") << padded(102400) + line << "wlan0" << std::optional<Traffic::Reading>();
         QTest::newRow("line far past the bound")
             << padded(4 * 1024 * 1024) + line << "wlan0" << std::optional<Traffic::Reading>();
         // A line is read up to 1024 bytes.
         QTest::newRow("counts past the line bound")
-            << "  wlan0:" + QByteArray(1020, ' ') + "900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n" << "wlan0"
-            << std::optional<Traffic::Reading>();
+            << "  wlan0:" + QByteArray(1020, ' ') + "900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n"
+            << "wlan0" << std::optional<Traffic::Reading>();
         QTest::newRow("received count at the line bound")
-            << "  wlan0:" + QByteArray(1012, ' ') + "900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n" << "wlan0"
-            << std::optional(Traffic::Reading{900, 0, false});
+            << "  wlan0:" + QByteArray(1012, ' ') + "900 10 0 0 0 0 0 0 800 20 0 0 0 0 0 0\n"
+            << "wlan0" << std::optional(Traffic::Reading{900, 0, false});
     }
     void countersMoveOn()
     {
@@ -376,37 +390,56 @@ private slots:
         QTest::addColumn<QString>("mac");
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("name");
-        QTest::newRow("dnsmasq line") << QByteArray("1765800000 d6:b7:84:7b:96:b5 192.168.112.57 phone 01:d6:b7:84:7b:96:b5\n")
-                                      << true << qint64(1765800000) << "d6:b7:84:7b:96:b5" << "192.168.112.57" << QString("phone");
-        QTest::newRow("three fields, line feed not kept") << QByteArray("1765800000 aa:bb 10.0.0.2\n") << true
-                                                          << qint64(1765800000) << "aa:bb" << "10.0.0.2" << QString();
-        QTest::newRow("carriage return not kept") << QByteArray("1765800000 aa:bb 10.0.0.2\r\n") << true
-                                                  << qint64(1765800000) << "aa:bb" << "10.0.0.2" << QString();
-        QTest::newRow("beyond 2038") << QByteArray("4102444800 aa:bb 10.0.0.3 * *\n") << true
-                                     << qint64(4102444800LL) << "aa:bb" << "10.0.0.3" << QString();
+        QTest::newRow("dnsmasq line") << QByteArray(
+            "1765800000 d6:b7:84:7b:96:b5 192.168.112.57 phone 01:d6:b7:84:7b:96:b5\n")
+                                      << true << qint64(1765800000) << "d6:b7:84:7b:96:b5"
+                                      << "192.168.112.57" << QString("phone");
+        QTest::newRow("three fields, line feed not kept")
+            << QByteArray("1765800000 aa:bb 10.0.0.2\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.2" << QString();
+        QTest::newRow("carriage return not kept")
+            << QByteArray("1765800000 aa:bb 10.0.0.2\r\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.2" << QString();
+        QTest::newRow("beyond 2038") << QByteArray("4102444800 aa:bb 10.0.0.3 * *\n") << true << qint64(4102444800LL)
+                                     << "aa:bb"
+                                     << "10.0.0.3" << QString();
         QTest::newRow("no number") << QByteArray("never aa:bb 10.0.0.4 * *\n") << true << qint64(0) << "aa:bb"
                                    << "10.0.0.4" << QString();
         QTest::newRow("smallest stamp") << QByteArray("-9223372036854775808 aa:bb 10.0.0.5\n") << true
-                                        << std::numeric_limits<qint64>::min() << "aa:bb" << "10.0.0.5" << QString();
-        QTest::newRow("past 64 bits is no number") << QByteArray("9223372036854775808 aa:bb 10.0.0.6\n") << true
-                                                   << qint64(0) << "aa:bb" << "10.0.0.6" << QString();
-        QTest::newRow("two blanks: empty MAC") << QByteArray("1765800000  10.0.0.7\n") << true << qint64(1765800000)
-                                               << "" << "10.0.0.7" << QString();
-        QTest::newRow("UTF-8 host field kept apart") << QByteArray("1 aa:bb 10.0.0.8 \xd0\xbf\xd0\xba\n") << true
-                                                     << qint64(1) << "aa:bb" << "10.0.0.8" << QString::fromUtf8("\xd0\xbf\xd0\xba");
+                                        << std::numeric_limits<qint64>::min() << "aa:bb"
+                                        << "10.0.0.5" << QString();
+        QTest::newRow("past 64 bits is no number")
+            << QByteArray("9223372036854775808 aa:bb 10.0.0.6\n") << true << qint64(0) << "aa:bb"
+            << "10.0.0.6" << QString();
+        QTest::newRow("two blanks: empty MAC")
+            << QByteArray("1765800000  10.0.0.7\n") << true << qint64(1765800000) << ""
+            << "10.0.0.7" << QString();
+        QTest::newRow("UTF-8 host field kept apart")
+            << QByteArray("1 aa:bb 10.0.0.8 \xd0\xbf\xd0\xba\n") << true << qint64(1) << "aa:bb"
+            << "10.0.0.8" << QString::fromUtf8("\xd0\xbf\xd0\xba");
         QTest::newRow("NUL in the stamp is no number")
-            << QByteArray("1765797296\0 aa:bb 10.0.0.9\n", 27) << true << qint64(0) << "aa:bb" << "10.0.0.9" << QString();
-        QTest::newRow("host name without client id") << QByteArray("1765800000 aa:bb 10.0.0.10 laptop\n") << true
-                                                     << qint64(1765800000) << "aa:bb" << "10.0.0.10" << "laptop";
+            << QByteArray("1765797296\0 aa:bb 10.0.0.9\n", 27) << true << qint64(0) << "aa:bb"
+            << "10.0.0.9" << QString();
+        QTest::newRow("host name without client id")
+            << QByteArray("1765800000 aa:bb 10.0.0.10 laptop\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.10"
+            << "laptop";
         QTest::newRow("host name before a carriage return")
             << QByteArray("1765800000 aa:bb 10.0.0.11 tablet\r\n") << true << qint64(1765800000) << "aa:bb"
-            << "10.0.0.11" << "tablet";
-        QTest::newRow("empty host name field") << QByteArray("1765800000 aa:bb 10.0.0.12  01:aa:bb\n") << true
-                                               << qint64(1765800000) << "aa:bb" << "10.0.0.12" << "";
-        QTest::newRow("a star inside a name is kept") << QByteArray("1765800000 aa:bb 10.0.0.13 *pc* *\n") << true
-                                                      << qint64(1765800000) << "aa:bb" << "10.0.0.13" << "*pc*";
-        QTest::newRow("empty line") << QByteArray("\n") << false << qint64(0) << "" << "" << QString();
-        QTest::newRow("two fields") << QByteArray("duid 00:01:00:01\n") << false << qint64(0) << "" << "" << QString();
+            << "10.0.0.11"
+            << "tablet";
+        QTest::newRow("empty host name field")
+            << QByteArray("1765800000 aa:bb 10.0.0.12  01:aa:bb\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.12"
+            << "";
+        QTest::newRow("a star inside a name is kept")
+            << QByteArray("1765800000 aa:bb 10.0.0.13 *pc* *\n") << true << qint64(1765800000) << "aa:bb"
+            << "10.0.0.13"
+            << "*pc*";
+        QTest::newRow("empty line") << QByteArray("\n") << false << qint64(0) << ""
+                                    << "" << QString();
+        QTest::newRow("two fields") << QByteArray("duid 00:01:00:01\n") << false << qint64(0) << ""
+                                    << "" << QString();
     }
     void leaseLine()
     {
@@ -495,15 +528,24 @@ private slots:
         QTest::addColumn<QString>("connected");
         QTest::addColumn<QString>("end");
         const qint64 noon = 1765800000 - 1765800000 % 86400 + 12 * 3600; // 12:00:00 UTC
-        QTest::newRow("10 minutes") << 0 << noon << "11:50:00" << "12:00:00";
-        QTest::newRow("30 minutes") << 1 << noon << "11:30:00" << "12:00:00";
-        QTest::newRow("1 hour (default)") << 2 << noon << "11:00:00" << "12:00:00";
-        QTest::newRow("2 hours") << 3 << noon << "10:00:00" << "12:00:00";
-        QTest::newRow("6 hours") << 4 << noon << "06:00:00" << "12:00:00";
-        QTest::newRow("12 hours") << 5 << noon << "00:00:00" << "12:00:00";
-        QTest::newRow("unknown choice: the same time") << 7 << noon << "12:00:00" << "12:00:00";
-        QTest::newRow("across midnight") << 2 << noon - 11 * 3600 - 1800 << "23:30:00" << "00:30:00";
-        QTest::newRow("no number: the epoch") << 7 << qint64(0) << "00:00:00" << "00:00:00";
+        QTest::newRow("10 minutes") << 0 << noon << "11:50:00"
+                                    << "12:00:00";
+        QTest::newRow("30 minutes") << 1 << noon << "11:30:00"
+                                    << "12:00:00";
+        QTest::newRow("1 hour (default)") << 2 << noon << "11:00:00"
+                                          << "12:00:00";
+        QTest::newRow("2 hours") << 3 << noon << "10:00:00"
+                                 << "12:00:00";
+        QTest::newRow("6 hours") << 4 << noon << "06:00:00"
+                                 << "12:00:00";
+        QTest::newRow("12 hours") << 5 << noon << "00:00:00"
+                                  << "12:00:00";
+        QTest::newRow("unknown choice: the same time") << 7 << noon << "12:00:00"
+                                                       << "12:00:00";
+        QTest::newRow("across midnight") << 2 << noon - 11 * 3600 - 1800 << "23:30:00"
+                                         << "00:30:00";
+        QTest::newRow("no number: the epoch") << 7 << qint64(0) << "00:00:00"
+                                              << "00:00:00";
     }
     void leaseTimes()
     {
@@ -596,7 +638,8 @@ private slots:
         leases[0] = {1765800000 - 1765800000 % 86400 + 12 * 3600, QStringLiteral("aa:01"), QStringLiteral("10.0.0.1"),
                      QStringLiteral("phone")};
         leases[1] = {0, QStringLiteral("aa:02"), QStringLiteral("10.0.0.2"), QString()};
-        leases[2] = {std::numeric_limits<qint64>::min(), QStringLiteral("aa:03"), QStringLiteral("10.0.0.3"), QString()};
+        leases[2] = {std::numeric_limits<qint64>::min(), QStringLiteral("aa:03"), QStringLiteral("10.0.0.3"),
+                     QString()};
         const std::vector<Leases::ClientRow> rows = Leases::clientRows(leases, 1800);
         QCOMPARE(rows.size(), size_t(3));
         const QStringList first{rows[0].ip, rows[0].connected, rows[0].mac, rows[0].end, rows[0].name};

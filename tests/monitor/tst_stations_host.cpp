@@ -16,9 +16,9 @@
 #include <map>
 #include <thread>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -61,7 +61,8 @@ private:
             char buffer[4096];
             sockaddr_un from = {};
             socklen_t length = sizeof from;
-            const ssize_t got = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &length);
+            const ssize_t got =
+                ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &length);
             if (got < 0)
                 continue;
             const QByteArray command(buffer, qsizetype(got));
@@ -180,9 +181,12 @@ private slots:
         QTest::addColumn<QString>("setUp");
         QTest::addColumn<QString>("path");
         QTest::newRow("no such socket") << QString() << "/run/hostapd/wlan9";
-        QTest::newRow("a regular file") << ": > /tmp/aeriso-stations/file" << "/tmp/aeriso-stations/file";
-        QTest::newRow("a FIFO") << "mkfifo /tmp/aeriso-stations/fifo" << "/tmp/aeriso-stations/fifo";
-        QTest::newRow("a folder") << "mkdir -p /tmp/aeriso-stations/folder" << "/tmp/aeriso-stations/folder";
+        QTest::newRow("a regular file") << ": > /tmp/aeriso-stations/file"
+                                        << "/tmp/aeriso-stations/file";
+        QTest::newRow("a FIFO") << "mkfifo /tmp/aeriso-stations/fifo"
+                                << "/tmp/aeriso-stations/fifo";
+        QTest::newRow("a folder") << "mkdir -p /tmp/aeriso-stations/folder"
+                                  << "/tmp/aeriso-stations/folder";
         QTest::newRow("a stream socket")
             << "python3 -c 'import socket,time,os\n"
                "s=socket.socket(socket.AF_UNIX, socket.SOCK_STREAM); s.bind(\"/tmp/aeriso-stations/stream\"); s.listen()\n"

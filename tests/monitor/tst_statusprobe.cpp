@@ -123,13 +123,20 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("daemon");
         QTest::addColumn<bool>("running");
-        QTest::newRow("dnsmasq") << "dnsmasq" << "dnsmasq" << true;
-        QTest::newRow("hostapd") << "hostapd" << "hostapd" << true;
-        QTest::newRow("xdnsmasqx as dnsmasq") << "xdnsmasqx" << "dnsmasq" << false;
-        QTest::newRow("dnsmasq2 as dnsmasq") << "dnsmasq2" << "dnsmasq" << false;
-        QTest::newRow("hostapd_cli as hostapd") << "hostapd_cli" << "hostapd" << false;
-        QTest::newRow("hostap as hostapd") << "hostap" << "hostapd" << false;
-        QTest::newRow("hostapd in dnsmasq's file") << "hostapd" << "dnsmasq" << false;
+        QTest::newRow("dnsmasq") << "dnsmasq"
+                                 << "dnsmasq" << true;
+        QTest::newRow("hostapd") << "hostapd"
+                                 << "hostapd" << true;
+        QTest::newRow("xdnsmasqx as dnsmasq") << "xdnsmasqx"
+                                              << "dnsmasq" << false;
+        QTest::newRow("dnsmasq2 as dnsmasq") << "dnsmasq2"
+                                             << "dnsmasq" << false;
+        QTest::newRow("hostapd_cli as hostapd") << "hostapd_cli"
+                                                << "hostapd" << false;
+        QTest::newRow("hostap as hostapd") << "hostap"
+                                           << "hostapd" << false;
+        QTest::newRow("hostapd in dnsmasq's file") << "hostapd"
+                                                   << "dnsmasq" << false;
     }
     void processNames()
     {
@@ -148,8 +155,8 @@ private slots:
         // The kernel knows the process by the file's name.
         QCOMPARE(output(QStringLiteral("cat /proc/%1/comm").arg(pid)), program);
 
-        const QString pidFile =
-            daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid") : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+        const QString pidFile = daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid")
+                                                                   : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
         QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
         QVERIFY(writeFile(pidFile, pid.toLatin1() + '\n'));
         StatusProbe probe = daemonProbe(daemon);
@@ -180,8 +187,8 @@ private slots:
     {
         QFETCH(QString, daemon);
         QFETCH(QString, kind);
-        const QString pidFile =
-            daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid") : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
+        const QString pidFile = daemon == QLatin1String("hostapd") ? QStringLiteral("/var/run/hostapd.pid")
+                                                                   : QStringLiteral("/var/run/dnsmasq/dnsmasq.pid");
         QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
         QFile::remove(pidFile);
         if (kind == QLatin1String("fifo"))

@@ -1,5 +1,5 @@
-#include "settings/Settings.h"
 #include "resources/AboutWindow.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -116,9 +116,9 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QSize>("pictureSize");
-        const QStringList icons = {"application-exit", "applications-system", "configure", "dialog-close",
-                                   "dialog-information", "dialog-ok-apply", "document-edit", "network-connect",
-                                   "system-run", "system-shutdown"};
+        const QStringList icons = {"application-exit",   "applications-system", "configure",     "dialog-close",
+                                   "dialog-information", "dialog-ok-apply",     "document-edit", "network-connect",
+                                   "system-run",         "system-shutdown"};
         for (const QString &icon : icons)
             QTest::newRow(qPrintable(icon)) << QStringLiteral(":/pic/icons/%1.png").arg(icon) << QSize(48, 48);
         QTest::newRow("logo") << ":/pic/WiFi_logo.png" << QSize(256, 256);
@@ -127,8 +127,7 @@ private slots:
             QTest::newRow(page) << QStringLiteral(":/about/%1.html").arg(QLatin1String(page)) << QSize();
         for (const char *name : {"app_en", "app_ru", "app_zh"}) {
             QTest::newRow(name) << QStringLiteral(":/translate/%1.qm").arg(QLatin1String(name)) << QSize();
-            QTest::addRow("%s source", name) << QStringLiteral(":/translate/%1.ts").arg(QLatin1String(name))
-                                             << QSize();
+            QTest::addRow("%s source", name) << QStringLiteral(":/translate/%1.ts").arg(QLatin1String(name)) << QSize();
         }
     }
     void bundleHoldsEveryPath()
@@ -225,8 +224,8 @@ private slots:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QVERIFY(!committed.isEmpty());
             for (auto it = updated.cbegin(); it != updated.cend(); ++it) {
-                const QString where = name + QLatin1String(" ") + it->context + QLatin1String(": \"") + it->source
-                                    + QLatin1Char('"');
+                const QString where =
+                    name + QLatin1String(" ") + it->context + QLatin1String(": \"") + it->source + QLatin1Char('"');
                 if (!committed.contains(it.key()))
                     problems.append(QStringLiteral("no entry for ") + where);
                 else if (!it->type.isEmpty())
@@ -300,15 +299,38 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ru version prefix") << "app_ru" << "AboutWindow" << "Version of programm: " << "Версия:";
-        QTest::newRow("en version prefix") << "app_en" << "AboutWindow" << "Version of programm: " << "Version:";
-        QTest::newRow("en About title") << "app_en" << "AboutWindow" << "О программе" << "About programm";
-        QTest::newRow("ru loaded") << "app_ru" << "MainWindow" << "Programm loaded and ready"
+        QTest::newRow("ru version prefix") << "app_ru"
+                                           << "AboutWindow"
+                                           << "Version of programm: "
+                                           << "Версия:";
+        QTest::newRow("en version prefix") << "app_en"
+                                           << "AboutWindow"
+                                           << "Version of programm: "
+                                           << "Version:";
+        QTest::newRow("en About title") << "app_en"
+                                        << "AboutWindow"
+                                        << "О программе"
+                                        << "About programm";
+        QTest::newRow("ru loaded") << "app_ru"
+                                   << "MainWindow"
+                                   << "Programm loaded and ready"
                                    << "Программа запущена и готова к работе";
-        QTest::newRow("ru closed") << "app_ru" << "MainWindow" << "Programm closed" << "Программа завершила работу";
-        QTest::newRow("ru menu") << "app_ru" << "MainWindow" << "Настройка" << "Настройки";
-        QTest::newRow("ru action") << "app_ru" << "MainWindow" << "Настройки" << "Настройка";
-        QTest::newRow("zh closed") << "app_zh" << "MainWindow" << "Programm closed" << "程序已关闭";
+        QTest::newRow("ru closed") << "app_ru"
+                                   << "MainWindow"
+                                   << "Programm closed"
+                                   << "Программа завершила работу";
+        QTest::newRow("ru menu") << "app_ru"
+                                 << "MainWindow"
+                                 << "Настройка"
+                                 << "Настройки";
+        QTest::newRow("ru action") << "app_ru"
+                                   << "MainWindow"
+                                   << "Настройки"
+                                   << "Настройка";
+        QTest::newRow("zh closed") << "app_zh"
+                                   << "MainWindow"
+                                   << "Programm closed"
+                                   << "程序已关闭";
     }
     void wording()
     {
@@ -329,17 +351,17 @@ private slots:
         QTest::newRow("en") << ":/about/about_en_EN.html"
                             << "This <b>free software</b> which will help you to create easily program access "
                                "point of WiFi, using Hostapd and DNSMASQ."
-                            << QStringList{"Licence: <b>", "Author: <b>The Aeriso developers</b>", "Contact: <a href=",
-                                           "Web page: <a href=", "<h2>Thanks:</h2>"};
+                            << QStringList{"Licence: <b>", "Author: <b>The Aeriso developers</b>",
+                                           "Contact: <a href=", "Web page: <a href=", "<h2>Thanks:</h2>"};
         QTest::newRow("ru") << ":/about/about_ru_RU.html"
                             << "Это <b>свободное програмное обеспечение</b>, которое поможет вам легко создать "
                                "програмную точку доступа WiFi, используя Hostapd и DNSMASQ."
-                            << QStringList{"Лицензия: <b>", "Автор: <b>Разработчики Aeriso</b>", "Связь: <a href=",
-                                           "Веб-страница: <a href=", "<h2>Благодарности:</h2>"};
+                            << QStringList{"Лицензия: <b>", "Автор: <b>Разработчики Aeriso</b>",
+                                           "Связь: <a href=", "Веб-страница: <a href=", "<h2>Благодарности:</h2>"};
         QTest::newRow("zh") << ":/about/about_zh_CN.html"
                             << "这是一款<b>自由软件</b>，可以帮助您借助 Hostapd 和 DNSMASQ 轻松创建软件 WiFi 接入点。"
-                            << QStringList{"许可证：<b>", "作者：<b>Aeriso 开发者</b>", "联系方式：<a href=",
-                                           "项目主页：<a href=", "<h2>致谢：</h2>"};
+                            << QStringList{"许可证：<b>", "作者：<b>Aeriso 开发者</b>",
+                                           "联系方式：<a href=", "项目主页：<a href=", "<h2>致谢：</h2>"};
     }
     void aboutPages()
     {
@@ -452,7 +474,8 @@ private slots:
                                          << "free software";
         QTest::newRow("Russian prefix has no blank") << "app_ru" << QVariant("1.1.1") << 3 << "Версия:1.1.1"
                                                      << "свободное програмное обеспечение";
-        QTest::newRow("Chinese") << "app_zh" << QVariant("1.1.1") << 2 << "版本：1.1.1" << "自由软件";
+        QTest::newRow("Chinese") << "app_zh" << QVariant("1.1.1") << 2 << "版本：1.1.1"
+                                 << "自由软件";
     }
     void aboutWindow()
     {
@@ -488,7 +511,8 @@ private slots:
         QVERIFY(view->toHtml().contains(
             QStringLiteral("src=\"/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png\"")));
         const QVariant logo = view->document()->resource(
-            QTextDocument::ImageResource, QUrl(QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png")));
+            QTextDocument::ImageResource,
+            QUrl(QStringLiteral("/usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png")));
         QCOMPARE(logo.value<QImage>().size(), QSize(64, 64));
     }
 };

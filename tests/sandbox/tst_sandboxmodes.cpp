@@ -26,15 +26,9 @@ class TestSandboxModes : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(SandboxRecord::available());
-    }
+    void initTestCase() { QVERIFY(SandboxRecord::available()); }
 
-    void init()
-    {
-        SandboxRecord::reset();
-    }
+    void init() { SandboxRecord::reset(); }
 
     void startingPoint()
     {
@@ -53,8 +47,7 @@ private slots:
     void hostapdInitScript()
     {
         QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p /etc/hostapd")));
-        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),
-                                       "interface=wlan0\ndriver=wired\n"));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n"));
         QVERIFY(HostFixture::sh(QStringLiteral("/etc/init.d/hostapd start")));
         if (systemdMode()) {
             QVERIFY(!QFile::exists(hostapdPid));
@@ -74,8 +67,7 @@ private slots:
     {
         if (!systemdMode())
             QSKIP("masking is a systemd host's matter");
-        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),
-                                       "interface=wlan0\ndriver=wired\n"));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n"));
         QVERIFY(HostFixture::sh(QStringLiteral("systemctl unmask hostapd.service && /etc/init.d/hostapd start")));
         QVERIFY(HostFixture::processAlive(hostapdPid));
         QCOMPARE(HostFixture::output(QStringLiteral("systemctl is-active hostapd.service")), QStringLiteral("active"));

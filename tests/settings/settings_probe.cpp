@@ -6,8 +6,8 @@
 //   settings_probe store    open the superuser's store, read, write, read again
 //   settings_probe tighten  narrow the settings folder and file
 //   settings_probe log TEXT...  append each TEXT to today's log
-#include "settings/Settings.h"
 #include "log/LogWriter.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,6 +1,6 @@
+#include "settings/Settings.h"
 #include "support/TestLog.h"
 #include "support/WarningCatcher.h"
-#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,8 +50,8 @@ struct Snapshot {
     }
     bool operator==(const Snapshot &other) const
     {
-        return mode == other.mode && inode == other.inode && size == other.size && modified == other.modified &&
-               owner == other.owner && linkTarget == other.linkTarget;
+        return mode == other.mode && inode == other.inode && size == other.size && modified == other.modified
+            && owner == other.owner && linkTarget == other.linkTarget;
     }
 };
 

@@ -1,7 +1,7 @@
 // The settings store and the log on their real paths under /root, with
 // hostile files in their places. Runs inside the host sandbox only.
-#include "support/TestFiles.h"
 #include "support/HostFixture.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
 
 #include <QDate>
@@ -80,8 +80,8 @@ bool isCharDevice(const QString &path, unsigned major, unsigned minor)
 
 QString todaysLogFile()
 {
-    return logRoot + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy.MM.d")) +
-           QStringLiteral("/log.txt");
+    return logRoot + QLatin1Char('/') + QDate::currentDate().toString(QStringLiteral("yyyy.MM.d"))
+         + QStringLiteral("/log.txt");
 }
 
 } // namespace
@@ -153,7 +153,8 @@ private slots:
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_size, before.st_size);
         QCOMPARE(TestFiles::contentOf(outsideFile), QByteArray("[AP]\nSSID=Outside\n"));
-        QCOMPARE(TestFiles::contentOf(outsideFolder + QStringLiteral("/Aeriso.conf")), QByteArray("[AP]\nSSID=Outside\n"));
+        QCOMPARE(TestFiles::contentOf(outsideFolder + QStringLiteral("/Aeriso.conf")),
+                 QByteArray("[AP]\nSSID=Outside\n"));
         QCOMPARE(QDir(outsideFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("Aeriso.conf")});
         QVERIFY(isCharDevice(QStringLiteral("/dev/zero"), 1, 5));

@@ -21,8 +21,8 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString text;
         QString informative;
-        QStringList buttons;     // button labels
-        QString defaultButton;   // label of the default button
+        QStringList buttons;      // button labels
+        QString defaultButton;    // label of the default button
         bool okIsDefault = false; // Ok is the only button, and the default one
     };
     enum class Fallback { Ok, DefaultButton };

@@ -94,14 +94,14 @@ inline bool processAlive(const QString &pidFile)
 // crosses the pair.
 inline bool bringUpWireless()
 {
-    return sh(QStringLiteral(
-        "set -e\n"
-        "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
-        "ip addr flush dev wlan0\n"
-        "ip addr add 192.168.112.1/24 dev wlan0\n"
-        "ip link set wlan0 up\n"
-        "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
-        "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n"));
+    return sh(
+        QStringLiteral("set -e\n"
+                       "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1\n"
+                       "ip addr flush dev wlan0\n"
+                       "ip addr add 192.168.112.1/24 dev wlan0\n"
+                       "ip link set wlan0 up\n"
+                       "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1\n"
+                       "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n"));
 }
 
 // dnsmasq through its real service script, serving DHCP on wlan0. It offers
@@ -109,12 +109,11 @@ inline bool bringUpWireless()
 // first and waiting three seconds for an answer that never comes.
 inline bool startDnsmasq()
 {
-    if (!writeFile(QStringLiteral("/etc/dnsmasq.conf"),
-                   "interface=wlan0\n"
-                   "bind-interfaces\n"
-                   "port=0\n"
-                   "no-ping\n"
-                   "dhcp-range=192.168.112.2,192.168.112.225,1h\n"))
+    if (!writeFile(QStringLiteral("/etc/dnsmasq.conf"), "interface=wlan0\n"
+                                                        "bind-interfaces\n"
+                                                        "port=0\n"
+                                                        "no-ping\n"
+                                                        "dhcp-range=192.168.112.2,192.168.112.225,1h\n"))
         return false;
     QFile::remove(QStringLiteral("/var/lib/misc/dnsmasq.leases"));
     return sh(QStringLiteral("/etc/init.d/dnsmasq start >/dev/null"))

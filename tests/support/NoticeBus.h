@@ -44,12 +44,13 @@ public:
     // Starts the bus and the service; true once the service owns its name.
     bool start()
     {
-        if (!HostFixture::sh(QStringLiteral("set -e; grep -q '^aerisodesk:' /etc/passwd || {\n"
-                                            "  echo 'aerisodesk:x:%3:%3:Desktop user:%2:/usr/sbin/nologin' >> /etc/passwd\n"
-                                            "  echo 'aerisodesk:x:%3:' >> /etc/group; }\n"
-                                            "rm -rf %1 %2; mkdir -p %1 %2; chown %3:%3 %1 %2; chmod 700 %1")
-                                 .arg(runtimeDir, work)
-                                 .arg(uid)))
+        if (!HostFixture::sh(
+                QStringLiteral("set -e; grep -q '^aerisodesk:' /etc/passwd || {\n"
+                               "  echo 'aerisodesk:x:%3:%3:Desktop user:%2:/usr/sbin/nologin' >> /etc/passwd\n"
+                               "  echo 'aerisodesk:x:%3:' >> /etc/group; }\n"
+                               "rm -rf %1 %2; mkdir -p %1 %2; chown %3:%3 %1 %2; chmod 700 %1")
+                    .arg(runtimeDir, work)
+                    .arg(uid)))
             return false;
         m_daemon = std::make_unique<QProcess>();
         m_daemon->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -92,10 +93,13 @@ private:
     // of nothing but what `command` starts with ("NAME=value" words).
     static QStringList asUser(const QStringList &command)
     {
-        return QStringList{QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(uid),
-                           QStringLiteral("--clear-groups"), QStringLiteral("--"), QStringLiteral("env"),
+        return QStringList{QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(uid),
+                           QStringLiteral("--clear-groups"),
+                           QStringLiteral("--"),
+                           QStringLiteral("env"),
                            QStringLiteral("-i")}
-            + command;
+             + command;
     }
 
     std::unique_ptr<QProcess> m_daemon;

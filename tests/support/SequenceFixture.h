@@ -93,12 +93,11 @@ inline qint64 bootDnsmasq()
 // Ends the daemons started from their pid files (by id) and waits for them.
 inline bool endDaemons()
 {
-    return HostFixture::sh(QStringLiteral(
-        "for f in /run/dnsmasq/dnsmasq.pid /run/hostapd.pid; do\n"
-        "  if [ -s \"$f\" ]; then p=$(cat \"$f\"); kill \"$p\" 2>/dev/null;\n"
-        "    for i in $(seq 100); do [ -d /proc/$p ] || break; sleep 0.05; done; fi\n"
-        "  rm -f \"$f\"\n"
-        "done\n"));
+    return HostFixture::sh(QStringLiteral("for f in /run/dnsmasq/dnsmasq.pid /run/hostapd.pid; do\n"
+                                          "  if [ -s \"$f\" ]; then p=$(cat \"$f\"); kill \"$p\" 2>/dev/null;\n"
+                                          "    for i in $(seq 100); do [ -d /proc/$p ] || break; sleep 0.05; done; fi\n"
+                                          "  rm -f \"$f\"\n"
+                                          "done\n"));
 }
 
 // The configuration both daemons start from: dnsmasq serving DHCP on wlan0
@@ -107,12 +106,11 @@ inline bool endDaemons()
 // the radio-less wlan0 as a wired port.
 inline bool writeWorkingConfigs()
 {
-    return HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"),
-                                  "interface=wlan0\n"
-                                  "bind-interfaces\n"
-                                  "port=0\n"
-                                  "no-ping\n"
-                                  "dhcp-range=192.168.112.2,192.168.112.225,1h\n")
+    return HostFixture::writeFile(QStringLiteral("/etc/dnsmasq.conf"), "interface=wlan0\n"
+                                                                       "bind-interfaces\n"
+                                                                       "port=0\n"
+                                                                       "no-ping\n"
+                                                                       "dhcp-range=192.168.112.2,192.168.112.225,1h\n")
         && HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"), "interface=wlan0\ndriver=wired\n");
 }
 
@@ -121,25 +119,25 @@ inline bool writeWorkingConfigs()
 // NFPROTO_UNSPEC without a name, in a batch, over netfilter's netlink socket.
 inline bool removeAllTables()
 {
-    return HostFixture::sh(QStringLiteral(
-        "python3 - <<'EOF'\n"
-        "import socket, struct, sys\n"
-        "NETLINK_NETFILTER, NFNL_SUBSYS_NFTABLES, NFT_MSG_DELTABLE = 12, 10, 2\n"
-        "BATCH_BEGIN, BATCH_END, NLMSG_ERROR = 0x10, 0x11, 2\n"
-        "REQUEST, ACK = 1, 4\n"
-        "def message(kind, flags, seq, resource):\n"
-        "    body = struct.pack('=BBH', 0, 0, socket.htons(resource))\n"
-        "    return struct.pack('=IHHII', 16 + len(body), kind, flags, seq, 0) + body\n"
-        "s = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, NETLINK_NETFILTER)\n"
-        "s.bind((0, 0))\n"
-        "s.sendto(message(BATCH_BEGIN, REQUEST, 1, NFNL_SUBSYS_NFTABLES)\n"
-        "         + message((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE, REQUEST | ACK, 2, 0)\n"
-        "         + message(BATCH_END, REQUEST, 3, NFNL_SUBSYS_NFTABLES), (0, 0))\n"
-        "reply = s.recv(65536)\n"
-        "kind = struct.unpack('=H', reply[4:6])[0]\n"
-        "error = struct.unpack('=i', reply[16:20])[0]\n"
-        "sys.exit(0 if kind == NLMSG_ERROR and error == 0 else 1)\n"
-        "EOF\n"));
+    return HostFixture::sh(
+        QStringLiteral("python3 - <<'EOF'\n"
+                       "import socket, struct, sys\n"
+                       "NETLINK_NETFILTER, NFNL_SUBSYS_NFTABLES, NFT_MSG_DELTABLE = 12, 10, 2\n"
+                       "BATCH_BEGIN, BATCH_END, NLMSG_ERROR = 0x10, 0x11, 2\n"
+                       "REQUEST, ACK = 1, 4\n"
+                       "def message(kind, flags, seq, resource):\n"
+                       "    body = struct.pack('=BBH', 0, 0, socket.htons(resource))\n"
+                       "    return struct.pack('=IHHII', 16 + len(body), kind, flags, seq, 0) + body\n"
+                       "s = socket.socket(socket.AF_NETLINK, socket.SOCK_RAW, NETLINK_NETFILTER)\n"
+                       "s.bind((0, 0))\n"
+                       "s.sendto(message(BATCH_BEGIN, REQUEST, 1, NFNL_SUBSYS_NFTABLES)\n"
+                       "         + message((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE, REQUEST | ACK, 2, 0)\n"
+                       "         + message(BATCH_END, REQUEST, 3, NFNL_SUBSYS_NFTABLES), (0, 0))\n"
+                       "reply = s.recv(65536)\n"
+                       "kind = struct.unpack('=H', reply[4:6])[0]\n"
+                       "error = struct.unpack('=i', reply[16:20])[0]\n"
+                       "sys.exit(0 if kind == NLMSG_ERROR and error == 0 else 1)\n"
+                       "EOF\n"));
 }
 
 // Everything back as the sandbox started: real scripts, working configs, no
@@ -219,7 +217,8 @@ inline QStringList natRules()
 
 inline bool wlan0Up()
 {
-    return HostFixture::output(QStringLiteral("echo $(( $(cat /sys/class/net/wlan0/flags) & 1 ))")) == QLatin1String("1");
+    return HostFixture::output(QStringLiteral("echo $(( $(cat /sys/class/net/wlan0/flags) & 1 ))"))
+        == QLatin1String("1");
 }
 
 // The undo record's content as the shell reads it, or "missing".
@@ -234,18 +233,17 @@ inline QString undoRecord()
 // tell nothing about the host's set-up.
 inline QString hostNetworkState()
 {
-    return HostFixture::output(QStringLiteral(
-        "iptables-save | grep -v '^#'; sysctl net.ipv4.ip_forward; "
-        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+    return HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'; sysctl net.ipv4.ip_forward; "
+                                              "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
 }
 
 // hostNetworkState() with the firewall's packet counters left out: equal
 // before and after a run that passed traffic.
 inline QString hostStateWithoutCounters()
 {
-    return HostFixture::output(QStringLiteral(
-        "iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
-        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+    return HostFixture::output(
+        QStringLiteral("iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
+                       "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
 }
 
 // The hostapd and dnsmasq processes that run, whoever started them.
@@ -271,8 +269,7 @@ inline bool prepareWirelessPair()
 // wlan0's IPv4 addresses with their prefix length.
 inline QString wlan0Addresses()
 {
-    return HostFixture::output(
-        QStringLiteral("ip -4 -o addr show dev wlan0 | awk '{print $4}' | tr '\\n' ' '"));
+    return HostFixture::output(QStringLiteral("ip -4 -o addr show dev wlan0 | awk '{print $4}' | tr '\\n' ' '"));
 }
 
 } // namespace SequenceFixture

@@ -39,7 +39,8 @@ inline QString withoutTime(const QString &line)
 // The permission bits of a file or folder, -1 when it is missing.
 inline int modeOf(const QString &path)
 {
-    struct stat info {};
+    struct stat info {
+    };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);

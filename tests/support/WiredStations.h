@@ -29,12 +29,12 @@ inline const QByteArray config = "interface=wlan0\n"
 // background; true once its control socket is there.
 inline bool startHostapd(const QString &configPath)
 {
-    if (!HostFixture::sh(QStringLiteral("mkdir -p %1 && printf '\"someone\" MD5 \"password\"\\n' > %1/eap_users")
-                             .arg(work))
+    if (!HostFixture::sh(
+            QStringLiteral("mkdir -p %1 && printf '\"someone\" MD5 \"password\"\\n' > %1/eap_users").arg(work))
         || !HostFixture::writeFile(configPath, config))
         return false;
-    return HostFixture::sh(QStringLiteral("ip link set wlan0 up && hostapd -B -P %1 %2 >/dev/null")
-                               .arg(pidFile, configPath))
+    return HostFixture::sh(
+               QStringLiteral("ip link set wlan0 up && hostapd -B -P %1 %2 >/dev/null").arg(pidFile, configPath))
         && HostFixture::waitFor([] { return QFile::exists(QStringLiteral("/run/hostapd/wlan0")); });
 }
 

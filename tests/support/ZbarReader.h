@@ -19,9 +19,9 @@
 namespace ZbarReader {
 
 struct Result {
-    bool ran = false;       // zbarimg started and ended in time
-    int exitCode = -1;      // 0: a code was found, 4: none
-    QByteArray data;        // the code's bytes
+    bool ran = false;  // zbarimg started and ended in time
+    int exitCode = -1; // 0: a code was found, 4: none
+    QByteArray data;   // the code's bytes
     QByteArray errors;
 };
 

@@ -21,18 +21,18 @@ inline const QString program = QStringLiteral(AERISO_SOURCE_DIR "/tests/ZxingWif
 
 // What ZXing made of one picture.
 struct Reading {
-    QString kind;                      // "wifi", "text" (a code of another kind) or "none" (no code)
-    std::optional<QString> ssid;       // WifiParsedResult's fields; no password in a code without "P:"
+    QString kind;                // "wifi", "text" (a code of another kind) or "none" (no code)
+    std::optional<QString> ssid; // WifiParsedResult's fields; no password in a code without "P:"
     std::optional<QString> password;
     std::optional<QString> type;
     bool hidden = false;
-    QString text;                      // the code's text for "text", the reason for "none"
+    QString text; // the code's text for "text", the reason for "none"
 };
 
 struct Result {
-    bool ran = false;          // java started, ended with status 0 and gave a line for each picture
-    QByteArray errors;         // what it wrote on its error output
-    QList<Reading> readings;   // in the order of the pictures
+    bool ran = false;        // java started, ended with status 0 and gave a line for each picture
+    QByteArray errors;       // what it wrote on its error output
+    QList<Reading> readings; // in the order of the pictures
 };
 
 namespace detail {
@@ -77,8 +77,8 @@ inline Result readFiles(const QStringList &paths)
         }
         result.readings.append(reading);
     }
-    result.ran = java.exitStatus() == QProcess::NormalExit && java.exitCode() == 0
-        && result.readings.size() == paths.size();
+    result.ran =
+        java.exitStatus() == QProcess::NormalExit && java.exitCode() == 0 && result.readings.size() == paths.size();
     return result;
 }
 

@@ -5,13 +5,13 @@
 // saves each as OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
-#include "settings/Settings.h"
 #include "app/StartUp.h"
 #include "config/OptionsWindow.h"
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ShareDialog.h"
+#include "settings/Settings.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -38,9 +38,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "aeriso-notify: no session bus: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     call << QStringLiteral("Aeriso") << uint(0) << QStringLiteral("aeriso") << arguments.at(1) << arguments.at(2)
          << QStringList() << QVariantMap() << milliseconds;
     const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);

@@ -43,10 +43,10 @@ public slots:
         Q_UNUSED(hints)
         const uint uid = connection().interface()->serviceUid(message().service()).value();
         const auto flat = [](QString text) { return text.replace(QLatin1Char('\n'), QLatin1String("\\n")); };
-        const QString line = QStringList{QString::number(uid), flat(appName), flat(appIcon), flat(summary), flat(body),
-                                         QString::number(expireTimeout)}
+        const QString line = QStringList{QString::number(uid), flat(appName), flat(appIcon),
+                                         flat(summary),        flat(body),    QString::number(expireTimeout)}
                                  .join(QLatin1Char('|'))
-            + QLatin1Char('\n');
+                           + QLatin1Char('\n');
         QFile file(m_record);
         if (file.open(QIODevice::WriteOnly | QIODevice::Append))
             file.write(line.toUtf8());
@@ -83,8 +83,7 @@ private:
                 continue;
             char target[4096];
             const ssize_t size = ::readlink((folder + '/' + entry->d_name).constData(), target, sizeof target);
-            lines += QByteArray(entry->d_name) + ' ' + (size >= 0 ? QByteArray(target, size) : QByteArray("?"))
-                + '\n';
+            lines += QByteArray(entry->d_name) + ' ' + (size >= 0 ? QByteArray(target, size) : QByteArray("?")) + '\n';
         }
         ::closedir(dir);
         return lines;
