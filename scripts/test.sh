@@ -5,8 +5,8 @@
 #   2. one clang build with AddressSanitizer, UndefinedBehaviorSanitizer and
 #      libFuzzer's coverage (build-asan/): the tests of the program's own code
 #      (the packaging, the demonstration and the test tools' own tests have no
-#      code of the program for a sanitizer to look at), then the fuzz targets of
-#      the text readers, each run briefly on its seed corpus and every saved
+#      code of the program for a sanitizer to look at), then the fuzz targets
+#      of the text readers, each run briefly on its seed corpus and every saved
 #      finding replayed. Any sanitizer report, a leak included, fails the test
 #      that caused it.
 # Tests that touch host paths or commands run inside tools/aeriso-sandbox, never
@@ -53,13 +53,18 @@ ctest --test-dir build -j"$jobs" --output-on-failure || failed+=("normal")
 took "normal build and tests"
 
 banner "sanitized and fuzz build (clang), build-asan/"
+# -O1 and line tables only, as the sanitizers' own documentation advises:
+# reports keep their file and line, and the tree builds in far less time.
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DAERISO_SANITIZE=ON -DAERISO_FUZZ=ON -DAERISO_BUILD_BENCH=OFF -DAERISO_BUILD_TOOLS=OFF
 cmake --build build-asan -j2
 env "${sanitizer_env[@]}" ctest --test-dir build-asan -j"$jobs" -LE 'fuzz|packaging|demo|tooling' \
     --output-on-failure || failed+=("sanitized")
 took "sanitized build and tests"
 
+# Apart from the tests above: a fuzzer takes a whole core, and tests that
+# watch the time their window needs must not be starved of it.
 banner "fuzz targets, build-asan/"
 env "${sanitizer_env[@]}" ctest --test-dir build-asan -j2 -L fuzz --output-on-failure || failed+=("fuzz")
 took "fuzz targets"

@@ -1,3 +1,4 @@
+#include "support/HostilePaths.h"
 // The pre-flight checks as functions over host state given as text: socket
 // tables, routing table, firewall listing, nl80211's interface modes and an
 // rfkill folder built in a temporary folder. Nothing here reads the host.
@@ -454,7 +455,7 @@ void TestPreflight::rfkillFolderRefusesFifo()
     QVERIFY(phy.isValid());
     const QString folder = phy.filePath(QStringLiteral("rfkill0"));
     QVERIFY(QDir().mkdir(folder));
-    QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("/soft")).constData(), 0600), 0);
+    QVERIFY(HostilePaths::fifo(folder + QStringLiteral("/soft")));
     QVERIFY(writeFile(folder + QStringLiteral("/hard"), "1\n"));
     // The FIFO would block a plain read for ever; it is refused unread.
     const Wireless::RadioBlock block = Wireless::radioBlock(phy.path());

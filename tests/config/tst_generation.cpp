@@ -6,6 +6,7 @@
 #include "config/Masks.h"
 #include "settings/Settings.h"
 #include "support/HostFixture.h"
+#include "support/HostilePaths.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -165,7 +166,7 @@ private slots:
         for (const char *name : {"b.conf", "A.conf", "c.conf", ".hidden"})
             QVERIFY(HostFixture::writeFile(dnsmasqFolder + QString::fromLatin1(name), "x"));
         QVERIFY(QFile::link(dnsmasqFolder + QStringLiteral("b.conf"), dnsmasqFolder + QStringLiteral("link.conf")));
-        QCOMPARE(::mkfifo(QFile::encodeName(dnsmasqFolder + QStringLiteral("pipe.conf")).constData(), 0600), 0);
+        QVERIFY(HostilePaths::fifo(dnsmasqFolder + QStringLiteral("pipe.conf")));
         QCOMPARE(names(CheckMaskFolder(1)),
                  (QStringList{QStringLiteral("A.conf"), QStringLiteral("b.conf"), QStringLiteral("c.conf")}));
     }
@@ -174,7 +175,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(hostapdFolder));
         QVERIFY(HostFixture::writeFile(hostapdFolder + QStringLiteral(".hidden"), "x"));
-        QCOMPARE(::mkfifo(QFile::encodeName(hostapdFolder + QStringLiteral("pipe")).constData(), 0600), 0);
+        QVERIFY(HostilePaths::fifo(hostapdFolder + QStringLiteral("pipe")));
         QCOMPARE(names(CheckMaskFolder(0)), QStringList{QStringLiteral("default.conf")});
     }
 
@@ -222,7 +223,7 @@ private slots:
             QVERIFY(QDir().mkpath(folder));
             QVERIFY(HostFixture::writeFile(folder + QStringLiteral("default.conf"), "default [INTERFACE]"));
             QVERIFY(HostFixture::writeFile(folder + QStringLiteral("mine.conf"), "mine [INTERFACE]"));
-            QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.conf")).constData(), 0600), 0);
+            QVERIFY(HostilePaths::fifo(folder + QStringLiteral("pipe.conf")));
         }
         if (chosen.isValid())
             setValues({{kind == 0 ? QStringLiteral("AP/ConfigMask") : QStringLiteral("DHCP/ConfigMask1"), chosen}});

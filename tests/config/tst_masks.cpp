@@ -1,3 +1,4 @@
+#include "support/HostilePaths.h"
 // The mask library's pure parts: the placeholder substitution, the default
 // masks, mask names and the bounded, non-blocking reader. No host path is
 // touched: files live in temporary folders.
@@ -582,7 +583,7 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("link.conf"));
         QVERIFY(QFile::link(target, link));
         const QString fifo = dir.filePath(QStringLiteral("fifo.conf"));
-        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(HostilePaths::fifo(fifo));
 
         QString text = QStringLiteral("stale");
         bool whole = true;

@@ -1,4 +1,5 @@
 #include "host/SafeFile.h"
+#include "support/HostilePaths.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -22,8 +23,6 @@
 namespace {
 
 // A user and group no test runs as.
-constexpr uid_t fixtureUid = 65534;
-constexpr gid_t fixtureGid = 65534;
 
 bool writePlain(const QString &path, const QByteArray &content)
 {
@@ -260,7 +259,6 @@ private slots:
         const QString victim = outside.filePath(QStringLiteral("victim"));
         QVERIFY(writePlain(victim, "must survive\n"));
         const QString path = dir.filePath(QStringLiteral("target.conf"));
-        const QByteArray native = QFile::encodeName(path);
         if (kind == QLatin1String("link"))
             QVERIFY(QFile::link(victim, path));
         else if (kind == QLatin1String("dangling"))
@@ -268,7 +266,7 @@ private slots:
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
         else
-            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+            QVERIFY(HostilePaths::fifo(path));
         const struct stat before = lstatOf(path);
 
         for (const bool keepOwner : {false, true}) {
@@ -350,7 +348,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("hostapd"));
         const QByteArray native = QFile::encodeName(path);
         QVERIFY(writePlain(path, "#!/bin/sh\nold\n"));
-        if (::chown(native.constData(), fixtureUid, fixtureGid) != 0)
+        if (!HostilePaths::giveAway(path))
             QSKIP("this process cannot give a file to another user");
         QVERIFY(::chmod(native.constData(), mode_t(mode)) == 0);
 
@@ -361,8 +359,8 @@ private slots:
                      qPrintable(error));
         }
         const struct stat after = lstatOf(path);
-        QCOMPARE(after.st_uid, fixtureUid);
-        QCOMPARE(after.st_gid, fixtureGid);
+        QCOMPARE(after.st_uid, HostilePaths::foreignUid);
+        QCOMPARE(after.st_gid, HostilePaths::foreignGid);
         QCOMPARE(int(after.st_mode & 07777), mode);
         QCOMPARE(TestFiles::contentOf(path), QByteArray("#!/bin/sh\nnew\n"));
         QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("hostapd")});
@@ -453,7 +451,6 @@ private slots:
         const QString victim = outside.filePath(QStringLiteral("victim"));
         QVERIFY(writePlain(victim, "must survive\n"));
         const QString path = dir.filePath(QStringLiteral("copy"));
-        const QByteArray native = QFile::encodeName(path);
         if (kind == QLatin1String("file"))
             QVERIFY(writePlain(path, "kept before\n"));
         else if (kind == QLatin1String("empty"))
@@ -465,7 +462,7 @@ private slots:
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
         else
-            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+            QVERIFY(HostilePaths::fifo(path));
         const struct stat before = lstatOf(path);
 
         QString error;
@@ -538,7 +535,6 @@ private slots:
         QFETCH(QString, asFolder);
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("probe"));
-        const QByteArray native = QFile::encodeName(path);
         const QString other = dir.filePath(QStringLiteral("other"));
         if (kind == QLatin1String("missing parent"))
             path = dir.filePath(QStringLiteral("no-such/probe"));
@@ -551,8 +547,8 @@ private slots:
         else if (kind == QLatin1String("link to folder"))
             QVERIFY(QDir().mkdir(other) && QFile::link(other, path));
         else if (kind == QLatin1String("fifo"))
-            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
-        if (kind.startsWith(QLatin1String("foreign")) && ::chown(native.constData(), fixtureUid, fixtureGid) != 0)
+            QVERIFY(HostilePaths::fifo(path));
+        if (kind.startsWith(QLatin1String("foreign")) && !HostilePaths::giveAway(path))
             QSKIP("this process cannot give a file to another user");
 
         QCOMPARE(SafeFile::checkFile(path), asFile.isEmpty() ? QString() : asFile.arg(path));

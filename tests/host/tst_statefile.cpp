@@ -1,4 +1,5 @@
 #include "host/StateFile.h"
+#include "support/HostilePaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,7 +96,7 @@ private slots:
         else if (kind == QLatin1String("dangling"))
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
         else if (kind == QLatin1String("fifo"))
-            QVERIFY(::mkfifo(native.constData(), 0600) == 0);
+            QVERIFY(HostilePaths::fifo(path));
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(path));
         else if (kind == QLatin1String("zero"))
@@ -123,16 +124,17 @@ private slots:
     void fifoWithAWaitingWriterIsRefusedToo()
     {
         QTemporaryDir dir;
-        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("fifo")));
-        QVERIFY(::mkfifo(path.constData(), 0600) == 0);
+        const QString path = dir.filePath(QStringLiteral("fifo"));
+        QVERIFY(HostilePaths::fifo(path));
         // A reader end keeps the writer's non-blocking open from failing.
-        const int keeper = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
+        const QByteArray native = QFile::encodeName(path);
+        const int keeper = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
         QVERIFY(keeper >= 0);
-        const int writer = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+        const int writer = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
         QVERIFY(writer >= 0);
         QCOMPARE(::write(writer, "123\n", 4), ssize_t(4));
         QByteArray read;
-        QCOMPARE(StateFile::readFile(QFile::decodeName(path), StateFile::smallFileBytes, &read), Status::NotRegular);
+        QCOMPARE(StateFile::readFile(path, StateFile::smallFileBytes, &read), Status::NotRegular);
         QCOMPARE(read, QByteArray());
         ::close(writer);
         ::close(keeper);

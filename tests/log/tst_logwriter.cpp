@@ -1,5 +1,6 @@
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
+#include "support/HostilePaths.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
 #include "support/WarningCatcher.h"
@@ -21,8 +22,6 @@
 namespace {
 
 // A user and group no test runs as.
-constexpr uid_t fixtureUid = 65534;
-constexpr gid_t fixtureGid = 65534;
 
 // Limits the size of files this process may write, for a scope: writes past
 // it fail as on a full disk (EFBIG instead of ENOSPC).
@@ -266,15 +265,15 @@ private slots:
             if (kind == QLatin1String("file link")) {
                 QVERIFY(QFile::link(victim, file));
             } else if (kind == QLatin1String("fifo")) {
-                QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+                QVERIFY(HostilePaths::fifo(file));
             } else if (kind == QLatin1String("file folder")) {
                 QVERIFY(QDir().mkdir(file));
             } else if (kind == QLatin1String("foreign file")) {
                 QVERIFY(writePlain(file, "theirs\n"));
-                if (::chown(QFile::encodeName(file).constData(), fixtureUid, fixtureGid) != 0)
+                if (!HostilePaths::giveAway(file))
                     QSKIP("this process cannot give a file to another user");
             } else if (kind == QLatin1String("foreign day")) {
-                if (::chown(QFile::encodeName(day).constData(), fixtureUid, fixtureGid) != 0)
+                if (!HostilePaths::giveAway(day))
                     QSKIP("this process cannot give a file to another user");
             }
         }

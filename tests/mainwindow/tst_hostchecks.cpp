@@ -1,5 +1,6 @@
 #include "support/BoxWatcher.h"
 #include "support/HostFixture.h"
+#include "support/HostilePaths.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -126,7 +127,7 @@ bool place(const QString &path, Kind kind, const QByteArray &content = QByteArra
     case Kind::Regular:
         return HostFixture::writeFile(path, content);
     case Kind::Fifo:
-        return ::mkfifo(native.constData(), 0644) == 0;
+        return HostilePaths::fifo(path, 0644);
     case Kind::Folder:
         return QDir().mkpath(path);
     case Kind::TooLarge:
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(place(lsbRelease, Kind::Regular, preciseRelease));
         QVERIFY(QDir().mkpath(nmFolder));
         QVERIFY(place(nmConfig, Kind::Regular, nmWithDnsmasq));
-        QCOMPARE(::chown(QFile::encodeName(nmConfig).constData(), 1234, 5678), 0);
+        QVERIFY(HostilePaths::giveAway(nmConfig, 1234, 5678));
         QCOMPARE(::chmod(QFile::encodeName(nmConfig).constData(), 0640), 0);
         const OpenWatch watch(nmConfig);
         QVERIFY(watch.valid());
@@ -404,7 +405,7 @@ private slots:
     void hostapdScriptMendedOnce()
     {
         QVERIFY(place(hostapdScript, Kind::Regular, scriptEmpty));
-        QCOMPARE(::chown(QFile::encodeName(hostapdScript).constData(), 1234, 5678), 0);
+        QVERIFY(HostilePaths::giveAway(hostapdScript, 1234, 5678));
         QCOMPARE(::chmod(QFile::encodeName(hostapdScript).constData(), 0750), 0);
         const QStringList folderBefore =
             QDir(initFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -1,4 +1,5 @@
 #include "support/HostFixture.h"
+#include "support/HostilePaths.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
 #include "support/TimerTicks.h"
@@ -106,7 +107,7 @@ private:
         QFile::remove(path);
         QDir(path).removeRecursively();
         if (kind == QLatin1String("fifo"))
-            return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+            return HostilePaths::fifo(path, 0644);
         if (kind == QLatin1String("folder"))
             return QDir().mkpath(path);
         return QFile::link(QStringLiteral("/dev/zero"), path);

@@ -1,4 +1,5 @@
 #include "support/HostFixture.h"
+#include "support/HostilePaths.h"
 #include "support/SandboxRecord.h"
 #include "support/Watchdog.h"
 
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
         QFile::remove(pidFile);
         if (kind == QLatin1String("fifo"))
-            QCOMPARE(::mkfifo(QFile::encodeName(pidFile).constData(), 0644), 0);
+            QVERIFY(HostilePaths::fifo(pidFile, 0644));
         else if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkdir(pidFile));
         else

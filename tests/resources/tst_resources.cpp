@@ -1,5 +1,6 @@
 #include "resources/AboutWindow.h"
 #include "settings/Settings.h"
+#include "support/HostilePaths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -446,7 +447,7 @@ private slots:
         } else if (installed == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(icon));
         } else if (installed == QLatin1String("fifo")) {
-            QCOMPARE(::mkfifo(QFile::encodeName(icon).constData(), 0644), 0);
+            QVERIFY(HostilePaths::fifo(icon, 0644));
         } else if (installed == QLatin1String("text") || installed == QLatin1String("empty")) {
             QFile file(icon);
             QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,4 +1,5 @@
 #include "settings/Settings.h"
+#include "support/HostilePaths.h"
 #include "support/TestLog.h"
 #include "support/WarningCatcher.h"
 
@@ -16,8 +17,6 @@
 namespace {
 
 // A user and group no test runs as.
-constexpr uid_t fixtureUid = 65534;
-constexpr gid_t fixtureGid = 65534;
 
 // What a file system entry is, without following links: enough to see that
 // nothing about it changed.
@@ -285,23 +284,23 @@ private slots:
         } else if (kind == QLatin1String("folder link")) {
             QVERIFY(QFile::link(outside.path(), folder));
         } else if (kind == QLatin1String("fifo")) {
-            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+            QVERIFY(HostilePaths::fifo(path));
         } else if (kind == QLatin1String("file folder")) {
             QVERIFY(QDir().mkdir(path));
         } else if (kind == QLatin1String("folder file")) {
             writeFile(folder, "[AP]\nSSID=Outside\n");
         } else if (kind == QLatin1String("foreign file")) {
             writeFile(path, "[AP]\nSSID=Outside\n");
-            if (::chown(QFile::encodeName(path).constData(), fixtureUid, fixtureGid) != 0)
+            if (!HostilePaths::giveAway(path))
                 QSKIP("this process cannot give a file to another user");
         } else if (kind == QLatin1String("foreign folder")) {
             writeFile(path, "[AP]\nSSID=Outside\n");
-            if (::chown(QFile::encodeName(folder).constData(), fixtureUid, fixtureGid) != 0)
+            if (!HostilePaths::giveAway(folder))
                 QSKIP("this process cannot give a file to another user");
         } else if (kind == QLatin1String("huge")) {
             // Sparse: 50 MB that take no room.
             writeFile(path, "[AP]\nSSID=Outside\n");
-            QVERIFY(::truncate(QFile::encodeName(path).constData(), 50 * 1024 * 1024) == 0);
+            QVERIFY(HostilePaths::sparse(path, 50 * 1024 * 1024));
         } else if (kind == QLatin1String("just over")) {
             writeSettingsOfSize(path, 1024 * 1024 + 1);
         }

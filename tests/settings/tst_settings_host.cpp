@@ -1,6 +1,7 @@
 // The settings store and the log on their real paths under /root, with
 // hostile files in their places. Runs inside the host sandbox only.
 #include "support/HostFixture.h"
+#include "support/HostilePaths.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
 
@@ -132,10 +133,10 @@ private slots:
                 QVERIFY2(devIsPrivate(), "/dev is the host's: no settings file is pointed at a device there");
                 QVERIFY(QFile::link(QStringLiteral("/dev/zero"), storePath));
             } else if (kind == QLatin1String("fifo")) {
-                QVERIFY(::mkfifo(QFile::encodeName(storePath).constData(), 0600) == 0);
+                QVERIFY(HostilePaths::fifo(storePath));
             } else if (kind == QLatin1String("huge")) {
                 QVERIFY(HostFixture::writeFile(storePath, "[AP]\nSSID=Outside\n"));
-                QVERIFY(::truncate(QFile::encodeName(storePath).constData(), 50 * 1024 * 1024) == 0);
+                QVERIFY(HostilePaths::sparse(storePath, 50 * 1024 * 1024));
             }
         }
         const struct stat before = lstatOf(storePath);
