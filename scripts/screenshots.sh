@@ -15,7 +15,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
 build=$(realpath -m "${1:-build}")
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAERISO_BUILD_TOOLS=ON >/dev/null
 cmake --build "$build" -j2 --target aeriso-screenshots
 
 driver=$build/tools/screenshots/aeriso-screenshots
