@@ -47,6 +47,17 @@ QString catalogueName(int language, const QString &localeName)
     }
 }
 
+// Loads the catalogue of `language` into `translator` and installs it; with
+// no catalogue the source texts show. The translator's own lookup tries
+// "<name>.qm", then "<name>", then the name cut back at its last "_" or "."
+// (so app_ru_RU finds app_ru.qm).
+static void installCatalogue(QTranslator *translator, int language)
+{
+    if (!translator->load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
+        qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
+    QCoreApplication::installTranslator(translator);
+}
+
 bool isSuperuser(uid_t realUserId, uid_t effectiveUserId)
 {
     return realUserId == 0 || effectiveUserId == 0;
@@ -189,8 +200,7 @@ int runBesideRunningInstance(HostSteps &hostSteps)
     const int language =
         SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language);
     QTranslator translator;
-    if (translator.load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
-        QCoreApplication::installTranslator(&translator);
+    installCatalogue(&translator, language);
 
     int result = 0;
     if (!SingleInstance::askToRaise()) {
@@ -244,11 +254,7 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
 
     const int language = mainStore->integer(Settings::Key::Language, Settings::Default::Language);
     auto translator = std::make_unique<QTranslator>();
-    // The translator's own lookup: "<name>.qm", then "<name>", then the name
-    // cut back at its last "_" or "." (so app_ru_RU finds app_ru.qm).
-    if (!translator->load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
-        qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
-    QCoreApplication::installTranslator(translator.get());
+    installCatalogue(translator.get(), language);
 
     // The window's constructor checks the access point's state at once: it
     // must see the host after the stop. So the window is built only when

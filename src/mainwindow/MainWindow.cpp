@@ -64,9 +64,7 @@ MainWindow::MainWindow(QWidget *parent)
     // A unit a run unmasked before the machine was restarted is unmasked
     // still (the mask lives under /etc): masked again, now that start-up has
     // stopped its daemon.
-    ServiceUnits::restoreAfterReboot([this](EventLog::Type type, const QString &message) {
-        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
-    });
+    ServiceUnits::restoreAfterReboot(programLog());
     // A run that ended without deactivating (killed, or the machine's power
     // cut short of a reboot) left its changes on the record.
     if (HostChanges::pendingChanges() > 0)
@@ -113,14 +111,18 @@ MainWindow::~MainWindow()
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
     m_everShown = false; // no warning box while the window goes
-    const auto log = [this](EventLog::Type type, const QString &message) {
-        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
-    };
     // The same road back as deactivation's: the daemons seen gone first
     // (on a host without systemd the lines above do nothing), then units
     // masked again, rules, addresses, NetworkManager, forwarding.
-    HostChanges::putBack(log);
+    HostChanges::putBack(programLog());
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
+}
+
+EventLog::Callback MainWindow::programLog()
+{
+    return [this](EventLog::Type type, const QString &message) {
+        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
+    };
 }
 
 void MainWindow::LogSystemAppend(QString line)

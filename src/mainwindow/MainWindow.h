@@ -1,5 +1,6 @@
 #pragma once
 
+#include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
 #include "monitor/ClientWatch.h"
 #include "monitor/Traffic.h"
@@ -75,6 +76,10 @@ private slots:
     void refreshStatusIfChanged();
 
 private:
+    // The program's own log lines (sender "Aeriso") as a callable, for the
+    // host steps that report through one.
+    EventLog::Callback programLog();
+
     // Room `console` gives the output of a command by default.
     static constexpr qint64 consoleRoom = 8192;
 

@@ -9,6 +9,7 @@
 // /run, the firewall, the forwarding switch and the interfaces.
 
 #include "support/HostFixture.h"
+#include "support/PortHolder.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 #include "support/SequenceRun.h"
@@ -217,8 +218,8 @@ private slots:
     void resolverStubBesideTheAccessPoint()
     {
         QVERIFY(Masks::writeConfig(1, Masks::targetFile(1), CreateConfig(1)));
-        QProcess stub;
-        QVERIFY(HostFixture::startResolverStub(stub));
+        PortHolder stub;
+        QVERIFY(stub.startResolverStub());
         const auto stubHolds = [] {
             // 0x3500007F:0035 is 127.0.0.53:53 as the kernel lists it.
             return HostFixture::sh(QStringLiteral("grep -q ' 3500007F:0035 ' /proc/net/udp && "
@@ -235,8 +236,7 @@ private slots:
 
         const SequenceRun down = deactivateOnce();
         QVERIFY2(endedWith(down, QStringLiteral("AP successfully deactivated")), qPrintable(down.events.join('\n')));
-        stub.kill();
-        QVERIFY(stub.waitForFinished(5000));
+        QVERIFY(stub.stop());
     }
 
     // A firewall that drops what clients send to the access point itself:

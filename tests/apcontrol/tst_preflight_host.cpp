@@ -6,6 +6,7 @@
 // firewall and the interfaces.
 
 #include "support/HostFixture.h"
+#include "support/PortHolder.h"
 
 #include "apcontrol/Preflight.h"
 #include "config/Masks.h"
@@ -26,28 +27,6 @@ namespace {
 using Severity = Preflight::Severity;
 
 const QString python = QStringLiteral("/usr/bin/python3");
-
-// Holds `port` on `address` (IPv4 or IPv6) until killed; prints "ready"
-// once bound. The third argument names the protocols ("u" UDP, "t" a TCP
-// listener; UDP alone when left out), a fourth "reuse" sets SO_REUSEADDR, as
-// systemd-resolved does on its stub's sockets.
-const QString holderScript =
-    QStringLiteral("import socket, sys, time\n"
-                   "family = socket.AF_INET6 if ':' in sys.argv[1] else socket.AF_INET\n"
-                   "protocols = sys.argv[3] if len(sys.argv) > 3 else 'u'\n"
-                   "held = []\n"
-                   "for p in protocols:\n"
-                   "    s = socket.socket(family, socket.SOCK_DGRAM if p == 'u' else socket.SOCK_STREAM)\n"
-                   "    if family == socket.AF_INET6:\n"
-                   "        s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_V6ONLY, 1)\n"
-                   "    if len(sys.argv) > 4 and sys.argv[4] == 'reuse':\n"
-                   "        s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-                   "    s.bind((sys.argv[1], int(sys.argv[2])))\n"
-                   "    if p == 't':\n"
-                   "        s.listen(8)\n"
-                   "    held.append(s)\n"
-                   "print('ready', flush=True)\n"
-                   "time.sleep(600)\n");
 
 // The dnsmasq file made from the earlier default mask: no bind option.
 const QByteArray wildcardFile = "interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n";
@@ -71,26 +50,6 @@ QString portText(int port, const QString &service, const QString &process, qint6
                           "needs. Stop that program or make it free the port, then activate again.")
         .arg(QString::number(port), service, process, QString::number(pid));
 }
-
-class Holder
-{
-public:
-    bool start(const QString &address, int port, const QStringList &more = {})
-    {
-        m_process.start(python, QStringList{QStringLiteral("-c"), holderScript, address, QString::number(port)} + more);
-        return m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)
-            && m_process.readAllStandardOutput().startsWith("ready");
-    }
-    qint64 pid() const { return m_process.processId(); }
-    ~Holder()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -251,10 +210,10 @@ void TestPreflightHost::portsHeld()
     // interface, not the loopback one.
     QVERIFY(Masks::writeConfig(Masks::Dnsmasq, QStringLiteral("/etc/dnsmasq.conf"), CreateConfig(Masks::Dnsmasq)));
     QVERIFY(HostFixture::sh(QStringLiteral("ip addr add 192.168.112.1/24 dev wlan0")));
-    Holder dhcp;        // any IPv4 address, port 67
-    Holder dnsOnAp;     // the access point's address, port 53
-    Holder dnsAny6;     // any IPv6 address, port 53
-    Holder dnsLoopback; // a local resolver's address: no matter
+    PortHolder dhcp;        // any IPv4 address, port 67
+    PortHolder dnsOnAp;     // the access point's address, port 53
+    PortHolder dnsAny6;     // any IPv6 address, port 53
+    PortHolder dnsLoopback; // a local resolver's address: no matter
     QVERIFY(dhcp.start(QStringLiteral("0.0.0.0"), 67));
     QVERIFY(dnsOnAp.start(QStringLiteral("192.168.112.1"), 53));
     QVERIFY(dnsAny6.start(QStringLiteral("::"), 53));
@@ -325,7 +284,7 @@ void TestPreflightHost::portRuleFollowsTheFile()
     QVERIFY(HostFixture::sh(QStringLiteral("sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1 && "
                                            "ip addr add 192.168.112.1/24 dev wlan0 && ip link set wlan0 up")));
 
-    std::vector<std::unique_ptr<Holder>> started;
+    std::vector<std::unique_ptr<PortHolder>> started;
     QList<qint64> pids;
     const QString libvirtPid = QStringLiteral("/run/aeriso-test-libvirt.pid");
     for (const QString &holder : holders) {
@@ -342,9 +301,9 @@ void TestPreflightHost::portRuleFollowsTheFile()
             continue;
         }
         const QStringList words = holder.split(QLatin1Char(' '));
-        started.push_back(std::make_unique<Holder>());
-        QVERIFY(started.back()->start(words.at(0), words.at(1).toInt(),
-                                      {words.at(2), words.at(3) == QLatin1String("reuse") ? words.at(3) : QString()}));
+        started.push_back(std::make_unique<PortHolder>());
+        QVERIFY(started.back()->start(words.at(0), words.at(1).toInt(), words.at(2),
+                                      words.at(3) == QLatin1String("reuse")));
         pids.append(started.back()->pid());
     }
 

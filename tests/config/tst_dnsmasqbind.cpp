@@ -8,6 +8,7 @@
 // and changes the interfaces.
 
 #include "support/HostFixture.h"
+#include "support/PortHolder.h"
 
 #include "config/Masks.h"
 #include "host/Daemons.h"
@@ -138,7 +139,7 @@ private slots:
     void clientsQuestionIsAnswered();
 
 private:
-    QProcess m_stub;
+    PortHolder m_stub;
 };
 
 void TestDnsmasqBind::initTestCase()
@@ -152,7 +153,7 @@ void TestDnsmasqBind::initTestCase()
     QVERIFY(HostFixture::sh(QStringLiteral("ip -n %1 addr flush dev wlan0c").arg(Exchange::clientNs())));
 
     // The local resolver's stub.
-    QVERIFY(HostFixture::startResolverStub(m_stub));
+    QVERIFY(m_stub.startResolverStub());
 
     // The upstream DNS server, in the uplink namespace: it knows example.test.
     QVERIFY(HostFixture::sh(
@@ -179,8 +180,7 @@ void TestDnsmasqBind::cleanupTestCase()
     HostFixture::sh(QStringLiteral("[ -f %1 ] && kill $(cat %1); ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr flush dev "
                                    "wlan0c; ip addr flush dev wlan0")
                         .arg(upstreamPid));
-    m_stub.kill();
-    m_stub.waitForFinished(5000);
+    m_stub.stop();
 }
 
 void TestDnsmasqBind::stubKeepsAWildcardDnsmasqOut()

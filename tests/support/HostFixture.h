@@ -11,29 +11,6 @@
 
 namespace HostFixture {
 
-// A python3 program that holds port 53 on 127.0.0.53 over UDP and TCP with
-// SO_REUSEADDR, as systemd-resolved's stub listener does, until it is ended;
-// prints "ready" once bound.
-inline const QString resolverStubScript = QStringLiteral("import signal, socket\n"
-                                                         "held = []\n"
-                                                         "for kind in (socket.SOCK_DGRAM, socket.SOCK_STREAM):\n"
-                                                         "    s = socket.socket(socket.AF_INET, kind)\n"
-                                                         "    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)\n"
-                                                         "    s.bind(('127.0.0.53', 53))\n"
-                                                         "    if kind == socket.SOCK_STREAM:\n"
-                                                         "        s.listen(8)\n"
-                                                         "    held.append(s)\n"
-                                                         "print('ready', flush=True)\n"
-                                                         "signal.pause()\n");
-
-// Starts resolverStubScript in `stub`; true once it holds the port.
-inline bool startResolverStub(QProcess &stub)
-{
-    stub.start(QStringLiteral("python3"), {QStringLiteral("-c"), resolverStubScript});
-    return stub.waitForStarted(10000) && stub.waitForReadyRead(10000)
-        && stub.readAllStandardOutput().startsWith("ready");
-}
-
 // Runs a bash script to its end; true when it exits 0. Its output is shown.
 inline bool sh(const QString &script)
 {
