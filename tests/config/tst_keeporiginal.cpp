@@ -14,6 +14,7 @@
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
+#include "support/TestWidgets.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,30 +95,7 @@ QStringList namesStartingWith(const QString &folder, const QString &prefix)
     return names;
 }
 
-QStringList todaysFields()
-{
-    QStringList lines;
-    for (const QString &line : TestLog::todaysLines())
-        lines.append(TestLog::withoutTime(line));
-    return lines;
-}
-
-QStringList spiedLines(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &call : spy)
-        lines.append(TestLog::withoutTime(call.first().toString()));
-    return lines;
-}
-
-template <typename T>
-T *child(const QWidget &window, const char *name)
-{
-    T *widget = window.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
+using TestWidgets::child;
 
 } // namespace
 
@@ -193,7 +171,7 @@ private slots:
                  QStringList{QStringLiteral("hostapd.conf.aeriso-orig")});
 
         // The log says where each went, before the first start's outcome.
-        const QStringList lines = todaysFields();
+        const QStringList lines = TestLog::todaysLinesWithoutTime();
         const int created = int(lines.indexOf(QStringLiteral("Options|Configs created succesfully.|1")));
         QVERIFY2(created >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY2(lines.indexOf(keptHostapdLine) >= 0 && lines.indexOf(keptHostapdLine) < created,
@@ -212,7 +190,7 @@ private slots:
                      QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig")});
             QCOMPARE(namesStartingWith(QStringLiteral("/etc/hostapd"), QStringLiteral("hostapd.conf.")),
                      QStringList{QStringLiteral("hostapd.conf.aeriso-orig")});
-            QCOMPARE(todaysFields().filter(QStringLiteral("aeriso-orig")).size(), 2);
+            QCOMPARE(TestLog::todaysLinesWithoutTime().filter(QStringLiteral("aeriso-orig")).size(), 2);
         };
 
         // A second start writes nothing.
@@ -243,8 +221,9 @@ private slots:
             child<QLineEdit>(options, "SSID")->setText(QStringLiteral("Changed"));
             QTest::mouseClick(child<QPushButton>(options, "APSave"), Qt::LeftButton);
             QTest::mouseClick(child<QPushButton>(options, "DHCPSave"), Qt::LeftButton);
-            QCOMPARE(spiedLines(log), (QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1"),
-                                                   QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
+            QCOMPARE(TestLog::spiedLines(log),
+                     (QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1"),
+                                  QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         }
         QVERIFY(TestFiles::contentOf(hostapdConf).contains("\nssid=Changed\n"));
         copiesUnchanged();
@@ -278,8 +257,9 @@ private slots:
             QSignalSpy log(&options, &OptionsWindow::toMainLog);
             BoxWatcher boxes;
             QTest::mouseClick(child<QPushButton>(options, "DHCPSave"), Qt::LeftButton);
-            QCOMPARE(spiedLines(log), (QStringList{QStringLiteral("Options|") + keptAgain + QStringLiteral("|0"),
-                                                   QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
+            QCOMPARE(TestLog::spiedLines(log),
+                     (QStringList{QStringLiteral("Options|") + keptAgain + QStringLiteral("|0"),
+                                  QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
             QCOMPARE(boxes.seen.size(), 1);
             QCOMPARE(boxes.seen[0].icon, QMessageBox::Information);
             QVERIFY2(boxes.seen[0].informative.endsWith(QStringLiteral("\n\n") + keptAgain),
@@ -297,7 +277,7 @@ private slots:
             QSignalSpy log(&options, &OptionsWindow::toMainLog);
             BoxWatcher boxes;
             QVERIFY(options.WriteConfig(Masks::Dnsmasq, true));
-            QCOMPARE(spiedLines(log),
+            QCOMPARE(TestLog::spiedLines(log),
                      (QStringList{QStringLiteral("Options|Aeriso did not write /etc/dnsmasq.conf: the file found there "
                                                  "is kept already as /etc/dnsmasq.conf.aeriso-orig.|0"),
                                   QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
@@ -430,13 +410,14 @@ private slots:
             QCOMPARE(TestFiles::contentOf(keptAs), m_packageFile);
             QCOMPARE(TestLog::modeOf(keptAs), 0600);
             QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
-            QCOMPARE(spiedLines(log).first(),
+            QCOMPARE(TestLog::spiedLines(log).first(),
                      QStringLiteral("Options|Aeriso did not write /etc/dnsmasq.conf: the file found there is kept as "
                                     "%1, readable by root only.|0")
                          .arg(keptAs));
         } else {
-            QCOMPARE(spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config could not be written: ")
-                                                  + errorPart + QStringLiteral("|2")});
+            QCOMPARE(TestLog::spiedLines(log),
+                     QStringList{QStringLiteral("Options|DNSMASQ config could not be written: ") + errorPart
+                                 + QStringLiteral("|2")});
             QCOMPARE(options.lastError(), errorPart);
             // A file found there (not a link or FIFO put in its place) stays
             // as it was.
@@ -481,7 +462,7 @@ private slots:
                      + kept);
         QCOMPARE(TestFiles::contentOf(dnsmasqKept), m_packageFile);
         QCOMPARE(TestLog::modeOf(dnsmasqKept), 0600);
-        QVERIFY(todaysFields().contains(QStringLiteral("Editor|") + kept + QStringLiteral("|0")));
+        QVERIFY(TestLog::todaysLinesWithoutTime().contains(QStringLiteral("Editor|") + kept + QStringLiteral("|0")));
 
         // Saved again, the file is the editor's own: nothing more is kept.
         QTest::mouseClick(child<QPushButton>(editor, button.toLatin1().constData()), Qt::LeftButton);
@@ -490,7 +471,7 @@ private slots:
                                                            "силу, перезапустите точку доступа."));
         QCOMPARE(namesStartingWith(QStringLiteral("/etc"), QStringLiteral("dnsmasq.conf.")),
                  QStringList{QStringLiteral("dnsmasq.conf.aeriso-orig")});
-        QCOMPARE(todaysFields().filter(QStringLiteral("aeriso-orig")).size(), 1);
+        QCOMPARE(TestLog::todaysLinesWithoutTime().filter(QStringLiteral("aeriso-orig")).size(), 1);
     }
 };
 

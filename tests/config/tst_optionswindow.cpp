@@ -12,6 +12,7 @@
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
+#include "support/TestWidgets.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -67,23 +68,7 @@ QString lastWiredLink()
     return last;
 }
 
-// Log lines as they reach the main window: sender|message|type.
-QStringList logLines(const QSignalSpy &spy)
-{
-    QStringList lines;
-    for (const QList<QVariant> &call : spy)
-        lines.append(TestLog::withoutTime(call.first().toString()));
-    return lines;
-}
-
-template <typename T>
-T *child(const QWidget &window, const char *name)
-{
-    T *widget = window.findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
+using TestWidgets::child;
 
 void click(const QWidget &window, const char *button)
 {
@@ -537,7 +522,7 @@ private slots:
         const QByteArray file = TestFiles::contentOf(hostapdConf);
         QVERIFY(file.contains("\nssid=New name\n"));
         QVERIFY(file.endsWith("\nwpa_passphrase=" + kept.toUtf8()));
-        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
+        QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
 
         QCOMPARE(boxes.seen.size(), warned ? 2 : 1);
         if (warned) {
@@ -603,8 +588,9 @@ private slots:
         QCOMPARE(store.integer(QStringLiteral("Programm/UpdateTraffic"), -1), 1);
         QCOMPARE(store.integer(QStringLiteral("Programm/Language"), -1), 0);
         QCOMPARE(store.integer(QStringLiteral("Programm/ClientsPriceUpdateTime"), -1), 5);
-        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|Programm settings set to default.|1"),
-                                             QStringLiteral("Options|Programm settings succesfully update.|1")}));
+        QCOMPARE(TestLog::spiedLines(log),
+                 (QStringList{QStringLiteral("Options|Programm settings set to default.|1"),
+                              QStringLiteral("Options|Programm settings succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).icon, QMessageBox::Information);
         QCOMPARE(boxes.seen.at(1).text, QStringLiteral("Настройки успешно обновлены"));
@@ -641,8 +627,9 @@ private slots:
         QCOMPARE(stored(QStringLiteral("AP/MASK")), QStringLiteral("255.255.255.0"));
         QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlan0"));
         QVERIFY(stored(QStringLiteral("AP/Password")) == defaultPassphrase);
-        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|Hostapd settings set to default.|1"),
-                                             QStringLiteral("Options|Hostapd config succesfully update.|1")}));
+        QCOMPARE(TestLog::spiedLines(log),
+                 (QStringList{QStringLiteral("Options|Hostapd settings set to default.|1"),
+                              QStringLiteral("Options|Hostapd config succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
@@ -668,8 +655,9 @@ private slots:
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("2"));
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("2"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), lastWiredLink());
-        QCOMPARE(logLines(log), (QStringList{QStringLiteral("Options|DNSMASQ settings set to default.|1"),
-                                             QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
+        QCOMPARE(TestLog::spiedLines(log),
+                 (QStringList{QStringLiteral("Options|DNSMASQ settings set to default.|1"),
+                              QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
         QCOMPARE(boxes.seen.size(), 2);
         QCOMPARE(boxes.seen.at(1).informative, dhcpSaved);
         QVERIFY(TestFiles::contentOf(dnsmasqConf)
@@ -757,7 +745,7 @@ private slots:
                             "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
                             "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
         QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
-        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
+        QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen.first().informative, dhcpSaved);
     }
@@ -775,7 +763,8 @@ private slots:
         QCOMPARE(stored(QStringLiteral("Programm/ClientsPriceUpdateTime")), QStringLiteral("5"));
         QVERIFY(!SettingsStore().contains(QStringLiteral("AP/SSID")));
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
-        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|Programm settings succesfully update.|1")});
+        QCOMPARE(TestLog::spiedLines(log),
+                 QStringList{QStringLiteral("Options|Programm settings succesfully update.|1")});
         QCOMPARE(boxes.seen.size(), 1);
     }
 
@@ -822,7 +811,7 @@ private slots:
         BoxWatcher boxes;
         QVERIFY(w.WriteConfig(1, true));
         QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
-        QCOMPARE(logLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
+        QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         // And the hostapd file the same way, owner-only even over a file open to all.
         QVERIFY(HostFixture::writeFile(hostapdConf, "old"));
         QVERIFY(QFile::setPermissions(hostapdConf, QFileDevice::Permissions(0x7777)));
@@ -883,9 +872,7 @@ private slots:
             QVERIFY2(store.contains(QString::fromLatin1(key)), key);
         QCOMPARE(store.string(QStringLiteral("AP/Iface")), QStringLiteral("wlan0"));
 
-        QStringList lines;
-        for (const QString &line : TestLog::todaysLines())
-            lines.append(TestLog::withoutTime(line));
+        const QStringList lines = TestLog::todaysLinesWithoutTime();
         QVERIFY(lines.contains(QStringLiteral("Options|Configs created succesfully.|1")));
         // The options window's own lines are not recorded on the first start.
         QVERIFY(!lines.join(QLatin1Char('\n')).contains(QLatin1String("config succesfully update.")));

@@ -74,14 +74,6 @@ QString ownerOf(const QString &path)
     return QStringLiteral("%1:%2").arg(info.st_uid).arg(info.st_gid);
 }
 
-QStringList logWithoutTime()
-{
-    QStringList lines;
-    for (const QString &line : TestLog::todaysLines())
-        lines.append(TestLog::withoutTime(line));
-    return lines;
-}
-
 // Reports whether a file was opened since the watch began (inotify IN_OPEN):
 // reading it in any way opens it first.
 class OpenWatch final
@@ -268,7 +260,7 @@ private slots:
         // Replaced in place: nothing beside it, no ".new" file left.
         QCOMPARE(QDir(nmFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{"NetworkManager.conf"});
-        QCOMPARE(logWithoutTime().mid(0, 2),
+        QCOMPARE(TestLog::todaysLinesWithoutTime().mid(0, 2),
                  (QStringList{"Programm|DNS is disable succesfully|1", "Aeriso|Programm loaded and ready|0"}));
         QVERIFY(SandboxRecord::lines().isEmpty());
         window.reset();
@@ -391,7 +383,7 @@ private slots:
         if (watch)
             QCOMPARE(watch->opened(), configRead);
         QCOMPARE(recordedCalls(), QStringList());
-        QCOMPARE(logWithoutTime().value(0), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(TestLog::todaysLinesWithoutTime().value(0), QStringLiteral("Aeriso|Programm loaded and ready|0"));
         const struct stat after = statOf(nmConfig);
         QCOMPARE(after.st_ino, before.st_ino);
         QCOMPARE(after.st_mode, before.st_mode);
@@ -422,8 +414,9 @@ private slots:
         QCOMPARE(modeOf(hostapdScript), 0755);
         QCOMPARE(QDir(initFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  folderBefore);
-        QCOMPARE(logWithoutTime().mid(0, 2), (QStringList{"Programm|Hostapd Startup Script will be edited.|1",
-                                                          "Aeriso|Programm loaded and ready|0"}));
+        QCOMPARE(TestLog::todaysLinesWithoutTime().mid(0, 2),
+                 (QStringList{"Programm|Hostapd Startup Script will be edited.|1",
+                              "Aeriso|Programm loaded and ready|0"}));
 
         const ino_t mended = statOf(hostapdScript).st_ino;
         QVERIFY(HostFixture::writeFile(calls, QByteArray()));
@@ -434,7 +427,8 @@ private slots:
         QCOMPARE(recordedCalls(), QStringList());
         QCOMPARE(statOf(hostapdScript).st_ino, mended);
         QCOMPARE(TestFiles::contentOf(hostapdScript), scriptNamed);
-        QCOMPARE(logWithoutTime().value(linesBefore), QStringLiteral("Aeriso|Programm loaded and ready|0"));
+        QCOMPARE(TestLog::todaysLinesWithoutTime().value(linesBefore),
+                 QStringLiteral("Aeriso|Programm loaded and ready|0"));
     }
 
     // A script without the line in the exact form needs an edit at every
@@ -459,7 +453,7 @@ private slots:
                 MainWindow window;
             }
             QCOMPARE(TestFiles::contentOf(hostapdScript), script);
-            QCOMPARE(logWithoutTime().value(linesBefore),
+            QCOMPARE(TestLog::todaysLinesWithoutTime().value(linesBefore),
                      QStringLiteral("Programm|Hostapd Startup Script will be edited.|1"));
             QCOMPARE(recordedCalls(), (QStringList{"chmod 755 /etc/init.d/hostapd (was %1 0:0)",
                                                    "chmod +x /etc/init.d/hostapd (was 755 0:0)"})
@@ -498,7 +492,7 @@ private slots:
             QCOMPARE(boxes.seen[0].text, QStringLiteral("Error edit Hostapd file."));
             QCOMPARE(boxes.seen[0].informative, QString());
             QCOMPARE(boxes.seen[0].buttons, QStringList{"OK"});
-            QCOMPARE(logWithoutTime().mid(linesBefore, 2),
+            QCOMPARE(TestLog::todaysLinesWithoutTime().mid(linesBefore, 2),
                      (QStringList{"Programm|Error edit Hostapd file.|2", "Aeriso|Programm loaded and ready|0"}));
             QCOMPARE(recordedCalls(), QStringList());
             const struct stat after = statOf(hostapdScript);
@@ -519,7 +513,7 @@ private slots:
             MainWindow window;
         }
         QCOMPARE(boxes.seen.size(), 0);
-        QCOMPARE(logWithoutTime().value(0), QStringLiteral("Programm|Error edit Hostapd file.|2"));
+        QCOMPARE(TestLog::todaysLinesWithoutTime().value(0), QStringLiteral("Programm|Error edit Hostapd file.|2"));
         QCOMPARE(recordedCalls(), QStringList());
         QVERIFY(QFileInfo(hostapdScript).isSymLink());
         QCOMPARE(QFile::symLinkTarget(hostapdScript), target);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStringList>
 
 #include <sys/stat.h>
@@ -34,6 +35,24 @@ inline QString withoutTime(const QString &line)
         return QStringLiteral("bad time: ") + line;
     fields.removeAt(1);
     return fields.join(QLatin1Char('|'));
+}
+
+// Today's lines, each without its time (see withoutTime).
+inline QStringList todaysLinesWithoutTime()
+{
+    QStringList lines;
+    for (const QString &line : todaysLines())
+        lines.append(withoutTime(line));
+    return lines;
+}
+
+// The lines a spy on a log-line signal caught, each without its time.
+inline QStringList spiedLines(const QSignalSpy &spy)
+{
+    QStringList lines;
+    for (const QList<QVariant> &call : spy)
+        lines.append(withoutTime(call.first().toString()));
+    return lines;
 }
 
 // The permission bits of a file or folder, -1 when it is missing.
