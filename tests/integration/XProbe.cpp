@@ -1,5 +1,7 @@
 #include "XProbe.h"
 
+#include "support/HostFixture.h"
+
 #include <QByteArray>
 
 #include <X11/Xatom.h>
@@ -136,6 +138,29 @@ unsigned long Display::mapCover(int width, int height)
     XMapRaised(display, window);
     XSync(display, False);
     return window;
+}
+
+bool startServer(QProcess &server, const QString &name)
+{
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.setStandardOutputFile(QProcess::nullDevice());
+    server.start(QStringLiteral("Xvfb"),
+                 {name, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                  QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    return server.waitForStarted() && HostFixture::waitFor([&name] { return Display(name).isOpen(); }, 20000);
+}
+
+QProcessEnvironment programEnvironment(const QString &name)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), name);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("XAUTHORITY"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/run/aeriso-no-session-bus"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.remove(QStringLiteral("LANG"));
+    env.remove(QStringLiteral("LANGUAGE"));
+    return env;
 }
 
 } // namespace XProbe

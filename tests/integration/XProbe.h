@@ -6,6 +6,8 @@
 // the toolkit's names.
 
 #include <QList>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 
 namespace XProbe {
@@ -49,5 +51,15 @@ public:
 private:
     void *m_display = nullptr;
 };
+
+// Starts a private X server (Xvfb, 1024x768, no TCP) as `name` in `server`;
+// true once it takes connections.
+bool startServer(QProcess &server, const QString &name);
+
+// The environment the program runs with on the display `name`: the xcb
+// platform, no X authority, no session bus (without an address, D-Bus would
+// look for one through the X display, and its library keeps a buffer of that
+// search for good, which the leak checker reports) and the C locale.
+QProcessEnvironment programEnvironment(const QString &name);
 
 } // namespace XProbe

@@ -44,16 +44,7 @@ const QString alreadyRunning = QStringLiteral("Aeriso is already running, and it
 
 QProcessEnvironment displayEnvironment()
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), displayName);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.remove(QStringLiteral("XAUTHORITY"));
-    // No session bus in here (see tst_startchecks).
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/run/aeriso-no-session-bus"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    env.remove(QStringLiteral("LANG"));
-    env.remove(QStringLiteral("LANGUAGE"));
-    return env;
+    return XProbe::programEnvironment(displayName);
 }
 
 // The real program on the private display, killed should a test end before it.
@@ -249,13 +240,7 @@ private slots:
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         QVERIFY(!clientNs.isEmpty());
-        m_xserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xserver.setStandardOutputFile(QProcess::nullDevice());
-        m_xserver.start(QStringLiteral("Xvfb"),
-                        {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                         QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY2(m_xserver.waitForStarted(), "Xvfb cannot be started");
-        QVERIFY(HostFixture::waitFor([] { return XProbe::Display(displayName).isOpen(); }, 20000));
+        QVERIFY2(XProbe::startServer(m_xserver, displayName), "Xvfb cannot be started");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(), "xdotool is not installed");
         QVERIFY(saveRealScripts());
         // The client's side: no IPv6 chatter, its link up.

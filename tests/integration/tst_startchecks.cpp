@@ -56,21 +56,7 @@ private:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
     }
 
-    static QProcessEnvironment environment()
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), displayName);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("XAUTHORITY"));
-        // No session bus in here. Without an address, D-Bus would look for
-        // one through the X display (and its library keeps a buffer of that
-        // search for good, which the leak checker reports).
-        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/run/aeriso-no-session-bus"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-        env.remove(QStringLiteral("LANG"));
-        env.remove(QStringLiteral("LANGUAGE"));
-        return env;
-    }
+    static QProcessEnvironment environment() { return XProbe::programEnvironment(displayName); }
 
     static bool isMainWindow(const XProbe::Window &window)
     {
@@ -83,13 +69,7 @@ private slots:
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         // The X server lives in the sandbox's own network namespace: its
         // socket is seen by nothing outside.
-        m_xserver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_xserver.setStandardOutputFile(QProcess::nullDevice());
-        m_xserver.start(QStringLiteral("Xvfb"),
-                        {displayName, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                         QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QVERIFY2(m_xserver.waitForStarted(), "Xvfb cannot be started");
-        QVERIFY(HostFixture::waitFor([] { return XProbe::Display(displayName).isOpen(); }, 20000));
+        QVERIFY2(XProbe::startServer(m_xserver, displayName), "Xvfb cannot be started");
 
         // The service scripts the checks would run record their calls.
         for (const QString &name : {QStringLiteral("dnsmasq"), QStringLiteral("network-manager")}) {
