@@ -44,28 +44,13 @@ void closeWindowOnce()
 
 } // namespace
 
-void catchSignals()
-{
-    EndSignals::catchSignals();
-}
-
-bool endRequested()
-{
-    return EndSignals::endRequested();
-}
-
-void whenRequested(QObject *context, std::function<void()> react)
-{
-    EndSignals::whenRequested(context, std::move(react));
-}
-
 void watchForEnd()
 {
-    catchSignals();
+    EndSignals::catchSignals();
     if (watching)
         return;
     watching = true;
-    whenRequested(QCoreApplication::instance(), [] {
+    EndSignals::whenRequested(QCoreApplication::instance(), [] {
         rejectDialogs();
         if (window)
             closeWindowOnce();

@@ -8,15 +8,10 @@ class QWidget;
 // Turns SIGTERM, SIGINT and SIGHUP into an orderly end: once the main window
 // exists, the same close its Exit action does (open dialogs first), so its
 // close steps run when the session ends or the user presses Ctrl+C. Before
-// that, start-up asks endRequested() between its steps and undoes what it has
+// that, start-up asks EndSignals::endRequested() between its steps and undoes what it has
 // done so far. The handlers only set a flag and write one byte to a socket;
 // the work happens in the program's own code.
 namespace SignalCloser {
-
-// The signals' catching, its flag and its wake-up, as EndSignals has them.
-void catchSignals();
-bool endRequested();
-void whenRequested(QObject *context, std::function<void()> react);
 
 // From now on (the application object must exist) a signal rejects the open
 // modal dialogs at once, so that a message box shown while the window is being
@@ -27,8 +22,8 @@ void watchForEnd();
 // The window the signals close. A signal that arrived before the call and
 // was not yet handled (its byte still waits, or it came while a dialog shown
 // during the window's construction ran its loop) closes it as soon as the
-// event loop runs. Calls watchForEnd() (and catchSignals()) if they have not
-// run yet.
+// event loop runs. Calls watchForEnd() (and EndSignals::catchSignals()) if
+// they have not run yet.
 void install(QWidget *window);
 
 } // namespace SignalCloser

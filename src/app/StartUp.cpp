@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/EndSignals.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "settings/Settings.h"
@@ -149,10 +150,10 @@ private:
     {
         const bool superuser = runsAsSuperuser();
         // Taken before the first step that changes anything.
-        if (superuser && !SignalCloser::endRequested())
+        if (superuser && !EndSignals::endRequested())
             m_claim = SingleInstance::claim(*m_instanceLock, &m_claimProblem);
         const bool anotherRuns = m_claim == SingleInstance::Claim::HeldByAnother;
-        if (!SignalCloser::endRequested() && !anotherRuns) {
+        if (!EndSignals::endRequested() && !anotherRuns) {
             SettingsStore homeStore(Settings::homeStorePath());
             clearStaleHomeStore(homeStore);
             // Released here: the cleared file is on disk before the main
@@ -163,7 +164,7 @@ private:
         if (!superuser || anotherRuns)
             return;
 
-        if (SignalCloser::endRequested())
+        if (EndSignals::endRequested())
             return;
         HostCommand::runLine(Daemons::SystemctlStopHostapd);
     }
@@ -207,7 +208,7 @@ int runBesideRunningInstance(HostSteps &hostSteps)
         const QString text = SingleInstance::alreadyRunningText();
         std::fprintf(stderr, "%s\n", qUtf8Printable(text));
         std::fflush(stderr);
-        if (!SignalCloser::endRequested()) {
+        if (!EndSignals::endRequested()) {
             // A signal rejects the box.
             SignalCloser::watchForEnd();
             QMessageBox box(QMessageBox::Information, QCoreApplication::translate("MainWindow", "Aeriso"), text,
@@ -260,7 +261,7 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     // must see the host after the stop. So the window is built only when
     // it has ended; until then it overlaps everything above.
     hostSteps.finish();
-    if (SignalCloser::endRequested()) {
+    if (EndSignals::endRequested()) {
         QCoreApplication::removeTranslator(translator.get());
         return endBeforeWindow();
     }
@@ -308,7 +309,7 @@ int run(int argc, char **argv)
 {
     // Before the first host command, and before any other thread exists (the
     // threads inherit the unblocked signal mask).
-    SignalCloser::catchSignals();
+    EndSignals::catchSignals();
     // The toolkit takes the first thread that uses its objects for the main
     // thread; make sure that is this one, not the host steps' thread, which
     // opens a settings store before the application object exists.
@@ -327,7 +328,7 @@ int run(int argc, char **argv)
     QFontMetrics(QApplication::font()).height();
 
     const bool superuser = hostSteps.superuser();
-    if (SignalCloser::endRequested()) {
+    if (EndSignals::endRequested()) {
         hostSteps.finish();
         return endBeforeWindow();
     }
@@ -336,7 +337,7 @@ int run(int argc, char **argv)
 
     // Nothing was stopped in this road; the thread has ended or is about to.
     hostSteps.finish();
-    if (SignalCloser::endRequested())
+    if (EndSignals::endRequested())
         return endBeforeWindow();
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
 }
@@ -359,7 +360,7 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
         GetRoot dialog;
         dialog.exec();
     }
-    if (SignalCloser::endRequested())
+    if (EndSignals::endRequested())
         return 0;
 
     // Read after the dialog: a command it has just stored is seen here.
@@ -401,12 +402,12 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
     if (!started) {
         const QString tried = Elevation::triedNames(attempts);
         qDebug().noquote() << "No elevation program could be started; tried:" << tried;
-        if (!SignalCloser::endRequested())
+        if (!EndSignals::endRequested())
             QMessageBox::critical(nullptr, Elevation::failureTitle(), Elevation::failureText(tried));
         return NoElevationExitCode;
     }
 
-    if (!SignalCloser::endRequested()) {
+    if (!EndSignals::endRequested()) {
         // Waits for the elevation command, at most ElevationWaitMs; a request
         // to end ends the wait at once. The elevated instance owns the
         // services from here on, so nothing is undone.
@@ -417,11 +418,11 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
         // watcher: the flag is looked at as well.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &wait, [&wait] {
-            if (SignalCloser::endRequested())
+            if (EndSignals::endRequested())
                 wait.quit();
         });
         poll.start(50);
-        if (process->state() == QProcess::Running && !SignalCloser::endRequested())
+        if (process->state() == QProcess::Running && !EndSignals::endRequested())
             wait.exec();
     }
     if (process->error() != QProcess::UnknownError)

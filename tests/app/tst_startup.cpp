@@ -1,6 +1,7 @@
 #include "app/Elevation.h"
 #include "app/SignalCloser.h"
 #include "app/StartUp.h"
+#include "host/EndSignals.h"
 #include "settings/Settings.h"
 
 #include <QApplication>
@@ -324,7 +325,7 @@ private slots:
     void signalBeforeTheWindowClosesItOnceInstalled()
     {
         SignalCloser::watchForEnd();
-        QVERIFY(!SignalCloser::endRequested());
+        QVERIFY(!EndSignals::endRequested());
 
         QDialog box;
         QTimer::singleShot(50, &box, [] { ::raise(SIGTERM); });
@@ -333,7 +334,7 @@ private slots:
         constexpr int notEnded = 2;
         QTimer::singleShot(5000, &box, [&box] { box.done(notEnded); });
         QCOMPARE(box.exec(), int(QDialog::Rejected));
-        QVERIFY(SignalCloser::endRequested());
+        QVERIFY(EndSignals::endRequested());
 
         QWidget window;
         window.show();
