@@ -249,7 +249,12 @@ touch "$tmp/go"
 status=0
 wait "$sandbox_pid" || status=$?
 check "exit code of the inner command is passed through (got $status)" test "$status" = 42
-sleep 0.2
+# The kernel ends the namespace's processes once its first one has gone, but
+# not at once: looked at until they are gone, for ten seconds at most.
+for _ in $(seq 1 100); do
+    pgrep -f -x "$tmp/sleeper 600" >/dev/null || break
+    sleep 0.1
+done
 if pgrep -f -x "$tmp/sleeper 600" >/dev/null; then
     fail "a background process outlived the sandbox"
 else

@@ -389,8 +389,13 @@ wait "$sandbox_pid" || status=$?
 check "TERM sent to the sandbox reaches the command in the systemd mode (exit $status)" test "$status" = 7
 
 # --- the host is untouched --------------------------------------------------------------
-sleep 0.2
+# The kernel ends a pid namespace's processes once its first process has gone,
+# but not at once: looked at until they are gone, for ten seconds at most.
 namespace=$(fact pid_namespace)
+for _ in $(seq 1 100); do
+    [[ -z $namespace || -z $(in_namespace "$namespace") ]] && break
+    sleep 0.1
+done
 check "the daemons started inside ended with the sandbox ($namespace)" \
     test -n "$namespace" -a -z "$(in_namespace "$namespace")"
 for path in "${watched[@]}"; do
