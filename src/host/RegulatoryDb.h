@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QtGlobal>
+
+// The wireless regulatory database as the kernel loads it
+// (/lib/firmware/regulatory.db, from the wireless-regdb package): for each
+// country, the frequency ranges in which a radio may send and on what terms.
+namespace RegulatoryDb {
+
+inline const QString databasePath = QStringLiteral("/lib/firmware/regulatory.db");
+// The file is a few kilobytes; anything much larger is not one.
+inline constexpr qint64 maxDatabaseBytes = 1024 * 1024;
+
+struct Rule {
+    quint32 startKHz = 0;
+    quint32 endKHz = 0;
+    quint32 maxBandwidthKHz = 0;
+    int maxEirpMbm = 0; // 100 * dBm
+    bool noOfdm = false;
+    bool noOutdoor = false;
+    bool dfs = false;    // radar detection required
+    bool noIR = false;   // no initiating radiation
+    bool autoBandwidth = false; // bandwidth may span adjacent rules
+};
+
+struct Country {
+    QString alpha2; // "GB", "US", "00" for the world
+    int dfsRegion = 0;
+    QList<Rule> rules;
+};
+
+// The countries of a database image, in the file's order. Empty when the
+// image is not one (wrong magic or version); a country whose rules lie
+// outside the image is left out.
+QList<Country> parse(const QByteArray &image);
+
+// parse() of the installed database (bounded, no links followed beyond the
+// alternatives link Debian installs, no FIFOs); empty when there is none.
+const QList<Country> &installed();
+
+// The country of `alpha2` in `countries`, or nullptr.
+const Country *find(const QList<Country> &countries, const QString &alpha2);
+
+} // namespace RegulatoryDb
