@@ -1,6 +1,8 @@
 #include "apcontrol/Preflight.h"
 
 #include "apcontrol/FirewallOpening.h"
+#include "config/Masks.h"
+#include "config/OptionsLogic.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
@@ -242,6 +244,22 @@ QHash<quint64, qint64> Preflight::socketOwners(const QSet<quint64> &inodes, qint
     return owners;
 }
 
+QList<Preflight::Finding> Preflight::protectionFindings(const QString &protection, const QString &key)
+{
+    if (protection == Masks::Protection::Wep && !OptionsLogic::wepKeyFits(key))
+        return {{Severity::Blocking, wepKeyText()}};
+    return {};
+}
+
+QString Preflight::wepKeyText()
+{
+    // The key itself is a secret: it is not shown.
+    return tr("The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or "
+              "16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, "
+              "a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), "
+              "then activate again.");
+}
+
 QString Preflight::missingInterfaceText(const QString &iface)
 {
     return tr("The interface %1 does not exist. Choose an existing wireless interface in the options, then "
@@ -476,6 +494,8 @@ QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
     const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
     QList<Finding> findings;
     checkInterface(iface, driver, &findings);
+    findings += protectionFindings(settings.string(Key::Protection, Default::Protection),
+                                   settings.string(Key::Password, Default::password()));
     checkPackages(&findings);
     checkPorts(apAddress, &findings);
     checkUplink(uplink, &findings);

@@ -103,7 +103,13 @@ public:
     // socket has an owner.
     static QHash<quint64, qint64> socketOwners(const QSet<quint64> &inodes, qint64 firstPid);
 
+    // What the stored protection and key (AP/Protection, AP/Password) leave to
+    // find: protection "WEP" with a key hostapd or the radio would refuse
+    // (OptionsLogic::wepKeyFits) blocks; nothing else is looked at here.
+    static QList<Finding> protectionFindings(const QString &protection, const QString &key);
+
     // The texts of the findings.
+    static QString wepKeyText();
     static QString missingInterfaceText(const QString &iface);
     static QString notWirelessText(const QString &iface);
     static QString noApModeText(const QString &iface);

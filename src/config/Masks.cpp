@@ -99,12 +99,14 @@ QString protectText(const QString &protection, const QString &password)
                               "wpa_passphrase=")
              + password;
     if (protection == Protection::Wep)
+        // hostapd reads a key in double quotes as text, any other as hex
+        // digits; a text key is quoted here, every other form goes as stored.
         return QStringLiteral("wep_default_key=0\n"
                               "wep_key_len_broadcast=13\n"
                               "wep_key_len_unicast=13\n"
                               "wep_rekey_period=300\n"
                               "wep_key0=")
-             + password;
+             + (isWepTextKey(password) ? QLatin1Char('"') + password + QLatin1Char('"') : password);
     return QString();
 }
 
@@ -271,6 +273,35 @@ bool keep(const QString &target, const QByteArray &bytes, QString *keptAs, bool 
 }
 
 } // namespace
+
+bool isWepTextKey(const QString &key)
+{
+    if (key.size() != 5 && key.size() != 13 && key.size() != 16)
+        return false;
+    for (const QChar c : key) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+bool isQuotedWepKey(const QString &key)
+{
+    return key.size() >= 2 && key.startsWith(QLatin1Char('"')) && key.endsWith(QLatin1Char('"'))
+        && isWepTextKey(key.mid(1, key.size() - 2));
+}
+
+bool isWepHexKey(const QString &key)
+{
+    if (key.size() != 10 && key.size() != 26 && key.size() != 32)
+        return false;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
+            return false;
+    }
+    return true;
+}
 
 QString folder(int type)
 {

@@ -42,6 +42,15 @@ inline const QString Wep = QStringLiteral("WEP");
 inline const QString None = QStringLiteral("None");
 } // namespace Protection
 
+// The forms of a WEP key (AP/Password with protection "WEP") hostapd reads as
+// a key of 40, 104 or 128 bits. A text key: 5, 13 or 16 characters of
+// printable ASCII, written in double quotes (unquoted, hostapd reads hex).
+bool isWepTextKey(const QString &key);
+// A text key stored with its quotes already: written as it is.
+bool isQuotedWepKey(const QString &key);
+// 10, 26 or 32 hex digits, written as they are.
+bool isWepHexKey(const QString &key);
+
 // Every value a mask's placeholders take, read from the settings with the
 // defaults of the placeholder table.
 struct Values {

@@ -25,6 +25,17 @@ int leaseTimeItem(int stored, int itemCount)
     return stored >= 0 && stored < itemCount ? stored : Settings::Default::IpTime;
 }
 
+int leaseTimeIndex(const QStringList &items, const QString &shown)
+{
+    const QString text = shown.trimmed();
+    const int count = int(qMin(items.size(), qsizetype(leaseTimeCount)));
+    for (int i = 0; i < count; ++i) {
+        if (!text.isEmpty() && items.at(i) == text)
+            return i;
+    }
+    return -1;
+}
+
 QStringList protectionValues()
 {
     return {Masks::Protection::WpaWpa2, Masks::Protection::None, Masks::Protection::Sae, Masks::Protection::Wpa2Wpa3};
@@ -44,6 +55,23 @@ bool passphraseFits(const QString &passphrase)
     // Characters as the user sees them, not UTF-16 units.
     const qsizetype length = passphrase.toUcs4().size();
     return length >= 8 && length <= 16;
+}
+
+bool passphraseBytesFit(const QString &passphrase)
+{
+    const qsizetype bytes = passphrase.toUtf8().size();
+    return bytes >= 8 && bytes <= maxPassphraseBytes;
+}
+
+bool usesPassphrase(const QString &protection)
+{
+    return protection == Masks::Protection::WpaWpa2 || protection == Masks::Protection::Sae
+        || protection == Masks::Protection::Wpa2Wpa3;
+}
+
+bool wepKeyFits(const QString &key)
+{
+    return Masks::isWepTextKey(key) || Masks::isQuotedWepKey(key) || Masks::isWepHexKey(key);
 }
 
 int proposeInterface(QStringList *items, const QString &detected, const QString &stored)

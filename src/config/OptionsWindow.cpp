@@ -167,9 +167,30 @@ void OptionsWindow::on_ProgSave_clicked()
             tr("Изменения вступят в силу после перезапуска приложения."));
 }
 
+bool OptionsWindow::refuseSave(const QString &title, const QString &why, bool nomesseage)
+{
+    m_lastError = why;
+    log(why, true);
+    if (!nomesseage)
+        showBox(QMessageBox::Warning, title, why);
+    return false;
+}
+
 bool OptionsWindow::on_APSave_clicked(bool nomesseage)
 {
     using namespace Settings;
+    // hostapd refuses a passphrase beyond 63 bytes and would not start: then
+    // nothing of the tab is taken. One of the wrong length in characters is
+    // dealt with below.
+    const QString typed = ui->Password->text();
+    if (OptionsLogic::passphraseFits(typed) && OptionsLogic::usesPassphrase(ui->Protection->currentData().toString())
+        && !OptionsLogic::passphraseBytesFit(typed))
+        return refuseSave(tr("The access point settings are not saved"),
+                          tr("The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a "
+                             "sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese "
+                             "character 3, an emoji 4). Nothing of this tab was saved.")
+                              .arg(typed.toUtf8().size()),
+                          nomesseage);
     bool passphraseKept = false;
     {
         SettingsStore store;
@@ -188,7 +209,6 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
 
         // A passphrase of the wrong length is not taken: the stored one stays
         // (and is written, so the key is present after the first start).
-        const QString typed = ui->Password->text();
         if (OptionsLogic::passphraseFits(typed)) {
             store.setValue(Key::Password, typed);
         } else {
@@ -206,6 +226,15 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
 bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
 {
     using namespace Settings;
+    // A lease time typed into the list is none dnsmasq's file can take.
+    const QStringList leaseTimes = itemTexts(ui->ip_time).mid(0, OptionsLogic::leaseTimeCount);
+    const int leaseTime = OptionsLogic::leaseTimeIndex(leaseTimes, ui->ip_time->currentText());
+    if (leaseTime < 0)
+        return refuseSave(tr("The DHCP settings are not saved"),
+                          tr("The lease time \"%1\" is not one the access point knows. Choose one of these: %2. "
+                             "Nothing of this tab was saved.")
+                              .arg(ui->ip_time->currentText(), leaseTimes.join(QStringLiteral(", "))),
+                          nomesseage);
     {
         SettingsStore store;
         store.setValue(Key::IpClient1, ui->IP_CLIENT1->text());
@@ -214,7 +243,7 @@ bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
         store.setValue(Key::InternetIface,
                        OptionsLogic::interfaceToStore(ui->Internet_iface->currentText(),
                                                       storedIface.isEmpty() ? Default::InternetIface : storedIface));
-        store.setValue(Key::IpTime, ui->ip_time->currentIndex());
+        store.setValue(Key::IpTime, leaseTime);
         store.setValue(Key::UseOpenDNS, checkState(ui->UseGoogle));
     }
     return WriteConfig(Masks::Dnsmasq, nomesseage);

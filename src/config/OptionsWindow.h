@@ -49,6 +49,9 @@ private slots:
 private:
     void load();
     void log(const QString &message, bool error = false);
+    // A save that takes nothing: `why` becomes the last error and an error
+    // line, and, unless `nomesseage`, a warning box titled `title`. Returns false.
+    bool refuseSave(const QString &title, const QString &why, bool nomesseage);
     // Asks before a reset; true when the user chose OK.
     static bool confirmReset();
 

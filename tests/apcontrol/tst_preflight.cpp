@@ -88,6 +88,8 @@ private slots:
     void rfkillFolder_data();
     void rfkillFolder();
     void rfkillFolderRefusesFifo();
+    void protection_data();
+    void protection();
     void texts_data();
     void texts();
     void blockingDecides();
@@ -461,6 +463,68 @@ void TestPreflight::rfkillFolderRefusesFifo()
     const Wireless::RadioBlock block = Wireless::radioBlock(phy.path());
     QVERIFY(!block.soft);
     QVERIFY(block.hard);
+}
+
+namespace {
+const QString wepKeyRefused = QStringLiteral(
+    "The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 "
+    "characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a "
+    "protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.");
+}
+
+void TestPreflight::protection_data()
+{
+    QTest::addColumn<QString>("protection");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("blocks");
+    QTest::newRow("WEP, 5 characters") << "WEP"
+                                       << "abcde" << false;
+    QTest::newRow("WEP, 13 characters") << "WEP"
+                                        << "abcdefghijklm" << false;
+    QTest::newRow("WEP, 16 characters") << "WEP"
+                                        << "abcdefghijklmnop" << false;
+    QTest::newRow("WEP, 10 hex digits") << "WEP"
+                                        << "0123456789" << false;
+    QTest::newRow("WEP, 26 hex digits") << "WEP"
+                                        << "0123456789abcdef0123456789" << false;
+    QTest::newRow("WEP, 32 hex digits") << "WEP"
+                                        << "0123456789abcdef0123456789abcdef" << false;
+    QTest::newRow("WEP, 13 characters in quotes") << "WEP"
+                                                  << "\"abcdefghijklm\"" << false;
+    QTest::newRow("WEP, 11 characters") << "WEP"
+                                        << "abcdefghijk" << true;
+    QTest::newRow("WEP, 25 hex digits") << "WEP"
+                                        << "0123456789abcdef012345678" << true;
+    QTest::newRow("WEP, 26 characters not all hex") << "WEP"
+                                                    << "0123456789abcdef012345678x" << true;
+    QTest::newRow("WEP, 5 Cyrillic letters") << "WEP" << QStringLiteral("ключи") << true;
+    QTest::newRow("WEP, empty") << "WEP"
+                                << "" << true;
+    // The passphrase rules of the other protections are the options window's.
+    QTest::newRow("WPA/WPA2, 11 characters") << "WPA3"
+                                             << "abcdefghijk" << false;
+    QTest::newRow("None, empty") << "None"
+                                 << "" << false;
+    QTest::newRow("wep in lower case is open") << "wep"
+                                               << "abc" << false;
+}
+
+void TestPreflight::protection()
+{
+    QFETCH(QString, protection);
+    QFETCH(QString, key);
+    QFETCH(bool, blocks);
+    const QList<Preflight::Finding> findings = Preflight::protectionFindings(protection, key);
+    if (!blocks) {
+        QCOMPARE(findings.size(), 0);
+        return;
+    }
+    QCOMPARE(findings.size(), 1);
+    QCOMPARE(findings.first().severity, Preflight::Severity::Blocking);
+    QCOMPARE(findings.first().text, wepKeyRefused);
+    // The key is a secret: never in the text.
+    if (!key.isEmpty())
+        QVERIFY(!findings.first().text.contains(key));
 }
 
 void TestPreflight::texts_data()

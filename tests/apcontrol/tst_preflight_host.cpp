@@ -77,6 +77,8 @@ private slots:
     void uplink_data();
     void uplink();
     void forwardPolicyDrop();
+    void storedWepKey_data();
+    void storedWepKey();
 
 private:
     QList<Preflight::Finding> check(const QString &iface, const QString &driver,
@@ -420,6 +422,48 @@ void TestPreflightHost::forwardPolicyDrop()
                  "w The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves "
                  "it). Activation adds rules that let the clients of wlan0 through, and deactivation removes them "
                  "again.")});
+}
+
+void TestPreflightHost::storedWepKey_data()
+{
+    QTest::addColumn<QString>("protection");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList refused{QStringLiteral(
+        "b The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 "
+        "characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). "
+        "Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then "
+        "activate again.")};
+    QTest::newRow("WEP, 13 characters") << "WEP"
+                                        << "abcdefghijklm" << QStringList();
+    QTest::newRow("WEP, 26 hex digits") << "WEP"
+                                        << "0123456789abcdef0123456789" << QStringList();
+    QTest::newRow("WEP, 11 characters") << "WEP"
+                                        << "abcdefghijk" << refused;
+    QTest::newRow("WEP, 25 hex digits") << "WEP"
+                                        << "0123456789abcdef012345678" << refused;
+    QTest::newRow("WPA/WPA2, 11 characters") << "WPA3"
+                                             << "abcdefghijk" << QStringList();
+}
+
+void TestPreflightHost::storedWepKey()
+{
+    // The stored settings as activation reads them, on the sandbox's clean
+    // host, where nothing else is found.
+    QFETCH(QString, protection);
+    QFETCH(QString, key);
+    QFETCH(QStringList, expected);
+    const QString path = m_folder.filePath(QStringLiteral("Aeriso.conf"));
+    QFile::remove(path);
+    SettingsStore settings(path);
+    settings.setValue(Settings::Key::Iface, QStringLiteral("wlan0"));
+    settings.setValue(Settings::Key::Drive, QStringLiteral("none"));
+    settings.setValue(Settings::Key::IpServer, QStringLiteral("192.168.112.1"));
+    settings.setValue(Settings::Key::InternetIface, QStringLiteral("eth0"));
+    settings.setValue(Settings::Key::Protection, protection);
+    settings.setValue(Settings::Key::Password, key);
+    settings.sync();
+    QCOMPARE(describe(Preflight::run(settings)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestPreflightHost)

@@ -1,6 +1,7 @@
 // The hostapd files made for each protection, judged by the real hostapd:
 // it must read them without a complaint, and its control interface must
-// report the key management, version and ciphers it took from them. Runs only
+// report the key management, version and ciphers it took from them; WEP keys
+// of both forms, text and hex, must be read as keys. Runs only
 // inside the host sandbox: it writes below /root/.Aeriso and starts hostapd
 // on the sandbox's wlan0 (a link without a radio, hence the "wired" driver).
 
@@ -223,6 +224,67 @@ private slots:
         QCOMPARE(setUp.output.contains(QLatin1String("IGTK - hexdump")), managementProtection);
         // The passphrase is never in hostapd's debug output.
         QVERIFY(!setUp.output.contains(passphrase));
+    }
+
+    void hostapdReadsTheWepKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("keyLine"); // as the file must hold it
+        QTest::addColumn<bool>("text");
+        QTest::newRow("5 characters") << "abcde"
+                                      << "wep_key0=\"abcde\"" << true;
+        QTest::newRow("13 characters with a blank and signs") << "Judge key #13"
+                                                              << "wep_key0=\"Judge key #13\"" << true;
+        QTest::newRow("16 characters") << "Judge-wep-key-16"
+                                       << "wep_key0=\"Judge-wep-key-16\"" << true;
+        QTest::newRow("10 hex digits") << "0123456789"
+                                       << "wep_key0=0123456789" << false;
+        QTest::newRow("26 hex digits") << "0123456789abcdefABCDEF0123"
+                                       << "wep_key0=0123456789abcdefABCDEF0123" << false;
+        QTest::newRow("32 hex digits") << "0123456789abcdef0123456789abcdef"
+                                       << "wep_key0=0123456789abcdef0123456789abcdef" << false;
+    }
+
+    void hostapdReadsTheWepKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, keyLine);
+        QFETCH(bool, text);
+        setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan0")},
+                   {QStringLiteral("AP/drive"), QStringLiteral("wired")},
+                   {QStringLiteral("AP/SSID"), QStringLiteral("Judge net")},
+                   {QStringLiteral("AP/Protection"), QStringLiteral("WEP")},
+                   {QStringLiteral("AP/Password"), key}});
+        const QString generated = CreateConfig(Masks::Hostapd);
+        QVERIFY2(generated.endsWith(QStringLiteral("\nwep_default_key=0\nwep_key_len_broadcast=13\n"
+                                                   "wep_key_len_unicast=13\nwep_rekey_period=300\n")
+                                    + keyLine),
+                 qPrintable(generated));
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("hostapd.conf"));
+        const QString ctrlDir = dir.filePath(QStringLiteral("ctrl"));
+        const QString ctrlLine = QStringLiteral("\nctrl_interface=") + ctrlDir + QLatin1Char('\n');
+        QVERIFY(writeFile(path, generated + ctrlLine));
+        const Judgement read = judge(path, ctrlDir);
+        QVERIFY2(!complained(read.output), qPrintable(read.output));
+        QVERIFY2(read.reached, qPrintable(read.output));
+        QCOMPARE(read.config.value(QStringLiteral("ssid")), QStringLiteral("Judge net"));
+        QVERIFY(!read.output.contains(key));
+
+        // Without its quotes hostapd reads a text key as hex digits, and
+        // refuses it: the quotes are what makes it a key.
+        if (text) {
+            QString unquoted = generated;
+            unquoted.replace(keyLine, QStringLiteral("wep_key0=") + key);
+            QVERIFY(unquoted != generated);
+            QVERIFY(writeFile(path, unquoted + ctrlLine));
+            const Judgement refused = judge(path, ctrlDir);
+            QVERIFY2(refused.output.contains(QLatin1String("invalid WEP key 'wep_key0'")), qPrintable(refused.output));
+            QVERIFY(complained(refused.output));
+            QVERIFY(!refused.reached);
+        }
     }
 
     void judgeCatchesABrokenLine_data()

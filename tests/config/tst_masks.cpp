@@ -200,6 +200,30 @@ private slots:
                        + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\n"
                                         "wep_default_key=0\nwep_key_len_broadcast=13\nwep_key_len_unicast=13\n"
                                         "wep_rekey_period=300\nwep_key0=\"0123456789abc\"");
+            // hostapd reads an unquoted key as hex digits: a text key goes in
+            // quotes, a hex key as it is.
+            const struct {
+                const char *name, *key, *line;
+            } wepKeys[] = {
+                {"WEP: 5-character key quoted", "abcde", "wep_key0=\"abcde\""},
+                {"WEP: 13-character key with blanks and signs quoted", "Ab \"c\"=1#2 3!",
+                 "wep_key0=\"Ab \"c\"=1#2 3!\""},
+                {"WEP: 16-character key quoted", "abcdefghijklmnop", "wep_key0=\"abcdefghijklmnop\""},
+                {"WEP: 13 hex-looking characters are text, quoted", "0123456789abc", "wep_key0=\"0123456789abc\""},
+                {"WEP: 10 hex digits as they are", "0123456789", "wep_key0=0123456789"},
+                {"WEP: 26 hex digits as they are", "0123456789ABCDEF0123456789", "wep_key0=0123456789ABCDEF0123456789"},
+                {"WEP: 32 hex digits as they are", "0123456789abcdef0123456789abcdef",
+                 "wep_key0=0123456789abcdef0123456789abcdef"},
+                {"WEP: key of no WEP form as it is", "abcdefg", "wep_key0=abcdefg"},
+                {"WEP: 5 non-ASCII letters as they are", "ключи", "wep_key0=ключи"},
+            };
+            for (const auto &wep : wepKeys) {
+                v.password = QString::fromUtf8(wep.key);
+                QTest::newRow(wep.name) << QStringLiteral("[PROTECT]") << v
+                                        << QStringLiteral("wep_default_key=0\nwep_key_len_broadcast=13\n"
+                                                          "wep_key_len_unicast=13\nwep_rekey_period=300\n")
+                                               + QString::fromUtf8(wep.line);
+            }
             v.protection = QStringLiteral("wpa3");
             QTest::newRow("protection in lower case: open") << QStringLiteral("[PROTECT]|") << v << QStringLiteral("|");
         }

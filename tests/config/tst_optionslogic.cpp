@@ -1,6 +1,6 @@
 // The options window's decisions, free of widgets and of the host: item
-// matching, the language and lease-time items, the passphrase rule and the
-// interface proposals.
+// matching, the language and lease-time items, the passphrase rules, WEP keys
+// and the interface proposals.
 
 #include "config/OptionsLogic.h"
 #include "host/Interfaces.h"
@@ -141,6 +141,124 @@ private slots:
         QFETCH(QString, passphrase);
         QFETCH(bool, fits);
         QCOMPARE(OptionsLogic::passphraseFits(passphrase), fits);
+    }
+
+    void passphraseBytesFit_data()
+    {
+        // hostapd's wpa_passphrase bound counts UTF-8 bytes.
+        QTest::addColumn<QString>("passphrase");
+        QTest::addColumn<bool>("fitsCharacters");
+        QTest::addColumn<bool>("fitsBytes");
+        QTest::newRow("8 ASCII") << "abcdefgh" << true << true;
+        QTest::newRow("16 ASCII") << "abcdefghijklmnop" << true << true;
+        QTest::newRow("7 ASCII") << "abcdefg" << false << false;
+        QTest::newRow("16 Cyrillic letters, 32 bytes") << QStringLiteral("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ") << true << true;
+        QTest::newRow("16 Chinese characters, 48 bytes")
+            << QStringLiteral("网络网络网络网络网络网络网络网络") << true << true;
+        QTest::newRow("16 four-byte characters, 64 bytes") << QStringLiteral("𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞") << true << false;
+        QTest::newRow("15 four-byte and one three-byte character, 63 bytes")
+            << QStringLiteral("𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞€") << true << true;
+        QTest::newRow("15 four-byte characters and one ASCII, 61 bytes")
+            << QStringLiteral("😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀a") << true << true;
+        QTest::newRow("21 three-byte characters, 63 bytes") << QStringLiteral("€€€€€€€€€€€€€€€€€€€€€") << false << true;
+        QTest::newRow("21 three-byte characters and one ASCII, 64 bytes")
+            << QStringLiteral("€€€€€€€€€€€€€€€€€€€€€a") << false << false;
+        QTest::newRow("two four-byte characters, 8 bytes") << QStringLiteral("😀😀") << false << true;
+        QTest::newRow("empty") << "" << false << false;
+    }
+
+    void passphraseBytesFit()
+    {
+        QFETCH(QString, passphrase);
+        QFETCH(bool, fitsCharacters);
+        QFETCH(bool, fitsBytes);
+        QCOMPARE(OptionsLogic::passphraseFits(passphrase), fitsCharacters);
+        QCOMPARE(OptionsLogic::passphraseBytesFit(passphrase), fitsBytes);
+    }
+
+    void usesPassphrase_data()
+    {
+        QTest::addColumn<QString>("protection");
+        QTest::addColumn<bool>("uses");
+        QTest::newRow("WPA/WPA2") << "WPA3" << true;
+        QTest::newRow("WPA3-SAE") << "WPA3-SAE" << true;
+        QTest::newRow("WPA2/WPA3") << "WPA2/WPA3" << true;
+        QTest::newRow("None") << "None" << false;
+        QTest::newRow("WEP has a key of its own") << "WEP" << false;
+        QTest::newRow("anything else is open") << "wpa3" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void usesPassphrase()
+    {
+        QFETCH(QString, protection);
+        QFETCH(bool, uses);
+        QCOMPARE(OptionsLogic::usesPassphrase(protection), uses);
+    }
+
+    void wepKeyFits_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("5 characters") << "abcde" << true;
+        QTest::newRow("13 characters") << "Abc-def 12#45" << true;
+        QTest::newRow("16 characters") << "abcdefghijklmno!" << true;
+        QTest::newRow("10 hex digits") << "0123456789" << true;
+        QTest::newRow("26 hex digits, both letter cases") << "0123456789abcdefABCDEF0123" << true;
+        QTest::newRow("32 hex digits") << "0123456789abcdef0123456789ABCDEF" << true;
+        QTest::newRow("5 characters in quotes") << "\"abcde\"" << true;
+        QTest::newRow("13 characters in quotes") << "\"abcdefghijklm\"" << true;
+        QTest::newRow("4 characters") << "abcd" << false;
+        QTest::newRow("6 characters") << "abcdef" << false;
+        QTest::newRow("11 characters") << "abcdefghijk" << false;
+        QTest::newRow("17 characters") << "abcdefghijklmnopq" << false;
+        QTest::newRow("25 hex digits") << "0123456789abcdef012345678" << false;
+        QTest::newRow("27 hex digits") << "0123456789abcdef0123456789a" << false;
+        QTest::newRow("26 characters, one not hex") << "0123456789abcdef012345678g" << false;
+        QTest::newRow("10 characters, not hex") << "abcdefghij" << false;
+        QTest::newRow("64 hex digits") << QString(64, QLatin1Char('a')) << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("5 Cyrillic letters (10 bytes)") << QStringLiteral("ключи") << false;
+        QTest::newRow("13 characters with a line feed") << "abcdef\nghijkl" << false;
+        QTest::newRow("13 characters with a tab") << "abcdef\tghijkl" << false;
+        QTest::newRow("6 characters in quotes") << "\"abcdef\"" << false;
+        QTest::newRow("a lone quote pair") << "\"\"" << false;
+    }
+
+    void wepKeyFits()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, fits);
+        QCOMPARE(OptionsLogic::wepKeyFits(key), fits);
+    }
+
+    void leaseTimeIndex_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("index");
+        const QStringList russian{"10 минут", "30 минут", "1 час", "2 часа", "6 часов", "12 часов"};
+        const QStringList english{"10 minutes", "30 minutes", "1 hour", "2 hours", "6 hours", "12 hours"};
+        QTest::newRow("first") << russian << "10 минут" << 0;
+        QTest::newRow("one hour") << russian << "1 час" << 2;
+        QTest::newRow("last") << russian << "12 часов" << 5;
+        QTest::newRow("English six hours") << english << "6 hours" << 4;
+        QTest::newRow("typed, none of them") << russian << "3 часа" << -1;
+        QTest::newRow("another language's text") << russian << "1 hour" << -1;
+        QTest::newRow("blanks around count as none") << english << " 2 hours  " << 3;
+        QTest::newRow("letter case counts") << english << "1 Hour" << -1;
+        QTest::newRow("dnsmasq's own form is no item") << english << "1h" << -1;
+        QTest::newRow("empty") << english << "" << -1;
+        QTest::newRow("a typed seventh item does not count") << (english + QStringList{"3 days"}) << "3 days" << -1;
+        QTest::newRow("an empty seventh item does not count") << (english + QStringList{""}) << "" << -1;
+    }
+
+    void leaseTimeIndex()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(QString, shown);
+        QFETCH(int, index);
+        QCOMPARE(OptionsLogic::leaseTimeIndex(items, shown), index);
     }
 
     void lastInterface_data()

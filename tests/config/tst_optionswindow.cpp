@@ -15,10 +15,12 @@
 #include "support/TestWidgets.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTranslator>
+
+#include <memory>
 
 namespace {
 
@@ -69,6 +73,16 @@ QString lastWiredLink()
 }
 
 using TestWidgets::child;
+
+// Text beyond the keyboard's letters (Cyrillic, four-byte characters) comes
+// through an input method: its committed string is typed at the cursor.
+void commitText(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
+}
 
 void click(const QWidget &window, const char *button)
 {
@@ -768,19 +782,190 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
     }
 
-    void typedLeaseTimeIsASeventhItem()
+    void typedLeaseTimeIsRefused_data()
     {
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<int>("count"); // items after typing
+        QTest::newRow("typed, then Enter: a seventh item") << true << 7;
+        QTest::newRow("typed only") << false << 6;
+    }
+
+    void typedLeaseTimeIsRefused()
+    {
+        // dnsmasq's file has no form for a lease time typed into the list: the
+        // save takes nothing of the tab and writes no file.
+        QFETCH(bool, enter);
+        QFETCH(int, count);
+        setValues(
+            {{QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("10.0.0.5")}, {QStringLiteral("DHCP/IP_time"), 3}});
+        OptionsWindow w;
+        QVERIFY(w.WriteConfig(1, true));
+        const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
+        const QByteArray dnsmasqBefore = TestFiles::contentOf(dnsmasqConf);
+        QVERIFY(dnsmasqBefore.contains(",2h\n"));
+        auto *first = child<QLineEdit>(w, "IP_CLIENT1");
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("10.0.0.10"));
+        auto *leaseTime = child<QComboBox>(w, "ip_time");
+        leaseTime->lineEdit()->clear();
+        QTest::keyClicks(leaseTime->lineEdit(), QStringLiteral("3 hours"));
+        if (enter)
+            QTest::keyClick(leaseTime->lineEdit(), Qt::Key_Return);
+        QCOMPARE(leaseTime->count(), count);
+        QCOMPARE(leaseTime->currentText(), QStringLiteral("3 hours"));
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        auto boxes = std::make_unique<BoxWatcher>();
+        QVERIFY(!w.on_DHCPSave_clicked(false));
+
+        const QString why = QStringLiteral("The lease time \"3 hours\" is not one the access point knows. Choose one "
+                                           "of these: 10 минут, 30 минут, 1 час, 2 часа, 6 часов, 12 часов. Nothing "
+                                           "of this tab was saved.");
+        QCOMPARE(boxes->seen.size(), 1);
+        QCOMPARE(boxes->seen.first().icon, QMessageBox::Warning);
+        QCOMPARE(boxes->seen.first().text, QStringLiteral("The DHCP settings are not saved"));
+        QCOMPARE(boxes->seen.first().informative, why);
+        QVERIFY(boxes->seen.first().okIsDefault);
+        boxes.reset();
+        QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|") + why + QStringLiteral("|2")});
+        QCOMPARE(w.lastError(), why);
+        QCOMPARE(TestFiles::contentOf(settingsFile), settingsBefore);
+        QCOMPARE(TestFiles::contentOf(dnsmasqConf), dnsmasqBefore);
+
+        // Through the button as well, the same refusal.
+        BoxWatcher again;
+        click(w, "DHCPSave");
+        QCOMPARE(again.texts(), QStringList{QStringLiteral("The DHCP settings are not saved")});
+        QCOMPARE(TestFiles::contentOf(settingsFile), settingsBefore);
+        QCOMPARE(TestFiles::contentOf(dnsmasqConf), dnsmasqBefore);
+    }
+
+    void typedItemTextIsThatItem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enter");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QByteArray>("range");
+        QTest::newRow("6 hours, typed only") << "6 часов" << false << "4" << QByteArray(",6h\n");
+        QTest::newRow("6 hours, then Enter") << "6 часов" << true << "4" << QByteArray(",6h\n");
+        QTest::newRow("12 hours with blanks around") << " 12 часов " << false << "5" << QByteArray(",12h\n");
+        QTest::newRow("10 minutes") << "10 минут" << false << "0" << QByteArray(",10m\n");
+    }
+
+    void typedItemTextIsThatItem()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, enter);
+        QFETCH(QString, index);
+        QFETCH(QByteArray, range);
         OptionsWindow w;
         auto *leaseTime = child<QComboBox>(w, "ip_time");
         leaseTime->lineEdit()->clear();
-        QTest::keyClicks(leaseTime->lineEdit(), QStringLiteral("3 days"));
-        QTest::keyClick(leaseTime->lineEdit(), Qt::Key_Return);
-        QCOMPARE(leaseTime->count(), 7);
-        QCOMPARE(leaseTime->currentIndex(), 6);
+        commitText(leaseTime->lineEdit(), typed);
+        QCOMPARE(leaseTime->currentText(), typed);
+        if (enter)
+            QTest::keyClick(leaseTime->lineEdit(), Qt::Key_Return);
+        QCOMPARE(leaseTime->count(), 6);
+        if (!enter) // the selection stays where it was: the text decides
+            QCOMPARE(leaseTime->currentIndex(), 2);
         BoxWatcher boxes;
         click(w, "DHCPSave");
-        QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("6"));
-        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains(",[IP_TIME]\n"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), index);
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("dhcp-range=192.168.112.2,192.168.112.255" + range));
+        QCOMPARE(boxes.texts(), QStringList{successTitle});
+    }
+
+    void passphraseBytes_data()
+    {
+        // hostapd takes 8 to 63 bytes; a passphrase of the wrong length in
+        // characters is the older rule's (the stored one is kept).
+        QTest::addColumn<int>("protection"); // item
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("outcome"); // refused, saved, kept
+        const QString bytes64 = QStringLiteral("𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞");
+        const QString bytes63 = QStringLiteral("𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞€");
+        QTest::newRow("WPA/WPA2, 16 four-byte characters") << 0 << bytes64 << "refused";
+        QTest::newRow("WPA3-SAE, 16 four-byte characters") << 2 << bytes64 << "refused";
+        QTest::newRow("WPA2/WPA3, 16 four-byte characters") << 3 << bytes64 << "refused";
+        QTest::newRow("None, 16 four-byte characters") << 1 << bytes64 << "saved";
+        QTest::newRow("WPA/WPA2, 63 bytes") << 0 << bytes63 << "saved";
+        QTest::newRow("WPA/WPA2, 17 four-byte characters") << 0 << (bytes64 + QStringLiteral("𝄞")) << "kept";
+    }
+
+    void passphraseBytes()
+    {
+        QFETCH(int, protection);
+        QFETCH(QString, typed);
+        QFETCH(QString, outcome);
+        setValues({{QStringLiteral("AP/Password"), QStringLiteral("Previous-pass1")},
+                   {QStringLiteral("AP/SSID"), QStringLiteral("Old name")}});
+        OptionsWindow w;
+        QVERIFY(w.WriteConfig(0, true));
+        const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
+        const QByteArray hostapdBefore = TestFiles::contentOf(hostapdConf);
+        QVERIFY(hostapdBefore.contains("\nssid=Old name\n"));
+        child<QComboBox>(w, "Protection")->setCurrentIndex(protection);
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("New name"));
+        auto *password = child<QLineEdit>(w, "Password");
+        password->clear();
+        commitText(password, typed);
+        QVERIFY2(password->text() == typed, "the field does not hold the typed passphrase");
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "APSave");
+
+        if (outcome == QLatin1String("refused")) {
+            const QString why = QStringLiteral(
+                "The password must take 8 to 63 bytes; this one takes 64. A Latin letter, a digit or a sign takes "
+                "one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). "
+                "Nothing of this tab was saved.");
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+            QCOMPARE(boxes.seen.first().text, QStringLiteral("The access point settings are not saved"));
+            QCOMPARE(boxes.seen.first().informative, why);
+            QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|") + why + QStringLiteral("|2")});
+            QCOMPARE(w.lastError(), why);
+            QCOMPARE(TestFiles::contentOf(settingsFile), settingsBefore);
+            QCOMPARE(TestFiles::contentOf(hostapdConf), hostapdBefore);
+            return;
+        }
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("New name"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).contains("\nssid=New name\n"));
+        const QString kept = outcome == QLatin1String("saved") ? typed : QStringLiteral("Previous-pass1");
+        QVERIFY2(stored(QStringLiteral("AP/Password")) == kept, "stored passphrase differs");
+        QCOMPARE(boxes.seen.size(), outcome == QLatin1String("saved") ? 1 : 2);
+        QCOMPARE(boxes.seen.last().text, successTitle);
+        if (outcome == QLatin1String("kept"))
+            QCOMPARE(boxes.seen.first().informative, passphraseWarning);
+    }
+
+    void firstStartWithTooLongPassphrase()
+    {
+        // A passphrase stored by hand that hostapd would refuse: the first
+        // start writes no hostapd file, stores nothing of the tab, shows no
+        // box and says why in the log; the next start tries again.
+        const QString bytes64 = QStringLiteral("𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞𝄞");
+        setValues({{QStringLiteral("AP/Password"), bytes64}});
+        BoxWatcher boxes;
+        {
+            MainWindow window;
+        }
+        QTest::qWait(50);
+        QCOMPARE(boxes.seen.size(), 0);
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(QFile::exists(dnsmasqConf));
+        SettingsStore store;
+        QVERIFY(store.boolean(QStringLiteral("Programm/FirstLoad"), true));
+        QVERIFY(!store.contains(QStringLiteral("AP/SSID")));
+        QVERIFY(!store.contains(QStringLiteral("AP/Protection")));
+        QVERIFY2(store.string(QStringLiteral("AP/Password")) == bytes64, "stored passphrase differs");
+        const QStringList lines = TestLog::todaysLinesWithoutTime();
+        QVERIFY2(lines.contains(QStringLiteral(
+                     "Options|Configs could not be created: The password must take 8 to 63 bytes; this one takes "
+                     "64. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a "
+                     "Cyrillic letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.|2")),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     void closeButtonsStoreNothing_data()

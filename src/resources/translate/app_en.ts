@@ -1070,6 +1070,22 @@
         <source>WPA2/WPA3</source>
         <translation>WPA2/WPA3</translation>
     </message>
+    <message>
+        <source>The access point settings are not saved</source>
+        <translation>The access point settings are not saved</translation>
+    </message>
+    <message>
+        <source>The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.</source>
+        <translation>The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.</translation>
+    </message>
+    <message>
+        <source>The DHCP settings are not saved</source>
+        <translation>The DHCP settings are not saved</translation>
+    </message>
+    <message>
+        <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
+        <translation>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1128,6 +1144,10 @@
     <message>
         <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
         <translation>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</translation>
+    </message>
+    <message>
+        <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
+        <translation>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</translation>
     </message>
 </context>
 <context>

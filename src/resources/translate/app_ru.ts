@@ -1070,6 +1070,22 @@
         <source>WPA2/WPA3</source>
         <translation>WPA2/WPA3</translation>
     </message>
+    <message>
+        <source>The access point settings are not saved</source>
+        <translation>Настройки точки доступа не сохранены</translation>
+    </message>
+    <message>
+        <source>The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.</source>
+        <translation>Пароль должен занимать от 8 до 63 байт; этот занимает %1. Латинская буква, цифра или знак занимают один байт, другие символы — от 2 до 4 (буква кириллицы — 2, китайский иероглиф — 3, эмодзи — 4). Ничего из этой вкладки не сохранено.</translation>
+    </message>
+    <message>
+        <source>The DHCP settings are not saved</source>
+        <translation>Настройки DHCP не сохранены</translation>
+    </message>
+    <message>
+        <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
+        <translation>Время аренды &quot;%1&quot; точке доступа неизвестно. Выберите одно из этих: %2. Ничего из этой вкладки не сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1128,6 +1144,10 @@
     <message>
         <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
         <translation>firewalld работает. Активация помещает %1 в его зону &quot;trusted&quot; до деактивации (не навсегда), чтобы клиенты получали адреса и имена.</translation>
+    </message>
+    <message>
+        <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
+        <translation>Сохранённая защита — WEP, но её ключ не подходит для сети WEP: в нём должно быть 5, 13 или 16 символов (латинские буквы, цифры, знаки и пробелы) или 10, 26 или 32 шестнадцатеричные цифры (0-9, a-f). Выберите защиту в настройках и сохраните её (WPA/WPA2 и более новые надёжнее WEP), затем активируйте снова.</translation>
     </message>
 </context>
 <context>

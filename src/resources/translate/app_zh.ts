@@ -1070,6 +1070,22 @@
         <source>WPA2/WPA3</source>
         <translation>WPA2/WPA3</translation>
     </message>
+    <message>
+        <source>The access point settings are not saved</source>
+        <translation>接入点设置未保存</translation>
+    </message>
+    <message>
+        <source>The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.</source>
+        <translation>密码必须占 8 至 63 个字节；此密码占 %1 个字节。一个拉丁字母、数字或符号占一个字节，其他字符占 2 至 4 个字节（西里尔字母 2 个，汉字 3 个，表情符号 4 个）。此选项卡的设置均未保存。</translation>
+    </message>
+    <message>
+        <source>The DHCP settings are not saved</source>
+        <translation>DHCP 设置未保存</translation>
+    </message>
+    <message>
+        <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
+        <translation>接入点不认识租期 &quot;%1&quot;。请从以下选项中选择一个：%2。此选项卡的设置均未保存。</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1128,6 +1144,10 @@
     <message>
         <source>firewalld runs. Activation puts %1 into its zone &quot;trusted&quot; until deactivation (not permanently), so that clients get addresses and names.</source>
         <translation>firewalld 正在运行。激活时会将 %1 放入其“trusted”区域直至停用（非永久），以便客户端获得地址和名称解析。</translation>
+    </message>
+    <message>
+        <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
+        <translation>已保存的保护方式为 WEP，但其密钥不能用于 WEP 网络：密钥必须为 5、13 或 16 个字符（拉丁字母、数字、符号和空格），或 10、26 或 32 个十六进制数字（0-9、a-f）。请在选项中选择一种保护方式并保存（WPA/WPA2 或更新的方式比 WEP 更安全），然后重新激活。</translation>
     </message>
 </context>
 <context>
