@@ -17,6 +17,9 @@ packages=(
     clang-format-14
     # what the program drives on the host; pkexec starts it as the superuser
     hostapd dnsmasq iptables net-tools procps iproute2 pkexec
+    # the kernel's regulatory database (the country list) and the countries'
+    # names in Russian and Chinese
+    wireless-regdb iso-codes
     # checking the installed polkit action against polkit's document type
     libxml2-utils polkitd
     # the Debian package (cpack's DEB generator with dpkg-shlibdeps) and its checks

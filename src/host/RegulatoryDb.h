@@ -22,8 +22,8 @@ struct Rule {
     int maxEirpMbm = 0; // 100 * dBm
     bool noOfdm = false;
     bool noOutdoor = false;
-    bool dfs = false;    // radar detection required
-    bool noIR = false;   // no initiating radiation
+    bool dfs = false;           // radar detection required
+    bool noIR = false;          // no initiating radiation
     bool autoBandwidth = false; // bandwidth may span adjacent rules
 };
 
@@ -34,15 +34,18 @@ struct Country {
 };
 
 // The countries of a database image, in the file's order. Empty when the
-// image is not one (wrong magic or version); a country whose rules lie
-// outside the image is left out.
+// image is not one (wrong magic or version) or its country list has no end
+// mark; a country whose collection lies outside the image is left out, and
+// so is a rule that is too short or runs past the end.
 QList<Country> parse(const QByteArray &image);
 
-// parse() of the installed database (bounded, no links followed beyond the
-// alternatives link Debian installs, no FIFOs); empty when there is none.
+// parse() of the installed database, read once per run: bounded, through
+// links (a fixed system path, which Debian makes a link to the alternative
+// in force), nothing but a regular file; empty when there is none or it is
+// larger than maxDatabaseBytes.
 const QList<Country> &installed();
 
-// The country of `alpha2` in `countries`, or nullptr.
+// The first country of `alpha2` (exactly, as in "GB") in `countries`, or nullptr.
 const Country *find(const QList<Country> &countries, const QString &alpha2);
 
 } // namespace RegulatoryDb

@@ -42,11 +42,13 @@ synopsis=${description%%$'\n'*}
 # Dependencies: the package names of Depends, alternatives included.
 depends=$(field Depends)
 names=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
-for name in hostapd dnsmasq net-tools iptables procps pkexec \
+for name in hostapd dnsmasq net-tools iptables procps pkexec wireless-regdb \
             libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libnl-3-200 libnl-genl-3-200 libqrencode4 \
             libc6 libstdc++6; do
     [[ $names == *" $name "* ]] || fail "Depends lacks $name: $depends"
 done
+# The countries' translated names.
+[[ $(field Recommends) == iso-codes ]] || fail "Recommends is '$(field Recommends)'"
 # Each Qt library with a version bound from its symbols file.
 for lib in libqt6core6 libqt6gui6 libqt6widgets6; do
     [[ $depends =~ $lib\ \(\>=\ [0-9] ]] || fail "Depends has no version bound for $lib: $depends"
