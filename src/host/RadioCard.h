@@ -63,9 +63,9 @@ struct Combination {
 };
 
 struct Card {
-    int wiphy = -1;      // NL80211_ATTR_WIPHY
-    QString phyName;     // NL80211_ATTR_WIPHY_NAME, "phy0"
-    QString driver;      // the kernel driver's name (sysfs), empty when unknown
+    int wiphy = -1;  // NL80211_ATTR_WIPHY
+    QString phyName; // NL80211_ATTR_WIPHY_NAME, "phy0"
+    QString driver;  // the kernel driver's name (sysfs), empty when unknown
     QList<BandInfo> bands;
     QSet<int> interfaceTypes; // NL80211_ATTR_SUPPORTED_IFTYPES
     QList<Combination> combinations;
