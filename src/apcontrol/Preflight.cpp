@@ -3,6 +3,7 @@
 #include "apcontrol/FirewallOpening.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
+#include "config/RadioFacts.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
@@ -223,8 +224,7 @@ bool Preflight::hasDefaultRoute(const QByteArray &routeTable, const QString &ifa
 
 bool Preflight::drivesRadio(const QString &driver)
 {
-    const QString name = driver.trimmed().toLower();
-    return name != QLatin1String("wired") && name != QLatin1String("none");
+    return RadioPlan::drivesRadio(driver);
 }
 
 QHash<quint64, qint64> Preflight::socketOwners(const QSet<quint64> &inodes, qint64 firstPid)
@@ -380,6 +380,14 @@ void Preflight::checkInterface(const QString &iface, const QString &driver, QLis
         findings->append({Severity::Blocking, softBlockText(iface)});
 }
 
+void Preflight::checkRadio(const SettingsStore &settings, QList<Finding> *findings)
+{
+    Masks::Values values = Masks::readValues(settings);
+    values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
+    for (const QString &problem : RadioPlan::problems(values.radio, Masks::radioRequest(values)))
+        findings->append({Severity::Blocking, problem});
+}
+
 void Preflight::checkPackages(QList<Finding> *findings)
 {
     struct Need {
@@ -494,6 +502,8 @@ QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
     const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
     QList<Finding> findings;
     checkInterface(iface, driver, &findings);
+    if (findings.isEmpty())
+        checkRadio(settings, &findings);
     findings += protectionFindings(settings.string(Key::Protection, Default::Protection),
                                    settings.string(Key::Password, Default::password()));
     checkPackages(&findings);

@@ -128,6 +128,9 @@ public:
 private:
     static void checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings);
     static void checkPorts(const QString &apAddress, QList<Finding> *findings);
+    // The stored band, mode, width and channel against what the card and
+    // the country allow.
+    static void checkRadio(const SettingsStore &settings, QList<Finding> *findings);
     static void checkPackages(QList<Finding> *findings);
     static void checkUplink(const QString &uplink, QList<Finding> *findings);
     static void checkForwardPolicy(const QString &iface, QList<Finding> *findings);

@@ -1,7 +1,9 @@
 #include "config/Masks.h"
 
 #include "BuildConfig.h"
+#include "config/Countries.h"
 #include "config/DnsmasqFile.h"
+#include "config/RadioFacts.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
@@ -50,19 +52,6 @@ const char dnsmasqDefault[] = "#Name:Default\n"
                               "except-interface=lo\n"
                               "no-ping\n"
                               "dhcp-rapid-commit";
-
-QString typeApText(const QString &typeAP)
-{
-    if (typeAP == QLatin1String("n"))
-        return QStringLiteral("hw_mode=g\n"
-                              "wme_enabled=1\n"
-                              "ieee80211n=1\n"
-                              "ht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]");
-    if (typeAP == QLatin1String("g"))
-        return QStringLiteral("hw_mode=g");
-    // "b" and anything else: hostapd's own default mode, an empty line.
-    return QStringLiteral("\n");
-}
 
 QString protectText(const QString &protection, const QString &password)
 {
@@ -339,6 +328,8 @@ Values readValues(const SettingsStore &store)
     v.countryCode = store.string(Key::CountryCode, Default::CountryCode);
     v.channel = store.string(Key::Channels, Default::Channels);
     v.typeAP = store.string(Key::TypeAP, Default::TypeAP);
+    v.band = store.string(Key::Band, QString());
+    v.width = store.string(Key::Width, QString());
     v.protection = store.string(Key::Protection, Default::Protection);
     v.password = store.string(Key::Password, Default::password());
     v.hidden = store.boolean(Key::ShowSSID, Default::ShowSSID);
@@ -359,9 +350,10 @@ QString fill(const QString &text, const Values &values)
     out.replace(QStringLiteral("[INTERFACE]"), values.iface);
     out.replace(QStringLiteral("[DRIVER]"), values.driver);
     out.replace(QStringLiteral("[SSID]"), values.ssid);
-    out.replace(QStringLiteral("[COUNTRY_CODE]"), values.countryCode);
+    const RadioPlan::Request radio = radioRequest(values);
+    out.replace(QStringLiteral("[COUNTRY_CODE]"), RadioPlan::countryLines(values.radio, radio.country));
     out.replace(QStringLiteral("[CHANNEL]"), values.channel);
-    out.replace(QStringLiteral("[TYPE_AP]"), typeApText(values.typeAP));
+    out.replace(QStringLiteral("[TYPE_AP]"), RadioPlan::typeApLines(values.radio, radio));
     out.replace(QStringLiteral("[PROTECT]"), protectText(values.protection, values.password));
     out.replace(QStringLiteral("[HIDEAP]"), values.hidden ? QStringLiteral("ignore_broadcast_ssid=2") : QString());
     out.replace(QStringLiteral("[RANGE_1]"), values.rangeStart);
@@ -374,6 +366,17 @@ QString fill(const QString &text, const Values &values)
     if (!leaseTime.isEmpty())
         out.replace(QStringLiteral("[IP_TIME]"), leaseTime);
     return out;
+}
+
+RadioPlan::Request radioRequest(const Values &values)
+{
+    RadioPlan::Request request;
+    request.band = RadioPlan::storedBand(values.band, values.channel, values.typeAP);
+    request.mode = values.typeAP;
+    request.width = RadioPlan::storedWidth(values.width, values.typeAP);
+    request.channel = RadioPlan::storedChannel(values.channel);
+    request.country = Countries::normalise(values.countryCode);
+    return request;
 }
 
 QString completeGenerated(int type, const QString &filled)
@@ -506,10 +509,24 @@ QFileInfoList CheckMaskFolder(int type)
     return masks;
 }
 
+namespace {
+
+// The stored values for `text`; the card is asked only when the text has a
+// placeholder whose lines depend on it.
+Masks::Values valuesFor(const SettingsStore &store, const QString &text)
+{
+    Masks::Values values = Masks::readValues(store);
+    if (text.contains(QLatin1String("[TYPE_AP]")) || text.contains(QLatin1String("[COUNTRY_CODE]")))
+        values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
+    return values;
+}
+
+} // namespace
+
 QString FillMask(const QString &text)
 {
     const SettingsStore store;
-    return Masks::fill(text, Masks::readValues(store));
+    return Masks::fill(text, valuesFor(store, text));
 }
 
 QString CreateConfig(int type)
@@ -524,6 +541,6 @@ QString CreateConfig(int type)
             break;
         }
     }
-    return Masks::completeGenerated(type,
-                                    Masks::fill(Masks::readMask(Masks::folder(type) + name), Masks::readValues(store)));
+    const QString mask = Masks::readMask(Masks::folder(type) + name);
+    return Masks::completeGenerated(type, Masks::fill(mask, valuesFor(store, mask)));
 }

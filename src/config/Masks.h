@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/RadioPlan.h"
+
 #include <QFileInfoList>
 #include <QString>
 
@@ -55,6 +57,8 @@ bool isWepHexKey(const QString &key);
 // defaults of the placeholder table.
 struct Values {
     QString iface, driver, ssid, countryCode, channel, typeAP, protection, password;
+    // AP/Band and AP/Width as stored (empty when absent).
+    QString band, width;
     bool hidden = false;
     QString rangeStart, rangeEnd, internetIface;
     bool useOpenDns = true;
@@ -62,8 +66,13 @@ struct Values {
     // The host name of the "[OpenDNS]" line (a build setting); when empty the
     // line is left out even with useOpenDns.
     QString openDnsDomain;
+    // The card and the regulatory rules "[TYPE_AP]" and "[COUNTRY_CODE]"
+    // are made for; without a card, the lines that need none.
+    RadioPlan::Radio radio;
 };
 Values readValues(const SettingsStore &store);
+// What the radio lines are asked for by the stored values.
+RadioPlan::Request radioRequest(const Values &values);
 
 // `text` with the thirteen placeholders replaced in their order (pure).
 QString fill(const QString &text, const Values &values);

@@ -1,8 +1,11 @@
 #include "config/OptionsWindow.h"
 #include "ui_OptionsWindow.h"
 
+#include "config/CardSummary.h"
+#include "config/Countries.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
+#include "config/RadioFacts.h"
 #include "host/Interfaces.h"
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
@@ -11,6 +14,8 @@
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -48,6 +53,37 @@ int checkState(const QCheckBox *box)
     return int(box->checkState());
 }
 
+// Rebuilds a list from (text, value) items and selects the item whose value
+// is `selected`; a value the list does not hold is appended as it stands
+// (`keepUnknown`), so that nothing stored changes unseen (the pre-flight
+// check names what is allowed instead), or else the first item is selected.
+void refill(QComboBox *box, const QList<QPair<QString, QString>> &items, const QString &selected,
+            bool keepUnknown = true)
+{
+    const QSignalBlocker blocker(box);
+    box->clear();
+    int index = -1;
+    for (const auto &item : items) {
+        box->addItem(item.first, item.second);
+        if (item.second == selected)
+            index = box->count() - 1;
+    }
+    if (index < 0 && keepUnknown && !selected.isEmpty()) {
+        box->addItem(selected, selected);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(qMax(index, 0));
+}
+
+// The value of a list's choice: the item's value, or the text as typed.
+QString chosenValue(const QComboBox *box)
+{
+    const int index = box->currentIndex();
+    if (index >= 0 && box->itemText(index) == box->currentText() && box->itemData(index).isValid())
+        return box->itemData(index).toString();
+    return box->currentText().trimmed();
+}
+
 void showBox(QMessageBox::Icon icon, const QString &text, const QString &informative)
 {
     QMessageBox box;
@@ -78,6 +114,30 @@ OptionsWindow::OptionsWindow(QWidget *parent)
             qOverload<int>(&QLabel::setNum));
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
     load();
+    // Connected after loading: the lists were filled in order there.
+    connect(ui->Iface, &QComboBox::currentTextChanged, this, &OptionsWindow::askCard);
+    connect(ui->driver, &QComboBox::currentTextChanged, this, &OptionsWindow::askCard);
+    connect(ui->CountryCode, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
+        fillBands(RadioPlan::bandValue(chosenBand()));
+    });
+    connect(ui->Band, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling) {
+            fillModes(ui->TypeAP->currentText());
+            fillChannels(chosenChannel());
+        }
+    });
+    // Another mode offers its widest width.
+    connect(ui->TypeAP, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            fillWidths(QString());
+    });
+    connect(ui->Channels, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_filling)
+            fillWidths(chosenValue(ui->Width));
+    });
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -112,9 +172,22 @@ void OptionsWindow::load()
         storedIface = Default::Iface;
     m_proposedIface = proposeInterface(ui->Iface, GetWirelessInterface(), storedIface);
 
-    selectMatching(ui->Channels, store.string(Key::Channels, Default::Channels));
-    selectMatching(ui->CountryCode, store.string(Key::CountryCode, Default::CountryCode));
-    selectMatching(ui->TypeAP, store.string(Key::TypeAP, Default::TypeAP));
+    // Where no country is stored yet, the system's territory is proposed.
+    m_proposedCountry = Countries::proposed(QLocale::system(), Countries::codes());
+    const QString country = Countries::normalise(store.string(Key::CountryCode, m_proposedCountry));
+    const QString channel = store.string(Key::Channels, Default::Channels);
+    const QString mode = store.string(Key::TypeAP, Default::TypeAP);
+    m_filling = true;
+    fillCountries(country);
+    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), country);
+    const RadioPlan::Band band = RadioPlan::storedBand(store.string(Key::Band, QString()), channel, mode);
+    refill(ui->Band, {}, QString());
+    fillBands(RadioPlan::bandValue(band));
+    fillModes(mode);
+    fillChannels(RadioPlan::storedChannel(channel) == 0 ? QStringLiteral("0") : channel.trimmed());
+    fillWidths(QString::number(RadioPlan::storedWidth(store.string(Key::Width, QString()), mode)));
+    m_filling = false;
+    showCard();
     QStringList protectionValues, protectionTexts;
     for (int i = 0; i < ui->Protection->count(); ++i) {
         protectionValues.append(ui->Protection->itemData(i).toString());
@@ -202,9 +275,11 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
         const QString storedIface = store.string(Key::Iface, Default::Iface);
         store.setValue(Key::Iface, OptionsLogic::interfaceToStore(
                                        ui->Iface->currentText(), storedIface.isEmpty() ? Default::Iface : storedIface));
-        store.setValue(Key::Channels, ui->Channels->currentText());
-        store.setValue(Key::CountryCode, ui->CountryCode->currentText());
+        store.setValue(Key::Channels, chosenChannel());
+        store.setValue(Key::CountryCode, chosenCountry());
         store.setValue(Key::TypeAP, ui->TypeAP->currentText());
+        store.setValue(Key::Band, RadioPlan::bandValue(chosenBand()));
+        store.setValue(Key::Width, chosenValue(ui->Width));
         store.setValue(Key::Protection, ui->Protection->currentData().toString());
 
         // A passphrase of the wrong length is not taken: the stored one stays
@@ -311,10 +386,19 @@ void OptionsWindow::on_RestoreAP_clicked()
     ui->driver->setCurrentIndex(0);
     // The interface the window proposed when it opened.
     ui->Iface->setCurrentIndex(m_proposedIface);
-    ui->TypeAP->setCurrentIndex(0);
+    m_filling = true;
+    fillCountries(m_proposedCountry);
+    m_filling = false;
+    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
+    m_filling = true;
+    fillBands(RadioPlan::bandValue(RadioPlan::Band::Ghz24));
+    const QStringList modes = RadioPlan::modes(m_radio, chosenBand());
+    fillModes(modes.isEmpty() ? QString() : modes.first());
+    fillChannels(Settings::Default::Channels);
+    fillWidths(QStringLiteral("20"));
+    m_filling = false;
+    showCard();
     ui->Protection->setCurrentIndex(0);
-    ui->CountryCode->setCurrentIndex(0);
-    ui->Channels->setCurrentIndex(6);
     ui->Password->setText(Settings::Default::password());
     log(tr("Hostapd settings set to default."));
     on_APSave_clicked(false);
@@ -331,4 +415,118 @@ void OptionsWindow::on_RestoreDHCP_clicked()
     ui->UseGoogle->setChecked(true);
     log(tr("DNSMASQ settings set to default."));
     on_DHCPSave_clicked(false);
+}
+
+QString OptionsWindow::chosenCountry() const
+{
+    return Countries::normalise(chosenValue(ui->CountryCode));
+}
+
+QString OptionsWindow::chosenChannel() const
+{
+    return chosenValue(ui->Channels);
+}
+
+RadioPlan::Band OptionsWindow::chosenBand() const
+{
+    return ui->Band->currentData().toString() == QLatin1String("5") ? RadioPlan::Band::Ghz5 : RadioPlan::Band::Ghz24;
+}
+
+void OptionsWindow::askCard()
+{
+    if (m_filling)
+        return;
+    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
+    m_filling = true;
+    fillBands(RadioPlan::bandValue(chosenBand()));
+    fillModes(ui->TypeAP->currentText());
+    fillChannels(chosenChannel());
+    fillWidths(chosenValue(ui->Width));
+    m_filling = false;
+    showCard();
+}
+
+void OptionsWindow::fillCountries(const QString &selected)
+{
+    QList<QPair<QString, QString>> items;
+    for (const auto &country : Countries::list(Countries::currentLanguage()))
+        items.append({tr("%1 (%2)").arg(country.second, country.first), country.first});
+    refill(ui->CountryCode, items, selected);
+}
+
+void OptionsWindow::fillBands(const QString &selected)
+{
+    QList<QPair<QString, QString>> items;
+    for (RadioPlan::Band band : RadioPlan::bands(m_radio))
+        items.append({RadioPlan::bandName(band), RadioPlan::bandValue(band)});
+    const bool was = m_filling;
+    m_filling = true;
+    refill(ui->Band, items, selected);
+    // A band of the stored settings the card lacks shows by its name.
+    if (ui->Band->currentData().toString() == ui->Band->currentText() && !items.isEmpty()) {
+        const RadioPlan::Band band = selected == QLatin1String("5") ? RadioPlan::Band::Ghz5 : RadioPlan::Band::Ghz24;
+        ui->Band->setItemText(ui->Band->currentIndex(), RadioPlan::bandName(band));
+    }
+    m_filling = was;
+    if (!m_filling) {
+        fillModes(ui->TypeAP->currentText());
+        fillChannels(chosenChannel());
+    }
+}
+
+void OptionsWindow::fillModes(const QString &selected)
+{
+    QList<QPair<QString, QString>> items;
+    for (const QString &mode : RadioPlan::modes(m_radio, chosenBand()))
+        items.append({mode, mode});
+    // A mode the band does not have selects the first, as an unknown one always did.
+    refill(ui->TypeAP, items, selected, false);
+}
+
+void OptionsWindow::fillChannels(const QString &selected)
+{
+    QList<QPair<QString, QString>> items;
+    const bool survey = RadioPlan::autoChannel(m_radio);
+    items.append({survey ? tr("Auto") : tr("Auto (the card's driver cannot survey channels)"), QStringLiteral("0")});
+    for (int channel : RadioPlan::channels(m_radio, chosenBand()))
+        items.append({QString::number(channel), QString::number(channel)});
+    const bool was = m_filling;
+    m_filling = true;
+    refill(ui->Channels, items, selected);
+    if (!survey) {
+        // Offered, so that users learn why it is missing, but not choosable.
+        if (auto *model = qobject_cast<QStandardItemModel *>(ui->Channels->model())) {
+            if (QStandardItem *item = model->item(0))
+                item->setEnabled(false);
+        }
+    }
+    m_filling = was;
+    if (!m_filling)
+        fillWidths(chosenValue(ui->Width));
+}
+
+void OptionsWindow::fillWidths(const QString &selected)
+{
+    QList<QPair<QString, QString>> items;
+    const int channel = RadioPlan::storedChannel(chosenChannel());
+    for (int width : RadioPlan::widths(m_radio, chosenBand(), ui->TypeAP->currentText(), qMax(channel, 0)))
+        items.append({tr("%1 MHz").arg(width), QString::number(width)});
+    // A width the list no longer holds gives way to the widest it holds.
+    QString choice = selected;
+    bool held = false;
+    for (const auto &item : items)
+        held = held || item.second == choice;
+    if (!held && !m_filling)
+        choice = items.isEmpty() ? QString() : items.last().second;
+    refill(ui->Width, items, choice);
+    if (ui->Width->currentData().toString() == ui->Width->currentText())
+        ui->Width->setItemText(ui->Width->currentIndex(), tr("%1 MHz").arg(choice));
+}
+
+void OptionsWindow::showCard()
+{
+    const QString language = Countries::currentLanguage();
+    const auto rows = CardSummary::rows(m_radio, ui->Iface->currentText(), ui->driver->currentText(), chosenCountry(),
+                                        [&language](const QString &code) { return Countries::name(code, language); });
+    ui->CardInfo->setHtml(CardSummary::html(rows));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "config/RadioPlan.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -48,6 +50,19 @@ private slots:
 
 private:
     void load();
+    // The radio lists follow the interface, driver, country, band, mode and
+    // channel chosen: only what the card and the country allow is offered.
+    // Each keeps its selection when the new list still holds it.
+    void askCard();
+    void fillCountries(const QString &selected);
+    void fillBands(const QString &selected);
+    void fillModes(const QString &selected);
+    void fillChannels(const QString &selected);
+    void fillWidths(const QString &selected);
+    void showCard();
+    QString chosenCountry() const;
+    QString chosenChannel() const;
+    RadioPlan::Band chosenBand() const;
     void log(const QString &message, bool error = false);
     // A save that takes nothing: `why` becomes the last error and an error
     // line, and, unless `nomesseage`, a warning box titled `title`. Returns false.
@@ -60,4 +75,9 @@ private:
     // The items the interface lists proposed on opening; a reset selects them again.
     int m_proposedIface = 0;
     int m_proposedInternetIface = 0;
+    // The card behind the chosen interface and the rules of the chosen country.
+    RadioPlan::Radio m_radio;
+    // The country proposed when none is stored; a reset selects it again.
+    QString m_proposedCountry;
+    bool m_filling = false;
 };

@@ -74,6 +74,10 @@ inline const QString Drive = QStringLiteral("AP/drive");
 inline const QString Channels = QStringLiteral("AP/Channels");
 inline const QString CountryCode = QStringLiteral("AP/CountryCode");
 inline const QString TypeAP = QStringLiteral("AP/TypeAP");
+// "2.4" or "5"; absent in older files (then the channel and mode tell).
+inline const QString Band = QStringLiteral("AP/Band");
+// The channel width in MHz: "20", "40" or "80"; absent in older files.
+inline const QString Width = QStringLiteral("AP/Width");
 inline const QString Protection = QStringLiteral("AP/Protection");
 inline const QString ConfigMask = QStringLiteral("AP/ConfigMask");
 inline const QString HostapdMask = QStringLiteral("AP/HOSTAPD_MASK");

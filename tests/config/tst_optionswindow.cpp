@@ -181,13 +181,24 @@ private slots:
         auto *iface = child<QComboBox>(w, "Iface");
         QCOMPARE(items(iface), (QStringList{"wlan0", "wlan1", "atk0", "atk1"}));
         QCOMPARE(iface->currentIndex(), 0);
+        // No card to ask (wlan0 has no radio here): the channels of 2.4 GHz
+        // everywhere, and automatic selection.
         QCOMPARE(items(child<QComboBox>(w, "Channels")),
-                 (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+                 (QStringList{"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
         QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("7"));
-        QCOMPARE(items(child<QComboBox>(w, "CountryCode")), (QStringList{"RU", "US", "UK"}));
-        QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
-        QCOMPARE(items(child<QComboBox>(w, "TypeAP")), (QStringList{"b", "g", "n"}));
+        auto *country = child<QComboBox>(w, "CountryCode");
+        QCOMPARE(country->currentData().toString(), QStringLiteral("RU"));
+        // Every country of the regulatory database, by name; the United
+        // Kingdom under its ISO code.
+        QVERIFY(country->count() > 150);
+        QVERIFY(country->findData(QStringLiteral("GB")) >= 0);
+        QCOMPARE(country->findData(QStringLiteral("UK")), -1);
+        QCOMPARE(country->findData(QStringLiteral("00")), -1);
+        QCOMPARE(items(child<QComboBox>(w, "Band")), (QStringList{"2.4 GHz", "5 GHz"}));
+        QCOMPARE(child<QComboBox>(w, "Band")->currentData().toString(), QStringLiteral("2.4"));
+        QCOMPARE(items(child<QComboBox>(w, "TypeAP")), (QStringList{"b", "g", "n", "ax"}));
         QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("g"));
+        QCOMPARE(items(child<QComboBox>(w, "Width")), (QStringList{"20 MHz"}));
         auto *protection = child<QComboBox>(w, "Protection");
         QCOMPARE(items(protection), (QStringList{"WPA/WPA2", "None", "WPA3-SAE", "WPA2/WPA3"}));
         QCOMPARE(protection->currentIndex(), 0);
@@ -301,8 +312,10 @@ private slots:
         QCOMPARE(driver->count(), 8);
         QCOMPARE(driver->currentIndex(), 7);
         QCOMPARE(driver->currentText(), QStringLiteral("madwifi-ng"));
-        QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("1"));
-        QCOMPARE(child<QComboBox>(w, "CountryCode")->currentText(), QStringLiteral("RU"));
+        // Channel 13 is legal in most of the world, Germany a country the
+        // regulatory database knows: both are kept.
+        QCOMPARE(child<QComboBox>(w, "Channels")->currentText(), QStringLiteral("13"));
+        QCOMPARE(child<QComboBox>(w, "CountryCode")->currentData().toString(), QStringLiteral("DE"));
         QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("b"));
         QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA/WPA2"));
         // No wireless link: the stored interface, appended as it is not listed.
@@ -319,7 +332,8 @@ private slots:
         click(w, "APSave");
         QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("WPA3"));
         QCOMPARE(stored(QStringLiteral("AP/drive")), QStringLiteral("madwifi-ng"));
-        QCOMPARE(stored(QStringLiteral("AP/Channels")), QStringLiteral("1"));
+        QCOMPARE(stored(QStringLiteral("AP/Channels")), QStringLiteral("13"));
+        QCOMPARE(stored(QStringLiteral("AP/CountryCode")), QStringLiteral("DE"));
         QCOMPARE(stored(QStringLiteral("AP/TypeAP")), QStringLiteral("b"));
         QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlx00c0ca"));
         QCOMPARE(boxes.seen.size(), 1);
@@ -688,8 +702,12 @@ private slots:
         auto *password = child<QLineEdit>(w, "Password");
         password->clear();
         QTest::keyClicks(password, QStringLiteral("Cafe-pass-2026"));
+        // Mode n offers its widest width, 40 MHz: the HT40 lines older
+        // versions wrote.
         child<QComboBox>(w, "TypeAP")->setCurrentIndex(2);
-        child<QComboBox>(w, "Channels")->setCurrentIndex(0);
+        auto *channels = child<QComboBox>(w, "Channels");
+        channels->setCurrentIndex(channels->findText(QStringLiteral("1")));
+        QCOMPARE(child<QComboBox>(w, "Width")->currentText(), QStringLiteral("40 MHz"));
         QTest::mouseClick(child<QCheckBox>(w, "ShowSSID"), Qt::LeftButton);
         auto *address = child<QLineEdit>(w, "IP_SERVER");
         address->clear();
@@ -705,6 +723,9 @@ private slots:
         QCOMPARE(store.string(QStringLiteral("AP/SSID")), QStringLiteral("Cafe"));
         QCOMPARE(store.string(QStringLiteral("AP/Password")), QStringLiteral("Cafe-pass-2026"));
         QCOMPARE(store.string(QStringLiteral("AP/TypeAP")), QStringLiteral("n"));
+        QCOMPARE(store.string(QStringLiteral("AP/Band")), QStringLiteral("2.4"));
+        QCOMPARE(store.string(QStringLiteral("AP/Width")), QStringLiteral("40"));
+        QCOMPARE(store.string(QStringLiteral("AP/Channels")), QStringLiteral("1"));
         QCOMPARE(store.string(QStringLiteral("AP/ShowSSID")), QStringLiteral("2"));
         QCOMPARE(store.string(QStringLiteral("AP/IP_SERVER")), QStringLiteral("10.20.30.1"));
         QCOMPARE(store.string(QStringLiteral("AP/MASK")), QStringLiteral("255.255.255.0"));

@@ -102,6 +102,117 @@
     </message>
 </context>
 <context>
+    <name>CardSummary</name>
+    <message>
+        <source>Card</source>
+        <translation>Card</translation>
+    </message>
+    <message>
+        <source>The driver &quot;%1&quot; uses no radio: there is no card to ask.</source>
+        <translation>The driver &quot;%1&quot; uses no radio: there is no card to ask.</translation>
+    </message>
+    <message>
+        <source>No wireless card answers for the interface &quot;%1&quot;. Choose the wireless interface on the access point tab.</source>
+        <translation>No wireless card answers for the interface &quot;%1&quot;. Choose the wireless interface on the access point tab.</translation>
+    </message>
+    <message>
+        <source>%1, driver %2</source>
+        <translation>%1, driver %2</translation>
+    </message>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2.4 GHz</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 GHz</translation>
+    </message>
+    <message>
+        <source>6 GHz</source>
+        <translation>6 GHz</translation>
+    </message>
+    <message>
+        <source>60 GHz</source>
+        <translation>60 GHz</translation>
+    </message>
+    <message>
+        <source>%1 (channels %2)</source>
+        <translation>%1 (channels %2)</translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation>Bands</translation>
+    </message>
+    <message>
+        <source>Access point</source>
+        <translation>Access point</translation>
+    </message>
+    <message>
+        <source>This card cannot be an access point.</source>
+        <translation>This card cannot be an access point.</translation>
+    </message>
+    <message>
+        <source>Access point on %1</source>
+        <translation>Access point on %1</translation>
+    </message>
+    <message>
+        <source>not possible in %1: the card may not start a network on any channel of this band there (no initiating radiation, or radar detection needed).</source>
+        <translation>not possible in %1: the card may not start a network on any channel of this band there (no initiating radiation, or radar detection needed).</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>modes %1; channels %2 in %3</source>
+        <translation>modes %1; channels %2 in %3</translation>
+    </message>
+    <message>
+        <source>Automatic channel</source>
+        <translation>Automatic channel</translation>
+    </message>
+    <message>
+        <source>possible: the driver reports how busy each channel is.</source>
+        <translation>possible: the driver reports how busy each channel is.</translation>
+    </message>
+    <message>
+        <source>not possible: the driver does not report how busy each channel is.</source>
+        <translation>not possible: the driver does not report how busy each channel is.</translation>
+    </message>
+    <message>
+        <source>No: while it is an access point, this card cannot also be connected to another network.</source>
+        <translation>No: while it is an access point, this card cannot also be connected to another network.</translation>
+    </message>
+    <message>
+        <source>Yes, on one channel: the access point must use the channel of the network the card is connected to.</source>
+        <translation>Yes, on one channel: the access point must use the channel of the network the card is connected to.</translation>
+    </message>
+    <message>
+        <source>Yes, on up to %1 different channels.</source>
+        <translation>Yes, on up to %1 different channels.</translation>
+    </message>
+    <message>
+        <source>Access point and connection at once</source>
+        <translation>Access point and connection at once</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>world (00): the strictest rules, until a country is set</source>
+        <translation>world (00): the strictest rules, until a country is set</translation>
+    </message>
+    <message>
+        <source>- set by the card itself, which may ignore the country chosen here</source>
+        <translation>- set by the card itself, which may ignore the country chosen here</translation>
+    </message>
+    <message>
+        <source>Regulatory domain in force</source>
+        <translation>Regulatory domain in force</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -895,10 +1006,6 @@
         <translation>Country Code</translation>
     </message>
     <message>
-        <source>Режим работы</source>
-        <translation>Type AP (b/g/n)</translation>
-    </message>
-    <message>
         <source>Скрывать точку доступа</source>
         <translation>Hide AP</translation>
     </message>
@@ -1086,6 +1193,42 @@
         <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
         <translation>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</translation>
     </message>
+    <message>
+        <source>Диапазон, режим, ширина</source>
+        <translation>Band, mode, width</translation>
+    </message>
+    <message>
+        <source>Диапазон частот</source>
+        <translation>Frequency band</translation>
+    </message>
+    <message>
+        <source>Ширина канала</source>
+        <translation>Channel width</translation>
+    </message>
+    <message>
+        <source>Беспроводная карта</source>
+        <translation>Wireless card</translation>
+    </message>
+    <message>
+        <source>Что умеет карта точки доступа</source>
+        <translation>What the access point&apos;s card can do</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Auto (the card&apos;s driver cannot survey channels)</source>
+        <translation>Auto (the card&apos;s driver cannot survey channels)</translation>
+    </message>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1148,6 +1291,49 @@
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</translation>
+    </message>
+</context>
+<context>
+    <name>RadioPlan</name>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2.4 GHz</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 GHz</translation>
+    </message>
+    <message>
+        <source>the regulatory domain in force</source>
+        <translation>the regulatory domain in force</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band.</source>
+        <translation>The wireless card has no %1 band.</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band; it has %2.</source>
+        <translation>The wireless card has no %1 band; it has %2.</translation>
+    </message>
+    <message>
+        <source>Mode %1 is not available on %2 with this wireless card; available: %3.</source>
+        <translation>Mode %1 is not available on %2 with this wireless card; available: %3.</translation>
+    </message>
+    <message>
+        <source>Automatic channel selection needs a driver that reports channel surveys, and this wireless card&apos;s driver does not; choose a channel: %1.</source>
+        <translation>Automatic channel selection needs a driver that reports channel surveys, and this wireless card&apos;s driver does not; choose a channel: %1.</translation>
+    </message>
+    <message>
+        <source>No channel of %1 may be used for an access point in %2 with this wireless card.</source>
+        <translation>No channel of %1 may be used for an access point in %2 with this wireless card.</translation>
+    </message>
+    <message>
+        <source>Channel %1 may not be used for an access point on %2 in %3; allowed: %4.</source>
+        <translation>Channel %1 may not be used for an access point on %2 in %3; allowed: %4.</translation>
+    </message>
+    <message>
+        <source>A width of %1 MHz is not possible for mode %2 on this channel; possible: %3 MHz.</source>
+        <translation>A width of %1 MHz is not possible for mode %2 on this channel; possible: %3 MHz.</translation>
     </message>
 </context>
 <context>

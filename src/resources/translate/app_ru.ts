@@ -102,6 +102,117 @@
     </message>
 </context>
 <context>
+    <name>CardSummary</name>
+    <message>
+        <source>Card</source>
+        <translation>Карта</translation>
+    </message>
+    <message>
+        <source>The driver &quot;%1&quot; uses no radio: there is no card to ask.</source>
+        <translation>Драйвер «%1» не использует радио: спрашивать некого.</translation>
+    </message>
+    <message>
+        <source>No wireless card answers for the interface &quot;%1&quot;. Choose the wireless interface on the access point tab.</source>
+        <translation>Для интерфейса «%1» не отвечает ни одна беспроводная карта. Выберите беспроводной интерфейс на вкладке точки доступа.</translation>
+    </message>
+    <message>
+        <source>%1, driver %2</source>
+        <translation>%1, драйвер %2</translation>
+    </message>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2,4 ГГц</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 ГГц</translation>
+    </message>
+    <message>
+        <source>6 GHz</source>
+        <translation>6 ГГц</translation>
+    </message>
+    <message>
+        <source>60 GHz</source>
+        <translation>60 ГГц</translation>
+    </message>
+    <message>
+        <source>%1 (channels %2)</source>
+        <translation>%1 (каналы %2)</translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation>Диапазоны</translation>
+    </message>
+    <message>
+        <source>Access point</source>
+        <translation>Точка доступа</translation>
+    </message>
+    <message>
+        <source>This card cannot be an access point.</source>
+        <translation>Эта карта не может быть точкой доступа.</translation>
+    </message>
+    <message>
+        <source>Access point on %1</source>
+        <translation>Точка доступа в %1</translation>
+    </message>
+    <message>
+        <source>not possible in %1: the card may not start a network on any channel of this band there (no initiating radiation, or radar detection needed).</source>
+        <translation>невозможна в стране %1: там карта не может начать сеть ни на одном канале этого диапазона (запрет излучения первой или нужно обнаружение радаров).</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>modes %1; channels %2 in %3</source>
+        <translation>режимы %1; каналы %2 в стране %3</translation>
+    </message>
+    <message>
+        <source>Automatic channel</source>
+        <translation>Автоматический канал</translation>
+    </message>
+    <message>
+        <source>possible: the driver reports how busy each channel is.</source>
+        <translation>возможен: драйвер сообщает загрузку каждого канала.</translation>
+    </message>
+    <message>
+        <source>not possible: the driver does not report how busy each channel is.</source>
+        <translation>невозможен: драйвер не сообщает загрузку каналов.</translation>
+    </message>
+    <message>
+        <source>No: while it is an access point, this card cannot also be connected to another network.</source>
+        <translation>Нет: пока карта работает точкой доступа, она не может быть подключена к другой сети.</translation>
+    </message>
+    <message>
+        <source>Yes, on one channel: the access point must use the channel of the network the card is connected to.</source>
+        <translation>Да, на одном канале: точка доступа должна работать на канале сети, к которой подключена карта.</translation>
+    </message>
+    <message>
+        <source>Yes, on up to %1 different channels.</source>
+        <translation>Да, на %1 разных каналах.</translation>
+    </message>
+    <message>
+        <source>Access point and connection at once</source>
+        <translation>Точка доступа и подключение одновременно</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>неизвестно</translation>
+    </message>
+    <message>
+        <source>world (00): the strictest rules, until a country is set</source>
+        <translation>мир (00): самые строгие правила, пока страна не задана</translation>
+    </message>
+    <message>
+        <source>- set by the card itself, which may ignore the country chosen here</source>
+        <translation>— задаётся самой картой, которая может не учитывать выбранную здесь страну</translation>
+    </message>
+    <message>
+        <source>Regulatory domain in force</source>
+        <translation>Действующий регуляторный домен</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -895,10 +1006,6 @@
         <translation>Код страны</translation>
     </message>
     <message>
-        <source>Режим работы</source>
-        <translation>Режим работы точки доступа (b/g/n)</translation>
-    </message>
-    <message>
         <source>Скрывать точку доступа</source>
         <translation>Скрывать точку доступа</translation>
     </message>
@@ -1086,6 +1193,42 @@
         <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
         <translation>Время аренды &quot;%1&quot; точке доступа неизвестно. Выберите одно из этих: %2. Ничего из этой вкладки не сохранено.</translation>
     </message>
+    <message>
+        <source>Диапазон, режим, ширина</source>
+        <translation>Диапазон, режим, ширина</translation>
+    </message>
+    <message>
+        <source>Диапазон частот</source>
+        <translation>Диапазон частот</translation>
+    </message>
+    <message>
+        <source>Ширина канала</source>
+        <translation>Ширина канала</translation>
+    </message>
+    <message>
+        <source>Беспроводная карта</source>
+        <translation>Беспроводная карта</translation>
+    </message>
+    <message>
+        <source>Что умеет карта точки доступа</source>
+        <translation>Что умеет карта точки доступа</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Auto (the card&apos;s driver cannot survey channels)</source>
+        <translation>Авто (драйвер карты не умеет оценивать каналы)</translation>
+    </message>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 МГц</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1148,6 +1291,49 @@
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>Сохранённая защита — WEP, но её ключ не подходит для сети WEP: в нём должно быть 5, 13 или 16 символов (латинские буквы, цифры, знаки и пробелы) или 10, 26 или 32 шестнадцатеричные цифры (0-9, a-f). Выберите защиту в настройках и сохраните её (WPA/WPA2 и более новые надёжнее WEP), затем активируйте снова.</translation>
+    </message>
+</context>
+<context>
+    <name>RadioPlan</name>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2,4 ГГц</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 ГГц</translation>
+    </message>
+    <message>
+        <source>the regulatory domain in force</source>
+        <translation>действующем регуляторном домене</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band.</source>
+        <translation>У беспроводной карты нет диапазона %1.</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band; it has %2.</source>
+        <translation>У беспроводной карты нет диапазона %1; у неё есть %2.</translation>
+    </message>
+    <message>
+        <source>Mode %1 is not available on %2 with this wireless card; available: %3.</source>
+        <translation>Режим %1 недоступен в диапазоне %2 с этой беспроводной картой; доступны: %3.</translation>
+    </message>
+    <message>
+        <source>Automatic channel selection needs a driver that reports channel surveys, and this wireless card&apos;s driver does not; choose a channel: %1.</source>
+        <translation>Автоматическому выбору канала нужен драйвер, сообщающий загрузку каналов, а драйвер этой карты этого не умеет; выберите канал: %1.</translation>
+    </message>
+    <message>
+        <source>No channel of %1 may be used for an access point in %2 with this wireless card.</source>
+        <translation>Ни один канал диапазона %1 нельзя использовать для точки доступа в стране %2 с этой беспроводной картой.</translation>
+    </message>
+    <message>
+        <source>Channel %1 may not be used for an access point on %2 in %3; allowed: %4.</source>
+        <translation>Канал %1 нельзя использовать для точки доступа в диапазоне %2 в стране %3; разрешены: %4.</translation>
+    </message>
+    <message>
+        <source>A width of %1 MHz is not possible for mode %2 on this channel; possible: %3 MHz.</source>
+        <translation>Ширина %1 МГц невозможна для режима %2 на этом канале; возможно: %3 МГц.</translation>
     </message>
 </context>
 <context>

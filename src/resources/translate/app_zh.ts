@@ -102,6 +102,117 @@
     </message>
 </context>
 <context>
+    <name>CardSummary</name>
+    <message>
+        <source>Card</source>
+        <translation>网卡</translation>
+    </message>
+    <message>
+        <source>The driver &quot;%1&quot; uses no radio: there is no card to ask.</source>
+        <translation>驱动“%1”不使用无线电：没有可查询的网卡。</translation>
+    </message>
+    <message>
+        <source>No wireless card answers for the interface &quot;%1&quot;. Choose the wireless interface on the access point tab.</source>
+        <translation>接口“%1”没有无线网卡应答。请在接入点选项卡中选择无线接口。</translation>
+    </message>
+    <message>
+        <source>%1, driver %2</source>
+        <translation>%1，驱动 %2</translation>
+    </message>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2.4 GHz</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 GHz</translation>
+    </message>
+    <message>
+        <source>6 GHz</source>
+        <translation>6 GHz</translation>
+    </message>
+    <message>
+        <source>60 GHz</source>
+        <translation>60 GHz</translation>
+    </message>
+    <message>
+        <source>%1 (channels %2)</source>
+        <translation>%1（信道 %2）</translation>
+    </message>
+    <message>
+        <source>Bands</source>
+        <translation>频段</translation>
+    </message>
+    <message>
+        <source>Access point</source>
+        <translation>接入点</translation>
+    </message>
+    <message>
+        <source>This card cannot be an access point.</source>
+        <translation>此网卡不能作为接入点。</translation>
+    </message>
+    <message>
+        <source>Access point on %1</source>
+        <translation>%1 上的接入点</translation>
+    </message>
+    <message>
+        <source>not possible in %1: the card may not start a network on any channel of this band there (no initiating radiation, or radar detection needed).</source>
+        <translation>在 %1 不可用：网卡在该地不能在此频段的任何信道上发起网络（禁止主动发射，或需要雷达检测）。</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>modes %1; channels %2 in %3</source>
+        <translation>模式 %1；%3 的信道 %2</translation>
+    </message>
+    <message>
+        <source>Automatic channel</source>
+        <translation>自动信道</translation>
+    </message>
+    <message>
+        <source>possible: the driver reports how busy each channel is.</source>
+        <translation>可用：驱动会报告各信道的繁忙程度。</translation>
+    </message>
+    <message>
+        <source>not possible: the driver does not report how busy each channel is.</source>
+        <translation>不可用：驱动不报告各信道的繁忙程度。</translation>
+    </message>
+    <message>
+        <source>No: while it is an access point, this card cannot also be connected to another network.</source>
+        <translation>否：作为接入点时，此网卡不能同时连接到其他网络。</translation>
+    </message>
+    <message>
+        <source>Yes, on one channel: the access point must use the channel of the network the card is connected to.</source>
+        <translation>是，在同一信道上：接入点必须使用网卡所连接网络的信道。</translation>
+    </message>
+    <message>
+        <source>Yes, on up to %1 different channels.</source>
+        <translation>是，最多可在 %1 个不同信道上。</translation>
+    </message>
+    <message>
+        <source>Access point and connection at once</source>
+        <translation>同时作为接入点并保持连接</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>world (00): the strictest rules, until a country is set</source>
+        <translation>全球 (00)：在设置国家之前适用最严格的规则</translation>
+    </message>
+    <message>
+        <source>- set by the card itself, which may ignore the country chosen here</source>
+        <translation>——由网卡自行设定，可能忽略此处选择的国家</translation>
+    </message>
+    <message>
+        <source>Regulatory domain in force</source>
+        <translation>当前监管域</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -895,10 +1006,6 @@
         <translation>国家代码</translation>
     </message>
     <message>
-        <source>Режим работы</source>
-        <translation>工作模式 (b/g/n)</translation>
-    </message>
-    <message>
         <source>Скрывать точку доступа</source>
         <translation>隐藏接入点</translation>
     </message>
@@ -1086,6 +1193,42 @@
         <source>The lease time &quot;%1&quot; is not one the access point knows. Choose one of these: %2. Nothing of this tab was saved.</source>
         <translation>接入点不认识租期 &quot;%1&quot;。请从以下选项中选择一个：%2。此选项卡的设置均未保存。</translation>
     </message>
+    <message>
+        <source>Диапазон, режим, ширина</source>
+        <translation>频段、模式、带宽</translation>
+    </message>
+    <message>
+        <source>Диапазон частот</source>
+        <translation>频段</translation>
+    </message>
+    <message>
+        <source>Ширина канала</source>
+        <translation>信道带宽</translation>
+    </message>
+    <message>
+        <source>Беспроводная карта</source>
+        <translation>无线网卡</translation>
+    </message>
+    <message>
+        <source>Что умеет карта точки доступа</source>
+        <translation>接入点网卡的能力</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1（%2）</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Auto (the card&apos;s driver cannot survey channels)</source>
+        <translation>自动（网卡驱动无法勘测信道）</translation>
+    </message>
+    <message>
+        <source>%1 MHz</source>
+        <translation>%1 MHz</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1148,6 +1291,49 @@
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>已保存的保护方式为 WEP，但其密钥不能用于 WEP 网络：密钥必须为 5、13 或 16 个字符（拉丁字母、数字、符号和空格），或 10、26 或 32 个十六进制数字（0-9、a-f）。请在选项中选择一种保护方式并保存（WPA/WPA2 或更新的方式比 WEP 更安全），然后重新激活。</translation>
+    </message>
+</context>
+<context>
+    <name>RadioPlan</name>
+    <message>
+        <source>2.4 GHz</source>
+        <translation>2.4 GHz</translation>
+    </message>
+    <message>
+        <source>5 GHz</source>
+        <translation>5 GHz</translation>
+    </message>
+    <message>
+        <source>the regulatory domain in force</source>
+        <translation>当前监管域</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band.</source>
+        <translation>无线网卡没有 %1 频段。</translation>
+    </message>
+    <message>
+        <source>The wireless card has no %1 band; it has %2.</source>
+        <translation>无线网卡没有 %1 频段；它有 %2。</translation>
+    </message>
+    <message>
+        <source>Mode %1 is not available on %2 with this wireless card; available: %3.</source>
+        <translation>此无线网卡在 %2 上不支持模式 %1；可用：%3。</translation>
+    </message>
+    <message>
+        <source>Automatic channel selection needs a driver that reports channel surveys, and this wireless card&apos;s driver does not; choose a channel: %1.</source>
+        <translation>自动选择信道需要能报告信道勘测的驱动，而此无线网卡的驱动不支持；请选择一个信道：%1。</translation>
+    </message>
+    <message>
+        <source>No channel of %1 may be used for an access point in %2 with this wireless card.</source>
+        <translation>在 %2，此无线网卡的 %1 频段没有可用于接入点的信道。</translation>
+    </message>
+    <message>
+        <source>Channel %1 may not be used for an access point on %2 in %3; allowed: %4.</source>
+        <translation>在 %3，%2 的信道 %1 不能用于接入点；允许：%4。</translation>
+    </message>
+    <message>
+        <source>A width of %1 MHz is not possible for mode %2 on this channel; possible: %3 MHz.</source>
+        <translation>在此信道上模式 %2 不能使用 %1 MHz 带宽；可用：%3 MHz。</translation>
     </message>
 </context>
 <context>

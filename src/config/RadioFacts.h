@@ -1,0 +1,24 @@
+#pragma once
+
+#include "config/RadioPlan.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Gathers what RadioPlan needs from the host: the card behind the access
+// point's interface (nl80211), the regulatory rules of the chosen country and
+// of the domain in force (the installed database), and whether the
+// installed hostapd knows 802.11ax.
+namespace RadioFacts {
+
+// For a driver that needs no radio ("wired", "none") no card is asked.
+RadioPlan::Radio gather(const QString &iface, const QString &driver, const QString &country);
+
+// Whether a hostapd program image was built with 802.11ax: its configuration
+// parser then knows the key "he_oper_chwidth".
+bool imageHasAx(const QByteArray &image);
+// imageHasAx() of the installed hostapd (read once); true when it cannot be
+// read, so that nothing is hidden on a guess.
+bool hostapdSupportsAx();
+
+} // namespace RadioFacts
