@@ -222,11 +222,6 @@ bool Preflight::hasDefaultRoute(const QByteArray &routeTable, const QString &ifa
     return false;
 }
 
-bool Preflight::drivesRadio(const QString &driver)
-{
-    return RadioPlan::drivesRadio(driver);
-}
-
 QHash<quint64, qint64> Preflight::socketOwners(const QSet<quint64> &inodes, qint64 firstPid)
 {
     QHash<quint64, qint64> owners;
@@ -358,19 +353,22 @@ QString Preflight::firewalldText(const QString &iface)
         .arg(iface);
 }
 
-void Preflight::checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings)
+void Preflight::checkInterface(const Masks::Values &values, QList<Finding> *findings)
 {
+    const QString &iface = values.iface;
     if (!Wireless::interfaceExists(iface)) {
         findings->append({Severity::Blocking, missingInterfaceText(iface)});
         return;
     }
-    if (!drivesRadio(driver))
+    if (!RadioPlan::drivesRadio(values.driver))
         return;
     if (!Wireless::isWireless(iface)) {
         findings->append({Severity::Blocking, notWirelessText(iface)});
         return;
     }
-    if (Wireless::queryApMode(iface) == Wireless::ApMode::Unsupported)
+    // A card that did not answer is given the benefit of the doubt.
+    const std::optional<RadioCard::Card> &card = values.radio.card;
+    if (card && !card->canBeAccessPoint())
         findings->append({Severity::Blocking, noApModeText(iface)});
     const Wireless::RadioBlock block =
         Wireless::radioBlock(Wireless::interfaceFolder(iface) + QStringLiteral("/phy80211"));
@@ -378,12 +376,10 @@ void Preflight::checkInterface(const QString &iface, const QString &driver, QLis
         findings->append({Severity::Blocking, hardBlockText(iface)});
     else if (block.soft)
         findings->append({Severity::Blocking, softBlockText(iface)});
-}
-
-void Preflight::checkRadio(const SettingsStore &settings, QList<Finding> *findings)
-{
-    Masks::Values values = Masks::readValues(settings);
-    values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
+    if (!findings->isEmpty())
+        return;
+    // The stored band, mode, width and channel against what the card and
+    // the country allow.
     for (const QString &problem : RadioPlan::problems(values.radio, Masks::radioRequest(values)))
         findings->append({Severity::Blocking, problem});
 }
@@ -496,20 +492,17 @@ void Preflight::checkInputFirewall(const QString &iface, QList<Finding> *finding
 
 QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
 {
-    const QString iface = settings.string(Key::Iface, Default::Iface);
-    const QString driver = settings.string(Key::Drive, Default::Drive);
+    // The card is asked once, for all that depends on it.
+    Masks::Values values = Masks::readValues(settings);
+    values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
     const QString apAddress = settings.string(Key::IpServer, Default::IpServer);
-    const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
     QList<Finding> findings;
-    checkInterface(iface, driver, &findings);
-    if (findings.isEmpty())
-        checkRadio(settings, &findings);
-    findings += protectionFindings(settings.string(Key::Protection, Default::Protection),
-                                   settings.string(Key::Password, Default::password()));
+    checkInterface(values, &findings);
+    findings += protectionFindings(values.protection, values.password);
     checkPackages(&findings);
     checkPorts(apAddress, &findings);
-    checkUplink(uplink, &findings);
-    checkForwardPolicy(iface, &findings);
-    checkInputFirewall(iface, &findings);
+    checkUplink(values.internetIface, &findings);
+    checkForwardPolicy(values.iface, &findings);
+    checkInputFirewall(values.iface, &findings);
     return findings;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/DnsmasqFile.h"
+#include "config/Masks.h"
 #include "host/Processes.h"
 #include "log/LogWriter.h"
 #include <QByteArray>
@@ -95,8 +96,6 @@ public:
     // True when the routing table (/proc/net/route) has an active default
     // route through `iface`.
     static bool hasDefaultRoute(const QByteArray &routeTable, const QString &iface);
-    // False for the hostapd drivers that need no radio ("wired", "none").
-    static bool drivesRadio(const QString &driver);
 
     // The processes that hold the sockets `inodes` (reads /proc/PID/fd).
     // Those of `firstPid` are looked at first; the search stops when every
@@ -126,11 +125,10 @@ public:
     static QString firewalldText(const QString &iface);
 
 private:
-    static void checkInterface(const QString &iface, const QString &driver, QList<Finding> *findings);
+    // The interface, its card and its radio switches, then the stored band,
+    // mode, width and channel against what the card and the country allow.
+    static void checkInterface(const Masks::Values &values, QList<Finding> *findings);
     static void checkPorts(const QString &apAddress, QList<Finding> *findings);
-    // The stored band, mode, width and channel against what the card and
-    // the country allow.
-    static void checkRadio(const SettingsStore &settings, QList<Finding> *findings);
     static void checkPackages(QList<Finding> *findings);
     static void checkUplink(const QString &uplink, QList<Finding> *findings);
     static void checkForwardPolicy(const QString &iface, QList<Finding> *findings);

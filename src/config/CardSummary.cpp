@@ -1,6 +1,5 @@
 #include "config/CardSummary.h"
 
-
 namespace {
 
 QString joined(const QStringList &parts)
@@ -54,8 +53,8 @@ QList<CardSummary::Row> CardSummary::rows(const RadioPlan::Radio &radio, const Q
         return rows;
     }
     const RadioCard::Card &card = *radio.card;
-    rows.append({tr("Card"), card.driver.isEmpty() ? card.phyName
-                                                   : tr("%1, driver %2").arg(card.phyName, card.driver)});
+    rows.append(
+        {tr("Card"), card.driver.isEmpty() ? card.phyName : tr("%1, driver %2").arg(card.phyName, card.driver)});
 
     QStringList bandTexts;
     for (const RadioCard::BandInfo &info : card.bands) {

@@ -115,12 +115,13 @@ OptionsWindow::OptionsWindow(QWidget *parent)
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
     load();
     // Connected after loading: the lists were filled in order there.
-    connect(ui->Iface, &QComboBox::currentTextChanged, this, &OptionsWindow::askCard);
-    connect(ui->driver, &QComboBox::currentTextChanged, this, &OptionsWindow::askCard);
+    connect(ui->Iface, &QComboBox::currentTextChanged, this, &OptionsWindow::askCardAgain);
+    connect(ui->driver, &QComboBox::currentTextChanged, this, &OptionsWindow::askCardAgain);
     connect(ui->CountryCode, &QComboBox::currentIndexChanged, this, [this] {
         if (m_filling)
             return;
-        m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
+        // The same card; only the rules change.
+        RadioFacts::chooseCountry(&m_radio, chosenCountry());
         fillBands(RadioPlan::bandValue(chosenBand()));
     });
     connect(ui->Band, &QComboBox::currentIndexChanged, this, [this] {
@@ -177,17 +178,11 @@ void OptionsWindow::load()
     const QString country = Countries::normalise(store.string(Key::CountryCode, m_proposedCountry));
     const QString channel = store.string(Key::Channels, Default::Channels);
     const QString mode = store.string(Key::TypeAP, Default::TypeAP);
-    m_filling = true;
     fillCountries(country);
-    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), country);
     const RadioPlan::Band band = RadioPlan::storedBand(store.string(Key::Band, QString()), channel, mode);
-    refill(ui->Band, {}, QString());
-    fillBands(RadioPlan::bandValue(band));
-    fillModes(mode);
-    fillChannels(RadioPlan::storedChannel(channel) == 0 ? QStringLiteral("0") : channel.trimmed());
-    fillWidths(QString::number(RadioPlan::storedWidth(store.string(Key::Width, QString()), mode)));
-    m_filling = false;
-    showCard();
+    askCard(country, RadioPlan::bandValue(band), mode,
+            RadioPlan::storedChannel(channel) == 0 ? QStringLiteral("0") : channel.trimmed(),
+            QString::number(RadioPlan::storedWidth(store.string(Key::Width, QString()), mode)));
     QStringList protectionValues, protectionTexts;
     for (int i = 0; i < ui->Protection->count(); ++i) {
         protectionValues.append(ui->Protection->itemData(i).toString());
@@ -383,21 +378,16 @@ void OptionsWindow::on_RestoreAP_clicked()
     // start-up treats this one as "never chosen".
     ui->SSID->setText(QStringLiteral("MyWiFi_AP"));
     ui->ShowSSID->setChecked(false);
+    // The card is asked once, below, for the driver, interface and country.
+    m_filling = true;
     ui->driver->setCurrentIndex(0);
     // The interface the window proposed when it opened.
     ui->Iface->setCurrentIndex(m_proposedIface);
-    m_filling = true;
     fillCountries(m_proposedCountry);
     m_filling = false;
-    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
-    m_filling = true;
-    fillBands(RadioPlan::bandValue(RadioPlan::Band::Ghz24));
-    const QStringList modes = RadioPlan::modes(m_radio, chosenBand());
-    fillModes(modes.isEmpty() ? QString() : modes.first());
-    fillChannels(Settings::Default::Channels);
-    fillWidths(QStringLiteral("20"));
-    m_filling = false;
-    showCard();
+    // The first mode of 2.4 GHz.
+    askCard(chosenCountry(), RadioPlan::bandValue(RadioPlan::Band::Ghz24), QString(), Settings::Default::Channels,
+            QStringLiteral("20"));
     ui->Protection->setCurrentIndex(0);
     ui->Password->setText(Settings::Default::password());
     log(tr("Hostapd settings set to default."));
@@ -432,16 +422,22 @@ RadioPlan::Band OptionsWindow::chosenBand() const
     return ui->Band->currentData().toString() == QLatin1String("5") ? RadioPlan::Band::Ghz5 : RadioPlan::Band::Ghz24;
 }
 
-void OptionsWindow::askCard()
+void OptionsWindow::askCardAgain()
 {
-    if (m_filling)
-        return;
-    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), chosenCountry());
+    if (!m_filling)
+        askCard(chosenCountry(), RadioPlan::bandValue(chosenBand()), ui->TypeAP->currentText(), chosenChannel(),
+                chosenValue(ui->Width));
+}
+
+void OptionsWindow::askCard(const QString &country, const QString &band, const QString &mode, const QString &channel,
+                            const QString &width)
+{
+    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), country);
     m_filling = true;
-    fillBands(RadioPlan::bandValue(chosenBand()));
-    fillModes(ui->TypeAP->currentText());
-    fillChannels(chosenChannel());
-    fillWidths(chosenValue(ui->Width));
+    fillBands(band);
+    fillModes(mode);
+    fillChannels(channel);
+    fillWidths(width);
     m_filling = false;
     showCard();
 }

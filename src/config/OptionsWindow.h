@@ -53,7 +53,12 @@ private:
     // The radio lists follow the interface, driver, country, band, mode and
     // channel chosen: only what the card and the country allow is offered.
     // Each keeps its selection when the new list still holds it.
-    void askCard();
+    // askCard asks the card behind the chosen interface and driver, with the
+    // rules of `country`, and refills the radio lists and the card panel
+    // with these choices; askCardAgain does so with the current ones.
+    void askCard(const QString &country, const QString &band, const QString &mode, const QString &channel,
+                 const QString &width);
+    void askCardAgain();
     void fillCountries(const QString &selected);
     void fillBands(const QString &selected);
     void fillModes(const QString &selected);

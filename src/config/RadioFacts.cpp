@@ -33,9 +33,14 @@ RadioPlan::Radio gather(const QString &iface, const QString &driver, const QStri
     radio.card = RadioCard::read(iface);
     if (!radio.card)
         return radio;
-    radio.chosenRules = rulesOf(Countries::normalise(country));
+    chooseCountry(&radio, country);
     radio.inForceRules = rulesOf(radio.card->regulatoryDomain);
     return radio;
+}
+
+void chooseCountry(RadioPlan::Radio *radio, const QString &country)
+{
+    radio->chosenRules = radio->card ? rulesOf(Countries::normalise(country)) : std::nullopt;
 }
 
 bool imageHasAx(const QByteArray &image)

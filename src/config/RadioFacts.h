@@ -13,6 +13,9 @@ namespace RadioFacts {
 
 // For a driver that needs no radio ("wired", "none") no card is asked.
 RadioPlan::Radio gather(const QString &iface, const QString &driver, const QString &country);
+// Another country for the same card: its rules (nothing when there is no
+// card, whose lists need none).
+void chooseCountry(RadioPlan::Radio *radio, const QString &country);
 
 // Whether a hostapd program image was built with 802.11ax: its configuration
 // parser then knows the key "he_oper_chwidth".

@@ -120,7 +120,8 @@ bool usable(const Radio &radio, const Channel &channel)
     const quint32 frequency = channel.frequency;
     // A channel disabled although the domain in force allows it is one the
     // card itself does not offer.
-    if (channel.disabled && (!radio.inForceRules || rulesAllow(*radio.inForceRules, frequency - 10, frequency + 10, 20)))
+    if (channel.disabled
+        && (!radio.inForceRules || rulesAllow(*radio.inForceRules, frequency - 10, frequency + 10, 20)))
         return false;
     return rulesAllow(*radio.chosenRules, frequency - 10, frequency + 10, 20);
 }
@@ -492,9 +493,9 @@ QString typeApLines(const Radio &radio, const Request &request)
         lines << QStringLiteral("ht_capab=") + ht;
 
     const int centre = width >= 80 && channel > 0 ? centre80(channel) : 0;
-    const bool veryHigh = !ghz24
-                       && (mode == QLatin1String("ac")
-                           || (mode == QLatin1String("ax") && (!radio.card || (info && info->vht))));
+    const bool veryHigh =
+        !ghz24
+        && (mode == QLatin1String("ac") || (mode == QLatin1String("ax") && (!radio.card || (info && info->vht))));
     if (veryHigh) {
         lines << QStringLiteral("ieee80211ac=1");
         const QString vht = info ? vhtCapab(info->vhtCapa, width) : QString();
@@ -537,9 +538,10 @@ QStringList problems(const Radio &radio, const Request &request)
         QStringList names;
         for (Band other : bands(radio))
             names.append(bandName(other));
-        found << (names.isEmpty() ? tr("The wireless card has no %1 band.").arg(where)
-                                  : tr("The wireless card has no %1 band; it has %2.")
-                                        .arg(where, names.join(QStringLiteral(", "))));
+        found
+            << (names.isEmpty()
+                    ? tr("The wireless card has no %1 band.").arg(where)
+                    : tr("The wireless card has no %1 band; it has %2.").arg(where, names.join(QStringLiteral(", "))));
         return found;
     }
     const QStringList allowedModes = modes(radio, band);

@@ -52,10 +52,10 @@ struct Radio {
 // What the access point is asked to be.
 struct Request {
     Band band = Band::Ghz24;
-    QString mode;     // "b", "g", "n", "a", "ac", "ax"
-    int width = 20;   // MHz
-    int channel = 0;  // 0: automatic selection
-    QString country;  // alpha2, normalised
+    QString mode;    // "b", "g", "n", "a", "ac", "ax"
+    int width = 20;  // MHz
+    int channel = 0; // 0: automatic selection
+    QString country; // alpha2, normalised
 };
 
 // The channels the access point may use on `band`: for a card, those it may

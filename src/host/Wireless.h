@@ -4,10 +4,9 @@
 #include <QString>
 
 // What the kernel tells about a network interface's radio: whether the
-// interface exists and is wireless (sysfs), whether its card can be an access
-// point (nl80211, through libnl) and whether its radio is switched off
-// (rfkill). Every reader is bounded and treats odd host state (missing files,
-// FIFOs, links) as "not there".
+// interface exists and is wireless (sysfs) and whether its radio is switched
+// off (rfkill). What its card can do is RadioCard's (nl80211). Every reader is bounded and treats odd host state
+// (missing files, FIFOs, links) as "not there".
 namespace Wireless {
 
 // Where the kernel lists the network interfaces.
@@ -30,23 +29,6 @@ bool interfaceUp(const QString &name);
 // True when the interface has a wireless side: "wireless" or "phy80211" in
 // its sysfs folder.
 bool isWireless(const QString &name);
-
-// The payload of nl80211's NL80211_ATTR_SUPPORTED_IFTYPES, a list of netlink
-// attributes whose types are the interface modes (flags without data): true
-// when access point mode (NL80211_IFTYPE_AP) is among them. A truncated or
-// malformed list is read up to the damage.
-bool apModeInInterfaceTypes(const QByteArray &payload);
-
-enum class ApMode {
-    Supported,
-    Unsupported,
-    Unknown, // nl80211 could not be asked or did not answer about this interface
-};
-
-// Asks the kernel (NL80211_CMD_GET_WIPHY for the interface's index) whether
-// the interface's card offers access point mode. Waits at most about a second
-// for the answer.
-ApMode queryApMode(const QString &name);
 
 struct RadioBlock {
     bool soft = false;

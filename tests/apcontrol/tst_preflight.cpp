@@ -4,6 +4,8 @@
 // rfkill folder built in a temporary folder. Nothing here reads the host.
 
 #include "apcontrol/Preflight.h"
+#include "config/RadioPlan.h"
+#include "host/RadioCard.h"
 #include "host/Wireless.h"
 
 #include <QDir>
@@ -43,6 +45,20 @@ const QByteArray routes = QByteArrayLiteral(
 bool littleEndian()
 {
     return Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+}
+
+// A message's NL80211_ATTR_SUPPORTED_IFTYPES (32) with `payload` inside, as
+// the kernel lays it out: little-endian length and nested type, padding to
+// four bytes.
+QByteArray supportedTypes(const QByteArray &payload)
+{
+    const quint16 length = quint16(4 + payload.size());
+    QByteArray attribute;
+    attribute.append(char(length & 0xff)).append(char(length >> 8)).append('\x20').append('\x80');
+    attribute += payload;
+    while (attribute.size() % 4)
+        attribute.append('\0');
+    return attribute;
 }
 
 // A netlink flag attribute of `type` (header only), in little-endian order.
@@ -339,7 +355,7 @@ void TestPreflight::radioDrivers()
 {
     QFETCH(QString, driver);
     QFETCH(bool, radio);
-    QCOMPARE(Preflight::drivesRadio(driver), radio);
+    QCOMPARE(RadioPlan::drivesRadio(driver), radio);
 }
 
 void TestPreflight::interfaceNames_data()
@@ -391,7 +407,7 @@ void TestPreflight::apMode()
         QSKIP("the fixtures are netlink attributes in little-endian order");
     QFETCH(QByteArray, payload);
     QFETCH(bool, ap);
-    QCOMPARE(Wireless::apModeInInterfaceTypes(payload), ap);
+    QCOMPARE(RadioCard::parseWiphy({supportedTypes(payload)}).canBeAccessPoint(), ap);
 }
 
 void TestPreflight::rfkillFlag_data()

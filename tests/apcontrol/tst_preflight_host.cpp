@@ -10,6 +10,7 @@
 
 #include "apcontrol/Preflight.h"
 #include "config/Masks.h"
+#include "host/RadioCard.h"
 #include "host/Wireless.h"
 #include "settings/Settings.h"
 
@@ -161,10 +162,10 @@ void TestPreflightHost::nl80211Query_data()
 void TestPreflightHost::nl80211Query()
 {
     // No card in the sandbox: nl80211 answers with an error (or is not there
-    // at all); neither may read as "access point mode supported" or "not
-    // supported".
+    // at all); that may not read as a card, which would then be judged as
+    // able or unable to be an access point.
     QFETCH(QString, iface);
-    QCOMPARE(int(Wireless::queryApMode(iface)), int(Wireless::ApMode::Unknown));
+    QVERIFY(!RadioCard::read(iface).has_value());
 }
 
 void TestPreflightHost::radioSwitches_data()

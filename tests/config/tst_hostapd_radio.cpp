@@ -8,18 +8,21 @@
 #include "config/Masks.h"
 #include "support/CardFixtures.h"
 #include "support/HostFixture.h"
+#include "support/HostapdJudge.h"
 #include "support/SandboxRecord.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+using HostapdJudge::complained;
+using HostapdJudge::judge;
+using HostapdJudge::Judgement;
+using RadioPlan::Band;
+
 namespace {
 
-using RadioPlan::Band;
+const QString enabled = QStringLiteral("AP-ENABLED");
 
 RadioPlan::Radio radioOf(const QList<QByteArray> &messages, const QString &domain)
 {
@@ -30,42 +33,24 @@ RadioPlan::Radio radioOf(const QList<QByteArray> &messages, const QString &domai
     return radio;
 }
 
-// What hostapd printed for one file, and whether it brought the access point up.
-struct Run {
-    QString output;
-    bool enabled = false;
-};
-
-// Starts hostapd on `path`; waits until it ends (a refused file, or a driver
-// that cannot start) or says "AP-ENABLED", at most 10 s; then ends it.
-Run runHostapd(const QString &path)
+// The stored values of an access point on wlan0 in GB, driver nl80211.
+Masks::Values valuesFor(const RadioPlan::Radio &radio, Band band, const QString &mode, int width, int channel,
+                        const QString &protection, bool hidden = false)
 {
-    Run run;
-    QProcess hostapd;
-    hostapd.setProcessChannelMode(QProcess::MergedChannels);
-    hostapd.start(QStringLiteral("hostapd"), {QStringLiteral("-d"), path});
-    if (!hostapd.waitForStarted(5000))
-        return run;
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000 && hostapd.state() == QProcess::Running) {
-        hostapd.waitForReadyRead(50);
-        run.output += QString::fromUtf8(hostapd.readAll());
-        if (run.output.contains(QLatin1String("AP-ENABLED"))) {
-            run.enabled = true;
-            break;
-        }
-    }
-    hostapd.terminate();
-    hostapd.waitForFinished(3000);
-    run.output += QString::fromUtf8(hostapd.readAll());
-    return run;
-}
-
-bool complained(const QString &output)
-{
-    static const QRegularExpression lineError(QStringLiteral("Line \\d+:"));
-    return output.contains(lineError) || output.contains(QLatin1String("errors found in configuration file"));
+    Masks::Values values;
+    values.iface = QStringLiteral("wlan0");
+    values.driver = QStringLiteral("nl80211");
+    values.ssid = QStringLiteral("Radio judge");
+    values.countryCode = QStringLiteral("GB");
+    values.channel = QString::number(channel);
+    values.typeAP = mode;
+    values.band = RadioPlan::bandValue(band);
+    values.width = QString::number(width);
+    values.protection = protection;
+    values.password = QStringLiteral("Judge-pass-42");
+    values.hidden = hidden;
+    values.radio = radio;
+    return values;
 }
 
 QString writeTemp(const QTemporaryDir &dir, const QString &name, const QString &text)
@@ -133,13 +118,13 @@ private slots:
                 const int channel = band == Band::Ghz24 ? 6 : 36;
                 for (const QString &mode : RadioPlan::modes(card.radio, band)) {
                     for (int width : RadioPlan::widths(card.radio, band, mode, channel)) {
-                        const QString expected =
-                            mode == QLatin1String("ax")   ? QStringLiteral("ieee80211ax=1")
-                            : mode == QLatin1String("ac") ? QStringLiteral("ieee80211ac=1")
-                            : mode == QLatin1String("n")  ? QStringLiteral("ieee80211n=1")
-                            : mode == QLatin1String("b")  ? (card.radio.card ? QStringLiteral("hw_mode=b") : QString())
-                            : band == Band::Ghz5          ? QStringLiteral("hw_mode=a")
-                                                          : QStringLiteral("hw_mode=g");
+                        const QString expected = mode == QLatin1String("ax") ? QStringLiteral("ieee80211ax=1")
+                                               : mode == QLatin1String("ac") ? QStringLiteral("ieee80211ac=1")
+                                               : mode == QLatin1String("n")  ? QStringLiteral("ieee80211n=1")
+                                               : mode == QLatin1String("b")
+                                                   ? (card.radio.card ? QStringLiteral("hw_mode=b") : QString())
+                                               : band == Band::Ghz5 ? QStringLiteral("hw_mode=a")
+                                                                    : QStringLiteral("hw_mode=g");
                         for (const char *protection : protections)
                             for (bool hidden : {false, true})
                                 QTest::addRow("%s, %s GHz, %s, %d MHz, %s%s", card.name,
@@ -164,27 +149,15 @@ private slots:
         QFETCH(bool, hidden);
         QFETCH(QString, expectedLine);
 
-        Masks::Values values;
-        values.iface = QStringLiteral("wlan0");
-        values.driver = QStringLiteral("nl80211");
-        values.ssid = QStringLiteral("Radio judge");
-        values.countryCode = QStringLiteral("GB");
-        values.channel = QString::number(channel);
-        values.typeAP = mode;
-        values.band = RadioPlan::bandValue(Band(band));
-        values.width = QString::number(width);
-        values.protection = protection;
-        values.password = QStringLiteral("Judge-pass-42");
-        values.hidden = hidden;
-        values.radio = radio;
-        const QString generated = Masks::fill(Masks::defaultText(Masks::Hostapd), values);
+        const QString generated = Masks::fill(Masks::defaultText(Masks::Hostapd),
+                                              valuesFor(radio, Band(band), mode, width, channel, protection, hidden));
         if (!expectedLine.isEmpty())
             QVERIFY2(generated.split(QLatin1Char('\n')).contains(expectedLine), qPrintable(generated));
         QCOMPARE(generated.contains(QLatin1String("\nieee80211d=1\n")), radio.card.has_value());
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const Run parsed = runHostapd(writeTemp(dir, QStringLiteral("radio.conf"), generated));
+        const Judgement parsed = judge(writeTemp(dir, QStringLiteral("radio.conf"), generated), dir.path(), enabled);
         QVERIFY2(parsed.output.contains(QLatin1String("Configuration file: ")), qPrintable(parsed.output));
         QVERIFY2(!complained(parsed.output), qPrintable(generated + QStringLiteral("\n---\n") + parsed.output));
         // It got as far as the radio driver, which the sandbox cannot give it.
@@ -192,9 +165,9 @@ private slots:
                  qPrintable(parsed.output));
 
         const QString plain = withoutRadio(generated);
-        const Run ran = runHostapd(writeTemp(dir, QStringLiteral("none.conf"), plain));
+        const Judgement ran = judge(writeTemp(dir, QStringLiteral("none.conf"), plain), dir.path(), enabled);
         QVERIFY2(!complained(ran.output), qPrintable(plain + QStringLiteral("\n---\n") + ran.output));
-        QVERIFY2(ran.enabled, qPrintable(plain + QStringLiteral("\n---\n") + ran.output));
+        QVERIFY2(ran.reached, qPrintable(plain + QStringLiteral("\n---\n") + ran.output));
     }
 
     // One wrong value in an otherwise good file: the judge must say no.
@@ -202,38 +175,33 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("hw_mode") << "hw_mode=a" << "hw_mode=q";
-        QTest::newRow("passphrase") << "wpa_passphrase=Judge-pass-42" << "wpa_passphrase=short";
-        QTest::newRow("key management") << "wpa_key_mgmt=WPA-PSK" << "wpa_key_mgmt=WPA-BOGUS";
-        QTest::newRow("SSID") << "ssid=Radio judge" << "ssid=";
+        QTest::newRow("hw_mode") << "hw_mode=a"
+                                 << "hw_mode=q";
+        QTest::newRow("passphrase") << "wpa_passphrase=Judge-pass-42"
+                                    << "wpa_passphrase=short";
+        QTest::newRow("key management") << "wpa_key_mgmt=WPA-PSK"
+                                        << "wpa_key_mgmt=WPA-BOGUS";
+        QTest::newRow("SSID") << "ssid=Radio judge"
+                              << "ssid=";
     }
 
     void oneWrongValueIsRefused()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        Masks::Values values;
-        values.iface = QStringLiteral("wlan0");
-        values.driver = QStringLiteral("nl80211");
-        values.ssid = QStringLiteral("Radio judge");
-        values.countryCode = QStringLiteral("GB");
-        values.channel = QStringLiteral("36");
-        values.typeAP = QStringLiteral("ac");
-        values.band = QStringLiteral("5");
-        values.width = QStringLiteral("80");
-        values.protection = QStringLiteral("WPA3");
-        values.password = QStringLiteral("Judge-pass-42");
-        values.radio = radioOf(CardFixtures::dualBandAc(), QStringLiteral("GB"));
-        const QString good = Masks::fill(Masks::defaultText(Masks::Hostapd), values);
+        const QString good = Masks::fill(Masks::defaultText(Masks::Hostapd),
+                                         valuesFor(radioOf(CardFixtures::dualBandAc(), QStringLiteral("GB")),
+                                                   Band::Ghz5, QStringLiteral("ac"), 80, 36, QStringLiteral("WPA3")));
         QVERIFY2(good.contains(from), qPrintable(good));
         QString bad = good;
         bad.replace(from, to);
 
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const Run refused = runHostapd(writeTemp(dir, QStringLiteral("bad.conf"), withoutRadio(bad)));
+        const Judgement refused =
+            judge(writeTemp(dir, QStringLiteral("bad.conf"), withoutRadio(bad)), dir.path(), enabled);
         QVERIFY2(complained(refused.output), qPrintable(refused.output));
-        QVERIFY(!refused.enabled);
+        QVERIFY(!refused.reached);
     }
 };
 

@@ -972,7 +972,7 @@ private slots:
         {
             MainWindow window;
         }
-        QTest::qWait(50);
+        // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
         QVERIFY(!QFile::exists(hostapdConf));
         QVERIFY(QFile::exists(dnsmasqConf));
@@ -1057,7 +1057,7 @@ private slots:
         {
             MainWindow window;
         }
-        QTest::qWait(50);
+        // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
         QVERIFY(TestFiles::contentOf(hostapdConf)
                     .startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"

@@ -67,6 +67,18 @@ RadioPlan::Radio n24Choosing(const RegulatoryDb::Country &chosen)
     return radio;
 }
 
+// An access point asked for in GB.
+RadioPlan::Request inGB(Band band, const QString &mode, int width, int channel)
+{
+    RadioPlan::Request request;
+    request.band = band;
+    request.mode = mode;
+    request.width = width;
+    request.channel = channel;
+    request.country = QStringLiteral("GB");
+    return request;
+}
+
 const QString sep = QStringLiteral(", ");
 
 QString numbers(const QList<int> &list)
@@ -116,7 +128,8 @@ void tst_RadioPlan::offered_data()
     // 12 and 13 no-IR and 14 disabled under the world domain.
     QTest::newRow("n24, 2.4") << "n24" << Band::Ghz24 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"
                               << "b, g, n";
-    QTest::newRow("n24, 5") << "n24" << Band::Ghz5 << "" << "";
+    QTest::newRow("n24, 5") << "n24" << Band::Ghz5 << ""
+                            << "";
     QTest::newRow("ac, 2.4") << "ac" << Band::Ghz24 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
                              << "b, g, n";
     // 52 to 64 and 100 to 140 need radar detection.
@@ -125,10 +138,11 @@ void tst_RadioPlan::offered_data()
     QTest::newRow("ax, 2.4") << "ax" << Band::Ghz24 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
                              << "b, g, n, ax";
     // Every 5 GHz channel is no-IR: the card could, the law does not let it start there.
-    QTest::newRow("ax, 5") << "ax" << Band::Ghz5 << "" << "a, n, ac, ax";
-    QTest::newRow("ax, hostapd without 802.11ax") << "ax-old-hostapd" << Band::Ghz24
-                                                  << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
-                                                  << "b, g, n";
+    QTest::newRow("ax, 5") << "ax" << Band::Ghz5 << ""
+                           << "a, n, ac, ax";
+    QTest::newRow("ax, hostapd without 802.11ax")
+        << "ax-old-hostapd" << Band::Ghz24 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
+        << "b, g, n";
 }
 
 void tst_RadioPlan::offered()
@@ -150,12 +164,15 @@ void tst_RadioPlan::countryRulesDecide_data()
 
     QTest::newRow("13 channels, 40 MHz wide")
         << country(QStringLiteral("JP"), {rule(2402, 2482, 40), rule(2474, 2494, 20, false, true)})
-        << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13" << "20, 40";
+        << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
+        << "20, 40";
     // Channel 12 (2457-2477 MHz) does not fit below 2472 MHz.
     QTest::newRow("11 channels") << country(QStringLiteral("US"), {rule(2402, 2472, 40)})
-                                 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11" << "20, 40";
+                                 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11"
+                                 << "20, 40";
     QTest::newRow("20 MHz only") << country(QStringLiteral("XX"), {rule(2402, 2482, 20)})
-                                 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13" << "20";
+                                 << "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13"
+                                 << "20";
     QTest::newRow("no initiating radiation") << country(QStringLiteral("XY"), {rule(2402, 2482, 40, true)}) << ""
                                              << "20";
 }
@@ -219,8 +236,9 @@ void tst_RadioPlan::lines_data()
     QTest::newRow("no card n") << "" << Band::Ghz24 << "n" << 40 << 7
                                << "hw_mode=g\nwme_enabled=1\nieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]";
     // Channel 11 has no partner four above within 1-13.
-    QTest::newRow("no card n on 11") << "" << Band::Ghz24 << "n" << 40 << 11
-                                     << "hw_mode=g\nwme_enabled=1\nieee80211n=1\nht_capab=[HT40-][SHORT-GI-40][DSSS_CCK-40]";
+    QTest::newRow("no card n on 11")
+        << "" << Band::Ghz24 << "n" << 40 << 11
+        << "hw_mode=g\nwme_enabled=1\nieee80211n=1\nht_capab=[HT40-][SHORT-GI-40][DSSS_CCK-40]";
     QTest::newRow("no card n 20") << "" << Band::Ghz24 << "n" << 20 << 7 << "hw_mode=g\nwme_enabled=1\nieee80211n=1";
     QTest::newRow("no card a") << "" << Band::Ghz5 << "a" << 20 << 36 << "hw_mode=a";
     QTest::newRow("no card ac 80") << "" << Band::Ghz5 << "ac" << 80 << 149
@@ -249,13 +267,14 @@ void tst_RadioPlan::lines_data()
                                  "vht_capab=[MAX-MPDU-11454][RXLDPC][SHORT-GI-80][TX-STBC-2BY1][RX-STBC-1]"
                                  "[MAX-A-MPDU-LEN-EXP7][RX-ANTENNA-PATTERN][TX-ANTENNA-PATTERN]\n"
                                  "vht_oper_chwidth=1\nvht_oper_centr_freq_seg0_idx=42";
-    QTest::newRow("ac ac 40 on 40") << "ac" << Band::Ghz5 << "ac" << 40 << 40
-                                    << "hw_mode=a\nwmm_enabled=1\nieee80211n=1\n"
-                                       "ht_capab=[LDPC][HT40-][SHORT-GI-20][SHORT-GI-40][TX-STBC][RX-STBC1][MAX-AMSDU-7935]\n"
-                                       "ieee80211ac=1\n"
-                                       "vht_capab=[MAX-MPDU-11454][RXLDPC][TX-STBC-2BY1][RX-STBC-1]"
-                                       "[MAX-A-MPDU-LEN-EXP7][RX-ANTENNA-PATTERN][TX-ANTENNA-PATTERN]\n"
-                                       "vht_oper_chwidth=0";
+    QTest::newRow("ac ac 40 on 40")
+        << "ac" << Band::Ghz5 << "ac" << 40 << 40
+        << "hw_mode=a\nwmm_enabled=1\nieee80211n=1\n"
+           "ht_capab=[LDPC][HT40-][SHORT-GI-20][SHORT-GI-40][TX-STBC][RX-STBC1][MAX-AMSDU-7935]\n"
+           "ieee80211ac=1\n"
+           "vht_capab=[MAX-MPDU-11454][RXLDPC][TX-STBC-2BY1][RX-STBC-1]"
+           "[MAX-A-MPDU-LEN-EXP7][RX-ANTENNA-PATTERN][TX-ANTENNA-PATTERN]\n"
+           "vht_oper_chwidth=0";
     QTest::newRow("ac ac 80, automatic channel")
         << "ac" << Band::Ghz5 << "ac" << 80 << 0
         << "hw_mode=a\nwmm_enabled=1\nieee80211n=1\n"
@@ -271,14 +290,15 @@ void tst_RadioPlan::lines_data()
                                         "ieee80211ax=1\nhe_oper_chwidth=0";
     // The 5 GHz lines of the ax card are what it would get where the law
     // allows them (the pre-flight check stops it here).
-    QTest::newRow("ax ax 80 on 5") << "ax" << Band::Ghz5 << "ax" << 80 << 149
-                                   << "hw_mode=a\nwmm_enabled=1\nieee80211n=1\n"
-                                      "ht_capab=[LDPC][HT40+][SHORT-GI-20][SHORT-GI-40][TX-STBC][RX-STBC1][MAX-AMSDU-7935]\n"
-                                      "ieee80211ac=1\n"
-                                      "vht_capab=[MAX-MPDU-11454][RXLDPC][SHORT-GI-80][TX-STBC-2BY1][RX-STBC-1]"
-                                      "[SU-BEAMFORMEE][MAX-A-MPDU-LEN-EXP7][RX-ANTENNA-PATTERN][TX-ANTENNA-PATTERN]\n"
-                                      "vht_oper_chwidth=1\nvht_oper_centr_freq_seg0_idx=155\n"
-                                      "ieee80211ax=1\nhe_oper_chwidth=1\nhe_oper_centr_freq_seg0_idx=155";
+    QTest::newRow("ax ax 80 on 5")
+        << "ax" << Band::Ghz5 << "ax" << 80 << 149
+        << "hw_mode=a\nwmm_enabled=1\nieee80211n=1\n"
+           "ht_capab=[LDPC][HT40+][SHORT-GI-20][SHORT-GI-40][TX-STBC][RX-STBC1][MAX-AMSDU-7935]\n"
+           "ieee80211ac=1\n"
+           "vht_capab=[MAX-MPDU-11454][RXLDPC][SHORT-GI-80][TX-STBC-2BY1][RX-STBC-1]"
+           "[SU-BEAMFORMEE][MAX-A-MPDU-LEN-EXP7][RX-ANTENNA-PATTERN][TX-ANTENNA-PATTERN]\n"
+           "vht_oper_chwidth=1\nvht_oper_centr_freq_seg0_idx=155\n"
+           "ieee80211ax=1\nhe_oper_chwidth=1\nhe_oper_centr_freq_seg0_idx=155";
 }
 
 void tst_RadioPlan::lines()
@@ -289,13 +309,7 @@ void tst_RadioPlan::lines()
     QFETCH(int, width);
     QFETCH(int, channel);
     QFETCH(QString, lines);
-    RadioPlan::Request request;
-    request.band = band;
-    request.mode = mode;
-    request.width = width;
-    request.channel = channel;
-    request.country = QStringLiteral("GB");
-    QCOMPARE(RadioPlan::typeApLines(::card(card), request), lines);
+    QCOMPARE(RadioPlan::typeApLines(::card(card), inGB(band, mode, width, channel)), lines);
 }
 
 void tst_RadioPlan::countryLines()
@@ -318,17 +332,50 @@ void tst_RadioPlan::storedValues_data()
     QTest::addColumn<int>("expectedWidth");
     QTest::addColumn<int>("expectedChannel");
 
-    QTest::newRow("older g") << "" << "" << "7" << "g" << Band::Ghz24 << 20 << 7;
-    QTest::newRow("older n") << "" << "" << "7" << "n" << Band::Ghz24 << 40 << 7;
-    QTest::newRow("older channel 13") << "" << "" << "13" << "b" << Band::Ghz24 << 20 << 13;
-    QTest::newRow("5 GHz channel") << "" << "" << "36" << "n" << Band::Ghz5 << 40 << 36;
-    QTest::newRow("ac without band") << "" << "" << "0" << "ac" << Band::Ghz5 << 20 << 0;
-    QTest::newRow("ac on a 2.4 GHz channel") << "" << "" << "13" << "ac" << Band::Ghz24 << 20 << 13;
-    QTest::newRow("stored 5") << "5" << "80" << "149" << "ac" << Band::Ghz5 << 80 << 149;
-    QTest::newRow("stored 2.4, n 20") << "2.4" << "20" << "1" << "n" << Band::Ghz24 << 20 << 1;
-    QTest::newRow("odd width") << "2.4" << "33" << "1" << "g" << Band::Ghz24 << 20 << 1;
-    QTest::newRow("auto") << "2.4" << "20" << "Auto" << "g" << Band::Ghz24 << 20 << 0;
-    QTest::newRow("not a channel") << "2.4" << "20" << "seven" << "g" << Band::Ghz24 << 20 << -1;
+    QTest::newRow("older g") << ""
+                             << ""
+                             << "7"
+                             << "g" << Band::Ghz24 << 20 << 7;
+    QTest::newRow("older n") << ""
+                             << ""
+                             << "7"
+                             << "n" << Band::Ghz24 << 40 << 7;
+    QTest::newRow("older channel 13") << ""
+                                      << ""
+                                      << "13"
+                                      << "b" << Band::Ghz24 << 20 << 13;
+    QTest::newRow("5 GHz channel") << ""
+                                   << ""
+                                   << "36"
+                                   << "n" << Band::Ghz5 << 40 << 36;
+    QTest::newRow("ac without band") << ""
+                                     << ""
+                                     << "0"
+                                     << "ac" << Band::Ghz5 << 20 << 0;
+    QTest::newRow("ac on a 2.4 GHz channel") << ""
+                                             << ""
+                                             << "13"
+                                             << "ac" << Band::Ghz24 << 20 << 13;
+    QTest::newRow("stored 5") << "5"
+                              << "80"
+                              << "149"
+                              << "ac" << Band::Ghz5 << 80 << 149;
+    QTest::newRow("stored 2.4, n 20") << "2.4"
+                                      << "20"
+                                      << "1"
+                                      << "n" << Band::Ghz24 << 20 << 1;
+    QTest::newRow("odd width") << "2.4"
+                               << "33"
+                               << "1"
+                               << "g" << Band::Ghz24 << 20 << 1;
+    QTest::newRow("auto") << "2.4"
+                          << "20"
+                          << "Auto"
+                          << "g" << Band::Ghz24 << 20 << 0;
+    QTest::newRow("not a channel") << "2.4"
+                                   << "20"
+                                   << "seven"
+                                   << "g" << Band::Ghz24 << 20 << -1;
 }
 
 void tst_RadioPlan::storedValues()
@@ -353,15 +400,18 @@ void tst_RadioPlan::capabilityFlags_data()
     QTest::addColumn<QString>("htFlags");
     QTest::addColumn<QString>("vhtFlags");
 
-    QTest::newRow("nothing") << 0 << 0u << 20 << "" << "";
-    QTest::newRow("40 needs its sign only") << 0 << 0u << 40 << "[HT40+]" << "";
+    QTest::newRow("nothing") << 0 << 0u << 20 << ""
+                             << "";
+    QTest::newRow("40 needs its sign only") << 0 << 0u << 40 << "[HT40+]"
+                                            << "";
     // RX STBC two streams (bits 8-9 = 2), VHT RX STBC four (bits 8-10 = 4),
     // MPDU 7991 (bits 0-1 = 1), A-MPDU exponent 3 (bits 23-25).
     QTest::newRow("stream counts") << 0x0200 << 0x01800401u << 20 << "[RX-STBC12]"
                                    << "[MAX-MPDU-7991][RX-STBC-1234][MAX-A-MPDU-LEN-EXP3]";
     // Short GI 40 and 80 only when that width is used; MU beamformer only
     // with SU beamformer.
-    QTest::newRow("widths decide") << 0x0060 << (0x20u | (1u << 19)) << 20 << "[SHORT-GI-20]" << "";
+    QTest::newRow("widths decide") << 0x0060 << (0x20u | (1u << 19)) << 20 << "[SHORT-GI-20]"
+                                   << "";
     QTest::newRow("beamformers") << 0 << ((1u << 11) | (1u << 19)) << 80 << "[HT40+]"
                                  << "[SU-BEAMFORMER][MU-BEAMFORMER]";
 }
@@ -392,12 +442,13 @@ void tst_RadioPlan::problems_data()
         << "ac" << Band::Ghz5 << "ac" << 80 << 52
         << QStringList{"Channel 52 may not be used for an access point on 5 GHz in GB; allowed: 36, 40, 44, 48, 149, "
                        "153, 157, 161, 165."};
-    QTest::newRow("width")
-        << "ac" << Band::Ghz5 << "ac" << 80 << 165
-        << QStringList{"A width of 80 MHz is not possible for mode ac on this channel; possible: 20 MHz."};
+    QTest::newRow("width") << "ac" << Band::Ghz5 << "ac" << 80 << 165
+                           << QStringList{
+                                  "A width of 80 MHz is not possible for mode ac on this channel; possible: 20 MHz."};
     QTest::newRow("mode") << "ac" << Band::Ghz24 << "ac" << 20 << 6
-                          << QStringList{"Mode ac is not available on 2.4 GHz with this wireless card; available: b, g, "
-                                         "n."};
+                          << QStringList{
+                                 "Mode ac is not available on 2.4 GHz with this wireless card; available: b, g, "
+                                 "n."};
     QTest::newRow("band") << "n24" << Band::Ghz5 << "a" << 20 << 36
                           << QStringList{"The wireless card has no 5 GHz band; it has 2.4 GHz."};
     QTest::newRow("no channel at all")
@@ -421,13 +472,7 @@ void tst_RadioPlan::problems()
     QFETCH(int, width);
     QFETCH(int, channel);
     QFETCH(QStringList, problems);
-    RadioPlan::Request request;
-    request.band = band;
-    request.mode = mode;
-    request.width = width;
-    request.channel = channel;
-    request.country = QStringLiteral("GB");
-    QCOMPARE(RadioPlan::problems(::card(card), request), problems);
+    QCOMPARE(RadioPlan::problems(::card(card), inGB(band, mode, width, channel)), problems);
 }
 
 // Settings written by older versions: "UK" is no ISO code (the kernel knows
