@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Takes screenshots of the main window, the options window, the log viewer and
-# the Share dialog in English, Chinese and Russian and saves them as
-# doc/screenshots/<window>_<lang>.png (window: mainwindow, options, logviewer,
-# share; lang: en, zh, ru).
+# Takes screenshots of the main window, the options window (its access point
+# tab and its card panel), the log viewer and the Share dialog in English,
+# Chinese and Russian and saves them as doc/screenshots/<window>_<lang>.png
+# (window: mainwindow, options, cardpanel, logviewer, share; lang: en, zh, ru).
+# The sandbox has no wireless card: the options window shows a dual-band
+# 802.11ac card from the tests' fixtures, in the United Kingdom.
 #
 # The windows are the program's own, built by tools/screenshots (linked with
 # the program's code) as root inside tools/aeriso-sandbox on a private Xvfb
@@ -57,12 +59,12 @@ for entry in en:1 zh:2 ru:3; do
         set -e
         umask 077
         mkdir -p /root/.Aeriso
-        printf "[Programm]\nLanguage=%s\n" "$1" > /root/.Aeriso/Aeriso.conf
+        printf "[Programm]\nLanguage=%s\n[AP]\nCountryCode=GB\n" "$1" > /root/.Aeriso/Aeriso.conf
         exec "$2" "$3" "$4"
     ' screenshots "$value" "$driver" "$shots" "$lang"
 done
 
-for window in mainwindow options logviewer share; do
+for window in mainwindow options cardpanel logviewer share; do
     for lang in en zh ru; do
         cp "$shots/${window}_$lang.png" "$dest/"
     done

@@ -98,9 +98,10 @@ void showBox(QMessageBox::Icon icon, const QString &text, const QString &informa
 
 } // namespace
 
-OptionsWindow::OptionsWindow(QWidget *parent)
+OptionsWindow::OptionsWindow(QWidget *parent, RadioFacts::Gatherer gather)
     : QDialog(parent)
     , ui(std::make_unique<Ui::OptionsWindow>())
+    , m_gather(gather ? std::move(gather) : RadioFacts::Gatherer(RadioFacts::gather))
 {
     ui->setupUi(this);
     ui->tabWidget->setCurrentIndex(1);
@@ -123,11 +124,20 @@ OptionsWindow::OptionsWindow(QWidget *parent)
         // The same card; only the rules change.
         RadioFacts::chooseCountry(&m_radio, chosenCountry());
         fillBands(RadioPlan::bandValue(chosenBand()));
+        showCard();
     });
     connect(ui->Band, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_filling) {
             fillModes(ui->TypeAP->currentText());
-            fillChannels(chosenChannel());
+            // A channel of the other band means nothing here: the band's first
+            // channel (automatic selection where the driver can survey) takes its place.
+            const int channel = RadioPlan::storedChannel(chosenChannel());
+            const bool otherBand = channel > 0 && (channel <= 14) != (chosenBand() == RadioPlan::Band::Ghz24);
+            QString first = QStringLiteral("0");
+            const QList<int> channels = RadioPlan::channels(m_radio, chosenBand());
+            if (!RadioPlan::autoChannel(m_radio) && !channels.isEmpty())
+                first = QString::number(channels.first());
+            fillChannels(otherBand ? first : chosenChannel());
         }
     });
     // Another mode offers its widest width.
@@ -432,7 +442,7 @@ void OptionsWindow::askCardAgain()
 void OptionsWindow::askCard(const QString &country, const QString &band, const QString &mode, const QString &channel,
                             const QString &width)
 {
-    m_radio = RadioFacts::gather(ui->Iface->currentText(), ui->driver->currentText(), country);
+    m_radio = m_gather(ui->Iface->currentText(), ui->driver->currentText(), country);
     m_filling = true;
     fillBands(band);
     fillModes(mode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/RadioFacts.h"
 #include "config/RadioPlan.h"
 
 #include <QDialog>
@@ -22,7 +23,9 @@ class OptionsWindow final : public QDialog
     Q_OBJECT
 
 public:
-    explicit OptionsWindow(QWidget *parent = nullptr);
+    // `gather` asks for the card behind the chosen interface; empty, the
+    // host's card is asked (RadioFacts::gather).
+    explicit OptionsWindow(QWidget *parent = nullptr, RadioFacts::Gatherer gather = {});
     ~OptionsWindow() override;
 
     // Generates the kind's configuration text (0 hostapd, 1 dnsmasq), writes
@@ -80,6 +83,8 @@ private:
     // The items the interface lists proposed on opening; a reset selects them again.
     int m_proposedIface = 0;
     int m_proposedInternetIface = 0;
+    // Asks for the card behind an interface.
+    RadioFacts::Gatherer m_gather;
     // The card behind the chosen interface and the rules of the chosen country.
     RadioPlan::Radio m_radio;
     // The country proposed when none is stored; a reset selects it again.

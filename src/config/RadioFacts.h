@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Gathers what RadioPlan needs from the host: the card behind the access
 // point's interface (nl80211), the regulatory rules of the chosen country and
 // of the domain in force (the installed database), and whether the
@@ -13,6 +15,9 @@ namespace RadioFacts {
 
 // For a driver that needs no radio ("wired", "none") no card is asked.
 RadioPlan::Radio gather(const QString &iface, const QString &driver, const QString &country);
+// What a window asks for the radio behind an interface: gather() on a host,
+// a known card where none can be asked.
+using Gatherer = std::function<RadioPlan::Radio(const QString &iface, const QString &driver, const QString &country)>;
 // Another country for the same card: its rules (nothing when there is no
 // card, whose lists need none).
 void chooseCountry(RadioPlan::Radio *radio, const QString &country);

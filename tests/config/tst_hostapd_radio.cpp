@@ -6,7 +6,7 @@
 // so that the judge can say no. Runs only inside the host sandbox.
 
 #include "config/Masks.h"
-#include "support/CardFixtures.h"
+#include "support/CardRadios.h"
 #include "support/HostFixture.h"
 #include "support/HostapdJudge.h"
 #include "support/SandboxRecord.h"
@@ -23,15 +23,6 @@ using RadioPlan::Band;
 namespace {
 
 const QString enabled = QStringLiteral("AP-ENABLED");
-
-RadioPlan::Radio radioOf(const QList<QByteArray> &messages, const QString &domain)
-{
-    RadioPlan::Radio radio;
-    radio.card = RadioCard::parseWiphy(messages);
-    radio.card->regulatoryDomain = domain;
-    radio.hostapdAx = true;
-    return radio;
-}
 
 // The stored values of an access point on wlan0 in GB, driver nl80211.
 Masks::Values valuesFor(const RadioPlan::Radio &radio, Band band, const QString &mode, int width, int channel,
@@ -107,9 +98,10 @@ private slots:
             const char *name;
             RadioPlan::Radio radio;
         } cards[] = {
-            {"11ac card", radioOf(CardFixtures::dualBandAc(), QStringLiteral("GB"))},
+            {"11ac card",
+             CardRadios::onCard(CardFixtures::dualBandAc(), QStringLiteral("ath10k_pci"), QStringLiteral("GB"))},
             // Its 5 GHz lines are those it would get where the law allows them.
-            {"11ax card", radioOf(CardFixtures::noIr5Ax(), QStringLiteral("GB"))},
+            {"11ax card", CardRadios::onCard(CardFixtures::noIr5Ax(), QStringLiteral("iwlwifi"), QStringLiteral("GB"))},
             {"no card", RadioPlan::Radio()},
         };
         const char *protections[] = {"WPA3", "WPA3-SAE", "WPA2/WPA3", "None"};
@@ -189,9 +181,11 @@ private slots:
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
-        const QString good = Masks::fill(Masks::defaultText(Masks::Hostapd),
-                                         valuesFor(radioOf(CardFixtures::dualBandAc(), QStringLiteral("GB")),
-                                                   Band::Ghz5, QStringLiteral("ac"), 80, 36, QStringLiteral("WPA3")));
+        const QString good =
+            Masks::fill(Masks::defaultText(Masks::Hostapd),
+                        valuesFor(CardRadios::onCard(CardFixtures::dualBandAc(), QStringLiteral("ath10k_pci"),
+                                                     QStringLiteral("GB")),
+                                  Band::Ghz5, QStringLiteral("ac"), 80, 36, QStringLiteral("WPA3")));
         QVERIFY2(good.contains(from), qPrintable(good));
         QString bad = good;
         bad.replace(from, to);

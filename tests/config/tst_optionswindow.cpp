@@ -3,11 +3,13 @@
 // settings file and generated files, so it runs only inside the host sandbox.
 
 #include "BuildConfig.h"
+#include "config/Countries.h"
 #include "config/OptionsWindow.h"
 #include "host/Interfaces.h"
 #include "mainwindow/MainWindow.h"
 #include "settings/Settings.h"
 #include "support/BoxWatcher.h"
+#include "support/CardRadios.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
@@ -25,8 +27,10 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTranslator>
 
 #include <memory>
@@ -73,6 +77,17 @@ QString lastWiredLink()
 }
 
 using TestWidgets::child;
+
+bool itemEnabled(const QComboBox *box, int row)
+{
+    const auto *model = qobject_cast<const QStandardItemModel *>(box->model());
+    return model && model->item(row) && model->item(row)->isEnabled();
+}
+
+QString cardPanel(const QWidget &window)
+{
+    return child<QTextBrowser>(window, "CardInfo")->toPlainText();
+}
 
 // Text beyond the keyboard's letters (Cyrillic, four-byte characters) comes
 // through an input method: its committed string is typed at the cursor.
@@ -337,6 +352,100 @@ private slots:
         QCOMPARE(stored(QStringLiteral("AP/TypeAP")), QStringLiteral("b"));
         QCOMPARE(stored(QStringLiteral("AP/Iface")), QStringLiteral("wlx00c0ca"));
         QCOMPARE(boxes.seen.size(), 1);
+    }
+
+    // The radio lists and the card panel follow the card behind the chosen
+    // interface, the driver, the band, the mode, the channel and the country.
+    void listsFollowTheCard()
+    {
+        setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan0")},
+                   {QStringLiteral("AP/drive"), QStringLiteral("nl80211")},
+                   {QStringLiteral("AP/CountryCode"), QStringLiteral("GB")},
+                   {QStringLiteral("AP/Band"), QStringLiteral("5")},
+                   {QStringLiteral("AP/TypeAP"), QStringLiteral("ac")},
+                   {QStringLiteral("AP/Channels"), QStringLiteral("36")},
+                   {QStringLiteral("AP/Width"), QStringLiteral("80")}});
+        QStringList asked;
+        const auto gather = [&asked](const QString &iface, const QString &driver, const QString &country) {
+            asked.append(iface + QLatin1Char('/') + driver + QLatin1Char('/') + country);
+            return RadioPlan::drivesRadio(driver) ? CardRadios::named(QStringLiteral("ac")) : RadioPlan::Radio();
+        };
+        OptionsWindow w(nullptr, gather);
+        auto *band = child<QComboBox>(w, "Band");
+        auto *mode = child<QComboBox>(w, "TypeAP");
+        auto *channels = child<QComboBox>(w, "Channels");
+        auto *width = child<QComboBox>(w, "Width");
+        QCOMPARE(asked, QStringList{QStringLiteral("wlan0/nl80211/GB")});
+
+        // The dual-band card in its own country: 5 GHz without its radar channels.
+        QCOMPARE(items(band), (QStringList{"2.4 GHz", "5 GHz"}));
+        QCOMPARE(band->currentData().toString(), QStringLiteral("5"));
+        QCOMPARE(items(mode), (QStringList{"a", "n", "ac"}));
+        QCOMPARE(mode->currentText(), QStringLiteral("ac"));
+        QCOMPARE(items(channels), (QStringList{"Auto (the card's driver cannot survey channels)", "36", "40", "44",
+                                               "48", "149", "153", "157", "161", "165"}));
+        QVERIFY(!itemEnabled(channels, 0));
+        QCOMPARE(channels->currentText(), QStringLiteral("36"));
+        QCOMPARE(items(width), (QStringList{"20 MHz", "40 MHz", "80 MHz"}));
+        QCOMPARE(width->currentText(), QStringLiteral("80 MHz"));
+        QVERIFY2(cardPanel(w).contains(QStringLiteral("phy0, driver ath10k_pci")), qPrintable(cardPanel(w)));
+        // The country as the panel's language names it (read once per run).
+        const auto in = [](const char *code) {
+            return QStringLiteral(" in ") + Countries::name(QLatin1String(code), Countries::currentLanguage());
+        };
+        QVERIFY2(cardPanel(w).contains(QStringLiteral("channels 36-48, 149-165") + in("GB")), qPrintable(cardPanel(w)));
+
+        // Channel 165 stands alone: 20 MHz only.
+        channels->setCurrentIndex(channels->findText(QStringLiteral("165")));
+        QCOMPARE(items(width), QStringList{"20 MHz"});
+        QCOMPARE(width->currentText(), QStringLiteral("20 MHz"));
+
+        // 2.4 GHz: its modes and thirteen channels; "ac" gives way to the
+        // first mode, channel 165 to the band's first channel, as this driver
+        // cannot choose one itself.
+        band->setCurrentIndex(0);
+        QCOMPARE(items(mode), (QStringList{"b", "g", "n"}));
+        QCOMPARE(mode->currentText(), QStringLiteral("b"));
+        QCOMPARE(channels->currentText(), QStringLiteral("1"));
+        QCOMPARE(items(channels).mid(1),
+                 (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+        QCOMPARE(items(width), QStringList{"20 MHz"});
+        channels->setCurrentIndex(channels->findText(QStringLiteral("6")));
+        mode->setCurrentIndex(mode->findText(QStringLiteral("n")));
+        QCOMPARE(items(width), (QStringList{"20 MHz", "40 MHz"}));
+        QCOMPARE(width->currentText(), QStringLiteral("40 MHz"));
+
+        // Another country: the same card, not asked again, under the rules
+        // the regulatory database gives the United States (channels 1 to 11);
+        // the panel says so too.
+        auto *country = child<QComboBox>(w, "CountryCode");
+        country->setCurrentIndex(country->findData(QStringLiteral("US")));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(items(channels).mid(1), (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+        QCOMPARE(channels->currentText(), QStringLiteral("6"));
+        QVERIFY2(cardPanel(w).contains(QStringLiteral("channels 1-11") + in("US")), qPrintable(cardPanel(w)));
+
+        // A driver without a radio: no card, the fixed lists, "Auto" choosable.
+        auto *driver = child<QComboBox>(w, "driver");
+        driver->setCurrentIndex(driver->findText(QStringLiteral("wired")));
+        QCOMPARE(asked.last(), QStringLiteral("wlan0/wired/US"));
+        QCOMPARE(items(channels),
+                 (QStringList{"Auto", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}));
+        QVERIFY(itemEnabled(channels, 0));
+        QVERIFY2(cardPanel(w).contains(QStringLiteral("uses no radio")), qPrintable(cardPanel(w)));
+        // Channel 6 means nothing on 5 GHz: hostapd chooses there.
+        band->setCurrentIndex(1);
+        QCOMPARE(items(channels), (QStringList{"Auto", "36", "40", "44", "48", "149", "153", "157", "161", "165"}));
+        QCOMPARE(channels->currentIndex(), 0);
+        band->setCurrentIndex(0);
+        channels->setCurrentIndex(channels->findText(QStringLiteral("6")));
+
+        // Back to the card: asked again, and the stored choices still apply.
+        driver->setCurrentIndex(driver->findText(QStringLiteral("nl80211")));
+        QCOMPARE(asked.last(), QStringLiteral("wlan0/nl80211/US"));
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(mode->currentText(), QStringLiteral("n"));
+        QCOMPARE(channels->currentText(), QStringLiteral("6"));
     }
 
     void protectionLoadAndSave_data()

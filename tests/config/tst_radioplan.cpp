@@ -5,7 +5,7 @@
 
 #include "config/Masks.h"
 #include "config/RadioPlan.h"
-#include "support/CardFixtures.h"
+#include "support/CardRadios.h"
 
 #include <QTest>
 
@@ -15,26 +15,9 @@ Q_DECLARE_METATYPE(RadioPlan::Band)
 
 namespace {
 
-RadioPlan::Radio onCard(const QList<QByteArray> &messages, const QString &domain, bool ax = true)
-{
-    RadioPlan::Radio radio;
-    radio.card = RadioCard::parseWiphy(messages);
-    radio.card->regulatoryDomain = domain;
-    radio.hostapdAx = ax;
-    return radio;
-}
-
 RadioPlan::Radio card(const QString &name)
 {
-    if (name == QLatin1String("n24"))
-        return onCard(CardFixtures::n24(), QStringLiteral("00"));
-    if (name == QLatin1String("ac"))
-        return onCard(CardFixtures::dualBandAc(), QStringLiteral("GB"));
-    if (name == QLatin1String("ax"))
-        return onCard(CardFixtures::noIr5Ax(), QStringLiteral("DE"));
-    if (name == QLatin1String("ax-old-hostapd"))
-        return onCard(CardFixtures::noIr5Ax(), QStringLiteral("DE"), false);
-    return RadioPlan::Radio(); // no card
+    return CardRadios::named(name);
 }
 
 RegulatoryDb::Rule rule(quint32 startMHz, quint32 endMHz, quint32 widthMHz, bool noIR = false, bool noOfdm = false)

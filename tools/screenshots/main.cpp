@@ -2,18 +2,22 @@
 //
 // Builds the main window, the options window, the log viewer and the Share
 // dialog as the program does, in the language `Programm/Language` chooses, and
-// saves each as OUTDIR/<window>_NAME.png. It touches what the program touches (settings,
+// saves each as OUTDIR/<window>_NAME.png (the options window twice: its access
+// point tab as options_NAME.png, its card panel as cardpanel_NAME.png). It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
 #include "config/OptionsWindow.h"
+#include "config/RadioFacts.h"
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/ShareDialog.h"
 #include "settings/Settings.h"
+#include "support/CardRadios.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -22,6 +26,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
@@ -50,6 +55,28 @@ bool save(QWidget &window, const QString &file)
     const bool saved = window.grab().save(file, "PNG");
     QTextStream(stdout) << (saved ? "saved " : "could not save ") << file << Qt::endl;
     return saved;
+}
+
+// The card behind the interface; where none answers (the sandbox has no
+// radio), a dual-band 802.11ac card, so that the radio lists and the card
+// panel show what they show on a laptop.
+RadioPlan::Radio shownRadio(const QString &iface, const QString &driver, const QString &country)
+{
+    RadioPlan::Radio radio = RadioFacts::gather(iface, driver, country);
+    if (!radio.card && RadioPlan::drivesRadio(driver)) {
+        radio = CardRadios::named(QStringLiteral("ac"));
+        RadioFacts::chooseCountry(&radio, country);
+    }
+    return radio;
+}
+
+template <typename T>
+T *child(QWidget &window, const char *name)
+{
+    T *widget = window.findChild<T *>(QLatin1String(name));
+    if (!widget)
+        QTextStream(stderr) << "no widget " << name << Qt::endl;
+    return widget;
 }
 
 // A few events as an activation would log them, half a minute apart, so the
@@ -131,8 +158,22 @@ int main(int argc, char **argv)
         window->resize(window->sizeHint().expandedTo(window->size()));
         ok = save(*window, out.filePath(QStringLiteral("mainwindow_%1.png").arg(name))) && ok;
         {
-            OptionsWindow options;
+            OptionsWindow options(nullptr, shownRadio);
+            // The access point tab on 5 GHz in 802.11ac, 80 MHz wide, then the card panel.
+            auto *band = child<QComboBox>(options, "Band");
+            auto *mode = child<QComboBox>(options, "TypeAP");
+            auto *tabs = child<QTabWidget>(options, "tabWidget");
+            auto *card = child<QWidget>(options, "card");
+            ok = band && mode && tabs && card && ok;
+            if (band && mode) {
+                band->setCurrentIndex(band->findData(QStringLiteral("5")));
+                mode->setCurrentIndex(mode->findText(QStringLiteral("ac")));
+            }
             ok = save(options, out.filePath(QStringLiteral("options_%1.png").arg(name))) && ok;
+            if (tabs && card) {
+                tabs->setCurrentWidget(card);
+                ok = save(options, out.filePath(QStringLiteral("cardpanel_%1.png").arg(name))) && ok;
+            }
         }
         {
             LogSystem log;

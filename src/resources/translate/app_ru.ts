@@ -1207,7 +1207,7 @@
     </message>
     <message>
         <source>Беспроводная карта</source>
-        <translation>Беспроводная карта</translation>
+        <translation>Карта Wi-Fi</translation>
     </message>
     <message>
         <source>Что умеет карта точки доступа</source>

@@ -157,7 +157,7 @@
     </message>
     <message>
         <source>not possible in %1: the card may not start a network on any channel of this band there (no initiating radiation, or radar detection needed).</source>
-        <translation>在 %1 不可用：网卡在该地不能在此频段的任何信道上发起网络（禁止主动发射，或需要雷达检测）。</translation>
+        <translation>在%1不可用：网卡在该地不能在此频段的任何信道上发起网络（禁止主动发射，或需要雷达检测）。</translation>
     </message>
     <message>
         <source>%1 (%2)</source>
@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>modes %1; channels %2 in %3</source>
-        <translation>模式 %1；%3 的信道 %2</translation>
+        <translation>模式 %1；%3的信道 %2</translation>
     </message>
     <message>
         <source>Automatic channel</source>
