@@ -24,6 +24,9 @@ packages=(
     libxml2-utils polkitd
     # the Debian package (cpack's DEB generator with dpkg-shlibdeps) and its checks
     dpkg-dev file lintian desktop-file-utils
+    # checking the AppStream metainfo, the systemd unit (systemd-analyze) and
+    # the manual page (man, lexgrog)
+    appstream systemd man-db
     # the sandbox and the tests (zbarimg reads the QR codes back; a private
     # session bus carries the desktop notices)
     util-linux busybox zbar-tools dbus-daemon python3

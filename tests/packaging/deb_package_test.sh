@@ -2,9 +2,9 @@
 # Builds the Debian package with CPack into WORK_DIR (the build tree is only
 # read; CPack stages the install below WORK_DIR) and checks it: its control
 # fields and dependencies, its exact file list with owners and modes, the
-# installed paths its desktop entry and polkit action name, its Debian
-# documentation, and lintian's verdict (no error). The package is never
-# installed.
+# installed paths its desktop entry, polkit action and systemd unit name, its
+# Debian documentation, that no maintainer script enables or starts the unit,
+# and lintian's verdict (no error). The package is never installed.
 #
 #   deb_package_test.sh BUILD_DIR WORK_DIR PROJECT_VERSION
 set -euo pipefail
@@ -58,6 +58,7 @@ done
 listing=$(dpkg-deb -c "$deb")
 expected_files=(
     ./usr/bin/aeriso
+    ./usr/lib/systemd/system/aeriso-ap.service
     ./usr/libexec/aeriso/aeriso-notify
     ./usr/share/applications/aeriso.desktop
     ./usr/share/doc/aeriso/changelog.gz
@@ -71,6 +72,7 @@ expected_files=(
     ./usr/share/icons/hicolor/scalable/apps/WiFi_logo_litle.png
     ./usr/share/icons/hicolor/scalable/apps/aeriso.svg
     ./usr/share/man/man1/aeriso.1.gz
+    ./usr/share/metainfo/org.aeriso.Aeriso.metainfo.xml
     ./usr/share/polkit-1/actions/org.aeriso.pkexec.aeriso.policy
 )
 files=$(awk '$1 !~ /^d/ { print $6 }' <<<"$listing" | LC_ALL=C sort)
@@ -103,6 +105,9 @@ exec_line=$(grep '^Exec=' "$tree/usr/share/applications/aeriso.desktop" || true)
 grep -q '<annotate key="org.freedesktop.policykit.exec.path">/usr/bin/aeriso</annotate>' \
     "$tree/usr/share/polkit-1/actions/org.aeriso.pkexec.aeriso.policy" ||
     fail "the polkit action does not name /usr/bin/aeriso"
+for line in 'ExecStart=/usr/bin/aeriso --activate' 'ExecStop=/usr/bin/aeriso --deactivate'; do
+    grep -qxF "$line" "$tree/usr/lib/systemd/system/aeriso-ap.service" || fail "the unit has no line '$line'"
+done
 # The newest changelog entry is this version; the copyright file is in the
 # machine-readable format.
 head=$(gzip -dc "$tree/usr/share/doc/aeriso/changelog.gz" | head -n1)
@@ -116,6 +121,21 @@ if command -v readelf >/dev/null; then
     done
 fi
 rm -rf -- "$tree"
+
+# The unit is installed, not enabled: no link in a .wants folder (the file
+# list above has none) and no maintainer script that enables or starts it
+# (debhelper's snippets would call deb-systemd-helper and deb-systemd-invoke).
+control="$work/deb-control"
+rm -rf -- "$control"
+mkdir -p -- "$control"
+dpkg-deb -e "$deb" "$control"
+for script in preinst postinst prerm postrm config; do
+    [[ -e $control/$script ]] || continue
+    if grep -nE 'systemctl|deb-systemd-(helper|invoke)|invoke-rc\.d|update-rc\.d|aeriso-ap' "$control/$script" >&2; then
+        fail "the maintainer script $script touches services (above)"
+    fi
+done
+rm -rf -- "$control"
 
 # lintian: any "E:" line fails; everything it says is shown.
 lintian_out=$(lintian --pedantic --display-info "$deb" 2>&1) || true
