@@ -29,10 +29,14 @@ ActivateAP::ActivateAP(QObject *parent, const SequenceTiming &timing)
     Q_UNUSED(parent);
 }
 
+QString ActivateAP::senderName() const
+{
+    return tr("Activate system");
+}
+
 void ActivateAP::runSequence()
 {
     qDebug() << "Start activation.\n";
-    m_sender = tr("Activate system");
     {
         const SettingsStore settings;
         // The host is looked at before anything on it changes: a problem that
@@ -240,6 +244,7 @@ void ActivateAP::finish(bool running)
     } else {
         qDebug() << tr("AP is NOT running!\n");
     }
+    emit ended(running, running ? QString() : lastFailure());
     emit reset_status_active();
     log(Type::Info, tr("Activation sequence is completed"));
 }

@@ -30,7 +30,9 @@ signals:
     void reset_status_active();
 
 protected:
+    QString senderName() const override;
     void runSequence() override;
+    void finish(bool running) override;
 
 private:
     void prepareDevice(const SettingsStore &settings);
@@ -55,7 +57,6 @@ private:
     // were any, `pointer` as the step text.
     void reportDaemonWords(const SettingsStore &settings, const QString &unit, const QByteArray &commandOutput,
                            qint64 sinceSeconds, const QString &pointer);
-    void finish(bool running);
 
     QString m_hostapdStart;
     QString m_dnsmasqStart;

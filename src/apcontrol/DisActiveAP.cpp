@@ -21,10 +21,14 @@ DisActiveAP::DisActiveAP(QObject *parent, const SequenceTiming &timing)
     Q_UNUSED(parent);
 }
 
+QString DisActiveAP::senderName() const
+{
+    return tr("Disactivate system");
+}
+
 void DisActiveAP::runSequence()
 {
     qDebug() << "Start disactivation.\n";
-    m_sender = tr("Disactivate system");
     const SettingsStore settings;
     takeDeviceDown(settings);
     bool allWell = stopDnsmasq();
@@ -122,6 +126,7 @@ void DisActiveAP::finish(bool allWell)
     } else {
         qDebug() << QStringLiteral("AP is NOT stoped!\n");
     }
+    emit ended(allWell, allWell ? QString() : lastFailure());
     emit reset_status_disactive();
     log(Type::Info, tr("Shutdown sequence is completed"));
 }

@@ -28,7 +28,9 @@ signals:
     void reset_status_disactive();
 
 protected:
+    QString senderName() const override;
     void runSequence() override;
+    void finish(bool allWell) override;
 
 private:
     void takeDeviceDown(const SettingsStore &settings);
@@ -37,7 +39,6 @@ private:
     bool disableForwarding();
     // Masks `unit` again when activation unmasked it (its daemon is stopped).
     void restoreMask(const QString &unit);
-    void finish(bool allWell);
 
     QString m_hostapdStop;
     QString m_dnsmasqStop;

@@ -19,4 +19,6 @@ struct SequenceTiming {
     Polling::Ms hostapdStartHold{Daemons::Hostapd::startHoldMs};
     Polling::Ms dnsmasqStopPause{std::chrono::seconds(Daemons::ApControl::dnsmasqStopPauseSeconds)};
     Polling::Ms hostapdStopPause{std::chrono::seconds(Daemons::ApControl::hostapdStopPauseSeconds)};
+    // How long a sequence waits for the one another instance runs.
+    Polling::Ms otherSequenceLimit{std::chrono::seconds(Daemons::Undo::sequenceWaitSeconds)};
 };

@@ -1,5 +1,8 @@
 #include "apcontrol/SequenceWorker.h"
 
+#include "host/Daemons.h"
+#include "host/UndoRecord.h"
+
 #include <QCoreApplication>
 
 SequenceWorker::SequenceWorker(const SequenceTiming &timing)
@@ -11,7 +14,37 @@ SequenceWorker::SequenceWorker(const SequenceTiming &timing)
 
 void SequenceWorker::run()
 {
-    runSequence();
+    m_sender = senderName();
+    // Never two sequences at once on this host, whichever instance runs
+    // them: a second one waits for the first to end. The kernel lets go of
+    // the lock of a holder that crashed.
+    UndoRecord::FolderLock lock(Daemons::Undo::sequenceLockFile);
+    QString problem;
+    bool busy = false;
+    bool mayRun = lock.take(0, &problem, &busy);
+    if (!mayRun && busy) {
+        report(EventLog::Type::Info,
+               tr("Another instance of the program is activating or deactivating the access point; waiting for it "
+                  "to end..."),
+               noPercent);
+        mayRun = lock.take(int(m_timing.otherSequenceLimit.count()), &problem, &busy);
+    }
+    if (mayRun) {
+        runSequence();
+    } else if (busy) {
+        m_refusedBusy = true;
+        report(EventLog::Type::Error,
+               tr("Another instance of the program did not end its activation or deactivation in time (%1 s); "
+                  "nothing was done.")
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(m_timing.otherSequenceLimit).count()),
+               noPercent);
+        finish(false);
+    } else {
+        // A lock that cannot be used keeps nobody from the access point:
+        // said, and the run goes on.
+        log(EventLog::Type::Error, problem);
+        runSequence();
+    }
     // The launcher asked the loop to end right after starting the thread, so
     // it returns at once and the thread finishes.
     exec();
@@ -37,5 +70,7 @@ EventLog::Callback SequenceWorker::logger()
 
 void SequenceWorker::log(EventLog::Type type, const QString &message)
 {
+    if (type == EventLog::Type::Error)
+        m_lastFailure = message;
     emit toLog(EventLog::lineNow(m_sender, message, type));
 }

@@ -24,13 +24,27 @@ signals:
     void send_step(QString);
     // One complete log line.
     void toLog(QString);
+    // The sequence is over: whether it did what it was for and, when not,
+    // the last error it reported.
+    void ended(bool succeeded, QString failure);
+
+public:
+    // Whether the run was given up because another instance's sequence did
+    // not end in time; read once the thread has finished.
+    bool refusedBusy() const { return m_refusedBusy; }
 
 protected:
     // The thread never has a parent: it moves itself into its own thread.
     explicit SequenceWorker(const SequenceTiming &timing);
 
+    // The log lines' sender, translated.
+    virtual QString senderName() const = 0;
     // The sequence itself, on the worker's thread.
     virtual void runSequence() = 0;
+    // Reports the end of the run, also of one that never began.
+    virtual void finish(bool succeeded) = 0;
+    // The last error message logged, for ended().
+    const QString &lastFailure() const { return m_lastFailure; }
 
     // Log line, step text and, when `percent` is not noPercent, the percentage.
     void report(EventLog::Type type, const QString &message, int percent);
@@ -48,4 +62,6 @@ private:
     void run() final;
 
     SequenceTiming m_timing;
+    QString m_lastFailure;
+    bool m_refusedBusy = false;
 };

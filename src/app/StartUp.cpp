@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "app/CommandLine.h"
 #include "app/Elevation.h"
 #include "app/GetRoot.h"
 #include "app/SignalCloser.h"
@@ -48,11 +49,9 @@ QString catalogueName(int language, const QString &localeName)
     }
 }
 
-// Loads the catalogue of `language` into `translator` and installs it; with
-// no catalogue the source texts show. The translator's own lookup tries
-// "<name>.qm", then "<name>", then the name cut back at its last "_" or "."
-// (so app_ru_RU finds app_ru.qm).
-static void installCatalogue(QTranslator *translator, int language)
+// The translator's own lookup tries "<name>.qm", then "<name>", then the name
+// cut back at its last "_" or "." (so app_ru_RU finds app_ru.qm).
+void installCatalogue(QTranslator *translator, int language)
 {
     if (!translator->load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
         qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
@@ -314,6 +313,16 @@ int run(int argc, char **argv)
     // thread; make sure that is this one, not the host steps' thread, which
     // opens a settings store before the application object exists.
     QThread::currentThread();
+
+    // The command line's actions need no window and no display: they never
+    // build the widgets' application object, and leave the instance lock to
+    // the window.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLine::Request request = CommandLine::parse(arguments);
+    if (request.action != CommandLine::Action::Window || !request.error.isEmpty())
+        return CommandLine::run(request, argc, argv);
 
     // Released (its file removed) when run() returns, after the window's
     // close steps; a crashed holder's file is stale for the next start.

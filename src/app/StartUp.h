@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+class QTranslator;
 class SettingsStore;
 
 // The program's two roads from process start: as the superuser it shows the
@@ -19,6 +20,10 @@ inline constexpr int ElevationWaitMs = 30000;
 // Catalogue name for `Programm/Language`: 0 follows the system locale
 // ("app_" + locale name), 1 is English, 3 Russian, any other value Chinese.
 QString catalogueName(int language, const QString &localeName);
+
+// Loads the catalogue of `language` into `translator` and installs it; with
+// no catalogue the source texts show.
+void installCatalogue(QTranslator *translator, int language);
 
 // The superuser test: a process is the superuser when its real or its
 // effective user id is 0. Group names and memberships play no part.

@@ -393,6 +393,42 @@ QImage render(const Matrix &matrix, int scale)
     return image;
 }
 
+QString terminalText(const Matrix &matrix, bool colours)
+{
+    if (matrix.isNull())
+        return {};
+    const int side = matrix.size + 2 * quietZone;
+    const auto dark = [&matrix](int x, int y) {
+        x -= quietZone;
+        y -= quietZone;
+        return x >= 0 && y >= 0 && x < matrix.size && y < matrix.size && matrix.dark(x, y);
+    };
+    const QString blackOnWhite = QStringLiteral("\x1b[30;107m");
+    const QString plain = QStringLiteral("\x1b[0m");
+    QString text;
+    text.reserve((side / 2 + 1) * (side + 16));
+    for (int y = 0; y < side; y += 2) {
+        if (colours)
+            text += blackOnWhite;
+        for (int x = 0; x < side; ++x) {
+            const bool upper = dark(x, y);
+            const bool lower = dark(x, y + 1);
+            if (upper && lower)
+                text += QChar(0x2588);
+            else if (upper)
+                text += QChar(0x2580);
+            else if (lower)
+                text += QChar(0x2584);
+            else
+                text += QLatin1Char(' ');
+        }
+        if (colours)
+            text += plain;
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
 int fittingScale(const Matrix &matrix, int side)
 {
     if (matrix.isNull())

@@ -71,6 +71,15 @@ inline constexpr int quietZone = 4;
 // around it: black modules on white, every module a whole square of pixels.
 QImage render(const Matrix &matrix, int scale);
 
+// The code for a terminal, two rows of modules to a line of text with the
+// quiet zone around it: "█" both dark, "▀" the upper one, "▄" the lower one,
+// a blank neither. With `colours`, each line is wrapped in the escape
+// sequences for black on white, so that the code shows dark on light on any
+// terminal (a dark terminal would otherwise show it inverted, which many
+// readers refuse); without, the blocks are meant to be printed dark on light.
+// Every line ends with a line feed; empty for a null matrix.
+QString terminalText(const Matrix &matrix, bool colours);
+
 // The largest whole number of pixels a module that lets the code and its
 // quiet zone fit in a square of `side` pixels; at least 1.
 int fittingScale(const Matrix &matrix, int side);

@@ -150,6 +150,11 @@ inline const QString bootIdFile = QStringLiteral("/proc/sys/kernel/random/boot_i
 // for it this long at most.
 inline const QString lockFile = QStringLiteral("/run/aeriso/undo.lock");
 inline constexpr int lockWaitMs = 20000;
+// Held (flock) for the whole of an activation or deactivation, whoever runs
+// it (the window, the command line, the boot unit): never two at once.
+inline const QString sequenceLockFile = QStringLiteral("/run/aeriso/sequence.lock");
+// How long a sequence waits for another one to end before it gives up.
+inline constexpr int sequenceWaitSeconds = 60;
 // A record holds a handful of short lines; anything much longer was not
 // written by the program and is refused unread.
 inline constexpr qint64 maxFileBytes = 64 * 1024;

@@ -322,66 +322,70 @@ bool mayExist(const QString &path, bool *exists, QString *error)
     return true;
 }
 
-// The records' lock, held while it lives.
-class Lock final
-{
-public:
-    // Takes the lock, creating the folder and the lock file owner-only as
-    // needed; waits at most Daemons::Undo::lockWaitMs for another holder.
-    bool take(QString *error)
-    {
-        const QString &path = Daemons::Undo::lockFile;
-        bool exists = false;
-        if (!checkFolder(path, true, &exists, error))
-            return false;
-        // O_NONBLOCK: a FIFO in its place does not hold the open.
-        m_file.reset(::open(QFile::encodeName(path).constData(),
-                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
-        if (!m_file.isOpen()) {
-            const int code = errno;
-            setError(error, code == ELOOP ? SafeFile::refusalText(SafeFile::Refusal::SymbolicLink, path)
-                                          : QCoreApplication::translate("UndoRecord", "%1 could not be created: %2.")
-                                                .arg(path, qt_error_string(code)));
-            return false;
-        }
-        struct stat info = {};
-        if (::fstat(m_file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-            setError(error, SafeFile::refusalText(SafeFile::Refusal::NotRegularFile, path));
-            return false;
-        }
-        if (info.st_uid != ::geteuid()) {
-            setError(error, SafeFile::refusalText(SafeFile::Refusal::OtherOwner, path));
-            return false;
-        }
-        // Without blocking, so that the wait has an end: a holder keeps it
-        // for milliseconds, so short pauses lose little time.
-        const QDeadlineTimer deadline(Daemons::Undo::lockWaitMs);
-        long pauseNs = 200 * 1000;
-        while (::flock(m_file.get(), LOCK_EX | LOCK_NB) != 0) {
-            const int code = errno;
-            if (code != EWOULDBLOCK && code != EINTR) {
-                setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be locked: %2.")
-                                    .arg(path, qt_error_string(code)));
-                return false;
-            }
-            if (deadline.hasExpired()) {
-                setError(error, QCoreApplication::translate("UndoRecord", "%1 is held by another process that does not "
-                                                                          "let go of it.")
-                                    .arg(path));
-                return false;
-            }
-            const timespec pause{0, pauseNs};
-            ::nanosleep(&pause, nullptr);
-            pauseNs = qMin(pauseNs * 2, 10L * 1000 * 1000);
-        }
-        return true;
-    }
-
-private:
-    FileHandle m_file;
-};
-
 } // namespace
+
+FolderLock::FolderLock(const QString &path)
+    : m_path(path)
+{
+}
+
+FolderLock::~FolderLock() = default;
+
+bool FolderLock::take(int waitMs, QString *error, bool *busy)
+{
+    if (busy)
+        *busy = false;
+    if (m_file.isOpen())
+        return true;
+    const QString &path = m_path;
+    bool exists = false;
+    if (!checkFolder(path, true, &exists, error))
+        return false;
+    // O_NONBLOCK: a FIFO in its place does not hold the open.
+    FileHandle file(::open(QFile::encodeName(path).constData(),
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, S_IRUSR | S_IWUSR));
+    if (!file.isOpen()) {
+        const int code = errno;
+        setError(error, code == ELOOP ? SafeFile::refusalText(SafeFile::Refusal::SymbolicLink, path)
+                                      : QCoreApplication::translate("UndoRecord", "%1 could not be created: %2.")
+                                            .arg(path, qt_error_string(code)));
+        return false;
+    }
+    struct stat info = {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        setError(error, SafeFile::refusalText(SafeFile::Refusal::NotRegularFile, path));
+        return false;
+    }
+    if (info.st_uid != ::geteuid()) {
+        setError(error, SafeFile::refusalText(SafeFile::Refusal::OtherOwner, path));
+        return false;
+    }
+    // Without blocking, so that the wait has an end: a holder of the
+    // record's lock keeps it for milliseconds, so short pauses lose little.
+    const QDeadlineTimer deadline(qMax(waitMs, 0));
+    long pauseNs = 200 * 1000;
+    while (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        if (code != EWOULDBLOCK && code != EINTR) {
+            setError(error, QCoreApplication::translate("UndoRecord", "%1 could not be locked: %2.")
+                                .arg(path, qt_error_string(code)));
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            if (busy)
+                *busy = true;
+            setError(error, QCoreApplication::translate("UndoRecord", "%1 is held by another process that does not "
+                                                                      "let go of it.")
+                                .arg(path));
+            return false;
+        }
+        const timespec pause{0, pauseNs};
+        ::nanosleep(&pause, nullptr);
+        pauseNs = qMin(pauseNs * 2, 10L * 1000 * 1000);
+    }
+    m_file = std::move(file);
+    return true;
+}
 
 QByteArray formatLine(const Change &change)
 {
@@ -476,8 +480,8 @@ bool add(const Change &change, QString *error)
             QCoreApplication::translate("UndoRecord", "%1 was not changed: the change cannot be written.").arg(path));
         return false;
     }
-    Lock lock;
-    if (!lock.take(error))
+    FolderLock lock(Daemons::Undo::lockFile);
+    if (!lock.take(Daemons::Undo::lockWaitMs, error))
         return false;
     QList<QByteArray> lines;
     if (!loadLines(path, &lines, error))
@@ -525,8 +529,8 @@ bool remove(const Change &change, QString *error)
     if (!runExists && !persistentExists)
         return true;
 
-    Lock lock;
-    if (!lock.take(error))
+    FolderLock lock(Daemons::Undo::lockFile);
+    if (!lock.take(Daemons::Undo::lockWaitMs, error))
         return false;
     // Both read before either is written: a file that is refused leaves the
     // other one as it was too.
@@ -555,8 +559,8 @@ bool clear(QString *error)
     if (!runExists && !persistentExists)
         return true;
 
-    Lock lock;
-    if (!lock.take(error))
+    FolderLock lock(Daemons::Undo::lockFile);
+    if (!lock.take(Daemons::Undo::lockWaitMs, error))
         return false;
     FileHandle run;
     FileHandle persistent;
@@ -581,8 +585,8 @@ bool takeOverEarlierBoots(const std::function<bool(const Change &)> &putBack, QS
     if (!persistentExists)
         return true;
 
-    Lock lock;
-    if (!lock.take(error))
+    FolderLock lock(Daemons::Undo::lockFile);
+    if (!lock.take(Daemons::Undo::lockWaitMs, error))
         return false;
     QList<QByteArray> lines;
     QList<BootLine> persistent;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/Daemons.h"
+#include "host/FileHandle.h"
 
 #include <QByteArray>
 #include <QList>
@@ -112,6 +113,31 @@ bool clear(QString *error = nullptr);
 // refuses one that is a link, not a folder, someone else's or open to others
 // for writing. For files of the program's own that belong beside the record.
 bool prepareFolder(QString *error = nullptr);
+
+// An exclusive lock (flock) on a file of the program's own in a root-only
+// folder (the record's, or another one like it), held while the object lives.
+// The kernel lets go of it when its holder ends, however it ends, so a
+// crashed holder never keeps it. The folder and the file are created
+// owner-only as needed, and refused like the record's when they are links,
+// not what they should be, or someone else's.
+class FolderLock final
+{
+public:
+    explicit FolderLock(const QString &path);
+    ~FolderLock();
+    FolderLock(const FolderLock &) = delete;
+    FolderLock &operator=(const FolderLock &) = delete;
+
+    // Takes the lock, waiting at most `waitMs` for another holder. On
+    // failure `error` says why; `busy` is set when another holder kept it
+    // for the whole wait (and not when the file was refused).
+    bool take(int waitMs, QString *error, bool *busy = nullptr);
+    bool held() const { return m_file.isOpen(); }
+
+private:
+    QString m_path;
+    FileHandle m_file;
+};
 
 // The first start in a boot: for each change the file under /var/lib holds
 // from an earlier boot, calls `putBack`, which puts it back on the host and

@@ -2,8 +2,7 @@
 
 #include "ui_ShareDialog.h"
 
-#include "host/Daemons.h"
-#include "host/StateFile.h"
+#include "config/SharedNetwork.h"
 
 #include <QDir>
 #include <QEvent>
@@ -30,33 +29,14 @@ ShareDialog::~ShareDialog()
 
 void ShareDialog::load()
 {
-    const QString path = Daemons::Hostapd::configFile;
-    // One byte past the bound tells a file too long to be read whole; the
-    // daemon would read its later lines, and a later line overrides an
-    // earlier one, so a code from the first part could be wrong.
-    QByteArray content;
-    if (StateFile::readFile(path, maxConfigBytes + 1, &content) != StateFile::Status::Ok) {
-        showMessage(tr("The access point's file %1 cannot be read, so there is no network to share.").arg(path));
+    SharedNetwork shared = SharedNetwork::load();
+    if (!shared.ok()) {
+        showMessage(shared.problem);
         return;
     }
-    if (content.size() > maxConfigBytes) {
-        showMessage(tr("The access point's file %1 is too long to be read whole, so its network cannot be shown "
-                       "for sure.")
-                        .arg(path));
-        return;
-    }
-    WifiQr::Network network;
-    if (!WifiQr::fromHostapdConfig(content, &network)) {
-        showMessage(tr("The access point's file %1 names no network, so there is nothing to share.").arg(path));
-        return;
-    }
-    m_payload = WifiQr::payload(network);
-    m_matrix = WifiQr::encode(m_payload);
-    if (m_matrix.isNull()) {
-        m_payload.clear();
-        showMessage(tr("The network's name and passphrase are too long for a QR code."));
-        return;
-    }
+    const WifiQr::Network &network = shared.network;
+    m_payload = shared.payload;
+    m_matrix = shared.matrix;
     m_hasNetwork = true;
     ui->messageLabel->hide();
     ui->ssidValue->setText(network.ssid);

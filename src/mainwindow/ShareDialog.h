@@ -34,9 +34,6 @@ public:
 
     // Pixels a module in the saved picture.
     static constexpr int savedScale = 10;
-    // At most this many bytes of hostapd's file are read: 10240 characters
-    // of up to four bytes each, the most a configuration file is read to.
-    static constexpr qint64 maxConfigBytes = 4 * 10240;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

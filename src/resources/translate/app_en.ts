@@ -213,6 +213,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Asked to end: the sequence was carried out to its end first.</source>
+        <translation>Asked to end: the sequence was carried out to its end first.</translation>
+    </message>
+    <message>
+        <source>The access point was not activated.</source>
+        <translation>The access point was not activated.</translation>
+    </message>
+    <message>
+        <source>The access point was not deactivated.</source>
+        <translation>The access point was not deactivated.</translation>
+    </message>
+    <message>
+        <source>Network: %1</source>
+        <translation>Network: %1</translation>
+    </message>
+    <message>
+        <source>Passphrase: hidden (--show-passphrase shows it)</source>
+        <translation>Passphrase: hidden (--show-passphrase shows it)</translation>
+    </message>
+    <message>
+        <source>Passphrase: %1</source>
+        <translation>Passphrase: %1</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
+        <translation>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation>Unknown option &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 and %2 go with an action: --status or --share.</source>
+        <translation>%1 and %2 go with an action: --status or --share.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --status only.</source>
+        <translation>%1 goes with --status only.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --share only.</source>
+        <translation>%1 goes with --share only.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>&quot;%1 --help&quot; lists the options.</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -1376,6 +1463,17 @@
     </message>
 </context>
 <context>
+    <name>SequenceWorker</name>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; waiting for it to end...</source>
+        <translation>Another instance of the program is activating or deactivating the access point; waiting for it to end...</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); nothing was done.</source>
+        <translation>Another instance of the program did not end its activation or deactivation in time (%1 s); nothing was done.</translation>
+    </message>
+</context>
+<context>
     <name>ServiceUnits</name>
     <message>
         <source>%1 stays masked: the undo record could not be written. %2</source>
@@ -1556,6 +1654,85 @@
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>Could not obtain superuser privileges: none of the elevation programs could be started (tried: %1). Install pkexec and start the program again.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReport</name>
+    <message>
+        <source>Access point: up</source>
+        <translation>Access point: up</translation>
+    </message>
+    <message>
+        <source>Access point: down</source>
+        <translation>Access point: down</translation>
+    </message>
+    <message>
+        <source>  Interface %1: %2</source>
+        <translation>  Interface %1: %2</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>up</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>down</translation>
+    </message>
+    <message>
+        <source>  dnsmasq: %1</source>
+        <translation>  dnsmasq: %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>running</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>not running</translation>
+    </message>
+    <message>
+        <source>  hostapd: %1</source>
+        <translation>  hostapd: %1</translation>
+    </message>
+    <message>
+        <source>  IP forwarding: %1</source>
+        <translation>  IP forwarding: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>Clients: %1</source>
+        <translation>Clients: %1</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, connected at %4, lease until %5</source>
+        <translation>  %1  %2  %3, connected at %4, lease until %5</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(no name)</translation>
+    </message>
+    <message>
+        <source>, associated</source>
+        <translation>, associated</translation>
+    </message>
+    <message>
+        <source>, not associated</source>
+        <translation>, not associated</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: received %2, sent %3</source>
+        <translation>Traffic on %1: received %2, sent %3</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: the kernel lists no such interface</source>
+        <translation>Traffic on %1: the kernel lists no such interface</translation>
     </message>
 </context>
 <context>

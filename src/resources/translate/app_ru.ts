@@ -213,6 +213,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Asked to end: the sequence was carried out to its end first.</source>
+        <translation>Получен запрос на завершение: сначала последовательность была доведена до конца.</translation>
+    </message>
+    <message>
+        <source>The access point was not activated.</source>
+        <translation>Точка доступа не активирована.</translation>
+    </message>
+    <message>
+        <source>The access point was not deactivated.</source>
+        <translation>Точка доступа не отключена.</translation>
+    </message>
+    <message>
+        <source>Network: %1</source>
+        <translation>Сеть: %1</translation>
+    </message>
+    <message>
+        <source>Passphrase: hidden (--show-passphrase shows it)</source>
+        <translation>Пароль: скрыт (--show-passphrase показывает его)</translation>
+    </message>
+    <message>
+        <source>Passphrase: %1</source>
+        <translation>Пароль: %1</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
+        <translation>Можно указать только один из параметров --activate, --deactivate, --status, --share, --help и --version.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation>Неизвестный параметр «%1».</translation>
+    </message>
+    <message>
+        <source>%1 and %2 go with an action: --status or --share.</source>
+        <translation>%1 и %2 указываются вместе с действием: --status или --share.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --status only.</source>
+        <translation>%1 указывается только вместе с --status.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --share only.</source>
+        <translation>%1 указывается только вместе с --share.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>Использование: %1 [ПАРАМЕТР]
+Превращает беспроводной интерфейс в точку доступа Wi-Fi. Без параметров открывается окно.
+
+  --activate         запустить точку доступа и оставить её работать
+  --deactivate       отключить точку доступа и вернуть систему в прежнее состояние
+  --status [--json]  показать состояние частей точки доступа, её клиентов и трафик
+                     интерфейса (--json: одним объектом JSON)
+  --share [--show-passphrase]
+                     показать QR-код сети и её текст Wi-Fi; пароль скрыт,
+                     если не указан --show-passphrase
+  --help             показать эту справку
+  --version          показать версию
+
+Запущенная обычным пользователем, программа сначала запрашивает права суперпользователя (pkexec).
+Код завершения: 0 выполнено; 1 ошибка; 2 неверные параметры; 3 запуск или отключение другим
+экземпляром не завершились вовремя.
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>«%1 --help» перечисляет параметры.</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -1376,6 +1463,17 @@
     </message>
 </context>
 <context>
+    <name>SequenceWorker</name>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; waiting for it to end...</source>
+        <translation>Другой экземпляр программы запускает или отключает точку доступа; ожидание его завершения...</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); nothing was done.</source>
+        <translation>Другой экземпляр программы не завершил запуск или отключение вовремя (%1 с); ничего не сделано.</translation>
+    </message>
+</context>
+<context>
     <name>ServiceUnits</name>
     <message>
         <source>%1 stays masked: the undo record could not be written. %2</source>
@@ -1556,6 +1654,85 @@
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReport</name>
+    <message>
+        <source>Access point: up</source>
+        <translation>Точка доступа: работает</translation>
+    </message>
+    <message>
+        <source>Access point: down</source>
+        <translation>Точка доступа: отключена</translation>
+    </message>
+    <message>
+        <source>  Interface %1: %2</source>
+        <translation>  Интерфейс %1: %2</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>включён</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>выключен</translation>
+    </message>
+    <message>
+        <source>  dnsmasq: %1</source>
+        <translation>  dnsmasq: %1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>запущен</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>не запущен</translation>
+    </message>
+    <message>
+        <source>  hostapd: %1</source>
+        <translation>  hostapd: %1</translation>
+    </message>
+    <message>
+        <source>  IP forwarding: %1</source>
+        <translation>  IP-пересылка: %1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>включена</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>выключена</translation>
+    </message>
+    <message>
+        <source>Clients: %1</source>
+        <translation>Клиенты: %1</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, connected at %4, lease until %5</source>
+        <translation>  %1  %2  %3, подключён в %4, аренда до %5</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>(без имени)</translation>
+    </message>
+    <message>
+        <source>, associated</source>
+        <translation>, связан с точкой доступа</translation>
+    </message>
+    <message>
+        <source>, not associated</source>
+        <translation>, не связан с точкой доступа</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: received %2, sent %3</source>
+        <translation>Трафик на %1: получено %2, отправлено %3</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: the kernel lists no such interface</source>
+        <translation>Трафик на %1: в ядре нет такого интерфейса</translation>
     </message>
 </context>
 <context>

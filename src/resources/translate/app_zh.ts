@@ -213,6 +213,93 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Asked to end: the sequence was carried out to its end first.</source>
+        <translation>收到结束请求：已先将该流程执行完毕。</translation>
+    </message>
+    <message>
+        <source>The access point was not activated.</source>
+        <translation>接入点未能启动。</translation>
+    </message>
+    <message>
+        <source>The access point was not deactivated.</source>
+        <translation>接入点未能停用。</translation>
+    </message>
+    <message>
+        <source>Network: %1</source>
+        <translation>网络：%1</translation>
+    </message>
+    <message>
+        <source>Passphrase: hidden (--show-passphrase shows it)</source>
+        <translation>密码：已隐藏（使用 --show-passphrase 显示）</translation>
+    </message>
+    <message>
+        <source>Passphrase: %1</source>
+        <translation>密码：%1</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
+        <translation>--activate、--deactivate、--status、--share、--help 和 --version 只能指定其中一个。</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation>未知选项“%1”。</translation>
+    </message>
+    <message>
+        <source>%1 and %2 go with an action: --status or --share.</source>
+        <translation>%1 和 %2 需与操作一起使用：--status 或 --share。</translation>
+    </message>
+    <message>
+        <source>%1 goes with --status only.</source>
+        <translation>%1 只能与 --status 一起使用。</translation>
+    </message>
+    <message>
+        <source>%1 goes with --share only.</source>
+        <translation>%1 只能与 --share 一起使用。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>用法：%1 [选项]
+将无线接口变为 Wi-Fi 接入点。不带选项时打开窗口。
+
+  --activate         启动接入点并保持运行
+  --deactivate       停用接入点并将主机恢复原状
+  --status [--json]  显示接入点各部分的状态、其客户端和接口的流量
+                     （--json：以一个 JSON 对象输出）
+  --share [--show-passphrase]
+                     显示网络的二维码及其 Wi-Fi 文本，除非指定
+                     --show-passphrase，否则隐藏密码
+  --help             显示此帮助
+  --version          显示版本
+
+以普通用户运行时，程序会先请求超级用户权限（pkexec）。
+退出状态：0 完成；1 失败；2 选项错误；3 另一个实例的启动或
+停用未能及时结束。
+</translation>
+    </message>
+    <message>
+        <source>&quot;%1 --help&quot; lists the options.</source>
+        <translation>“%1 --help”列出所有选项。</translation>
+    </message>
+</context>
+<context>
     <name>DialogIndicator</name>
     <message>
         <source>Working...</source>
@@ -1376,6 +1463,17 @@
     </message>
 </context>
 <context>
+    <name>SequenceWorker</name>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; waiting for it to end...</source>
+        <translation>程序的另一个实例正在启动或停用接入点；正在等待其结束……</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); nothing was done.</source>
+        <translation>程序的另一个实例未能及时结束启动或停用（%1 秒）；未做任何更改。</translation>
+    </message>
+</context>
+<context>
     <name>ServiceUnits</name>
     <message>
         <source>%1 stays masked: the undo record could not be written. %2</source>
@@ -1556,6 +1654,85 @@
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>无法获取超级用户权限：所有提权程序都无法启动（已尝试：%1）。请安装 pkexec 后重新启动本程序。</translation>
+    </message>
+</context>
+<context>
+    <name>StatusReport</name>
+    <message>
+        <source>Access point: up</source>
+        <translation>接入点：运行中</translation>
+    </message>
+    <message>
+        <source>Access point: down</source>
+        <translation>接入点：已停止</translation>
+    </message>
+    <message>
+        <source>  Interface %1: %2</source>
+        <translation>  接口 %1：%2</translation>
+    </message>
+    <message>
+        <source>up</source>
+        <translation>已启用</translation>
+    </message>
+    <message>
+        <source>down</source>
+        <translation>已停用</translation>
+    </message>
+    <message>
+        <source>  dnsmasq: %1</source>
+        <translation>  dnsmasq：%1</translation>
+    </message>
+    <message>
+        <source>running</source>
+        <translation>运行中</translation>
+    </message>
+    <message>
+        <source>not running</source>
+        <translation>未运行</translation>
+    </message>
+    <message>
+        <source>  hostapd: %1</source>
+        <translation>  hostapd：%1</translation>
+    </message>
+    <message>
+        <source>  IP forwarding: %1</source>
+        <translation>  IP 转发：%1</translation>
+    </message>
+    <message>
+        <source>on</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Clients: %1</source>
+        <translation>客户端：%1</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, connected at %4, lease until %5</source>
+        <translation>  %1  %2  %3，连接于 %4，租约至 %5</translation>
+    </message>
+    <message>
+        <source>(no name)</source>
+        <translation>（无名称）</translation>
+    </message>
+    <message>
+        <source>, associated</source>
+        <translation>，已关联</translation>
+    </message>
+    <message>
+        <source>, not associated</source>
+        <translation>，未关联</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: received %2, sent %3</source>
+        <translation>%1 上的流量：接收 %2，发送 %3</translation>
+    </message>
+    <message>
+        <source>Traffic on %1: the kernel lists no such interface</source>
+        <translation>%1 上的流量：内核中没有此接口</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,264 @@
+#include "app/CommandLine.h"
+
+#include "apcontrol/Headless.h"
+#include "app/Elevation.h"
+#include "app/StartUp.h"
+#include "config/SharedNetwork.h"
+#include "host/EndSignals.h"
+#include "monitor/StatusReport.h"
+#include "settings/Settings.h"
+#include "settings/Version.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QTranslator>
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+struct Option {
+    const char *name;
+    CommandLine::Action action;
+};
+
+const Option actions[] = {
+    {"--activate", CommandLine::Action::Activate}, {"--deactivate", CommandLine::Action::Deactivate},
+    {"--status", CommandLine::Action::Status},     {"--share", CommandLine::Action::Share},
+    {"--help", CommandLine::Action::Help},         {"-h", CommandLine::Action::Help},
+    {"--version", CommandLine::Action::Version},
+};
+
+const QString jsonOption = QStringLiteral("--json");
+const QString showPassphraseOption = QStringLiteral("--show-passphrase");
+
+// Writes to standard output or error at once: a script or a log reading the
+// steps sees each as it happens.
+void print(FILE *stream, const QString &text)
+{
+    QTextStream(stream) << text << Qt::flush;
+}
+
+void printLine(FILE *stream, const QString &text)
+{
+    print(stream, text + QLatin1Char('\n'));
+}
+
+// An ordinary user's call: the same elevation programs as the window's start
+// (the stored command, then pkexec), each given the program's path and then
+// this call's options. The first that can be started carries the call; its
+// exit status is this call's.
+int runElevated(const QStringList &options)
+{
+    const QString programPath = QCoreApplication::applicationFilePath();
+    const QString rootCommand =
+        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
+    QList<Elevation::Attempt> attempts = Elevation::attempts(rootCommand, programPath, [](const QString &name) {
+        return QStandardPaths::findExecutable(name);
+    });
+    const QString home = QDir::homePath();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.setProcessEnvironment(Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
+                                                         QFileInfo(home + QStringLiteral("/.Xauthority")).isFile()));
+    for (const Elevation::Attempt &attempt : attempts) {
+        if (attempt.program.isEmpty())
+            continue;
+        process.start(attempt.program, attempt.arguments + options);
+        if (!process.waitForStarted())
+            continue;
+        process.waitForFinished(-1);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : CommandLine::Failed;
+    }
+    printLine(stderr, Elevation::failureText(Elevation::triedNames(attempts)));
+    return CommandLine::Failed;
+}
+
+int runSequence(Headless::Sequence which)
+{
+    const auto step = [](const QString &text) { printLine(stdout, text); };
+    if (!Headless::prepare(step))
+        return CommandLine::Failed;
+    const Headless::Outcome outcome = Headless::run(which, step);
+    if (EndSignals::endRequested())
+        printLine(stderr, CommandLine::tr("Asked to end: the sequence was carried out to its end first."));
+    if (outcome.succeeded)
+        return CommandLine::Succeeded;
+    QString text = outcome.failure;
+    if (text.isEmpty()) {
+        text = which == Headless::Sequence::Activate ? CommandLine::tr("The access point was not activated.")
+                                                     : CommandLine::tr("The access point was not deactivated.");
+    }
+    printLine(stderr, text);
+    return outcome.busy ? CommandLine::Busy : CommandLine::Failed;
+}
+
+int printStatus(bool json)
+{
+    const SettingsStore store;
+    const StatusReport report = StatusReport::gather(store.string(Settings::Key::Iface, Settings::Default::Iface),
+                                                     store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
+    if (json)
+        print(stdout, QString::fromUtf8(report.json()));
+    else
+        print(stdout, report.text());
+    return CommandLine::Succeeded;
+}
+
+int printShare(bool showPassphrase)
+{
+    const SharedNetwork shared = SharedNetwork::load();
+    if (!shared.ok()) {
+        printLine(stderr, shared.problem);
+        return CommandLine::Failed;
+    }
+    // Colours only on a terminal: piped into a file the blocks stay plain.
+    print(stdout, WifiQr::terminalText(shared.matrix, ::isatty(STDOUT_FILENO) == 1));
+    const WifiQr::Network &network = shared.network;
+    printLine(stdout, CommandLine::tr("Network: %1").arg(network.ssid));
+    QString shown = shared.payload;
+    if (network.security != WifiQr::Security::Open && !showPassphrase) {
+        WifiQr::Network hidden = network;
+        hidden.passphrase = QStringLiteral("********");
+        hidden.hexKey = false;
+        shown = WifiQr::payload(hidden);
+        printLine(stdout, CommandLine::tr("Passphrase: hidden (--show-passphrase shows it)"));
+    } else if (network.security != WifiQr::Security::Open) {
+        printLine(stdout, CommandLine::tr("Passphrase: %1").arg(network.passphrase));
+    }
+    printLine(stdout, shown);
+    return CommandLine::Succeeded;
+}
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The program's own progress notes (qDebug) are for the window's console;
+// here standard output carries the steps and standard error the failures,
+// and warnings still reach it.
+void withoutProgressNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (defaultHandler)
+        defaultHandler(type, context, message);
+}
+
+} // namespace
+
+CommandLine::Request CommandLine::parse(const QStringList &arguments)
+{
+    Request request;
+    // The window's start takes any words, as it always has (the root-method
+    // dialog looks for a last "-su"); a long option or "-h" asks for the
+    // command line, whose options are then all checked.
+    const bool commandLine = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &argument) {
+        return argument.startsWith(QLatin1String("--")) || argument == QLatin1String("-h");
+    });
+    if (!commandLine)
+        return request;
+    bool hasAction = false;
+    for (const QString &argument : arguments) {
+        bool known = false;
+        for (const Option &option : actions) {
+            if (argument != QLatin1String(option.name))
+                continue;
+            known = true;
+            if (hasAction && request.action != option.action) {
+                request.error = tr("Only one of --activate, --deactivate, --status, --share, --help and --version "
+                                   "may be given.");
+                return request;
+            }
+            hasAction = true;
+            request.action = option.action;
+        }
+        if (argument == jsonOption) {
+            request.json = known = true;
+        } else if (argument == showPassphraseOption) {
+            request.showPassphrase = known = true;
+        }
+        if (!known) {
+            request.error = tr("Unknown option \"%1\".").arg(argument);
+            return request;
+        }
+    }
+    if (!hasAction)
+        request.error = tr("%1 and %2 go with an action: --status or --share.").arg(jsonOption, showPassphraseOption);
+    else if (request.json && request.action != Action::Status)
+        request.error = tr("%1 goes with --status only.").arg(jsonOption);
+    else if (request.showPassphrase && request.action != Action::Share)
+        request.error = tr("%1 goes with --share only.").arg(showPassphraseOption);
+    return request;
+}
+
+QString CommandLine::helpText(const QString &programName)
+{
+    return tr("Usage: %1 [OPTION]\n"
+              "Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.\n"
+              "\n"
+              "  --activate         bring the access point up and leave it running\n"
+              "  --deactivate       take the access point down and put the host back as it was\n"
+              "  --status [--json]  print the state of the access point's parts, its clients and the\n"
+              "                     interface's traffic (--json: as one JSON object)\n"
+              "  --share [--show-passphrase]\n"
+              "                     print the network's QR code and its Wi-Fi text, the passphrase\n"
+              "                     hidden unless --show-passphrase is given\n"
+              "  --help             print this help\n"
+              "  --version          print the version\n"
+              "\n"
+              "Run as an ordinary user, the program asks for the superuser's rights first (pkexec).\n"
+              "Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance's activation or\n"
+              "deactivation did not end in time.\n")
+        .arg(programName);
+}
+
+int CommandLine::run(const Request &request, int argc, char **argv)
+{
+    defaultHandler = qInstallMessageHandler(withoutProgressNotes);
+    QCoreApplication application(argc, argv);
+    const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    // The superuser's settings choose the language; an ordinary user's call
+    // (which cannot read them) follows the system's.
+    const bool superuser = StartUp::runsAsSuperuser();
+    const int language =
+        superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
+                  : 0;
+    QTranslator translator;
+    StartUp::installCatalogue(&translator, language);
+
+    if (!request.error.isEmpty()) {
+        printLine(stderr, request.error);
+        printLine(stderr, tr("\"%1 --help\" lists the options.").arg(programName));
+        return UsageError;
+    }
+    switch (request.action) {
+    case Action::Help:
+        print(stdout, helpText(programName));
+        return Succeeded;
+    case Action::Version:
+        printLine(stdout, QStringLiteral("Aeriso ") + programVersion);
+        return Succeeded;
+    default:
+        break;
+    }
+    if (!superuser)
+        return runElevated(QCoreApplication::arguments().mid(1));
+
+    Settings::tightenModes();
+    switch (request.action) {
+    case Action::Activate:
+        return runSequence(Headless::Sequence::Activate);
+    case Action::Deactivate:
+        return runSequence(Headless::Sequence::Deactivate);
+    case Action::Status:
+        return printStatus(request.json);
+    case Action::Share:
+        return printShare(request.showPassphrase);
+    default:
+        return UsageError;
+    }
+}

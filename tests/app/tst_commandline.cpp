@@ -1,0 +1,427 @@
+// The program without its window: the options' rules, and the real program
+// started with no display at all inside the sandbox, bringing the access
+// point up for a real DHCP client, reporting it (as text and as JSON), showing
+// the network's QR code in the terminal, taking it down again, waiting for
+// another instance's sequence and failing with its reason.
+
+#include "BuildConfig.h"
+#include "apcontrol/Headless.h"
+#include "app/CommandLine.h"
+#include "settings/Settings.h"
+#include "support/HostFixture.h"
+#include "support/SandboxRecord.h"
+#include "support/SequenceFixture.h"
+#include "support/ZbarReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace SequenceFixture;
+using Action = CommandLine::Action;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+// The installed way: a process of its own, without any display.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+}
+
+Run aeriso(const QStringList &arguments)
+{
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(AERISO_BINARY), arguments);
+    Run run;
+    if (!program.waitForStarted(10000) || !program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+void setSetting(const QString &key, const QVariant &value)
+{
+    SettingsStore().setValue(key, value);
+}
+
+quint64 kernelCounter(const char *name)
+{
+    return HostFixture::output(QStringLiteral("cat /sys/class/net/wlan0/statistics/%1").arg(QLatin1String(name)))
+        .toULongLong();
+}
+
+// The terminal's text as the screen shows it: a character cell is two
+// modules high, the upper half dark for "▀" and "█", the lower half for "▄"
+// and "█". Drawn 4 pixels a module.
+QImage screenOf(const QString &text)
+{
+    QStringList rows;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.isEmpty()
+            && (line.contains(QChar(0x2588)) || line.contains(QChar(0x2580)) || line.contains(QChar(0x2584))
+                || line.trimmed().isEmpty()))
+            rows.append(line);
+        else if (!rows.isEmpty())
+            break;
+    }
+    int width = 0;
+    for (const QString &row : rows)
+        width = qMax(width, int(row.size()));
+    const int scale = 4;
+    QImage image(width * scale, int(rows.size()) * 2 * scale, QImage::Format_Grayscale8);
+    image.fill(Qt::white);
+    for (int y = 0; y < rows.size(); ++y) {
+        for (int x = 0; x < rows.at(y).size(); ++x) {
+            const QChar c = rows.at(y).at(x);
+            const bool upper = c == QChar(0x2588) || c == QChar(0x2580);
+            const bool lower = c == QChar(0x2588) || c == QChar(0x2584);
+            for (int half = 0; half < 2; ++half) {
+                if (!(half == 0 ? upper : lower))
+                    continue;
+                for (int py = 0; py < scale; ++py)
+                    for (int px = 0; px < scale; ++px)
+                        image.setPixel(x * scale + px, (y * 2 + half) * scale + py, qRgb(0, 0, 0));
+            }
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
+        QVERIFY(saveRealScripts());
+    }
+
+    void init()
+    {
+        QVERIFY(reset());
+        QDir(Settings::programFolder).removeRecursively();
+        // English texts; wlan0 is a veth: no radio for the pre-flight check.
+        setSetting(Settings::Key::Language, 1);
+        setSetting(Settings::Key::Drive, QStringLiteral("wired"));
+        setSetting(Settings::Key::FirstLoad, false);
+    }
+
+    void cleanupTestCase() { reset(); }
+
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<Action>("action");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<bool>("showPassphrase");
+        QTest::addColumn<QString>("error");
+
+        QTest::newRow("nothing: the window") << QStringList() << Action::Window << false << false << QString();
+        QTest::newRow("the root dialog's -su: the window")
+            << QStringList{"-su"} << Action::Window << false << false << QString();
+        QTest::newRow("other words: the window, as always")
+            << QStringList{"x", "-su"} << Action::Window << false << false << QString();
+        QTest::newRow("unknown long option alone")
+            << QStringList{"--actvate"} << Action::Window << false << false << "Unknown option \"--actvate\".";
+        QTest::newRow("activate") << QStringList{"--activate"} << Action::Activate << false << false << QString();
+        QTest::newRow("deactivate") << QStringList{"--deactivate"} << Action::Deactivate << false << false << QString();
+        QTest::newRow("status") << QStringList{"--status"} << Action::Status << false << false << QString();
+        QTest::newRow("status as JSON, either order")
+            << QStringList{"--json", "--status"} << Action::Status << true << false << QString();
+        QTest::newRow("share") << QStringList{"--share"} << Action::Share << false << false << QString();
+        QTest::newRow("share with the passphrase")
+            << QStringList{"--share", "--show-passphrase"} << Action::Share << false << true << QString();
+        QTest::newRow("help") << QStringList{"--help"} << Action::Help << false << false << QString();
+        QTest::newRow("short help") << QStringList{"-h"} << Action::Help << false << false << QString();
+        QTest::newRow("version") << QStringList{"--version"} << Action::Version << false << false << QString();
+        QTest::newRow("the same action twice")
+            << QStringList{"--status", "--status"} << Action::Status << false << false << QString();
+        QTest::newRow("two actions") << QStringList{"--activate", "--deactivate"} << Action::Deactivate << false
+                                     << false
+                                     << "Only one of --activate, --deactivate, --status, --share, --help and "
+                                        "--version may be given.";
+        QTest::newRow("unknown option") << QStringList{"--activate", "--force"} << Action::Activate << false << false
+                                        << "Unknown option \"--force\".";
+        QTest::newRow("-su with an action")
+            << QStringList{"-su", "--status"} << Action::Window << false << false << "Unknown option \"-su\".";
+        QTest::newRow("--json alone") << QStringList{"--json"} << Action::Window << true << false
+                                      << "--json and --show-passphrase go with an action: --status or --share.";
+        QTest::newRow("--json with --share")
+            << QStringList{"--share", "--json"} << Action::Share << true << false << "--json goes with --status only.";
+        QTest::newRow("--show-passphrase with --status")
+            << QStringList{"--status", "--show-passphrase"} << Action::Status << false << true
+            << "--show-passphrase goes with --share only.";
+    }
+
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(Action, action);
+        QFETCH(bool, json);
+        QFETCH(bool, showPassphrase);
+        QFETCH(QString, error);
+        const CommandLine::Request request = CommandLine::parse(arguments);
+        QCOMPARE(request.error, error);
+        if (!error.isEmpty())
+            return;
+        QCOMPARE(request.action, action);
+        QCOMPARE(request.json, json);
+        QCOMPARE(request.showPassphrase, showPassphrase);
+    }
+
+    void usageErrorsAndHelp()
+    {
+        const Run wrong = aeriso({QStringLiteral("--bogus")});
+        QCOMPARE(wrong.status, 2);
+        QCOMPARE(wrong.out, QString());
+        QCOMPARE(wrong.err, QStringLiteral("Unknown option \"--bogus\".\n\"aeriso --help\" lists the options.\n"));
+
+        const Run help = aeriso({QStringLiteral("--help")});
+        QCOMPARE(help.status, 0);
+        QVERIFY2(help.out.startsWith(QStringLiteral("Usage: aeriso [OPTION]\n")), qPrintable(help.out));
+        for (const char *option :
+             {"--activate", "--deactivate", "--status [--json]", "--share [--show-passphrase]", "--version"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+
+        const Run version = aeriso({QStringLiteral("--version")});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out, QStringLiteral("Aeriso " AERISO_VERSION "\n"));
+        // Nothing was touched: no log, no record.
+        QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/logs")));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // Up, a real client served, reported, down again: the host as before.
+    void wholeRoadWithoutDisplay()
+    {
+        const QString clientNs = QString::fromLocal8Bit(qgetenv("AERISO_SANDBOX_CLIENT_NS"));
+        QVERIFY(!clientNs.isEmpty());
+        QVERIFY(prepareWirelessPair());
+        const QString before = hostStateWithoutCounters();
+
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QVERIFY2(on.status == 0, qPrintable(on.out + on.err));
+        // Every step's text, in order, and nothing on standard error.
+        const QStringList steps = on.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(steps,
+                 (QStringList{"Preparation of the device has successfully completed", "Address setting is completed",
+                              "The device is ready for use", "IP Forward is successfully activated",
+                              "NAT is successfully activated", "DNSMASQ successfully launched",
+                              "Hostapd successfully launched", "AP successfully activated"}));
+        QCOMPARE(on.err, QString());
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+
+        // A real client asks for a lease.
+        QVERIFY(HostFixture::writeFile(records + QStringLiteral("/lease.sh"),
+                                       "#!/bin/sh\n"
+                                       "[ \"$1\" = bound ] && echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n"
+                                       "exit 0\n"));
+        QVERIFY(QFile::setPermissions(records + QStringLiteral("/lease.sh"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(HostFixture::sh(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 10 -s %2/lease.sh")
+                                    .arg(clientNs, records)));
+        const QString ip = HostFixture::output(QStringLiteral("cat %1/ip").arg(records));
+        QVERIFY2(ip.startsWith(QStringLiteral("192.168.112.")), qPrintable(ip));
+        const QString mac =
+            HostFixture::output(QStringLiteral("ip -n %1 -br link show wlan0c | awk '{print $3}'").arg(clientNs));
+
+        const Run status = aeriso({QStringLiteral("--status")});
+        QCOMPARE(status.status, 0);
+        QVERIFY2(status.out.startsWith(QStringLiteral("Access point: up\n  Interface wlan0: up\n  dnsmasq: running\n"
+                                                      "  hostapd: running\n  IP forwarding: on\nClients: 1\n  ")
+                                       + ip + QStringLiteral("  ") + mac),
+                 qPrintable(status.out));
+
+        const quint64 receivedBefore = kernelCounter("rx_bytes");
+        const quint64 sentBefore = kernelCounter("tx_bytes");
+        const Run json = aeriso({QStringLiteral("--status"), QStringLiteral("--json")});
+        const quint64 receivedAfter = kernelCounter("rx_bytes");
+        const quint64 sentAfter = kernelCounter("tx_bytes");
+        QCOMPARE(json.status, 0);
+        QJsonParseError parseError;
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &parseError).object();
+        QCOMPARE(parseError.error, QJsonParseError::NoError);
+        QCOMPARE(report.value(QLatin1String("interface")).toString(), QStringLiteral("wlan0"));
+        QCOMPARE(report.value(QLatin1String("active")).toBool(), true);
+        const QJsonObject parts = report.value(QLatin1String("parts")).toObject();
+        for (const char *part : {"interface", "dnsmasq", "hostapd", "forwarding"})
+            QVERIFY2(parts.value(QLatin1String(part)).toBool(), part);
+        const QJsonArray clients = report.value(QLatin1String("clients")).toArray();
+        QCOMPARE(clients.size(), 1);
+        const QJsonObject client = clients.at(0).toObject();
+        QCOMPARE(client.value(QLatin1String("ip")).toString(), ip);
+        QCOMPARE(client.value(QLatin1String("mac")).toString(), mac);
+        // dnsmasq's lease of one hour, as the working file says.
+        QCOMPARE(client.value(QLatin1String("leaseEnds")).toInteger()
+                     - client.value(QLatin1String("connectedAt")).toInteger(),
+                 qint64(3600));
+        // Driver "wired": hostapd has no stations to tell of.
+        QVERIFY(client.value(QLatin1String("associated")).isNull());
+        const QJsonObject traffic = report.value(QLatin1String("traffic")).toObject();
+        const auto received = quint64(traffic.value(QLatin1String("received")).toDouble());
+        const auto sent = quint64(traffic.value(QLatin1String("sent")).toDouble());
+        QVERIFY2(receivedBefore > 0 && receivedBefore <= received && received <= receivedAfter,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(receivedBefore).arg(received).arg(receivedAfter)));
+        QVERIFY(sentBefore <= sent && sent <= sentAfter);
+
+        const Run off = aeriso({QStringLiteral("--deactivate")});
+        QVERIFY2(off.status == 0, qPrintable(off.out + off.err));
+        QVERIFY2(off.out.endsWith(QStringLiteral("AP successfully deactivated\n")), qPrintable(off.out));
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(hostStateWithoutCounters(), before);
+
+        // The day's log has the window's senders.
+        const QString log = HostFixture::output(QStringLiteral("cat /root/.Aeriso/logs/*/log.txt"));
+        QVERIFY2(log.contains(QRegularExpression(QStringLiteral("^Activate system\\|[0-9]+\\|Hostapd successfully "
+                                                                "launched\\|1$"),
+                                                 QRegularExpression::MultilineOption)),
+                 qPrintable(log));
+        QVERIFY2(log.contains(QRegularExpression(QStringLiteral("^Disactivate system\\|[0-9]+\\|Shutdown sequence "
+                                                                "is completed\\|0$"),
+                                                 QRegularExpression::MultilineOption)),
+                 qPrintable(log));
+    }
+
+    // A blocking pre-flight finding: status 1, the reason on standard error,
+    // nothing changed.
+    void failingActivation()
+    {
+        setSetting(Settings::Key::Iface, QStringLiteral("nosuch0"));
+        const QString before = hostNetworkState();
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QCOMPARE(on.status, 1);
+        QVERIFY2(on.err.contains(QStringLiteral("nosuch0")), qPrintable(on.err));
+        QCOMPARE(on.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(hostNetworkState(), before);
+    }
+
+    void shareInTheTerminal()
+    {
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),
+                                       "interface=wlan0\ndriver=wired\nssid=Café; net\nwpa=2\n"
+                                       "wpa_passphrase=Secret-pass-42\n"));
+        const QString full = QStringLiteral("WIFI:T:WPA;S:Café\\; net;P:Secret-pass-42;;");
+
+        const Run hidden = aeriso({QStringLiteral("--share")});
+        QCOMPARE(hidden.status, 0);
+        // The code itself holds the passphrase: a phone needs it.
+        const ZbarReader::Result read = ZbarReader::readImage(screenOf(hidden.out));
+        QVERIFY2(read.ran && read.exitCode == 0, read.errors.constData());
+        QCOMPARE(QString::fromUtf8(read.data), full);
+        QVERIFY2(hidden.out.endsWith(QStringLiteral("Network: Café; net\n"
+                                                    "Passphrase: hidden (--show-passphrase shows it)\n"
+                                                    "WIFI:T:WPA;S:Café\\; net;P:********;;\n")),
+                 qPrintable(hidden.out));
+        QVERIFY(!hidden.out.contains(QStringLiteral("Secret-pass-42")));
+
+        const Run shown = aeriso({QStringLiteral("--share"), QStringLiteral("--show-passphrase")});
+        QCOMPARE(shown.status, 0);
+        QVERIFY2(shown.out.endsWith(QStringLiteral("Passphrase: Secret-pass-42\n") + full + QLatin1Char('\n')),
+                 qPrintable(shown.out));
+
+        QVERIFY(QFile::remove(QStringLiteral("/etc/hostapd/hostapd.conf")));
+        const Run none = aeriso({QStringLiteral("--share")});
+        QCOMPARE(none.status, 1);
+        QCOMPARE(none.out, QString());
+        QVERIFY2(none.err.contains(QStringLiteral("/etc/hostapd/hostapd.conf")), qPrintable(none.err));
+    }
+
+    // Another instance's sequence holds the lock: the call waits for it, says
+    // so, and runs once it is free.
+    void waitsForAnotherSequence()
+    {
+        QVERIFY(prepareWirelessPair());
+        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")));
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
+
+        QProcess program;
+        program.setProcessEnvironment(withoutDisplay());
+        program.start(QStringLiteral(AERISO_BINARY), {QStringLiteral("--activate")});
+        QVERIFY(program.waitForStarted());
+        QString out;
+        const QString waiting = QStringLiteral(
+            "Another instance of the program is activating or deactivating the access point; waiting for it to "
+            "end...\n");
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(program.readAllStandardOutput())).contains(waiting), 30000);
+        // Still waiting: nothing of the activation has happened.
+        QVERIFY(!daemonRuns(QStringLiteral("dnsmasq")));
+        QCOMPARE(out, waiting);
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        QVERIFY(program.waitForFinished(60000));
+        out += QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(out.endsWith(QStringLiteral("AP successfully activated\n")), qPrintable(out));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+    }
+
+    // A holder that never lets go: the sequence gives up after its wait
+    // (shortened here), does nothing, and says why.
+    void givesUpOnAHolderThatStays()
+    {
+        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")));
+        QProcess holder;
+        holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
+        QVERIFY(holder.waitForStarted());
+        QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
+
+        SequenceTiming timing;
+        timing.otherSequenceLimit = std::chrono::seconds(1);
+        QStringList steps;
+        const Headless::Outcome outcome = Headless::run(
+            Headless::Sequence::Activate, [&steps](const QString &text) { steps.append(text); }, timing);
+        QVERIFY(!outcome.succeeded);
+        QVERIFY(outcome.busy);
+        const QString givenUp = QStringLiteral("Another instance of the program did not end its activation or "
+                                               "deactivation in time (1 s); nothing was done.");
+        QCOMPARE(outcome.failure, givenUp);
+        QCOMPARE(steps.size(), 2);
+        QCOMPARE(steps.last(), givenUp);
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished());
+        // A holder that ended (crashed alike): the lock is free at once.
+        QVERIFY(HostFixture::sh(QStringLiteral("flock -n /run/aeriso/sequence.lock true")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
