@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "apcontrol/HostChanges.h"
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
 #include "app/GetRoot.h"
@@ -93,9 +94,10 @@ namespace {
 // before the application object is built: the superuser test; for the
 // superuser the instance lock; the home-relative store's stale name cleared;
 // and, for the superuser who holds the lock, hostapd's service stopped (it
-// would compete with the access point's own hostapd for the card), in that
-// order. NetworkManager keeps running: the access point takes only its own
-// interface from it, for the time it runs. Building the application object
+// would compete with the access point's own hostapd for the card) unless an
+// access point's run is on the undo record, in that order. NetworkManager
+// keeps running: the access point takes only its own interface from it, for
+// the time it runs. Building the application object
 // touches neither the host nor the log, so both still see the steps in the
 // program's order while the toolkit is being set up in parallel.
 //
@@ -164,6 +166,12 @@ private:
             return;
 
         if (EndSignals::endRequested())
+            return;
+        // An access point that is up (brought up from the command line or
+        // the boot unit, or left by a run that ended without its close
+        // steps) keeps its hostapd: the window shows it and can take it
+        // down.
+        if (HostChanges::pendingChanges() > 0)
             return;
         HostCommand::runLine(Daemons::SystemctlStopHostapd);
     }

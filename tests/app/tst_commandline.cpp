@@ -23,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <csignal>
+
 using namespace SequenceFixture;
 using Action = CommandLine::Action;
 
@@ -310,6 +312,40 @@ private slots:
                                                                 "is completed\\|0$"),
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(log));
+    }
+
+    // An access point brought up from the command line (or the boot unit)
+    // is not cut off when the window starts: hostapd's service is left
+    // alone, the window shows it up, and the window's close takes it down.
+    void windowStartKeepsTheAccessPointUp()
+    {
+        QVERIFY(prepareWirelessPair());
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QVERIFY2(on.status == 0, qPrintable(on.out + on.err));
+        const QString hostapdPid = HostFixture::output(QStringLiteral("cat /run/hostapd.pid"));
+        SandboxRecord::reset();
+
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        window.setProcessEnvironment(environment);
+        window.start(QStringLiteral(AERISO_BINARY), {});
+        QVERIFY(window.waitForStarted());
+        const auto logHas = [](const char *text) {
+            return HostFixture::output(QStringLiteral("cat /root/.Aeriso/logs/*/log.txt"))
+                .contains(QLatin1String(text));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(logHas("|AP online|"), 20000);
+        QVERIFY(!SandboxRecord::lines().contains(QStringLiteral("systemctl stop hostapd.service")));
+        QCOMPARE(HostFixture::output(QStringLiteral("cat /run/hostapd.pid")), hostapdPid);
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+
+        ::kill(pid_t(window.processId()), SIGTERM);
+        QVERIFY(window.waitForFinished(30000));
+        QCOMPARE(window.exitCode(), 0);
+        QVERIFY(logHas("|Programm closed|"));
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     // A blocking pre-flight finding: status 1, the reason on standard error,
