@@ -5,6 +5,7 @@
 // another instance's sequence and failing with its reason.
 
 #include "BuildConfig.h"
+#include "apcontrol/ActivateAP.h"
 #include "apcontrol/Headless.h"
 #include "app/CommandLine.h"
 #include "settings/Settings.h"
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
@@ -124,10 +126,12 @@ private slots:
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         QVERIFY(saveRealScripts());
+        m_path = qgetenv("PATH");
     }
 
     void init()
     {
+        qputenv("PATH", m_path);
         QVERIFY(reset());
         QDir(Settings::programFolder).removeRecursively();
         // English texts; wlan0 is a veth: no radio for the pre-flight check.
@@ -427,6 +431,48 @@ private slots:
         QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
     }
 
+    // The window's activation (its own worker, as the progress dialog runs
+    // it) holds the host: a call from the command line meanwhile waits for it
+    // and then runs its own.
+    void waitsForTheWindowsActivation()
+    {
+        QVERIFY(prepareWirelessPair());
+        // The window's run finds the interface never coming up (an ifconfig
+        // that does nothing, first on its PATH) and gives up after 3 s.
+        QVERIFY(installIdleIfconfig());
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", records.toLocal8Bit() + "/bin:" + path);
+        SequenceTiming timing;
+        timing.interfaceLimit = std::chrono::seconds(3);
+        auto *worker = new ActivateAP(nullptr, timing);
+        QSignalSpy ended(worker, &SequenceWorker::ended);
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+        worker->start();
+        worker->exit(0);
+        QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
+
+        // The call finds the host's own ifconfig.
+        QProcess program;
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("PATH"), QString::fromLocal8Bit(path));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(AERISO_BINARY), {QStringLiteral("--activate")});
+        QVERIFY(program.waitForStarted());
+        QString out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(program.readAllStandardOutput()))
+                                     .startsWith(QStringLiteral("Another instance of the program is activating")),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        qputenv("PATH", path);
+        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QVERIFY(program.waitForFinished(60000));
+        out += QString::fromUtf8(program.readAllStandardOutput());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(out.endsWith(QStringLiteral("AP successfully activated\n")), qPrintable(out));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+    }
+
     // A holder that never lets go: the sequence gives up after its wait
     // (shortened here), does nothing, and says why.
     void givesUpOnAHolderThatStays()
@@ -457,6 +503,9 @@ private slots:
         // A holder that ended (crashed alike): the lock is free at once.
         QVERIFY(HostFixture::sh(QStringLiteral("flock -n /run/aeriso/sequence.lock true")));
     }
+
+private:
+    QByteArray m_path;
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)
