@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <csignal>
@@ -350,6 +352,65 @@ private slots:
         QVERIFY(logHas("|Programm closed|"));
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // An ordinary user's call goes through the elevation program with its
+    // options, and ends with its exit status; with none to start, it says so.
+    void ordinaryUserElevatesWithTheOptions_data()
+    {
+        QTest::addColumn<QString>("pkexec"); // the stand-in's script; empty: none on PATH
+        QTest::addColumn<int>("status");
+        QTest::newRow("recorded, succeeds") << "" << 0;
+        QTest::newRow("its status passed on") << "exit 3" << 3;
+        QTest::newRow("no elevation program") << "none" << 1;
+    }
+    void ordinaryUserElevatesWithTheOptions()
+    {
+        QFETCH(QString, pkexec);
+        QFETCH(int, status);
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty()
+            || QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "true"}) != 0)
+            QSKIP("this sandbox cannot switch to an ordinary user");
+        const QString base = QStringLiteral("/run/aeriso-cli");
+        QDir(base).removeRecursively();
+        QVERIFY(QDir().mkpath(base + QStringLiteral("/bin")) && QDir().mkpath(base + QStringLiteral("/home"))
+                && QDir().mkpath(base + QStringLiteral("/path")));
+        const QString binary = base + QStringLiteral("/bin/aeriso");
+        QVERIFY(QFile::copy(QStringLiteral(AERISO_BINARY), binary));
+        QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                                  | QFile::ReadGroup | QFile::ExeGroup));
+        const QString standIn = QFileInfo(SandboxRecord::path()).absolutePath() + QStringLiteral("/bin/pkexec");
+        if (pkexec.isEmpty()) {
+            QVERIFY(QFile::link(standIn, base + QStringLiteral("/path/pkexec")));
+        } else if (pkexec != QLatin1String("none")) {
+            QVERIFY(HostFixture::writeFile(base + QStringLiteral("/path/pkexec"),
+                                           QStringLiteral("#!/bin/sh\n%1\n").arg(pkexec).toUtf8()));
+            QVERIFY(QFile::setPermissions(base + QStringLiteral("/path/pkexec"),
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        }
+        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", base + QStringLiteral("/home")}), 0);
+        SandboxRecord::reset();
+
+        QProcess program;
+        QProcessEnvironment environment = withoutDisplay();
+        environment.insert(QStringLiteral("HOME"), base + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("PATH"), base + QStringLiteral("/path"));
+        program.setProcessEnvironment(environment);
+        program.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", binary, "--status", "--json"});
+        QVERIFY(program.waitForStarted());
+        QVERIFY(program.waitForFinished(30000));
+        QCOMPARE(program.exitCode(), status);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        if (pkexec.isEmpty())
+            QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("pkexec ") + binary + " --status --json"});
+        else
+            QCOMPARE(SandboxRecord::lines(), QStringList());
+        if (pkexec == QLatin1String("none"))
+            QVERIFY2(err.contains(QStringLiteral("pkexec")), qPrintable(err));
+        // The ordinary user touched nothing of the superuser's.
+        QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/logs")));
+        QDir(base).removeRecursively();
     }
 
     // A blocking pre-flight finding: status 1, the reason on standard error,
