@@ -392,15 +392,7 @@ private slots:
 
         // The client is served from the program's range, 192.168.112.2 to
         // 192.168.112.225; the package's file serves no DHCP at all.
-        QVERIFY(HostFixture::writeFile(records + QStringLiteral("/lease.sh"),
-                                       "#!/bin/sh\n"
-                                       "[ \"$1\" = bound ] && echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n"
-                                       "exit 0\n"));
-        QVERIFY(QFile::setPermissions(records + QStringLiteral("/lease.sh"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(HostFixture::sh(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 10 -s %2/lease.sh")
-                                    .arg(clientNs, records)));
-        const QString ip = HostFixture::output(QStringLiteral("cat %1/ip").arg(records));
+        const QString ip = clientLease();
         const QStringList octets = ip.split(QLatin1Char('.'));
         QVERIFY2(octets.size() == 4 && ip.startsWith(QStringLiteral("192.168.112.")), qPrintable(ip));
         QVERIFY2(octets.at(3).toInt() >= 2 && octets.at(3).toInt() <= 225, qPrintable(ip));

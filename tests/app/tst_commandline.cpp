@@ -14,6 +14,7 @@
 #include "support/SequenceFixture.h"
 #include "support/ZbarReader.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -115,6 +116,24 @@ QImage screenOf(const QString &text)
         }
     }
     return image;
+}
+
+// Another process that holds the sequences' lock (as another instance in the
+// middle of a sequence does) until its standard input is closed.
+bool holdSequenceLock(QProcess &holder)
+{
+    if (!HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")))
+        return false;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
+    if (!holder.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        if (HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")))
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
 }
 
 } // namespace
@@ -249,15 +268,7 @@ private slots:
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
 
         // A real client asks for a lease.
-        QVERIFY(HostFixture::writeFile(records + QStringLiteral("/lease.sh"),
-                                       "#!/bin/sh\n"
-                                       "[ \"$1\" = bound ] && echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n"
-                                       "exit 0\n"));
-        QVERIFY(QFile::setPermissions(records + QStringLiteral("/lease.sh"),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QVERIFY(HostFixture::sh(QStringLiteral("ip netns exec %1 busybox udhcpc -i wlan0c -n -q -t 10 -s %2/lease.sh")
-                                    .arg(clientNs, records)));
-        const QString ip = HostFixture::output(QStringLiteral("cat %1/ip").arg(records));
+        const QString ip = clientLease();
         QVERIFY2(ip.startsWith(QStringLiteral("192.168.112.")), qPrintable(ip));
         const QString mac =
             HostFixture::output(QStringLiteral("ip -n %1 -br link show wlan0c | awk '{print $3}'").arg(clientNs));
@@ -463,11 +474,8 @@ private slots:
     void waitsForAnotherSequence()
     {
         QVERIFY(prepareWirelessPair());
-        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")));
         QProcess holder;
-        holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
-        QVERIFY(holder.waitForStarted());
-        QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
+        QVERIFY(holdSequenceLock(holder));
 
         QProcess program;
         program.setProcessEnvironment(withoutDisplay());
@@ -538,11 +546,8 @@ private slots:
     // (shortened here), does nothing, and says why.
     void givesUpOnAHolderThatStays()
     {
-        QVERIFY(HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")));
         QProcess holder;
-        holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
-        QVERIFY(holder.waitForStarted());
-        QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
+        QVERIFY(holdSequenceLock(holder));
 
         SequenceTiming timing;
         timing.otherSequenceLimit = std::chrono::seconds(1);

@@ -266,6 +266,23 @@ inline bool prepareWirelessPair()
                                           "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n"));
 }
 
+// A real DHCP client (busybox udhcpc) in the client's namespace asks for a
+// lease on wlan0c and gives up after 10 tries; the address it was offered, or
+// an empty string. Nothing is set on wlan0c.
+inline QString clientLease()
+{
+    const QString script = records + QStringLiteral("/lease.sh");
+    if (!HostFixture::writeFile(script, "#!/bin/sh\n"
+                                        "[ \"$1\" = bound ] && echo \"$ip\" > \"$(dirname \"$0\")/ip\"\n"
+                                        "exit 0\n")
+        || !QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !HostFixture::sh(QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox udhcpc -i wlan0c -n -q "
+                                           "-t 10 -s %1")
+                                .arg(script)))
+        return {};
+    return HostFixture::output(QStringLiteral("cat %1/ip").arg(records));
+}
+
 // wlan0's IPv4 addresses with their prefix length.
 inline QString wlan0Addresses()
 {
