@@ -286,6 +286,18 @@ private slots:
         const quint64 receivedAfter = kernelCounter("rx_bytes");
         const quint64 sentAfter = kernelCounter("tx_bytes");
         QCOMPARE(json.status, 0);
+        // Read by another JSON reader as well (Python's strict one).
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"), QStringLiteral("import json, sys\n"
+                                                           "d = json.load(sys.stdin)\n"
+                                                           "print(d['active'], d['clients'][0]['ip'], "
+                                                           "d['parts']['hostapd'], sep=' ')")});
+        QVERIFY(python.waitForStarted());
+        python.write(json.out.toUtf8());
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("True %1 True\n").arg(ip));
         QJsonParseError parseError;
         const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8(), &parseError).object();
         QCOMPARE(parseError.error, QJsonParseError::NoError);
