@@ -55,4 +55,93 @@ QString failureText(const QString &triedNames)
         .arg(triedNames);
 }
 
+bool isPkexec(const QString &program)
+{
+    return QFileInfo(program).fileName() == FallbackProgram;
+}
+
+namespace {
+
+// The value of the field `key` ("Name", "Uid") of a /proc/<pid>/status text,
+// without the tab after the colon; null when the field is missing.
+QByteArray statusField(const QByteArray &status, const QByteArray &key)
+{
+    for (const QByteArray &line : status.split('\n')) {
+        if (line.size() > key.size() && line.startsWith(key) && line.at(key.size()) == ':')
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+PkexecState pkexecState(const QByteArray &status, uid_t callerUid, bool seenAsking)
+{
+    const QByteArray name = statusField(status, QByteArrayLiteral("Name"));
+    const QByteArray state = statusField(status, QByteArrayLiteral("State"));
+    // "Uid:" holds the real, effective, saved and file system user ids.
+    const QList<QByteArray> uids = statusField(status, QByteArrayLiteral("Uid")).simplified().split(' ');
+    bool realKnown = false;
+    const qulonglong real = uids.constFirst().toULongLong(&realKnown, 10);
+    if (name.isNull() || state.isEmpty() || !realKnown)
+        return PkexecState::Ended;
+    // Z: a zombie; X: dead. Either has ended, whatever it was by then.
+    if (state.startsWith('Z') || state.startsWith('X'))
+        return PkexecState::Ended;
+    if (real != qulonglong(callerUid))
+        return PkexecState::ProgramRuns;
+    if (name == FallbackProgram.toLatin1())
+        return PkexecState::Asking;
+    return seenAsking ? PkexecState::ProgramRuns : PkexecState::Starting;
+}
+
+PkexecEnd pkexecEnd(bool normalExit, int exitCode)
+{
+    if (!normalExit)
+        return PkexecEnd::Killed;
+    switch (exitCode) {
+    case 126:
+        return PkexecEnd::Dismissed;
+    case 127:
+        return PkexecEnd::NotAuthorised;
+    default:
+        return PkexecEnd::ProgramEnded;
+    }
+}
+
+int pkexecEndExitCode(PkexecEnd end)
+{
+    switch (end) {
+    case PkexecEnd::ProgramEnded:
+        return 0;
+    case PkexecEnd::Dismissed:
+        return 126;
+    case PkexecEnd::NotAuthorised:
+        return 127;
+    case PkexecEnd::Killed:
+        break;
+    }
+    return StartUp::NoElevationExitCode;
+}
+
+QString pkexecEndText(PkexecEnd end)
+{
+    switch (end) {
+    case PkexecEnd::ProgramEnded:
+        break;
+    case PkexecEnd::Dismissed:
+        return QCoreApplication::translate("StartUp", "Программа не запущена с правами суперпользователя: окно "
+                                                      "pkexec для ввода пароля было закрыто.");
+    case PkexecEnd::NotAuthorised:
+        return QCoreApplication::translate("StartUp",
+                                           "Программа не запущена с правами суперпользователя: pkexec не получил "
+                                           "разрешения (неверный пароль, нет права на запуск или нет агента "
+                                           "аутентификации polkit).");
+    case PkexecEnd::Killed:
+        return QCoreApplication::translate("StartUp", "Программа не запущена с правами суперпользователя: pkexec "
+                                                      "был прерван сигналом.");
+    }
+    return QString();
+}
+
 } // namespace Elevation

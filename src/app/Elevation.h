@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include <sys/types.h>
+
 // How an ordinary user's start obtains superuser rights: whether it asks for
 // the elevation method first, and which programs it tries, in which order, to
 // start the program again as the superuser. Plain decisions, free of widgets
@@ -59,5 +61,67 @@ QProcessEnvironment environment(const QProcessEnvironment &caller, const QString
 // their source form, as the root-method dialog does.
 QString failureTitle();
 QString failureText(const QString &triedNames);
+
+// Whether `program` (a stored command's first word, or the path it was found
+// at) is polkit's pkexec.
+bool isPkexec(const QString &program);
+
+// pkexec asks polkit whether its PARENT may run the program, and polkit's
+// password dialog stays up as long as the user needs: an ordinary user's
+// start that ended in the meantime would make pkexec refuse. So that start
+// waits for pkexec with no time limit, and ends as soon as the program runs
+// (pkexec replaces itself with it, under the same process id).
+//
+// What pkexec's process is doing, as its /proc/<pid>/status tells: the one
+// file of a set-user-id child that its unprivileged parent may read (its
+// "exe" link is not readable).
+enum class PkexecState {
+    // Not pkexec yet: a child whose exec has not got as far as naming it
+    // still bears its parent's name (waiting for the start of a child ends
+    // when its exec has closed the parent's pipes, a little before that).
+    Starting,
+    // pkexec, as the caller's user: asking, or about to.
+    Asking,
+    // Authorised: the process has switched to the user the program runs as
+    // (a real user id other than the caller's), or, having been seen as
+    // pkexec, has become the program (its name is no longer pkexec's). pkexec
+    // asks polkit nothing more from then on, so its parent may end.
+    ProgramRuns,
+    // Ended (a zombie whose exit status is yet to be collected) or gone, or
+    // the file could not be read: the exit status tells what happened.
+    Ended,
+};
+
+// What `status`, the text of pkexec's /proc/<pid>/status (empty when it could
+// not be read), says. `callerUid` is the real user id of the process that
+// started pkexec;
+// `seenAsking` whether an earlier reading said Asking. The user id test does
+// not depend on names; the name test ("pkexec", the file name pkexec was
+// started by) covers a program run as the caller's own user.
+PkexecState pkexecState(const QByteArray &status, uid_t callerUid, bool seenAsking);
+
+// How pkexec ended when the program was not seen running.
+enum class PkexecEnd {
+    // The program ran and has ended already: pkexec's exit status is the
+    // program's own.
+    ProgramEnded,
+    // The user closed the password dialog (exit status 126).
+    Dismissed,
+    // Not authorised: a wrong password, no right to run it, no authentication
+    // agent, or another error of pkexec's (exit status 127).
+    NotAuthorised,
+    // pkexec was killed by a signal.
+    Killed,
+};
+PkexecEnd pkexecEnd(bool normalExit, int exitCode);
+
+// The exit code an ordinary user's start ends with after `end`: 0 once the
+// program has run; pkexec's own 126 and 127; NoElevationExitCode for a
+// killed pkexec.
+int pkexecEndExitCode(PkexecEnd end);
+
+// The line written on standard error for `end`; empty for ProgramEnded. In
+// source form, as failureText().
+QString pkexecEndText(PkexecEnd end);
 
 } // namespace Elevation

@@ -359,7 +359,7 @@ int run(int argc, char **argv)
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
 }
 
-int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
+int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, int elevationWaitMs)
 {
     qDebug().noquote() << "USER: get ROOT ... ";
     // From here a signal rejects the dialog or the error box, and the start
@@ -396,14 +396,16 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
 
     // Deliberately never deleted: destroying a QProcess kills its child, and
     // the elevated instance must outlive this one. Its output goes straight to
-    // ours, so nothing breaks when this process ends first.
-    static QProcess *process = nullptr;
-    if (!process)
-        process = new QProcess;
+    // ours, so nothing breaks when this process ends first. A new one for
+    // each call: one started before may still run.
+    static QList<QProcess *> processes;
+    auto *process = new QProcess;
+    processes.append(process);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessEnvironment(environment);
     bool started = false;
+    bool viaPkexec = false;
     for (const Elevation::Attempt &attempt : attempts) {
         if (attempt.program.isEmpty()) {
             qDebug().noquote() << attempt.name << "is not installed";
@@ -411,8 +413,10 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
         }
         process->start(attempt.program, attempt.arguments);
         started = process->waitForStarted();
-        if (started)
+        if (started) {
+            viaPkexec = Elevation::isPkexec(attempt.program);
             break;
+        }
         qDebug().noquote() << attempt.name + QStringLiteral(":") << process->errorString();
     }
 
@@ -424,27 +428,61 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments)
         return NoElevationExitCode;
     }
 
-    if (!EndSignals::endRequested()) {
-        // Waits for the elevation command, at most ElevationWaitMs; a request
-        // to end ends the wait at once. The elevated instance owns the
-        // services from here on, so nothing is undone.
+    // pkexec asks polkit about this process, its parent, as long as the
+    // password dialog is up: it is waited for with no time limit, until it has
+    // become the program (or has ended). Any other elevation command is
+    // waited for at most elevationWaitMs. A request to end ends either wait at
+    // once. The elevated instance owns the services from then on, so nothing
+    // is undone.
+    bool programRuns = false;
+    bool seenAsking = false;
+    const auto look = [&] {
+        if (EndSignals::endRequested())
+            return true;
+        const qint64 pid = process->processId();
+        if (viaPkexec && pid > 0) {
+            // A few hundred bytes of short lines; the fields looked at come
+            // first.
+            QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+            const QByteArray text = status.open(QIODevice::ReadOnly) ? status.read(65536) : QByteArray();
+            const Elevation::PkexecState state = Elevation::pkexecState(text, ::getuid(), seenAsking);
+            seenAsking = seenAsking || state == Elevation::PkexecState::Asking;
+            programRuns = state == Elevation::PkexecState::ProgramRuns;
+        }
+        return programRuns || process->state() == QProcess::NotRunning;
+    };
+    if (!look()) {
         QEventLoop wait;
         QObject::connect(process, &QProcess::finished, &wait, &QEventLoop::quit);
-        QTimer::singleShot(ElevationWaitMs, &wait, &QEventLoop::quit);
+        if (!viaPkexec)
+            QTimer::singleShot(elevationWaitMs, &wait, &QEventLoop::quit);
         // The signal's byte may already have been taken by the dialogs'
         // watcher: the flag is looked at as well.
         QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &wait, [&wait] {
-            if (EndSignals::endRequested())
+        QObject::connect(&poll, &QTimer::timeout, &wait, [&wait, &look] {
+            if (look())
                 wait.quit();
         });
         poll.start(50);
-        if (process->state() == QProcess::Running && !EndSignals::endRequested())
-            wait.exec();
+        wait.exec();
     }
     if (process->error() != QProcess::UnknownError)
         qDebug().noquote() << process->errorString();
-    return 0;
+    if (!viaPkexec || programRuns || EndSignals::endRequested() || process->state() != QProcess::NotRunning)
+        return 0;
+
+    const Elevation::PkexecEnd end =
+        Elevation::pkexecEnd(process->exitStatus() == QProcess::NormalExit, process->exitCode());
+    if (process->exitStatus() == QProcess::NormalExit)
+        qDebug().noquote() << "pkexec ended with status" << process->exitCode();
+    else
+        qDebug().noquote() << "pkexec was killed";
+    const QString text = Elevation::pkexecEndText(end);
+    if (!text.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(text));
+        std::fflush(stderr);
+    }
+    return Elevation::pkexecEndExitCode(end);
 }
 
 } // namespace StartUp

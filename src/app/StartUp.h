@@ -61,9 +61,14 @@ int run(int argc, char **argv);
 // root-method dialog when the home-relative store still asks for it or the
 // last of `arguments` (the command line without the program's name) is "-su",
 // then starts the stored elevation command with `programPath`, or pkexec when
-// that command's program is not installed, and waits a bounded time for it.
+// that command's program is not installed. It waits for pkexec as long as
+// pkexec asks for the password, and ends once the program runs; for any
+// other elevation command it waits at most `elevationWaitMs`. A request to
+// end ends either wait at once.
 // Shows an error box and returns NoElevationExitCode when nothing could be
-// started, 0 otherwise. Needs the application object.
-int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments);
+// started; when pkexec ended without running the program, says why on
+// standard error and returns Elevation::pkexecEndExitCode(); 0 otherwise.
+// Needs the application object.
+int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, int elevationWaitMs = ElevationWaitMs);
 
 } // namespace StartUp

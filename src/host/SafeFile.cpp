@@ -92,25 +92,37 @@ int linkNew(int dir, const char *temporary, const char *name)
 // The common body of write(), replaceKeepingOwner() and create(). The folder
 // is opened once and every later step names the file relative to it, so the
 // folder the checks looked at is the folder the file is renamed into.
+// For writeFor(): who the new file is given to, and what became of it.
+struct Giving {
+    std::optional<Owner> owner;
+    int *notGiven = nullptr;
+    Failure *failure = nullptr;
+};
+
 bool replace(const QString &path, const QByteArray &content, mode_t mode, Way way, QString *error,
-             bool *taken = nullptr)
+             bool *taken = nullptr, const Giving &giving = Giving())
 {
     const bool keepOwner = way == Way::ReplaceKeepingOwner;
     if (taken)
         *taken = false;
+    if (giving.notGiven)
+        *giving.notGiven = 0;
+    // The system's error `code` as a failure.
+    const auto failed = [&](int code) {
+        setError(error, cannotWrite(path, code));
+        if (giving.failure)
+            *giving.failure = {Refusal::None, code};
+        return false;
+    };
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     const QByteArray name = QFile::encodeName(info.fileName());
-    if (name.isEmpty()) {
-        setError(error, cannotWrite(path, EISDIR));
-        return false;
-    }
+    if (name.isEmpty())
+        return failed(EISDIR);
 
     const FileHandle dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() < 0) {
-        setError(error, cannotWrite(path, errno));
-        return false;
-    }
+    if (dir.get() < 0)
+        return failed(errno);
 
     Ownership ownership;
     struct stat old = {};
@@ -124,12 +136,16 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
         if (S_ISLNK(old.st_mode)) {
             setError(error,
                      QCoreApplication::translate("SafeFile", "%1 was not written: it is a symbolic link.").arg(path));
+            if (giving.failure)
+                *giving.failure = {Refusal::SymbolicLink, 0};
             return false;
         }
         if (!S_ISREG(old.st_mode)) {
             setError(
                 error,
                 QCoreApplication::translate("SafeFile", "%1 was not written: it is not a regular file.").arg(path));
+            if (giving.failure)
+                *giving.failure = {Refusal::NotRegularFile, 0};
             return false;
         }
         if (keepOwner) {
@@ -139,8 +155,7 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
             ownership.group = old.st_gid;
         }
     } else if (errno != ENOENT) {
-        setError(error, cannotWrite(path, errno));
-        return false;
+        return failed(errno);
     }
 
     // Until the file has its final owner it holds owner-only bits: the
@@ -153,28 +168,27 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
         temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + ".tmp";
         file.reset(::openat(dir.get(), temporary.constData(),
                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, createMode));
-        if (file.get() < 0 && errno != EEXIST) {
-            setError(error, cannotWrite(path, errno));
-            return false;
-        }
+        if (file.get() < 0 && errno != EEXIST)
+            return failed(errno);
     }
-    if (file.get() < 0) {
-        setError(error, cannotWrite(path, EEXIST));
-        return false;
-    }
+    if (file.get() < 0)
+        return failed(EEXIST);
 
     // From here on every failure removes the temporary file again.
     const auto fail = [&](int code) {
         file.close();
         ::unlinkat(dir.get(), temporary.constData(), 0);
-        setError(error, cannotWrite(path, code));
-        return false;
+        return failed(code);
     };
 
     // The umask may have taken bits away; the owner change below clears
     // set-id bits; the exact mode is set last.
     if (ownership.change && ::fchown(file.get(), ownership.owner, ownership.group) != 0)
         return fail(errno);
+    // Given away while it is still empty and nameless; a file that cannot be
+    // given stays this process's own.
+    if (giving.owner && ::fchown(file.get(), giving.owner->user, giving.owner->group) != 0 && giving.notGiven)
+        *giving.notGiven = errno;
     if (::fchmod(file.get(), mode) != 0)
         return fail(errno);
     if (!writeAll(file.get(), content))
@@ -184,8 +198,7 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
     if (!file.close()) {
         const int code = errno;
         ::unlinkat(dir.get(), temporary.constData(), 0);
-        setError(error, cannotWrite(path, code));
-        return false;
+        return failed(code);
     }
 
     if (way == Way::CreateOnly) {
@@ -211,8 +224,7 @@ bool replace(const QString &path, const QByteArray &content, mode_t mode, Way wa
     if (::renameat(dir.get(), temporary.constData(), dir.get(), name.constData()) != 0) {
         const int code = errno;
         ::unlinkat(dir.get(), temporary.constData(), 0);
-        setError(error, cannotWrite(path, code));
-        return false;
+        return failed(code);
     }
     // Makes the new name itself last through a power cut.
     ::fsync(dir.get());
@@ -320,6 +332,12 @@ bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDe
                          QString *error)
 {
     return replace(path, content, unixMode(modeIfNew), Way::ReplaceKeepingOwner, error);
+}
+
+bool writeFor(const QString &path, const QByteArray &content, QFileDevice::Permissions mode,
+              const std::optional<Owner> &owner, int *notGiven, Failure *failure)
+{
+    return replace(path, content, unixMode(mode), Way::Replace, nullptr, nullptr, {owner, notGiven, failure});
 }
 
 bool narrowMode(const QString &path, bool folder, unsigned keep, int *error)

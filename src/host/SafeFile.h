@@ -4,6 +4,10 @@
 #include <QFileDevice>
 #include <QString>
 
+#include <optional>
+
+#include <sys/types.h>
+
 // Writing the files the program owns (settings, logs, masks, the generated
 // daemon configuration) and the host files it rewrites. A file is never
 // written through a symbolic link, never replaced by a half-written one, and
@@ -67,6 +71,32 @@ bool create(const QString &path, const QByteArray &content, QFileDevice::Permiss
 // mode; `modeIfNew` is used only when the file did not exist.
 bool replaceKeepingOwner(const QString &path, const QByteArray &content, QFileDevice::Permissions modeIfNew,
                          QString *error = nullptr);
+
+// The user and group a file written for someone else is given to.
+struct Owner {
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// Why writeFor() wrote nothing, as values for a sentence of the caller's: a
+// finding about what is at the path (Refusal::SymbolicLink or
+// Refusal::NotRegularFile), or else the system's error number.
+struct Failure {
+    Refusal refusal = Refusal::None;
+    int code = 0;
+};
+
+// write() for a file made for another user, `owner` (none: this process's
+// own, as write() makes it). The temporary file is given to the owner
+// through its descriptor right after it is created, before anything is
+// written to it and before it gets its name, so the name never shows a file
+// of another owner or mode, and no link planted in the folder can turn the
+// change of owner elsewhere. A file that cannot be given (the file system
+// keeps no owners, or the process may not change them) is still written, as
+// this process's own: `notGiven` then receives errno, 0 otherwise. On failure
+// returns false with `failure` set, and nothing is left behind.
+bool writeFor(const QString &path, const QByteArray &content, QFileDevice::Permissions mode,
+              const std::optional<Owner> &owner, int *notGiven, Failure *failure);
 
 // Takes group and other bits away from the folder or file at `path`, never
 // through a link, keeping only `keep` (S_IRWXU, or S_IRUSR | S_IWUSR). A

@@ -3,15 +3,23 @@
 #include "ui_ShareDialog.h"
 
 #include "config/SharedNetwork.h"
+#include "host/Notice.h"
+#include "host/SafeFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
 
 ShareDialog::ShareDialog(QWidget *parent)
     : QDialog(parent)
@@ -96,25 +104,64 @@ void ShareDialog::on_showPassphrase_toggled(bool shown)
     ui->passphraseValue->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-bool ShareDialog::saveCode(const QString &path, QString *error) const
+std::optional<ShareDialog::Account> ShareDialog::pictureOwner(const QProcessEnvironment &environment,
+                                                              const AccountLookup &lookup)
+{
+    const std::optional<uint> user = Notice::invokingUser(environment);
+    if (!user || *user == 0)
+        return std::nullopt;
+    return lookup(uid_t(*user));
+}
+
+std::optional<ShareDialog::Account> ShareDialog::systemAccount(uid_t user)
+{
+    std::vector<char> buffer(16384);
+    passwd entry = {};
+    passwd *found = nullptr;
+    if (::getpwuid_r(user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return Account{found->pw_uid, found->pw_gid, QFile::decodeName(found->pw_name)};
+}
+
+bool ShareDialog::saveCode(const QString &path, QString *error, QString *notGiven) const
 {
     const auto fail = [error](const QString &reason) {
         if (error)
             *error = reason;
         return false;
     };
+    if (notGiven)
+        notGiven->clear();
     if (m_matrix.isNull())
         return fail(tr("there is no code to save"));
-    const QImage image = WifiQr::render(m_matrix, savedScale);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (!image.save(&file, "PNG")) {
-        file.cancelWriting();
-        return fail(file.error() != QFileDevice::NoError ? file.errorString() : tr("the picture could not be written"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !WifiQr::render(m_matrix, savedScale).save(&buffer, "PNG"))
+        return fail(tr("the picture could not be written"));
+    buffer.close();
+
+    const std::optional<Account> owner = pictureOwner(QProcessEnvironment::systemEnvironment(), systemAccount);
+    std::optional<SafeFile::Owner> giveTo;
+    if (owner)
+        giveTo = SafeFile::Owner{owner->user, owner->group};
+    int notGivenCode = 0;
+    SafeFile::Failure failure;
+    if (!SafeFile::writeFor(path, png, SafeFile::ownerOnly, giveTo, &notGivenCode, &failure)) {
+        switch (failure.refusal) {
+        case SafeFile::Refusal::SymbolicLink:
+            return fail(tr("it is a symbolic link"));
+        case SafeFile::Refusal::NotRegularFile:
+            return fail(tr("it is not a regular file"));
+        default:
+            return fail(qt_error_string(failure.code));
+        }
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    if (owner && notGivenCode != 0 && notGiven) {
+        const QString name = owner->name.isEmpty() ? QString::number(owner->user) : owner->name;
+        *notGiven = tr("The QR code was saved to %1, but it could not be given to the user %2: %3. It belongs to the "
+                       "superuser, and only the superuser can open it.")
+                        .arg(path, name, qt_error_string(notGivenCode));
+    }
     return true;
 }
 
@@ -131,12 +178,14 @@ void ShareDialog::on_saveButton_clicked()
         return;
     const QString path = dialog.selectedFiles().constFirst();
     QString error;
-    if (saveCode(path, &error))
+    QString notGiven;
+    const bool saved = saveCode(path, &error, &notGiven);
+    if (saved && notGiven.isEmpty())
         return;
     QMessageBox box;
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(tr("Save as PNG"));
-    box.setText(tr("The QR code could not be saved to %1: %2.").arg(path, error));
+    box.setText(saved ? notGiven : tr("The QR code could not be saved to %1: %2.").arg(path, error));
     box.setStandardButtons(QMessageBox::Ok);
     box.button(QMessageBox::Ok)->setText(tr("Ok"));
     box.exec();

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,13 +13,19 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // The root-method dialog, and the ordinary user's road of start-up that
 // shows it and starts the elevation command, run in this process with the
@@ -33,6 +40,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<QTemporaryDir> m_bin;
+    // The pkexec stand-in's control folder (see tests/app/pkexec/main.cpp).
+    std::unique_ptr<QTemporaryDir> m_control;
     QByteArray m_savedHome;
     QByteArray m_savedPath;
 
@@ -79,6 +88,53 @@ private:
         }
         qputenv("PATH", QFile::encodeName(m_bin->path()));
         return true;
+    }
+
+    // The pkexec stand-in on PATH under `name`, its control folder with the
+    // FIFO it waits on, and a program for it to run: a script that writes its
+    // process id to "program" in the control folder and stays.
+    bool putStandInOnPath(const QString &name, QString *program)
+    {
+        m_control = std::make_unique<QTemporaryDir>();
+        const QString target = m_bin->path() + QLatin1Char('/') + name;
+        if (!m_control->isValid() || !QFile::copy(QStringLiteral(AERISO_TEST_PKEXEC), target)
+            || !QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+            || ::mkfifo(QFile::encodeName(control(QStringLiteral("answer"))).constData(), 0600) != 0)
+            return false;
+        qputenv("AERISO_TEST_PKEXEC_CONTROL", QFile::encodeName(m_control->path()));
+        qputenv("PATH", QFile::encodeName(m_bin->path()));
+        *program = m_home->path() + QStringLiteral("/my apps/aeriso");
+        QDir().mkpath(QFileInfo(*program).absolutePath());
+        // PATH holds the stand-ins alone.
+        const QString tail =
+            QStandardPaths::findExecutable(QStringLiteral("tail"),
+                                           QString::fromLocal8Bit(m_savedPath).split(QLatin1Char(':')));
+        QFile script(*program);
+        if (tail.isEmpty() || !script.open(QIODevice::WriteOnly))
+            return false;
+        script.write("#!/bin/sh\nprintf '%s' \"$$\" > '" + QFile::encodeName(control(QStringLiteral("program")))
+                     + "'\nexec " + QFile::encodeName(tail) + " -f /dev/null\n");
+        script.close();
+        return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString control(const QString &name) const { return m_control->path() + QLatin1Char('/') + name; }
+
+    // A process's state letter and name from /proc; empty once it is gone.
+    static QString processState(pid_t pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QString name;
+        QString state;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (line.startsWith("Name:"))
+                name = QString::fromLatin1(line.mid(5).trimmed());
+            else if (line.startsWith("State:"))
+                state = QString::fromLatin1(line.mid(6).trimmed().left(1));
+        }
+        return state + QLatin1Char(' ') + name;
     }
 
     // Each recorded call as its words joined by "|".
@@ -146,6 +202,7 @@ private slots:
     {
         qputenv("HOME", m_savedHome);
         qputenv("PATH", m_savedPath);
+        qunsetenv("AERISO_TEST_PKEXEC_CONTROL");
     }
 
     void formAsDesigned()
@@ -380,6 +437,98 @@ private slots:
                                       "запустите программу снова.")
                            .arg(tried));
         QCOMPARE(result, 1);
+    }
+
+    // pkexec is waited for as long as it asks, well past the bound that
+    // holds for other elevation commands (100 ms here, 30 s in the program):
+    // the stand-in is answered only once 20 bounds have passed. The start
+    // ends once the program runs, leaving it running under pkexec's process
+    // id, or with pkexec's own status when it gives up. gksu is waited for
+    // the bound only.
+    void pkexecIsWaitedForPastTheBound_data()
+    {
+        QTest::addColumn<QString>("elevation"); // the stand-in's name
+        QTest::addColumn<QString>("answer");    // empty: never answered
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("programRuns");
+        QTest::newRow("pkexec authorised") << "pkexec"
+                                           << "allow" << 0 << true;
+        QTest::newRow("pkexec dialog dismissed") << "pkexec"
+                                                 << "dismiss" << 126 << false;
+        QTest::newRow("pkexec not authorised") << "pkexec"
+                                               << "deny" << 127 << false;
+        QTest::newRow("gksu asking: the bound ends the wait") << "gksu" << QString() << 0 << false;
+    }
+    void pkexecIsWaitedForPastTheBound()
+    {
+        QFETCH(QString, elevation);
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+        QFETCH(bool, programRuns);
+        constexpr int bound = 100;
+        prepareStore(false, QStringLiteral("gksu "));
+        QString program;
+        QVERIFY(putStandInOnPath(elevation, &program));
+
+        // Answers the stand-in, as its user would, once it asks and 20
+        // bounds have passed.
+        QElapsedTimer clock;
+        qint64 answeredAt = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (answer.isEmpty() || answeredAt >= 0 || clock.elapsed() < 20 * bound
+                || !QFile::exists(control(QStringLiteral("asking"))))
+                return;
+            // Opens only while the stand-in waits at the other end.
+            const int fd = ::open(QFile::encodeName(control(QStringLiteral("answer"))).constData(),
+                                  O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            const QByteArray word = answer.toLatin1();
+            const bool written = ::write(fd, word.constData(), size_t(word.size())) == word.size();
+            ::close(fd);
+            if (written)
+                answeredAt = clock.elapsed();
+        });
+        user.start(10);
+        clock.start();
+        const int got = StartUp::runAsOrdinaryUser(program, {}, bound);
+        const qint64 took = clock.elapsed();
+        user.stop();
+
+        QFile asking(control(QStringLiteral("asking")));
+        QVERIFY(asking.open(QIODevice::ReadOnly));
+        const pid_t pid = pid_t(asking.readAll().toInt());
+        QVERIFY(pid > 0);
+        const auto stop = qScopeGuard([pid] {
+            ::kill(pid, SIGKILL);
+            // Collected by the start's process object as events run (waited
+            // for also after a failure, when QTRY_* would not wait).
+            const QDeadlineTimer deadline(20000);
+            while (!processState(pid).isEmpty() && !deadline.hasExpired())
+                QTest::qWait(10);
+        });
+        QCOMPARE(got, result);
+        QCOMPARE(fileBytes(control(QStringLiteral("arguments"))), QFile::encodeName(program) + '\0');
+        QVERIFY2(took >= bound, qPrintable(QString::number(took)));
+        if (answer.isEmpty()) {
+            // Ended by the bound: the stand-in still asks.
+            QCOMPARE(processState(pid), QStringLiteral("S ") + elevation);
+            QVERIFY(!QFile::exists(control(QStringLiteral("program"))));
+            return;
+        }
+        // Still waiting when it was answered, 20 bounds on.
+        QVERIFY(answeredAt >= 20 * bound);
+        QVERIFY2(took >= answeredAt, qPrintable(QStringLiteral("%1 < %2").arg(took).arg(answeredAt)));
+        if (!programRuns) {
+            // pkexec has ended, and its status was collected.
+            QVERIFY(processState(pid).isEmpty());
+            QVERIFY(!QFile::exists(control(QStringLiteral("program"))));
+            return;
+        }
+        // The program runs in pkexec's place and outlives the start.
+        QTRY_COMPARE_WITH_TIMEOUT(fileBytes(control(QStringLiteral("program"))), QByteArray::number(pid), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(processState(pid), QStringLiteral("S tail"), 10000);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support/SandboxRecord.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +12,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 // The real program started by an ordinary user (nobody, 65534, with a home of
@@ -79,19 +84,198 @@ private:
         return env;
     }
 
-    void startAsNobody(QProcess &program, const QStringList &arguments)
+    // Output goes to `outputFile` when given: a program that outlives the
+    // start keeps writing there after the start's pipes are gone.
+    void startAsNobody(QProcess &program, const QStringList &arguments, const QString &outputFile = QString())
     {
         QProcessEnvironment env = environment();
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("PATH"), pathFolder());
+        env.insert(QStringLiteral("AERISO_TEST_PKEXEC_CONTROL"), pkexecControl());
         program.setProcessEnvironment(env);
         program.setProcessChannelMode(QProcess::MergedChannels);
+        if (!outputFile.isEmpty())
+            program.setStandardOutputFile(outputFile);
         program.start(m_setpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", binary()} + arguments);
+    }
+
+    static QString pkexecControl() { return base + QStringLiteral("/pkexec"); }
+
+    // The pkexec stand-in on nobody's PATH, installed as pkexec is: owned by
+    // root, set-user-id. Its control folder holds the FIFO it waits on.
+    static bool preparePkexec()
+    {
+        const QString target = pathFolder() + QStringLiteral("/pkexec");
+        if (!QDir().mkpath(pkexecControl()) || !QFile::copy(QStringLiteral(AERISO_TEST_PKEXEC), target)
+            || ::chown(QFile::encodeName(target).constData(), 0, 0) != 0
+            || ::chmod(QFile::encodeName(target).constData(), 04755) != 0)
+            return false;
+        return ::mkfifo(QFile::encodeName(pkexecControl() + QStringLiteral("/answer")).constData(), 0600) == 0;
+    }
+
+    // Writes `word` to the FIFO `path` once something waits for it there:
+    // the pkexec stand-in, or the polkit rule that answers the real pkexec.
+    static bool answerThrough(const QString &path, const QByteArray &word)
+    {
+        const QByteArray fifo = QFile::encodeName(path);
+        int fd = -1;
+        QDeadlineTimer deadline(20000);
+        while ((fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && !deadline.hasExpired())
+            QTest::qWait(10);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, word.constData(), size_t(word.size())) == word.size();
+        ::close(fd);
+        return written;
+    }
+
+    // Writes `word` to the stand-in once it asks.
+    static bool answerPkexec(const QByteArray &word)
+    {
+        return answerThrough(pkexecControl() + QStringLiteral("/answer"), word);
+    }
+
+    // The children of `parent` named `name`.
+    static QList<pid_t> childrenNamed(pid_t parent, const QString &name)
+    {
+        QList<pid_t> result;
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            bool number = false;
+            const pid_t pid = pid_t(entry.toInt(&number));
+            QFile file(QStringLiteral("/proc/%1/status").arg(entry));
+            if (!number || !file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray status = file.readAll();
+            if (status.contains("\nPPid:\t" + QByteArray::number(parent) + '\n')
+                && status.startsWith("Name:\t" + name.toLatin1() + '\n'))
+                result.append(pid);
+        }
+        return result;
+    }
+
+    // The stand-in's process id, once it asks; 0 until then.
+    static pid_t askingPkexec()
+    {
+        QFile file(pkexecControl() + QStringLiteral("/asking"));
+        return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().toInt()) : 0;
+    }
+
+    // "Name=...|State=...|Uid=..." from /proc/<pid>/status (the state's
+    // letter, the real user id); empty once the process has ended.
+    static QString statusOf(pid_t pid)
+    {
+        QFile file(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        QStringList fields;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray key = line.left(colon);
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            if (key == "Name")
+                fields.append(QStringLiteral("Name=") + QString::fromLatin1(value));
+            else if (key == "State")
+                fields.append(QStringLiteral("State=") + QString::fromLatin1(value.left(1)));
+            else if (key == "Uid")
+                fields.append(QStringLiteral("Uid=") + QString::fromLatin1(value.simplified().split(' ').value(0)));
+        }
+        const QString result = fields.join(QLatin1Char('|'));
+        return result.contains(QLatin1String("State=Z")) ? QString() : result;
     }
 
     static QVariant storedSuCommand()
     {
         return QSettings(homeStore(), QSettings::IniFormat).value(QStringLiteral("Programm/suCommand"));
+    }
+
+    static inline const QString polkitFolder = QStringLiteral("/run/aeriso-polkit");
+    static inline const QString xDisplay = QStringLiteral(":57");
+    std::unique_ptr<QProcess> m_xserver;
+    // Null until the set-up below is tried; then why it failed.
+    QString m_polkitProblem;
+
+    // Debian's own pkexec and polkitd on the sandbox's private system bus,
+    // the program's polkit action installed for the copy nobody starts (so
+    // that pkexec hands the display on), and a display of its own (Xvfb) for
+    // the elevated window. A rule of polkit's answers for the action with the
+    // word the test writes to the FIFO polkitFolder/answer ("allow": yes,
+    // "deny": no, "ask": a password is needed); until then polkit holds
+    // pkexec's question. The sandbox's stand-in covers /usr/bin/pkexec: the
+    // real one is copied from under it, and the stand-in put back. Set up
+    // once; the sandbox's /etc, /run and mounts are its own.
+    bool prepareRealPkexec(QString *why)
+    {
+        if (m_xserver)
+            return true;
+        if (!m_polkitProblem.isNull()) {
+            *why = m_polkitProblem;
+            return false;
+        }
+        // Whatever happens, the set-up is not tried twice.
+        m_polkitProblem = QStringLiteral("");
+        for (const char *program : {"/usr/lib/polkit-1/polkitd", "/usr/bin/pkexec", "/usr/bin/dbus-daemon"}) {
+            if (!QFile::exists(QString::fromLatin1(program))) {
+                *why = m_polkitProblem = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(program));
+                return false;
+            }
+        }
+        const QString action =
+            QStringLiteral(AERISO_SOURCE_DIR "/src/resources/polkit/org.aeriso.pkexec.aeriso.policy.in");
+        const QString script = QStringLiteral(R"(set -e
+folder="$1" program="$2" template="$3" bus="$4"
+rm -rf "$folder"
+mkdir -p "$folder/actions"
+umount /usr/bin/pkexec
+cp -p /usr/bin/pkexec "$folder/pkexec"
+mount --bind /run/aeriso-sandbox/bin/pkexec /usr/bin/pkexec
+cp -p /usr/share/polkit-1/actions/*.policy "$folder/actions/"
+sed "s|@AERISO_INSTALLED_PROGRAM@|$program|g" "$template" > "$folder/actions/org.aeriso.pkexec.aeriso.policy"
+chmod 0755 "$folder/actions"
+chmod 0644 "$folder/actions/"*
+mount --bind "$folder/actions" /usr/share/polkit-1/actions
+mkfifo -m 0600 "$folder/answer"
+chown polkitd "$folder/answer"
+cat > /etc/polkit-1/rules.d/10-aeriso-test.rules <<RULE
+polkit.addRule(function(action, subject) {
+    if (action.id != "org.aeriso.pkexec.aeriso" || subject.user != "nobody")
+        return polkit.Result.NOT_HANDLED;
+    var word = polkit.spawn(["/bin/cat", "$folder/answer"]).trim();
+    if (word == "allow")
+        return polkit.Result.YES;
+    if (word == "ask")
+        return polkit.Result.AUTH_ADMIN;
+    return polkit.Result.NO;
+});
+RULE
+chown polkitd /etc/polkit-1/rules.d/10-aeriso-test.rules
+"$bus" start
+)");
+        QProcess setup;
+        setup.setProcessChannelMode(QProcess::MergedChannels);
+        setup.start(QStringLiteral("bash"),
+                    {QStringLiteral("-c"), script, QStringLiteral("bash"), polkitFolder, binary(), action,
+                     QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/system-bus.sh")});
+        if (!setup.waitForFinished(60000) || setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0) {
+            *why = m_polkitProblem = QString::fromLocal8Bit(setup.readAll());
+            return false;
+        }
+        // Ready once it has written its display number.
+        auto xserver = std::make_unique<QProcess>();
+        xserver->start(QStringLiteral("Xvfb"),
+                       {xDisplay, QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset"),
+                        QStringLiteral("-displayfd"), QStringLiteral("1")});
+        xserver->waitForStarted();
+        const QDeadlineTimer deadline(20000);
+        while (!xserver->canReadLine() && xserver->state() == QProcess::Running && !deadline.hasExpired())
+            xserver->waitForReadyRead(100);
+        if (!xserver->canReadLine()) {
+            *why = m_polkitProblem =
+                QStringLiteral("Xvfb did not start: ") + QString::fromLocal8Bit(xserver->readAllStandardError());
+            return false;
+        }
+        m_xserver = std::move(xserver);
+        return true;
     }
 
 private slots:
@@ -281,6 +465,195 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(recordedCalls(), QStringList());
+    }
+
+    // An ordinary user's start through pkexec (the stand-in, set-user-id
+    // root) waits while pkexec asks, and ends once pkexec is authorised: as
+    // soon as pkexec has switched to root, before it has even become the
+    // program, which is seen by its user id alone, its name still pkexec's.
+    // The program then runs as root under pkexec's process id and outlives
+    // the start. A dismissed dialog or a refusal ends the start with pkexec's
+    // status and a line saying what happened; a request to end ends it at
+    // once and leaves pkexec asking.
+    void pkexecHoldsTheStart_data()
+    {
+        QTest::addColumn<QString>("answer"); // "end": the start is sent SIGTERM instead
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("authorised") << "allow" << 0 << QString();
+        QTest::newRow("authorised, the program not run yet") << "allow-hold" << 0 << QString();
+        QTest::newRow("dialog dismissed")
+            << "dismiss" << 126
+            << QStringLiteral(
+                   "Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.");
+        QTest::newRow("not authorised")
+            << "deny" << 127
+            << QStringLiteral("Программа не запущена с правами суперпользователя: pkexec не получил разрешения "
+                              "(неверный пароль, нет права на запуск или нет агента аутентификации polkit).");
+        QTest::newRow("asked to end") << "end" << 0 << QString();
+    }
+    void pkexecHoldsTheStart()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, said);
+        // The stored tool is gone: pkexec is the one started.
+        QVERIFY(prepare(false, QStringLiteral("gksu "), {"systemctl"}));
+        QVERIFY(preparePkexec());
+        QProcess program;
+        const QString outputFile = base + QStringLiteral("/output");
+        startAsNobody(program, {}, outputFile);
+        QVERIFY(program.waitForStarted());
+        pid_t pkexec = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((pkexec = askingPkexec()) > 0, 20000);
+        // Also after a failure, when QTRY_* would not wait.
+        const auto stopPkexec = qScopeGuard([pkexec] {
+            ::kill(pkexec, SIGKILL);
+            const QDeadlineTimer deadline(20000);
+            while (!statusOf(pkexec).isEmpty() && !deadline.hasExpired())
+                QTest::qWait(10);
+        });
+        // Asking, as nobody with root's effective id, a child of the start.
+        QCOMPARE(statusOf(pkexec), QStringLiteral("Name=pkexec|State=S|Uid=65534"));
+        QCOMPARE(program.state(), QProcess::Running);
+        QFile arguments(pkexecControl() + QStringLiteral("/arguments"));
+        QVERIFY(arguments.open(QIODevice::ReadOnly));
+        QCOMPARE(arguments.readAll(), QFile::encodeName(binary()) + '\0');
+
+        if (answer == QLatin1String("end"))
+            ::kill(pid_t(program.processId()), SIGTERM);
+        else
+            QVERIFY(answerPkexec(answer.toLatin1()));
+        QVERIFY(program.waitForFinished(20000));
+        QFile outputText(outputFile);
+        QVERIFY(outputText.open(QIODevice::ReadOnly));
+        const QByteArray output = outputText.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == exitCode, output.constData());
+        if (!said.isEmpty())
+            QVERIFY2(output.contains(said.toUtf8() + '\n'), output.constData());
+        for (const char *text : {"окно pkexec", "pkexec не получил", "pkexec был прерван"}) {
+            if (said.isEmpty())
+                QVERIFY2(!output.contains(text), output.constData());
+        }
+
+        if (answer == QLatin1String("end")) {
+            // pkexec is left asking: nothing was elevated.
+            QCOMPARE(statusOf(pkexec), QStringLiteral("Name=pkexec|State=S|Uid=65534"));
+            QCOMPARE(recordedCalls(), QStringList());
+            return;
+        }
+        if (exitCode != 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(statusOf(pkexec).isEmpty(), 20000);
+            QCOMPARE(recordedCalls(), QStringList());
+            return;
+        }
+        if (answer == QLatin1String("allow-hold")) {
+            // The start ended on the user switch alone: pkexec has not yet
+            // become the program.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pkexecControl() + QStringLiteral("/switched")), 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(statusOf(pkexec), QStringLiteral("Name=pkexec|State=S|Uid=0"), 20000);
+            QVERIFY(answerPkexec("go"));
+        }
+        // The program, as root, in pkexec's place: it stops hostapd's
+        // service as a superuser start does.
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(pkexec).section(QLatin1Char('|'), 0, 0), QStringLiteral("Name=aeriso"),
+                                  20000);
+        QCOMPARE(statusOf(pkexec).section(QLatin1Char('|'), 2), QStringLiteral("Uid=0"));
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().contains(stopHostapd), 20000);
+        // Asked to end, it closes as the superuser's window does.
+        ::kill(pkexec, SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(statusOf(pkexec).isEmpty(), 20000);
+    }
+
+    // The same through Debian's real pkexec and polkitd: the start waits
+    // while polkit has not answered pkexec, ends with 0 once pkexec is
+    // authorised, the program then running as root in pkexec's place with
+    // its window on the display; a refusal, or a password that no
+    // authentication agent can ask for (no desktop agent, no terminal), ends
+    // it with pkexec's 127 and the line that says so.
+    void realPkexec_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("pkexecSaid"); // what pkexec itself writes
+        QTest::newRow("authorised") << "allow" << 0 << QString();
+        QTest::newRow("not authorised") << "deny" << 127 << "Error executing command as another user: Not authorized";
+        QTest::newRow("a password, and no agent to ask for it")
+            << "ask" << 127 << "Error creating textual authentication agent";
+    }
+    void realPkexec()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, exitCode);
+        QFETCH(QString, pkexecSaid);
+        QVERIFY(prepare(false, QStringLiteral("gksu "), {"systemctl"}));
+        QString why;
+        if (!prepareRealPkexec(&why))
+            QFAIL(qPrintable(QStringLiteral("the real pkexec cannot run here: ") + why));
+        QVERIFY(QFile::link(polkitFolder + QStringLiteral("/pkexec"), pathFolder() + QStringLiteral("/pkexec")));
+
+        QProcess program;
+        const QString outputFile = base + QStringLiteral("/output");
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("PATH"), pathFolder());
+        env.insert(QStringLiteral("DISPLAY"), xDisplay);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.setStandardOutputFile(outputFile);
+        program.start(m_setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", binary()});
+        QVERIFY(program.waitForStarted());
+        const pid_t start = pid_t(program.processId());
+        QList<pid_t> asking;
+        QTRY_COMPARE_WITH_TIMEOUT((asking = childrenNamed(start, QStringLiteral("pkexec"))).size(), 1, 20000);
+        const pid_t pkexec = asking.constFirst();
+        const auto stopPkexec = qScopeGuard([pkexec] {
+            ::kill(pkexec, SIGKILL);
+            const QDeadlineTimer deadline(20000);
+            while (!statusOf(pkexec).isEmpty() && !deadline.hasExpired())
+                QTest::qWait(10);
+        });
+        // pkexec waits for polkit, which waits for the answer.
+        QVERIFY(answerThrough(polkitFolder + QStringLiteral("/answer"), answer.toLatin1()));
+        QCOMPARE(program.state(), QProcess::Running);
+
+        QVERIFY(program.waitForFinished(20000));
+        QFile outputText(outputFile);
+        QVERIFY(outputText.open(QIODevice::ReadOnly));
+        const QByteArray output = outputText.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == exitCode, output.constData());
+        if (exitCode != 0) {
+            QVERIFY2(output.contains(pkexecSaid.toUtf8()), output.constData());
+            QVERIFY2(output.contains("Программа не запущена с правами суперпользователя: pkexec не получил "
+                                     "разрешения (неверный пароль, нет права на запуск или нет агента "
+                                     "аутентификации polkit).\n"),
+                     output.constData());
+            QTRY_VERIFY_WITH_TIMEOUT(statusOf(pkexec).isEmpty(), 20000);
+            QCOMPARE(recordedCalls(), QStringList());
+            return;
+        }
+        QVERIFY2(!output.contains("Программа не запущена"), output.constData());
+        // The program as root in pkexec's place, its window up on the
+        // display: it stops hostapd's service as a superuser start does.
+        QTRY_COMPARE_WITH_TIMEOUT(statusOf(pkexec).section(QLatin1Char('|'), 0, 0), QStringLiteral("Name=aeriso"),
+                                  20000);
+        QCOMPARE(statusOf(pkexec).section(QLatin1Char('|'), 2), QStringLiteral("Uid=0"));
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().contains(stopHostapd), 20000);
+        // Still there, its window built (which writes its folder).
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/root/.Aeriso")), 20000);
+        QCOMPARE(statusOf(pkexec).section(QLatin1Char('|'), 0, 0), QStringLiteral("Name=aeriso"));
+        ::kill(pkexec, SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(statusOf(pkexec).isEmpty(), 20000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xserver) {
+            m_xserver->terminate();
+            m_xserver->waitForFinished(10000);
+        }
     }
 };
 

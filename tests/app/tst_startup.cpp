@@ -285,6 +285,145 @@ private slots:
         QCOMPARE(result.value(QStringLiteral("DISPLAY")), QStringLiteral(":1"));
     }
 
+    // Which elevation programs are waited for as pkexec.
+    void pkexecRecognised_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("pkexec");
+        QTest::newRow("name") << "pkexec" << true;
+        QTest::newRow("found path") << "/usr/bin/pkexec" << true;
+        QTest::newRow("other folder") << "/usr/local/bin/pkexec" << true;
+        QTest::newRow("a name like it") << "pkexec2" << false;
+        QTest::newRow("a wrapper") << "/opt/bin/pkexec-wrapper" << false;
+        QTest::newRow("a folder of that name") << "/opt/pkexec/gksu" << false;
+        QTest::newRow("capitals") << "PKEXEC" << false;
+        QTest::newRow("gksu") << "/usr/bin/gksu" << false;
+        QTest::newRow("nothing") << "" << false;
+    }
+    void pkexecRecognised()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, pkexec);
+        QCOMPARE(Elevation::isPkexec(program), pkexec);
+    }
+
+    // What a reading of pkexec's /proc/<pid>/status means to the ordinary
+    // user's start (user 1000 here). The texts are laid out as the kernel
+    // writes them.
+    void pkexecState_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<uint>("caller");
+        QTest::addColumn<bool>("seenAsking");
+        QTest::addColumn<int>("state");
+        const auto status = [](const char *name, const char *state, const char *uids) {
+            return QByteArray("Name:\t") + name + "\nUmask:\t0022\nState:\t" + state
+                 + "\nTgid:\t4321\nNgid:\t0\nPid:\t4321\nPPid:\t4300\nTracerPid:\t0\nUid:\t" + uids
+                 + "\nGid:\t1000\t1000\t1000\t1000\nFDSize:\t64\nGroups:\t1000 \nVmPeak:\t  10000 kB\n";
+        };
+        const int starting = int(Elevation::PkexecState::Starting);
+        const int asking = int(Elevation::PkexecState::Asking);
+        const int runs = int(Elevation::PkexecState::ProgramRuns);
+        const int ended = int(Elevation::PkexecState::Ended);
+        QTest::newRow("asking, set-user-id root")
+            << status("pkexec", "S (sleeping)", "1000\t0\t0\t0") << 1000U << false << asking;
+        QTest::newRow("asking, seen before")
+            << status("pkexec", "S (sleeping)", "1000\t0\t0\t0") << 1000U << true << asking;
+        QTest::newRow("asking, running") << status("pkexec", "R (running)", "1000\t0\t0\t0") << 1000U << true << asking;
+        QTest::newRow("stopped is still asking")
+            << status("pkexec", "T (stopped)", "1000\t0\t0\t0") << 1000U << true << asking;
+        QTest::newRow("the caller's own name: not pkexec yet")
+            << status("aeriso", "R (running)", "1000\t1000\t1000\t1000") << 1000U << false << starting;
+        QTest::newRow("authorised: the user switched, still named pkexec")
+            << status("pkexec", "R (running)", "0\t0\t0\t0") << 1000U << false << runs;
+        QTest::newRow("the program as root") << status("aeriso", "S (sleeping)", "0\t0\t0\t0") << 1000U << true << runs;
+        QTest::newRow("the program as root, never seen asking")
+            << status("aeriso", "S (sleeping)", "0\t0\t0\t0") << 1000U << false << runs;
+        QTest::newRow("the program as another user")
+            << status("aeriso", "S (sleeping)", "1001\t1001\t1001\t1001") << 1000U << true << runs;
+        QTest::newRow("the program as the caller, seen asking")
+            << status("aeriso", "S (sleeping)", "1000\t1000\t1000\t1000") << 1000U << true << runs;
+        QTest::newRow("a program named like the caller, seen asking")
+            << status("tst_startup", "S (sleeping)", "1000\t1000\t1000\t1000") << 1000U << true << runs;
+        QTest::newRow("root's start, pkexec asking")
+            << status("pkexec", "S (sleeping)", "0\t0\t0\t0") << 0U << false << asking;
+        QTest::newRow("root's start, the program")
+            << status("aeriso", "S (sleeping)", "0\t0\t0\t0") << 0U << true << runs;
+        QTest::newRow("pkexec ended, not collected")
+            << status("pkexec", "Z (zombie)", "1000\t0\t0\t0") << 1000U << true << ended;
+        QTest::newRow("the program ended, not collected")
+            << status("aeriso", "Z (zombie)", "0\t0\t0\t0") << 1000U << true << ended;
+        QTest::newRow("dead") << status("pkexec", "X (dead)", "1000\t0\t0\t0") << 1000U << true << ended;
+        QTest::newRow("gone: nothing read") << QByteArray() << 1000U << true << ended;
+        QTest::newRow("cut before the user ids")
+            << QByteArray("Name:\tpkexec\nUmask:\t0022\nState:\tS (sleeping)\n") << 1000U << false << ended;
+        QTest::newRow("no state") << QByteArray("Name:\tpkexec\nUid:\t0\t0\t0\t0\n") << 1000U << false << ended;
+        QTest::newRow("user ids not numbers")
+            << status("pkexec", "S (sleeping)", "x\t0\t0\t0") << 1000U << false << ended;
+        QTest::newRow("a field that only begins like one")
+            << QByteArray("Name:\tpkexec\nState:\tS (sleeping)\nUidx:\t0\t0\t0\t0\nUid:\t1000\t0\t0\t0\n") << 1000U
+            << false << asking;
+    }
+    void pkexecState()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(uint, caller);
+        QFETCH(bool, seenAsking);
+        QFETCH(int, state);
+        QCOMPARE(int(Elevation::pkexecState(status, uid_t(caller), seenAsking)), state);
+    }
+
+    // The kernel's own text for this process: its name is not pkexec's.
+    void pkexecStateOfARealProcess()
+    {
+        QFile file(QStringLiteral("/proc/self/status"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray status = file.readAll();
+        QCOMPARE(Elevation::pkexecState(status, ::getuid(), false), Elevation::PkexecState::Starting);
+        QCOMPARE(Elevation::pkexecState(status, ::getuid(), true), Elevation::PkexecState::ProgramRuns);
+        QCOMPARE(Elevation::pkexecState(status, ::getuid() + 1, false), Elevation::PkexecState::ProgramRuns);
+    }
+
+    // How pkexec's exit status is taken when the program was not seen
+    // running, what the start says and its exit code.
+    void pkexecEnd_data()
+    {
+        QTest::addColumn<bool>("normalExit");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("text");
+        const int ranAndEnded = int(Elevation::PkexecEnd::ProgramEnded);
+        const QString dismissed = QStringLiteral(
+            "Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.");
+        const QString refused = QStringLiteral(
+            "Программа не запущена с правами суперпользователя: pkexec не получил разрешения (неверный пароль, нет "
+            "права на запуск или нет агента аутентификации polkit).");
+        const QString killed =
+            QStringLiteral("Программа не запущена с правами суперпользователя: pkexec был прерван сигналом.");
+        QTest::newRow("dialog dismissed") << true << 126 << int(Elevation::PkexecEnd::Dismissed) << 126 << dismissed;
+        QTest::newRow("not authorised") << true << 127 << int(Elevation::PkexecEnd::NotAuthorised) << 127 << refused;
+        QTest::newRow("the program ran and ended") << true << 0 << ranAndEnded << 0 << QString();
+        QTest::newRow("the program ran and failed") << true << 1 << ranAndEnded << 0 << QString();
+        QTest::newRow("125 is the program's") << true << 125 << ranAndEnded << 0 << QString();
+        QTest::newRow("128 is the program's") << true << 128 << ranAndEnded << 0 << QString();
+        QTest::newRow("killed") << false << 9 << int(Elevation::PkexecEnd::Killed) << 1 << killed;
+        QTest::newRow("killed, whatever the number")
+            << false << 126 << int(Elevation::PkexecEnd::Killed) << 1 << killed;
+    }
+    void pkexecEnd()
+    {
+        QFETCH(bool, normalExit);
+        QFETCH(int, status);
+        QFETCH(int, end);
+        QFETCH(int, exitCode);
+        QFETCH(QString, text);
+        const Elevation::PkexecEnd got = Elevation::pkexecEnd(normalExit, status);
+        QCOMPARE(int(got), end);
+        QCOMPARE(Elevation::pkexecEndExitCode(got), exitCode);
+        QCOMPARE(Elevation::pkexecEndText(got), text);
+    }
+
     void staleHomeStore_data()
     {
         QTest::addColumn<QString>("ssid");

@@ -1,4 +1,5 @@
 #include "host/SafeFile.h"
+#include "support/Capabilities.h"
 #include "support/HostilePaths.h"
 #include "support/TestFiles.h"
 
@@ -56,6 +57,8 @@ struct Seen {
     int files = 0;
     char name[256] = {};
     int mode = -1;
+    long uid = -1;
+    long gid = -1;
 };
 int watchedFolder = -1;
 Seen seen;
@@ -80,6 +83,8 @@ void onFileTooLarge(int)
             std::memcpy(seen.name, entry->d_name, length);
             seen.name[length] = '\0';
             seen.mode = int(info.st_mode & 07777);
+            seen.uid = long(info.st_uid);
+            seen.gid = long(info.st_gid);
         }
     }
     ::close(fd);
@@ -503,6 +508,164 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList());
         QCOMPARE(error, path + QStringLiteral(" could not be written: ") + QString::fromLocal8Bit(std::strerror(EFBIG))
                             + QLatin1Char('.'));
+    }
+
+    // writeFor(): the file is made for another user (an owner and group of
+    // no account at all: the ids are all a file keeps), exactly 0600 whatever
+    // the umask, in place of what was there; without an owner it is this
+    // process's own, as write() makes it.
+    void writeForGivesTheFile_data()
+    {
+        QTest::addColumn<bool>("give");
+        QTest::addColumn<bool>("fileBefore"); // someone else's, 0644
+        QTest::addColumn<int>("mask");
+        QTest::newRow("given, umask 0") << true << false << 0;
+        QTest::newRow("given, umask 077") << true << false << 077;
+        QTest::newRow("given, over someone else's public file") << true << true << 022;
+        QTest::newRow("nobody to give to, umask 0") << false << false << 0;
+        QTest::newRow("nobody to give to, over someone else's file") << false << true << 022;
+    }
+    void writeForGivesTheFile()
+    {
+        QFETCH(bool, give);
+        QFETCH(bool, fileBefore);
+        QFETCH(int, mask);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wifi-qr.png"));
+        const QString probe = dir.filePath(QStringLiteral("probe"));
+        QVERIFY(writePlain(probe, "x"));
+        if (!HostilePaths::giveAway(probe))
+            QSKIP("this process cannot give a file to another user");
+        QVERIFY(QFile::remove(probe));
+        if (fileBefore) {
+            QVERIFY(writePlain(path, "an older picture\n"));
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+            QVERIFY(HostilePaths::giveAway(path));
+        }
+
+        int notGiven = -1;
+        SafeFile::Failure failure{SafeFile::Refusal::OtherOwner, -1};
+        {
+            const Umask umask(static_cast<mode_t>(mask));
+            QVERIFY(SafeFile::writeFor(path, "picture\n", SafeFile::ownerOnly,
+                                       give ? std::optional<SafeFile::Owner>({4321, 4322}) : std::nullopt, &notGiven,
+                                       &failure));
+        }
+        QCOMPARE(notGiven, 0);
+        const struct stat after = lstatOf(path);
+        QCOMPARE(int(after.st_mode & 07777), 0600);
+        QCOMPARE(after.st_uid, give ? uid_t(4321) : ::geteuid());
+        QCOMPARE(after.st_gid, give ? gid_t(4322) : ::getegid());
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("picture\n"));
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("wifi-qr.png")});
+    }
+
+    // The file is given while it is still empty and nameless: a write that
+    // fails halfway (the file size limit) finds the temporary file the
+    // owner's already, owner-only; nothing is left, and the cause is told.
+    void writeForGivesBeforeWriting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("target"));
+        const QString probe = dir.filePath(QStringLiteral("probe"));
+        QVERIFY(writePlain(probe, "x"));
+        if (!HostilePaths::giveAway(probe))
+            QSKIP("this process cannot give a file to another user");
+        QVERIFY(QFile::remove(probe));
+        int notGiven = -1;
+        SafeFile::Failure failure;
+        bool written = true;
+        {
+            const Umask umask(0);
+            const FileSizeLimit limit(4, dir.path());
+            written = SafeFile::writeFor(path, "longer than the limit\n", SafeFile::ownerOnly,
+                                         SafeFile::Owner{4321, 4322}, &notGiven, &failure);
+        }
+        QVERIFY(!written);
+        QCOMPARE(notGiven, 0);
+        QCOMPARE(seen.files, 1);
+        QVERIFY2(QByteArray(seen.name).startsWith(".target."), seen.name);
+        QCOMPARE(seen.mode, 0600);
+        QCOMPARE(seen.uid, 4321L);
+        QCOMPARE(seen.gid, 4322L);
+        QCOMPARE(failure.refusal, SafeFile::Refusal::None);
+        QCOMPARE(failure.code, EFBIG);
+        QCOMPARE(entries(dir.path()), QStringList());
+    }
+
+    // A superuser without CAP_CHOWN cannot give the file away: it is still
+    // written, this process's own and owner-only, and the reason is told.
+    void writeForKeepsWhatCannotBeGiven()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wifi-qr.png"));
+        int notGiven = -1;
+        SafeFile::Failure failure;
+        {
+            const WithoutCapability noChown(CAP_CHOWN);
+            if (!noChown.active() || ::geteuid() != 0)
+                QSKIP("this process is not a superuser that can give up CAP_CHOWN");
+            const Umask umask(0);
+            QVERIFY(SafeFile::writeFor(path, "picture\n", SafeFile::ownerOnly, SafeFile::Owner{4321, 4322}, &notGiven,
+                                       &failure));
+        }
+        QCOMPARE(notGiven, EPERM);
+        const struct stat after = lstatOf(path);
+        QCOMPARE(int(after.st_mode & 07777), 0600);
+        QCOMPARE(after.st_uid, ::geteuid());
+        QCOMPARE(after.st_gid, ::getegid());
+        QCOMPARE(TestFiles::contentOf(path), QByteArray("picture\n"));
+        QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("wifi-qr.png")});
+    }
+
+    // What writeFor() will not write, told as values; nothing changes, and
+    // nothing is given through a link.
+    void writeForRefusals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("code");
+        QTest::newRow("link to a file") << QStringLiteral("link") << int(SafeFile::Refusal::SymbolicLink) << 0;
+        QTest::newRow("dangling link") << QStringLiteral("dangling") << int(SafeFile::Refusal::SymbolicLink) << 0;
+        QTest::newRow("folder") << QStringLiteral("folder") << int(SafeFile::Refusal::NotRegularFile) << 0;
+        QTest::newRow("FIFO") << QStringLiteral("fifo") << int(SafeFile::Refusal::NotRegularFile) << 0;
+        QTest::newRow("missing folder") << QStringLiteral("missing folder") << int(SafeFile::Refusal::None) << ENOENT;
+    }
+    void writeForRefusals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, refusal);
+        QFETCH(int, code);
+        QTemporaryDir outside;
+        QTemporaryDir dir;
+        const QString victim = outside.filePath(QStringLiteral("victim"));
+        QVERIFY(writePlain(victim, "must survive\n"));
+        const struct stat victimBefore = lstatOf(victim);
+        QString path = dir.filePath(QStringLiteral("wifi-qr.png"));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(victim, path));
+        else if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(outside.filePath(QStringLiteral("not-there")), path));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkdir(path));
+        else if (kind == QLatin1String("fifo"))
+            QVERIFY(HostilePaths::fifo(path));
+        else
+            path = dir.filePath(QStringLiteral("no-such/wifi-qr.png"));
+        const QStringList before = entries(dir.path());
+
+        int notGiven = -1;
+        SafeFile::Failure failure;
+        QVERIFY(!SafeFile::writeFor(path, "picture\n", SafeFile::ownerOnly, SafeFile::Owner{4321, 4322}, &notGiven,
+                                    &failure));
+        QCOMPARE(int(failure.refusal), refusal);
+        QCOMPARE(failure.code, code);
+        QCOMPARE(entries(dir.path()), before);
+        QCOMPARE(TestFiles::contentOf(victim), QByteArray("must survive\n"));
+        const struct stat victimAfter = lstatOf(victim);
+        QCOMPARE(victimAfter.st_uid, victimBefore.st_uid);
+        QCOMPARE(victimAfter.st_mode, victimBefore.st_mode);
+        QCOMPARE(entries(outside.path()), QStringList{QStringLiteral("victim")});
     }
 
     void check_data()

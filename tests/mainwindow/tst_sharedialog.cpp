@@ -1,10 +1,13 @@
 // The Share dialog on the real /etc/hostapd/hostapd.conf: the code it shows
 // and saves is read back by zbarimg, the name and passphrase are checked as a
-// user sees them, and a file that gives no network is said so. It writes
-// under /etc, so it runs only inside the host sandbox.
+// user sees them, and a file that gives no network is said so. The saved
+// picture is private to the user who started the program. It writes under
+// /etc (the hostapd file, and a user of its own in the user database), so it
+// runs only inside the host sandbox.
 
 #include "mainwindow/ShareDialog.h"
 #include "support/BoxWatcher.h"
+#include "support/Capabilities.h"
 #include "support/HostFixture.h"
 #include "support/ZbarReader.h"
 
@@ -22,6 +25,9 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +116,80 @@ void answerSaveDialog(const QString &file, bool *seen)
     timer->start();
 }
 
+// A user of the sandbox's own user database whose group differs from its id,
+// so that a swap of the two shows.
+constexpr uid_t qrUser = 4321;
+constexpr gid_t qrGroup = 4322;
+const QString qrUserName = QStringLiteral("aeriso-qr");
+
+// The variables pkexec and sudo leave, set for a scope ("NAME=value"; the
+// others unset), and put back after.
+class InvokingUser final
+{
+public:
+    explicit InvokingUser(const QStringList &variables)
+    {
+        for (const char *name : {"PKEXEC_UID", "SUDO_UID"}) {
+            m_saved.append({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+            qunsetenv(name);
+        }
+        for (const QString &variable : variables)
+            qputenv(variable.section(QLatin1Char('='), 0, 0).toLatin1().constData(),
+                    variable.section(QLatin1Char('='), 1).toUtf8());
+    }
+    ~InvokingUser()
+    {
+        for (const Saved &saved : m_saved) {
+            if (saved.set)
+                qputenv(saved.name, saved.value);
+            else
+                qunsetenv(saved.name);
+        }
+    }
+    InvokingUser(const InvokingUser &) = delete;
+    InvokingUser &operator=(const InvokingUser &) = delete;
+
+private:
+    struct Saved {
+        const char *name;
+        bool set;
+        QByteArray value;
+    };
+    QList<Saved> m_saved;
+};
+
+struct stat statOf(const QString &path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_mode = 0;
+    return info;
+}
+
+// Whether the user `uid` (with the group `gid` alone) can open `path` for
+// reading.
+bool canRead(uid_t uid, gid_t gid, const QString &path)
+{
+    return QProcess::execute(QStringLiteral("setpriv"),
+                             {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
+                              QStringLiteral("--clear-groups"), QStringLiteral("head"), QStringLiteral("-c1"), path})
+        == 0;
+}
+
+// Whether this process can give a file to the users the tests give pictures
+// to: the superuser can, but not one of a user namespace that does not map
+// them.
+bool canGiveFiles()
+{
+    QTemporaryDir dir;
+    const QString probe = dir.filePath(QStringLiteral("probe"));
+    if (!dir.isValid() || !HostFixture::writeFile(probe, "x"))
+        return false;
+    const QByteArray path = QFile::encodeName(probe);
+    return ::geteuid() == 0 && ::lchown(path.constData(), qrUser, qrGroup) == 0
+        && ::lchown(path.constData(), 65534, 65534) == 0;
+}
+
 } // namespace
 
 class TestShareDialog : public QObject
@@ -117,6 +197,7 @@ class TestShareDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void showsNetwork_data();
     void showsNetwork();
     void codeFitsCrisplyAndCentred();
@@ -124,7 +205,24 @@ private slots:
     void noNetwork();
     void savesPng();
     void saveFailureSaysSo();
+    void pictureOwner_data();
+    void pictureOwner();
+    void savedPictureIsPrivate_data();
+    void savedPictureIsPrivate();
+    void savedThroughTheButton_data();
+    void savedThroughTheButton();
 };
+
+void TestShareDialog::initTestCase()
+{
+    // The sandbox's /etc is its own.
+    QVERIFY(HostFixture::sh(QStringLiteral("grep -q '^%1:' /etc/passwd || "
+                                           "{ echo '%1:x:%2:%3::/nonexistent:/usr/sbin/nologin' >> /etc/passwd && "
+                                           "echo '%1:x:%3:' >> /etc/group; }")
+                                .arg(qrUserName)
+                                .arg(qrUser)
+                                .arg(qrGroup)));
+}
 
 void TestShareDialog::showsNetwork_data()
 {
@@ -463,6 +561,207 @@ void TestShareDialog::saveFailureSaysSo()
     QVERIFY(!dialog.saveCode(base + QStringLiteral("/missing/code.png"), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(base + QStringLiteral("/missing")));
+}
+
+// Who a saved picture is given to, from the variables pkexec and sudo leave,
+// with a user database that knows ann (1000, group 100), qr (4321, group
+// 4322) and root. The database is asked about a valid user id only.
+void TestShareDialog::pictureOwner_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<int>("asked"); // -1: nobody asked about
+    QTest::addColumn<int>("uid");   // -1: nobody to give to
+    QTest::addColumn<int>("gid");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pkexec") << QStringList{"PKEXEC_UID=1000"} << 1000 << 1000 << 100 << "ann";
+    QTest::newRow("sudo") << QStringList{"SUDO_UID=4321"} << 4321 << 4321 << 4322 << "qr";
+    QTest::newRow("pkexec before sudo") << QStringList{"SUDO_UID=1000", "PKEXEC_UID=4321"} << 4321 << 4321 << 4322
+                                        << "qr";
+    QTest::newRow("neither") << QStringList{"USER=root", "HOME=/root"} << -1 << -1 << -1 << QString();
+    QTest::newRow("root through pkexec") << QStringList{"PKEXEC_UID=0"} << -1 << -1 << -1 << QString();
+    QTest::newRow("root through sudo") << QStringList{"SUDO_UID=0"} << -1 << -1 << -1 << QString();
+    QTest::newRow("root through pkexec, sudo's user")
+        << QStringList{"PKEXEC_UID=0", "SUDO_UID=1000"} << -1 << -1 << -1 << QString();
+    QTest::newRow("not a number") << QStringList{"PKEXEC_UID=abc"} << -1 << -1 << -1 << QString();
+    QTest::newRow("a bad PKEXEC_UID is not made up for by SUDO_UID")
+        << QStringList{"PKEXEC_UID=abc", "SUDO_UID=1000"} << -1 << -1 << -1 << QString();
+    QTest::newRow("empty") << QStringList{"PKEXEC_UID="} << -1 << -1 << -1 << QString();
+    QTest::newRow("negative") << QStringList{"SUDO_UID=-1000"} << -1 << -1 << -1 << QString();
+    QTest::newRow("blank before") << QStringList{"SUDO_UID= 1000"} << -1 << -1 << -1 << QString();
+    QTest::newRow("trailing text") << QStringList{"SUDO_UID=1000x"} << -1 << -1 << -1 << QString();
+    QTest::newRow("no user (all ones)") << QStringList{"SUDO_UID=4294967295"} << -1 << -1 << -1 << QString();
+    QTest::newRow("unknown user") << QStringList{"PKEXEC_UID=4242"} << 4242 << -1 << -1 << QString();
+}
+
+void TestShareDialog::pictureOwner()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(int, asked);
+    QFETCH(int, uid);
+    QFETCH(int, gid);
+    QFETCH(QString, name);
+    QProcessEnvironment environment;
+    for (const QString &variable : variables)
+        environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    QList<int> askedAbout;
+    const auto lookup = [&askedAbout](uid_t user) -> std::optional<ShareDialog::Account> {
+        askedAbout.append(int(user));
+        switch (user) {
+        case 0:
+            return ShareDialog::Account{0, 0, QStringLiteral("root")};
+        case 1000:
+            return ShareDialog::Account{1000, 100, QStringLiteral("ann")};
+        case 4321:
+            return ShareDialog::Account{4321, 4322, QStringLiteral("qr")};
+        default:
+            return std::nullopt;
+        }
+    };
+    const std::optional<ShareDialog::Account> owner = ShareDialog::pictureOwner(environment, lookup);
+    QCOMPARE(askedAbout, asked < 0 ? QList<int>() : QList<int>{asked});
+    QCOMPARE(owner.has_value(), uid >= 0);
+    if (!owner)
+        return;
+    QCOMPARE(int(owner->user), uid);
+    QCOMPARE(int(owner->group), gid);
+    QCOMPARE(owner->name, name);
+}
+
+// The picture saved straight (as the superuser, as the program runs) is
+// 0600 whatever the umask, given to the user the variables name, owner and
+// primary group from the sandbox's user database, also over an older picture
+// of someone else's. That user can open it; nobody else but the superuser
+// can. Without a user to give it to, it is the superuser's.
+void TestShareDialog::savedPictureIsPrivate_data()
+{
+    QTest::addColumn<QStringList>("variables");
+    QTest::addColumn<int>("uid");
+    QTest::addColumn<int>("gid");
+    QTest::newRow("pkexec, a user of its own") << QStringList{"PKEXEC_UID=4321"} << 4321 << 4322;
+    QTest::newRow("sudo") << QStringList{"SUDO_UID=4321"} << 4321 << 4322;
+    QTest::newRow("pkexec, nobody") << QStringList{"PKEXEC_UID=65534"} << 65534 << 65534;
+    QTest::newRow("pkexec before sudo") << QStringList{"PKEXEC_UID=65534", "SUDO_UID=4321"} << 65534 << 65534;
+    QTest::newRow("neither: the superuser's") << QStringList() << 0 << 0;
+    QTest::newRow("not a number: the superuser's") << QStringList{"PKEXEC_UID=abc"} << 0 << 0;
+    QTest::newRow("0: the superuser's") << QStringList{"PKEXEC_UID=0"} << 0 << 0;
+    QTest::newRow("sudo's 0: the superuser's") << QStringList{"SUDO_UID=0"} << 0 << 0;
+    QTest::newRow("unknown user: the superuser's") << QStringList{"PKEXEC_UID=4242"} << 0 << 0;
+}
+
+void TestShareDialog::savedPictureIsPrivate()
+{
+    QFETCH(QStringList, variables);
+    QFETCH(int, uid);
+    QFETCH(int, gid);
+    if (!canGiveFiles())
+        QSKIP("this process cannot give a file to another user (not the superuser, or one of a user namespace)");
+    QVERIFY(writeConfig(generated("MyWiFI_AP", "",
+                                  "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=secret12")));
+    ShareDialog dialog;
+    QVERIFY(dialog.hasNetwork());
+    // A folder every user may pass through, as a home folder is to its user.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                                  | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("code.png"));
+    const InvokingUser user(variables);
+    const mode_t oldMask = ::umask(0);
+    const auto restoreMask = qScopeGuard([oldMask] { ::umask(oldMask); });
+
+    for (const bool over : {false, true}) {
+        const QString where = over ? QStringLiteral("over an older picture") : QStringLiteral("a new picture");
+        if (over) {
+            // Someone else's, readable by all.
+            QVERIFY(::chown(QFile::encodeName(path).constData(), 1, 1) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        }
+        QString error;
+        QString notGiven = QStringLiteral("unchanged");
+        QVERIFY2(dialog.saveCode(path, &error, &notGiven), qPrintable(error));
+        QVERIFY2(notGiven.isEmpty(), qPrintable(notGiven));
+        const struct stat saved = statOf(path);
+        QVERIFY2(S_ISREG(saved.st_mode), qPrintable(where));
+        QCOMPARE(int(saved.st_mode & 07777), 0600);
+        QCOMPARE(int(saved.st_uid), uid);
+        QCOMPARE(int(saved.st_gid), gid);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("code.png")});
+        const ZbarReader::Result read = ZbarReader::readFile(path);
+        QVERIFY2(read.exitCode == 0, read.errors.constData());
+        QCOMPARE(read.data, QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret12;;"));
+        // The user it was given to opens it; another user does not.
+        if (uid != 0)
+            QVERIFY2(canRead(uid_t(uid), gid_t(gid), path), qPrintable(where));
+        QVERIFY2(!canRead(1, 1, path), qPrintable(where));
+        if (uid != 65534)
+            QVERIFY2(!canRead(65534, 65534, path), qPrintable(where));
+    }
+}
+
+// Saved through the button and the save dialog: a picture given to its user
+// brings up no box; one that could not be given (a superuser without
+// CAP_CHOWN, as in a container that drops it) is still written, private to
+// the superuser, and a box says so.
+void TestShareDialog::savedThroughTheButton_data()
+{
+    QTest::addColumn<bool>("canGive");
+    QTest::newRow("given to its user") << true;
+    QTest::newRow("cannot be given") << false;
+}
+
+void TestShareDialog::savedThroughTheButton()
+{
+    QFETCH(bool, canGive);
+    if (!canGiveFiles())
+        QSKIP("this process cannot give a file to another user (not the superuser, or one of a user namespace)");
+    QVERIFY(writeConfig(generated("MyWiFI_AP", "",
+                                  "wpa=3\nwpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
+                                  "wpa_passphrase=secret12")));
+    ShareDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // The save dialog names a folder by its real path.
+    const QString path = QDir(dir.path()).canonicalPath() + QStringLiteral("/code.png");
+    const InvokingUser user({QStringLiteral("PKEXEC_UID=%1").arg(qrUser)});
+
+    std::optional<WithoutCapability> noChown;
+    if (!canGive) {
+        noChown.emplace(CAP_CHOWN);
+        if (!noChown->active())
+            QSKIP("this process cannot give up CAP_CHOWN");
+    }
+    bool seen = false;
+    BoxWatcher boxes;
+    answerSaveDialog(path, &seen);
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+    noChown.reset();
+    QVERIFY(seen);
+
+    const struct stat saved = statOf(path);
+    QVERIFY(S_ISREG(saved.st_mode));
+    QCOMPARE(int(saved.st_mode & 07777), 0600);
+    const ZbarReader::Result read = ZbarReader::readFile(path);
+    QVERIFY2(read.exitCode == 0, read.errors.constData());
+    QCOMPARE(read.data, QByteArray("WIFI:T:WPA;S:MyWiFI_AP;P:secret12;;"));
+    if (canGive) {
+        QCOMPARE(saved.st_uid, qrUser);
+        QCOMPARE(saved.st_gid, qrGroup);
+        QCOMPARE(boxes.texts(), QStringList());
+        return;
+    }
+    QCOMPARE(saved.st_uid, uid_t(0));
+    QCOMPARE(saved.st_gid, gid_t(0));
+    QCOMPARE(boxes.seen.size(), 1);
+    QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+    QCOMPARE(boxes.seen.first().text,
+             QStringLiteral("The QR code was saved to %1, but it could not be given to the user aeriso-qr: Operation "
+                            "not permitted. It belongs to the superuser, and only the superuser can open it.")
+                 .arg(path));
+    QCOMPARE(boxes.seen.first().buttons, QStringList{QStringLiteral("Ok")});
 }
 
 QTEST_MAIN(TestShareDialog)

@@ -1617,6 +1617,18 @@ deactivation did not end in time.
         <source>Ok</source>
         <translation>Ok</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>it is a symbolic link</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>The QR code was saved to %1, but it could not be given to the user %2: %3. It belongs to the superuser, and only the superuser can open it.</source>
+        <translation>The QR code was saved to %1, but it could not be given to the user %2: %3. It belongs to the superuser, and only the superuser can open it.</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -1654,6 +1666,18 @@ deactivation did not end in time.
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>Could not obtain superuser privileges: none of the elevation programs could be started (tried: %1). Install pkexec and start the program again.</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.</source>
+        <translation>The program was not started as the superuser: the pkexec password dialog was closed.</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec не получил разрешения (неверный пароль, нет права на запуск или нет агента аутентификации polkit).</source>
+        <translation>The program was not started as the superuser: pkexec was not authorised (a wrong password, no right to run it, or no polkit authentication agent).</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec был прерван сигналом.</source>
+        <translation>The program was not started as the superuser: pkexec was ended by a signal.</translation>
     </message>
 </context>
 <context>

@@ -1617,6 +1617,18 @@ deactivation did not end in time.
         <source>Ok</source>
         <translation>Ok</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>это символическая ссылка</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>это не обычный файл</translation>
+    </message>
+    <message>
+        <source>The QR code was saved to %1, but it could not be given to the user %2: %3. It belongs to the superuser, and only the superuser can open it.</source>
+        <translation>QR-код сохранён в %1, но передать его пользователю %2 не удалось: %3. Файл принадлежит суперпользователю, и открыть его может только суперпользователь.</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -1654,6 +1666,18 @@ deactivation did not end in time.
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.</source>
+        <translation>Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec не получил разрешения (неверный пароль, нет права на запуск или нет агента аутентификации polkit).</source>
+        <translation>Программа не запущена с правами суперпользователя: pkexec не получил разрешения (неверный пароль, нет права на запуск или нет агента аутентификации polkit).</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec был прерван сигналом.</source>
+        <translation>Программа не запущена с правами суперпользователя: pkexec был прерван сигналом.</translation>
     </message>
 </context>
 <context>

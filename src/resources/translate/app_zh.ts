@@ -1617,6 +1617,18 @@ deactivation did not end in time.
         <source>Ok</source>
         <translation>确定</translation>
     </message>
+    <message>
+        <source>it is a symbolic link</source>
+        <translation>它是一个符号链接</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>它不是普通文件</translation>
+    </message>
+    <message>
+        <source>The QR code was saved to %1, but it could not be given to the user %2: %3. It belongs to the superuser, and only the superuser can open it.</source>
+        <translation>二维码已保存到 %1，但无法将其交给用户 %2：%3。该文件归超级用户所有，只有超级用户才能打开。</translation>
+    </message>
 </context>
 <context>
     <name>SingleInstance</name>
@@ -1654,6 +1666,18 @@ deactivation did not end in time.
     <message>
         <source>Не удалось получить привилегии суперпользователя: ни одну программу повышения привилегий не удалось запустить (опробованы: %1). Установите pkexec и запустите программу снова.</source>
         <translation>无法获取超级用户权限：所有提权程序都无法启动（已尝试：%1）。请安装 pkexec 后重新启动本程序。</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: окно pkexec для ввода пароля было закрыто.</source>
+        <translation>程序未以超级用户身份启动：pkexec 的密码输入窗口已被关闭。</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec не получил разрешения (неверный пароль, нет права на запуск или нет агента аутентификации polkit).</source>
+        <translation>程序未以超级用户身份启动：pkexec 未获得授权（密码错误、无权运行，或没有 polkit 身份验证代理）。</translation>
+    </message>
+    <message>
+        <source>Программа не запущена с правами суперпользователя: pkexec был прерван сигналом.</source>
+        <translation>程序未以超级用户身份启动：pkexec 被信号终止。</translation>
     </message>
 </context>
 <context>
