@@ -17,8 +17,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -182,6 +184,34 @@ bool xdotool(const QStringList &arguments)
     return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
+// What the tray icon shows now, as the X server has it in the icon's window
+// (ImageMagick's import reads it back); a null image without an icon.
+QImage iconPicture()
+{
+    const std::optional<TreeWindow> icon = embeddedIcon();
+    if (!icon)
+        return {};
+    QProcess import;
+    import.setProcessEnvironment(displayEnvironment());
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QString::number(icon->id), QStringLiteral("png:-")});
+    if (!import.waitForFinished(10000) || import.exitCode() != 0)
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The number of different colours in `image`: a drawn icon has many, an
+// empty window one.
+int colourCount(const QImage &image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    }
+    return int(colours.size());
+}
+
 // Whether the tray icon's menu is on screen: the toolkit maps it as a
 // top-level window of the normal type, smaller than the main window (the
 // tray's panel is a dock, message boxes are dialogs).
@@ -329,16 +359,21 @@ private slots:
     void cleanup() { QTRY_VERIFY_WITH_TIMEOUT(mainWindow() == 0, 10000); }
 
     // The icon is embedded in the tray; its menu's Activate brings the
-    // access point up and its Disactive takes it down again.
+    // access point up and its Disactive takes it down again; the icon's
+    // picture follows.
     void menuActivatesAndDeactivates()
     {
         const QString before = hostState();
         ProgramRun run;
         QVERIFY(waitUntilReady(run, true));
+        QImage down;
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(down = iconPicture()) > 10, 10000);
         activateFromTray();
         if (QTest::currentTestFailed())
             return;
         QVERIFY(hostState() != before);
+        QImage up;
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(up = iconPicture()) > 10 && up != down, 10000);
 
         // Activate is disabled now: the first enabled entry is Disactive.
         chooseFromTrayMenu({QStringLiteral("Down"), QStringLiteral("Return")});
@@ -348,6 +383,7 @@ private slots:
         closeProgressDialog();
         QTRY_COMPARE_WITH_TIMEOUT(hostState(), before, 10000);
         QCOMPARE(run.process.state(), QProcess::Running);
+        QTRY_COMPARE_WITH_TIMEOUT(iconPicture(), down, 10000);
 
         ::kill(run.pid(), SIGTERM);
         QVERIFY(run.process.waitForFinished(30000));
