@@ -393,8 +393,9 @@ private slots:
     // With the access point up, the first close asks; "keep running in the
     // tray" is remembered, the window hides, the daemons and the program run
     // on and nothing is logged as closed. A second start shows the window
-    // again; the next close hides it without asking; the tray's Exit runs the
-    // close steps and ends the program with the host put back.
+    // again, and so does a click on the icon; the next closes hide it without
+    // asking; the tray's Exit runs the close steps and ends the program with
+    // the host put back.
     void closeKeepsRunningInTray()
     {
         const QString before = hostState();
@@ -436,6 +437,17 @@ private slots:
         QVERIFY(dialogWindow() == 0);
         QCOMPARE(run.process.state(), QProcess::Running);
         QVERIFY(daemonsRunning());
+
+        // A click on the icon shows the window too; closed again, it hides.
+        const std::optional<TreeWindow> icon = embeddedIcon();
+        QVERIFY(icon);
+        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(icon->x + icon->width / 2),
+                         QString::number(icon->y + icon->height / 2), QStringLiteral("click"), QStringLiteral("1")}));
+        QTRY_VERIFY_WITH_TIMEOUT(mainWindow() != 0, 10000);
+        QVERIFY(XProbe::Display(displayName).close(mainWindow()));
+        QTRY_COMPARE_WITH_TIMEOUT(countLine(hiddenLine), 3, 10000);
+        QVERIFY(mainWindow() == 0);
+        QCOMPARE(run.process.state(), QProcess::Running);
 
         // The tray's Exit, the menu's last entry.
         chooseFromTrayMenu({QStringLiteral("Up"), QStringLiteral("Return")});
