@@ -40,6 +40,8 @@ packages=(
     network-manager firewalld ufw nftables
     # a display for screenshots and window tests
     xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
+    # a system tray (XEmbed) on that display, for the tray icon's tests
+    trayer
 )
 
 missing=()

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes screenshots of the main window, the options window (its access point
-# tab and its card panel), the log viewer and the Share dialog in English,
+# tab, its card panel and its program tab), the log viewer and the Share dialog in English,
 # Chinese and Russian and saves them as doc/screenshots/<window>_<lang>.png
-# (window: mainwindow, options, cardpanel, logviewer, share; lang: en, zh, ru).
+# (window: mainwindow, options, cardpanel, programm, logviewer, share; lang: en, zh, ru).
 # The sandbox has no wireless card: the options window shows a dual-band
 # 802.11ac card from the tests' fixtures, in the United Kingdom.
 #
@@ -64,7 +64,7 @@ for entry in en:1 zh:2 ru:3; do
     ' screenshots "$value" "$driver" "$shots" "$lang"
 done
 
-for window in mainwindow options cardpanel logviewer share; do
+for window in mainwindow options cardpanel programm logviewer share; do
     for lang in en zh ru; do
         cp "$shots/${window}_$lang.png" "$dest/"
     done

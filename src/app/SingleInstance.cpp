@@ -118,9 +118,10 @@ bool Listener::listen(QString *problem)
     return false;
 }
 
-void Listener::setWindow(QWidget *window)
+void Listener::setWindow(QWidget *window, std::function<bool()> keptHidden)
 {
     m_window = window;
+    m_keptHidden = std::move(keptHidden);
     if (m_pending)
         bringToFront();
 }
@@ -152,7 +153,8 @@ bool Listener::bringToFront()
     }
     m_pending = false;
     // Closed already: showing it again would keep the program from ending.
-    if (m_window->isHidden())
+    // One kept hidden in the tray is shown again.
+    if (m_window->isHidden() && !(m_keptHidden && m_keptHidden()))
         return false;
     m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     m_window->show();

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLocalServer;
 class QLocalSocket;
 class QWidget;
@@ -71,8 +73,10 @@ public:
     bool listen(QString *problem);
 
     // The window to bring to the front. A request that came before it was
-    // set is carried out now.
-    void setWindow(QWidget *window);
+    // set is carried out now. A hidden window is one that is closing, unless
+    // `keptHidden` says it is hidden on purpose (the program runs on in the
+    // tray): that one is shown again.
+    void setWindow(QWidget *window, std::function<bool()> keptHidden = {});
 
 signals:
     // A second start's request brought the window to the front.
@@ -80,12 +84,13 @@ signals:
 
 private:
     void serve(QLocalSocket *socket);
-    // False when the window is closing; true when it is in front, or will
-    // be once it is set.
+    // False when the window is closing; true when it is in front (shown
+    // again when it was kept hidden), or will be once it is set.
     bool bringToFront();
 
     QLocalServer *m_server = nullptr;
     QPointer<QWidget> m_window;
+    std::function<bool()> m_keptHidden;
     bool m_pending = false;
 };
 

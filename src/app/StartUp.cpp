@@ -300,7 +300,8 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
                                         "the front instead."),
             EventLog::Type::Info));
     });
-    listener.setWindow(window.get());
+    // A window hidden in the tray is shown by a second start.
+    listener.setWindow(window.get(), [window = window.get()] { return window->hiddenInTray(); });
 
     const int result = app.exec();
 

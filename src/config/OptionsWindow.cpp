@@ -8,6 +8,7 @@
 #include "config/RadioFacts.h"
 #include "host/Interfaces.h"
 #include "log/LogWriter.h"
+#include "mainwindow/TrayState.h"
 #include "settings/Settings.h"
 
 #include <QDate>
@@ -161,6 +162,9 @@ void OptionsWindow::load()
     ui->UpdateTraffic->setValue(store.integer(Key::UpdateTraffic, Default::UpdateTraffic));
     ui->Language->setCurrentIndex(OptionsLogic::languageItem(store.integer(Key::Language, Default::Language)));
     ui->ClientPriceUpdate->setValue(store.integer(Key::ClientsUpdateTime, Default::ClientsUpdateTime));
+    ui->CloseToTray->setCurrentIndex(
+        int(TrayState::closeChoice(store.integer(Key::CloseToTray, Default::CloseToTray))));
+    ui->StartActive->setChecked(store.boolean(Key::StartActive, Default::StartActive));
     // The value labels follow their sliders also when a value equals the
     // slider's start and no change was signalled.
     ui->IntervalTrafUpdateIndicator->setNum(ui->UpdateTraffic->value());
@@ -239,6 +243,8 @@ void OptionsWindow::on_ProgSave_clicked()
         store.setValue(Settings::Key::UpdateTraffic, ui->UpdateTraffic->value());
         store.setValue(Settings::Key::Language, ui->Language->currentIndex());
         store.setValue(Settings::Key::ClientsUpdateTime, ui->ClientPriceUpdate->value());
+        store.setValue(Settings::Key::CloseToTray, ui->CloseToTray->currentIndex());
+        store.setValue(Settings::Key::StartActive, ui->StartActive->isChecked());
     }
     log(tr("Programm settings succesfully update."));
     showBox(QMessageBox::Information, tr("Настройки успешно обновлены"),
@@ -374,6 +380,8 @@ void OptionsWindow::on_RestoreProg_clicked()
     ui->UpdateTraffic->setValue(Settings::Default::UpdateTraffic);
     ui->Language->setCurrentIndex(0);
     ui->ClientPriceUpdate->setValue(Settings::Default::ClientsUpdateTime);
+    ui->CloseToTray->setCurrentIndex(Settings::Default::CloseToTray);
+    ui->StartActive->setChecked(Settings::Default::StartActive);
     log(tr("Programm settings set to default."));
     on_ProgSave_clicked();
 }

@@ -8,6 +8,7 @@
 #include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
+#include "host/EndSignals.h"
 #include "host/Notice.h"
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
@@ -15,6 +16,7 @@
 #include "log/LogWriter.h"
 #include "mainwindow/ShareDialog.h"
 #include "mainwindow/ThemeIcon.h"
+#include "mainwindow/TrayState.h"
 #include "monitor/HostAdjust.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
@@ -22,12 +24,17 @@
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDebug>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QSet>
+#include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
 
@@ -38,7 +45,7 @@ MainWindow::MainWindow(QWidget *parent)
     SettingsStore store;
 
     ui->setupUi(this);
-    connect(ui->Exit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->Exit, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(ui->AboutW, &QAction::triggered, this, &MainWindow::on_AboutW_activated);
     connect(ui->EditorW, &QAction::triggered, this, &MainWindow::on_EditorW_activated);
     connect(ui->OptW, &QAction::triggered, this, &MainWindow::on_OptW_activated);
@@ -59,6 +66,10 @@ MainWindow::MainWindow(QWidget *parent)
     CheckHostapdInitdScript();
 
     checkFirstLoad();
+
+    // Before the first state check, which sets its icon.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        createTray();
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
     // A unit a run unmasked before the machine was restarted is unmasked
@@ -102,10 +113,20 @@ MainWindow::MainWindow(QWidget *parent)
     ui->EditorW->setIcon(themeIcon(QStringLiteral("document-edit")));
     ui->AboutW->setIcon(themeIcon(QStringLiteral("dialog-information")));
     ui->ShareW->setIcon(themeIcon(QStringLiteral("network-connect")));
+    if (m_tray) {
+        m_trayActivate->setIcon(ui->Activate->icon());
+        m_trayDisactive->setIcon(ui->Disactive->icon());
+        m_trayShare->setIcon(ui->ShareW->icon());
+        m_trayExit->setIcon(ui->Exit->icon());
+        m_tray->show();
+    }
 }
 
 MainWindow::~MainWindow()
 {
+    // Gone from the tray at once: the close steps below take a while.
+    if (m_tray)
+        m_tray->hide();
     // The daemons stop, and what activation changed on the host and put on
     // the undo record is put back (NetworkManager gets its interface back).
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
@@ -135,11 +156,184 @@ void MainWindow::LogSystemAppend(QString line)
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (m_hiddenInTray) {
+        // Shown again (from the tray, or by a second start): closing the
+        // window ends the program again as usual.
+        m_hiddenInTray = false;
+        QApplication::setQuitOnLastWindowClosed(true);
+    }
     if (!m_everShown) {
         m_everShown = true;
         // Once the window is on screen, not in the middle of showing it.
         QTimer::singleShot(0, this, &MainWindow::showPendingWarnings);
+        QTimer::singleShot(0, this, &MainWindow::startActiveIfWanted);
     }
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    const bool ending = m_ending || EndSignals::endRequested();
+    const SettingsStore store;
+    const TrayState::CloseChoice choice =
+        TrayState::closeChoice(store.integer(Settings::Key::CloseToTray, Settings::Default::CloseToTray));
+    TrayState::CloseAction action =
+        TrayState::closeAction(m_tray && m_tray->isVisible(), m_shownParts.allUp(), ending, choice);
+    if (action == TrayState::CloseAction::Ask) {
+        switch (askCloseToTray()) {
+        case CloseAnswer::KeepInTray:
+            action = TrayState::CloseAction::HideToTray;
+            break;
+        case CloseAnswer::Exit:
+            action = TrayState::CloseAction::Close;
+            break;
+        case CloseAnswer::Cancel:
+            event->ignore();
+            return;
+        }
+    }
+    if (action == TrayState::CloseAction::HideToTray) {
+        event->ignore();
+        hideToTray();
+        return;
+    }
+    event->accept();
+    QMainWindow::closeEvent(event);
+    if (m_tray)
+        m_tray->hide();
+    if (m_hiddenInTray) {
+        // A hidden window's close is no last window closing: the program is
+        // ended here, and the window's destruction runs the close steps.
+        m_hiddenInTray = false;
+        QApplication::setQuitOnLastWindowClosed(true);
+        QCoreApplication::exit(0);
+    }
+}
+
+void MainWindow::exitProgram()
+{
+    m_ending = true;
+    close();
+    // Not closed after all (cannot happen today): the next close asks again.
+    m_ending = false;
+}
+
+MainWindow::CloseAnswer MainWindow::askCloseToTray()
+{
+    QMessageBox box(QMessageBox::Question, tr("Aeriso"),
+                    tr("The access point is up. Keep it running with the program in the tray, or exit and take the "
+                       "access point down?"),
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("closeToTray"));
+    box.setInformativeText(tr("The answer is remembered; it can be changed in the options."));
+    QPushButton *keep = box.addButton(tr("Keep running in the tray"), QMessageBox::AcceptRole);
+    keep->setObjectName(QStringLiteral("keepInTray"));
+    QPushButton *exit = box.addButton(tr("Exit and take the access point down"), QMessageBox::DestructiveRole);
+    exit->setObjectName(QStringLiteral("exitProgram"));
+    QPushButton *cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setText(tr("Cancel"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(cancel);
+    box.exec();
+    // A signal that rejected the box ends the program: its close follows.
+    if (EndSignals::endRequested() || box.clickedButton() == cancel || !box.clickedButton())
+        return CloseAnswer::Cancel;
+    const bool kept = box.clickedButton() == keep;
+    SettingsStore store;
+    store.setValue(Settings::Key::CloseToTray,
+                   int(kept ? TrayState::CloseChoice::KeepInTray : TrayState::CloseChoice::Exit));
+    return kept ? CloseAnswer::KeepInTray : CloseAnswer::Exit;
+}
+
+void MainWindow::hideToTray()
+{
+    // No window left on screen must end the program now, nor a dialog opened
+    // from the tray and closed again.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_hiddenInTray = true;
+    hide();
+    LogSystemAppend(EventLog::lineNow(
+        tr("Aeriso"),
+        tr("The window was closed; the access point keeps running. The tray icon shows the window again or ends "
+           "the program."),
+        EventLog::Type::Info));
+}
+
+void MainWindow::showFromTray()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    // A dialog open over it stays the one to answer first.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+void MainWindow::createTray()
+{
+    m_tray = new QSystemTrayIcon(this);
+    m_tray->setObjectName(QStringLiteral("trayIcon"));
+    // The tray shows it as a popup of its own; it goes with the window.
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("trayMenu"));
+    m_trayActivate = menu->addAction(ui->Activate->text(), this, &MainWindow::on_Activate_clicked);
+    m_trayActivate->setObjectName(QStringLiteral("trayActivate"));
+    m_trayDisactive = menu->addAction(ui->Disactive->text(), this, &MainWindow::on_Disactive_clicked);
+    m_trayDisactive->setObjectName(QStringLiteral("trayDisactive"));
+    m_trayShare = menu->addAction(ui->ShareW->text(), this, &MainWindow::openShareDialog);
+    m_trayShare->setObjectName(QStringLiteral("trayShare"));
+    menu->addSeparator();
+    m_trayShow = menu->addAction(tr("Show window"), this, &MainWindow::showFromTray);
+    m_trayShow->setObjectName(QStringLiteral("trayShow"));
+    m_trayExit = menu->addAction(tr("Exit"), this, &MainWindow::exitProgram);
+    m_trayExit->setObjectName(QStringLiteral("trayExit"));
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::updateTrayMenu);
+    m_tray->setContextMenu(menu);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showFromTray();
+    });
+    updateTray();
+    updateTrayMenu();
+}
+
+void MainWindow::updateTray()
+{
+    if (!m_tray)
+        return;
+    const bool up = m_shownParts.allUp();
+    m_tray->setIcon(
+        QIcon(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png") : QStringLiteral(":/pic/icons/dialog-close.png")));
+    m_tray->setToolTip(TrayState::toolTip(up, m_clientCount));
+}
+
+void MainWindow::updateTrayMenu()
+{
+    if (!m_tray)
+        return;
+    const TrayState::Menu menu = TrayState::menu(ui->Activate->isEnabled(), ui->Disactive->isEnabled(),
+                                                 QApplication::activeModalWidget() != nullptr);
+    m_trayActivate->setEnabled(menu.activate);
+    m_trayDisactive->setEnabled(menu.disactive);
+    m_trayShare->setEnabled(menu.share);
+    m_trayShow->setEnabled(menu.showWindow);
+    m_trayExit->setEnabled(menu.exit);
+}
+
+void MainWindow::startActiveIfWanted()
+{
+    const SettingsStore store;
+    if (!store.boolean(Settings::Key::StartActive, Settings::Default::StartActive))
+        return;
+    // Up already (brought up at boot, or by the command line), or a sequence
+    // is running: nothing to do.
+    if (m_shownParts.allUp() || !ui->Activate->isEnabled())
+        return;
+    LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Bringing the access point up, as the options ask at start."),
+                                      EventLog::Type::Info));
+    runSequence(0);
 }
 
 void MainWindow::showPendingWarnings()
@@ -315,6 +509,8 @@ void MainWindow::showStatus(const ApParts &parts)
     ui->Activate->setEnabled(!up);
     ui->Disactive->setEnabled(up);
     m_shownParts = parts;
+    updateTray();
+    updateTrayMenu();
 }
 
 void MainWindow::refreshStatusIfChanged()
@@ -474,6 +670,8 @@ void MainWindow::ClientPriseUpdate()
         setCellText(table, row, 5, !associated ? QString() : associated->contains(cells.mac.toLower()) ? yes : no);
     }
     table->setUpdatesEnabled(true);
+    m_clientCount = count;
+    updateTray();
 
     announceClients(changes);
 }
@@ -564,6 +762,7 @@ void MainWindow::runSequence(int type)
     // button fitting the new state.
     ui->Activate->setEnabled(false);
     ui->Disactive->setEnabled(false);
+    updateTrayMenu();
     // The clients list read first after an activation is where the new run's
     // clients start from: it announces nothing.
     if (type == 0)

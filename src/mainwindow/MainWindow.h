@@ -13,7 +13,10 @@
 #include <array>
 #include <memory>
 
+class QAction;
+class QCloseEvent;
 class QMessageBox;
+class QSystemTrayIcon;
 class QTimer;
 
 namespace Ui {
@@ -37,6 +40,15 @@ public:
     // ends.
     bool refusedToRun() const { return m_refusedToRun; }
 
+    // True while the window is hidden with the access point kept running in
+    // the tray: it is not closing, and showing it again is what a second
+    // start asks for.
+    bool hiddenInTray() const { return m_hiddenInTray; }
+
+    // Ends the program as the menu's Exit does, also from the tray: the
+    // window closes (hidden or not), its destruction runs the close steps.
+    void exitProgram();
+
 public slots:
     // Checks the access point's state again one second from now (after a
     // sequence has ended and the daemons have settled).
@@ -50,6 +62,10 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // With the access point up and a tray there, closing may keep the program
+    // running in the tray (asked once, then as stored); otherwise, and when
+    // the program is being ended, the window closes as it always did.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     // The host adjustments of every start, before the window is shown (see
@@ -108,6 +124,24 @@ private:
     void reportStatus(const ApParts &parts);
     void showStatus(const ApParts &parts);
 
+    // The tray icon and its menu, where the desktop has a tray.
+    void createTray();
+    // The icon and tooltip follow the shown state and the last client count.
+    void updateTray();
+    // Enables the tray menu's entries as the window's buttons are.
+    void updateTrayMenu();
+    // Shows the window (from the tray) in front of the others.
+    void showFromTray();
+    // Hides the window and keeps the program running in the tray.
+    void hideToTray();
+    // Asks whether to keep running in the tray; stores the answer unless
+    // cancelled (Cancel keeps the window as it is).
+    enum class CloseAnswer { KeepInTray, Exit, Cancel };
+    CloseAnswer askCloseToTray();
+    // Brings the access point up right after the first show, where the
+    // options ask for it and it is not up already.
+    void startActiveIfWanted();
+
     // Shows what the program refused to use or could not write among its own
     // files (settings, log) in a warning box that does not block, each
     // problem once; nothing before the window has been shown.
@@ -127,6 +161,18 @@ private:
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;
+
+    QSystemTrayIcon *m_tray = nullptr;
+    QAction *m_trayActivate = nullptr;
+    QAction *m_trayDisactive = nullptr;
+    QAction *m_trayShare = nullptr;
+    QAction *m_trayShow = nullptr;
+    QAction *m_trayExit = nullptr;
+    // The clients of the last client list refresh.
+    int m_clientCount = 0;
+    bool m_hiddenInTray = false;
+    // The program is being ended: the next close is not kept in the tray.
+    bool m_ending = false;
 
     bool m_refusedToRun = false;
     bool m_everShown = false;

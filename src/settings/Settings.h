@@ -63,6 +63,11 @@ inline const QString FirstLoad = QStringLiteral("Programm/FirstLoad");
 inline const QString Version = QStringLiteral("Programm/version");
 inline const QString UpdateTraffic = QStringLiteral("Programm/UpdateTraffic");
 inline const QString ClientsUpdateTime = QStringLiteral("Programm/ClientsPriceUpdateTime");
+// What closing the window does while the access point is up and a tray is
+// there: 0 ask, 1 keep running in the tray, 2 exit (TrayState::CloseChoice).
+inline const QString CloseToTray = QStringLiteral("Programm/CloseToTray");
+// The window's start brings the access point up when it is not up already.
+inline const QString StartActive = QStringLiteral("Programm/StartActive");
 
 inline const QString SSID = QStringLiteral("AP/SSID");
 inline const QString Iface = QStringLiteral("AP/Iface");
@@ -102,6 +107,8 @@ inline const QString VersionMainWindow; // empty
 inline const QString VersionAbout = QStringLiteral("1.0");
 inline constexpr int UpdateTraffic = 1;
 inline constexpr int ClientsUpdateTime = 5;
+inline constexpr int CloseToTray = 0;
+inline constexpr bool StartActive = false;
 
 inline const QString SSIDStartUp; // empty
 inline const QString SSID = QStringLiteral("MyWiFI_AP");

@@ -150,6 +150,25 @@ private slots:
         QVERIFY(!closing.get());
         QVERIFY(!window.isVisible());
         QCOMPARE(raised.count(), 2);
+
+        // A window hidden on purpose (the program runs on in the tray) is not
+        // a closing one: it is shown again, and the answer says so.
+        bool keptInTray = true;
+        listener.setWindow(&window, [&keptInTray] { return keptInTray; });
+        auto fromTray = std::async(std::launch::async, [] { return SingleInstance::askToRaise(); });
+        QTRY_VERIFY(fromTray.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+        QVERIFY(fromTray.get());
+        QVERIFY(window.isVisible());
+        QCOMPARE(raised.count(), 3);
+
+        // Hidden again, and this time closing: refused as above.
+        window.hide();
+        keptInTray = false;
+        auto closingAgain = std::async(std::launch::async, [] { return SingleInstance::askToRaise(); });
+        QTRY_VERIFY(closingAgain.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready);
+        QVERIFY(!closingAgain.get());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(raised.count(), 3);
     }
 
     // Nobody listening, or something else on the socket: no answer that

@@ -179,6 +179,10 @@ private slots:
         QCOMPARE(items(language), (QStringList{"Автоматически", "English", "中文", "Русский"}));
         QCOMPARE(language->currentIndex(), 0);
         QVERIFY(!language->isEditable());
+        auto *closeToTray = child<QComboBox>(w, "CloseToTray");
+        QCOMPARE(items(closeToTray), (QStringList{"Ask", "Keep running in the tray", "Exit"}));
+        QCOMPARE(closeToTray->currentIndex(), 0);
+        QVERIFY(!child<QCheckBox>(w, "StartActive")->isChecked());
 
         // Access point tab.
         QCOMPARE(child<QLineEdit>(w, "IP_SERVER")->text(), QStringLiteral("192.168.112.1"));
@@ -716,8 +720,12 @@ private slots:
     {
         setValues({{QStringLiteral("Programm/UpdateTraffic"), 7},
                    {QStringLiteral("Programm/Language"), 3},
-                   {QStringLiteral("Programm/ClientsPriceUpdateTime"), 9}});
+                   {QStringLiteral("Programm/ClientsPriceUpdateTime"), 9},
+                   {QStringLiteral("Programm/CloseToTray"), 1},
+                   {QStringLiteral("Programm/StartActive"), true}});
         OptionsWindow w;
+        QCOMPARE(child<QComboBox>(w, "CloseToTray")->currentIndex(), 1);
+        QVERIFY(child<QCheckBox>(w, "StartActive")->isChecked());
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
         click(w, "RestoreProg");
@@ -725,6 +733,8 @@ private slots:
         QCOMPARE(store.integer(QStringLiteral("Programm/UpdateTraffic"), -1), 1);
         QCOMPARE(store.integer(QStringLiteral("Programm/Language"), -1), 0);
         QCOMPARE(store.integer(QStringLiteral("Programm/ClientsPriceUpdateTime"), -1), 5);
+        QCOMPARE(store.integer(QStringLiteral("Programm/CloseToTray"), -1), 0);
+        QCOMPARE(store.boolean(QStringLiteral("Programm/StartActive"), true), false);
         QCOMPARE(TestLog::spiedLines(log),
                  (QStringList{QStringLiteral("Options|Programm settings set to default.|1"),
                               QStringLiteral("Options|Programm settings succesfully update.|1")}));
@@ -899,11 +909,15 @@ private slots:
         OptionsWindow w;
         child<QSlider>(w, "UpdateTraffic")->setValue(4);
         child<QComboBox>(w, "Language")->setCurrentIndex(3);
+        child<QComboBox>(w, "CloseToTray")->setCurrentIndex(2);
+        child<QCheckBox>(w, "StartActive")->setChecked(true);
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
         click(w, "ProgSave");
         QCOMPARE(stored(QStringLiteral("Programm/UpdateTraffic")), QStringLiteral("4"));
         QCOMPARE(stored(QStringLiteral("Programm/Language")), QStringLiteral("3"));
+        QCOMPARE(stored(QStringLiteral("Programm/CloseToTray")), QStringLiteral("2"));
+        QCOMPARE(stored(QStringLiteral("Programm/StartActive")), QStringLiteral("true"));
         QCOMPARE(stored(QStringLiteral("Programm/ClientsPriceUpdateTime")), QStringLiteral("5"));
         QVERIFY(!SettingsStore().contains(QStringLiteral("AP/SSID")));
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);

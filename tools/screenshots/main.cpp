@@ -2,8 +2,9 @@
 //
 // Builds the main window, the options window, the log viewer and the Share
 // dialog as the program does, in the language `Programm/Language` chooses, and
-// saves each as OUTDIR/<window>_NAME.png (the options window twice: its access
-// point tab as options_NAME.png, its card panel as cardpanel_NAME.png). It touches what the program touches (settings,
+// saves each as OUTDIR/<window>_NAME.png (the options window three times: its
+// access point tab as options_NAME.png, its card panel as cardpanel_NAME.png,
+// its program tab as programm_NAME.png). It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
@@ -164,7 +165,8 @@ int main(int argc, char **argv)
             auto *mode = child<QComboBox>(options, "TypeAP");
             auto *tabs = child<QTabWidget>(options, "tabWidget");
             auto *card = child<QWidget>(options, "card");
-            ok = band && mode && tabs && card && ok;
+            auto *programm = child<QWidget>(options, "programm");
+            ok = band && mode && tabs && card && programm && ok;
             if (band && mode) {
                 band->setCurrentIndex(band->findData(QStringLiteral("5")));
                 mode->setCurrentIndex(mode->findText(QStringLiteral("ac")));
@@ -173,6 +175,11 @@ int main(int argc, char **argv)
             if (tabs && card) {
                 tabs->setCurrentWidget(card);
                 ok = save(options, out.filePath(QStringLiteral("cardpanel_%1.png").arg(name))) && ok;
+            }
+            // The program's own options: intervals, language, the tray and the start.
+            if (tabs && programm) {
+                tabs->setCurrentWidget(programm);
+                ok = save(options, out.filePath(QStringLiteral("programm_%1.png").arg(name))) && ok;
             }
         }
         {

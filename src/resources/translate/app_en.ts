@@ -959,6 +959,42 @@ deactivation did not end in time.
         <source>Client left the network</source>
         <translation>Client left the network</translation>
     </message>
+    <message>
+        <source>The access point is up. Keep it running with the program in the tray, or exit and take the access point down?</source>
+        <translation>The access point is up. Keep it running with the program in the tray, or exit and take the access point down?</translation>
+    </message>
+    <message>
+        <source>The answer is remembered; it can be changed in the options.</source>
+        <translation>The answer is remembered; it can be changed in the options.</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>Keep running in the tray</translation>
+    </message>
+    <message>
+        <source>Exit and take the access point down</source>
+        <translation>Exit and take the access point down</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>The window was closed; the access point keeps running. The tray icon shows the window again or ends the program.</source>
+        <translation>The window was closed; the access point keeps running. The tray icon shows the window again or ends the program.</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Show window</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Bringing the access point up, as the options ask at start.</source>
+        <translation>Bringing the access point up, as the options ask at start.</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1315,6 +1351,26 @@ deactivation did not end in time.
     <message>
         <source>%1 MHz</source>
         <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>Closing the window with the access point up</source>
+        <translation>Closing the window with the access point up</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>Ask</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>Keep running in the tray</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Start with the access point up</source>
+        <translation>Start with the access point up</translation>
     </message>
 </context>
 <context>
@@ -1757,6 +1813,21 @@ deactivation did not end in time.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>Traffic on %1: the kernel lists no such interface</translation>
+    </message>
+</context>
+<context>
+    <name>TrayState</name>
+    <message>
+        <source>Aeriso: access point down</source>
+        <translation>Aeriso: access point down</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, 1 client</source>
+        <translation>Aeriso: access point up, 1 client</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, %1 clients</source>
+        <translation>Aeriso: access point up, %1 clients</translation>
     </message>
 </context>
 <context>

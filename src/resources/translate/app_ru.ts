@@ -959,6 +959,42 @@ deactivation did not end in time.
         <source>Client left the network</source>
         <translation>Клиент покинул сеть</translation>
     </message>
+    <message>
+        <source>The access point is up. Keep it running with the program in the tray, or exit and take the access point down?</source>
+        <translation>Точка доступа работает. Оставить её работать, а программу — в системном лотке, или выйти и отключить точку доступа?</translation>
+    </message>
+    <message>
+        <source>The answer is remembered; it can be changed in the options.</source>
+        <translation>Ответ будет запомнен; изменить его можно в настройках.</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>Работать в системном лотке</translation>
+    </message>
+    <message>
+        <source>Exit and take the access point down</source>
+        <translation>Выйти и отключить точку доступа</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The window was closed; the access point keeps running. The tray icon shows the window again or ends the program.</source>
+        <translation>Окно закрыто; точка доступа продолжает работать. Значок в системном лотке снова показывает окно или завершает программу.</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>Показать окно</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Bringing the access point up, as the options ask at start.</source>
+        <translation>Точка доступа включается, как указано в настройках запуска.</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1315,6 +1351,26 @@ deactivation did not end in time.
     <message>
         <source>%1 MHz</source>
         <translation>%1 МГц</translation>
+    </message>
+    <message>
+        <source>Closing the window with the access point up</source>
+        <translation>Закрытие окна при работающей точке доступа</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>Спрашивать</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>Работать в системном лотке</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Start with the access point up</source>
+        <translation>Включать точку доступа при запуске</translation>
     </message>
 </context>
 <context>
@@ -1757,6 +1813,21 @@ deactivation did not end in time.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>Трафик на %1: в ядре нет такого интерфейса</translation>
+    </message>
+</context>
+<context>
+    <name>TrayState</name>
+    <message>
+        <source>Aeriso: access point down</source>
+        <translation>Aeriso: точка доступа отключена</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, 1 client</source>
+        <translation>Aeriso: точка доступа работает, 1 клиент</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, %1 clients</source>
+        <translation>Aeriso: точка доступа работает, клиентов: %1</translation>
     </message>
 </context>
 <context>

@@ -959,6 +959,42 @@ deactivation did not end in time.
         <source>Client left the network</source>
         <translation>客户端已离开网络</translation>
     </message>
+    <message>
+        <source>The access point is up. Keep it running with the program in the tray, or exit and take the access point down?</source>
+        <translation>接入点正在运行。让程序留在系统托盘中继续运行接入点，还是退出并关闭接入点？</translation>
+    </message>
+    <message>
+        <source>The answer is remembered; it can be changed in the options.</source>
+        <translation>此选择会被记住，可以在设置中更改。</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>在系统托盘中继续运行</translation>
+    </message>
+    <message>
+        <source>Exit and take the access point down</source>
+        <translation>退出并关闭接入点</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The window was closed; the access point keeps running. The tray icon shows the window again or ends the program.</source>
+        <translation>窗口已关闭，接入点继续运行。可通过系统托盘图标重新显示窗口或退出程序。</translation>
+    </message>
+    <message>
+        <source>Show window</source>
+        <translation>显示窗口</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Bringing the access point up, as the options ask at start.</source>
+        <translation>按照启动设置，正在开启接入点。</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1315,6 +1351,26 @@ deactivation did not end in time.
     <message>
         <source>%1 MHz</source>
         <translation>%1 MHz</translation>
+    </message>
+    <message>
+        <source>Closing the window with the access point up</source>
+        <translation>接入点运行时关闭窗口</translation>
+    </message>
+    <message>
+        <source>Ask</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Keep running in the tray</source>
+        <translation>在系统托盘中继续运行</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Start with the access point up</source>
+        <translation>启动时开启接入点</translation>
     </message>
 </context>
 <context>
@@ -1757,6 +1813,21 @@ deactivation did not end in time.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>%1 上的流量：内核中没有此接口</translation>
+    </message>
+</context>
+<context>
+    <name>TrayState</name>
+    <message>
+        <source>Aeriso: access point down</source>
+        <translation>Aeriso：接入点已关闭</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, 1 client</source>
+        <translation>Aeriso：接入点运行中，1 个客户端</translation>
+    </message>
+    <message>
+        <source>Aeriso: access point up, %1 clients</source>
+        <translation>Aeriso：接入点运行中，%1 个客户端</translation>
     </message>
 </context>
 <context>
