@@ -8,7 +8,6 @@
 #include "config/RadioFacts.h"
 #include "host/Interfaces.h"
 #include "log/LogWriter.h"
-#include "mainwindow/TrayState.h"
 #include "settings/Settings.h"
 
 #include <QDate>
@@ -162,8 +161,7 @@ void OptionsWindow::load()
     ui->UpdateTraffic->setValue(store.integer(Key::UpdateTraffic, Default::UpdateTraffic));
     ui->Language->setCurrentIndex(OptionsLogic::languageItem(store.integer(Key::Language, Default::Language)));
     ui->ClientPriceUpdate->setValue(store.integer(Key::ClientsUpdateTime, Default::ClientsUpdateTime));
-    ui->CloseToTray->setCurrentIndex(
-        int(TrayState::closeChoice(store.integer(Key::CloseToTray, Default::CloseToTray))));
+    ui->CloseToTray->setCurrentIndex(int(Settings::closeChoice(store.integer(Key::CloseToTray, Default::CloseToTray))));
     ui->StartActive->setChecked(store.boolean(Key::StartActive, Default::StartActive));
     // The value labels follow their sliders also when a value equals the
     // slider's start and no change was signalled.

@@ -26,18 +26,6 @@ Menu menu(bool activateButtonEnabled, bool disactiveButtonEnabled, bool dialogOp
     return menu;
 }
 
-CloseChoice closeChoice(int stored)
-{
-    switch (stored) {
-    case int(CloseChoice::KeepInTray):
-        return CloseChoice::KeepInTray;
-    case int(CloseChoice::Exit):
-        return CloseChoice::Exit;
-    default:
-        return CloseChoice::Ask;
-    }
-}
-
 CloseAction closeAction(bool trayShown, bool accessPointUp, bool ending, CloseChoice choice)
 {
     if (ending || !trayShown || !accessPointUp)

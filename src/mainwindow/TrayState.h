@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/Settings.h"
+
 #include <QString>
 
 // What the tray icon says and offers, and what closing the window does while
@@ -34,14 +36,8 @@ struct Menu {
 Menu menu(bool activateButtonEnabled, bool disactiveButtonEnabled, bool dialogOpen);
 
 // The stored answer to "keep running in the tray?" (Programm/CloseToTray).
-enum class CloseChoice {
-    Ask = 0,
-    KeepInTray = 1,
-    Exit = 2,
-};
-
-// A stored value outside 0..2 counts as Ask.
-CloseChoice closeChoice(int stored);
+using CloseChoice = Settings::CloseChoice;
+using Settings::closeChoice;
 
 // What a request to close the window leads to.
 enum class CloseAction {

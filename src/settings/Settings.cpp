@@ -170,6 +170,18 @@ QStringList takeWarnings()
     return sentences;
 }
 
+CloseChoice closeChoice(int stored)
+{
+    switch (stored) {
+    case int(CloseChoice::KeepInTray):
+        return CloseChoice::KeepInTray;
+    case int(CloseChoice::Exit):
+        return CloseChoice::Exit;
+    default:
+        return CloseChoice::Ask;
+    }
+}
+
 bool tightenModes(const QString &storePath, QString *warning)
 {
     const QString folder = QFileInfo(storePath).absolutePath();

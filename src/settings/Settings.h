@@ -43,6 +43,15 @@ inline bool tightenModes(QString *warning = nullptr)
     return tightenModes(mainStorePath, warning);
 }
 
+// The stored answer to "keep running in the tray?" (Key::CloseToTray).
+enum class CloseChoice {
+    Ask = 0,
+    KeepInTray = 1,
+    Exit = 2,
+};
+// A stored value outside 0..2 counts as Ask.
+CloseChoice closeChoice(int stored);
+
 // Sentences, in the current language, about the program's own files it
 // refused to use or could not write (settings and log), that nobody has shown
 // to the user yet; the list is emptied. Each problem is reported once per run.
@@ -64,7 +73,7 @@ inline const QString Version = QStringLiteral("Programm/version");
 inline const QString UpdateTraffic = QStringLiteral("Programm/UpdateTraffic");
 inline const QString ClientsUpdateTime = QStringLiteral("Programm/ClientsPriceUpdateTime");
 // What closing the window does while the access point is up and a tray is
-// there: 0 ask, 1 keep running in the tray, 2 exit (TrayState::CloseChoice).
+// there: 0 ask, 1 keep running in the tray, 2 exit (CloseChoice below).
 inline const QString CloseToTray = QStringLiteral("Programm/CloseToTray");
 // The window's start brings the access point up when it is not up already.
 inline const QString StartActive = QStringLiteral("Programm/StartActive");
