@@ -398,10 +398,11 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, 
     // Deliberately never deleted: destroying a QProcess kills its child, and
     // the elevated instance must outlive this one. Its output goes straight to
     // ours, so nothing breaks when this process ends first. A new one for
-    // each call: one started before may still run.
-    static QList<QProcess *> processes;
+    // each call: one started before may still run. The list itself is never
+    // destroyed either, so that they stay reachable to the end.
+    static auto *processes = new QList<QProcess *>;
     auto *process = new QProcess;
-    processes.append(process);
+    processes->append(process);
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessEnvironment(environment);
