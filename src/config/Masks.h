@@ -92,8 +92,9 @@ inline constexpr int maxClientLimit = 2007;
 // line; written by the program, root-only.
 inline const QString denyFile = QStringLiteral("/etc/hostapd/aeriso.deny");
 // The folder of hostapd's control socket the generated file names when the
-// client rules need it. hostapd creates it itself, owned by root with mode
-// 0770 (group root), and its sockets in it.
+// client rules need it. hostapd creates it itself, owned by root and group
+// root with mode 0770 less its umask (0750 with the usual 022): closed to
+// everyone else.
 inline const QString controlFolder = QStringLiteral("/run/hostapd");
 
 // The stored rules. Stored MACs that are no MAC address are left out, the
