@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <QStringView>
 
 // hostapd's configuration file as hostapd reads it: one setting a line, the
 // key everything before the first "=" exactly as written, the value
@@ -23,6 +25,36 @@ void forEachSetting(const QByteArray &config, Visit visit)
         if (!visit(QByteArrayView(line).first(equals), line.mid(equals + 1)))
             return;
     }
+}
+
+// `text` as a MAC address in hostapd's form, six pairs of hexadecimal digits
+// joined by ":" in lower case; empty when it is anything else (no blanks,
+// no other separator, no shorter pairs).
+inline QString macAddress(QStringView text)
+{
+    if (text.size() != 17)
+        return QString();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i % 3 == 2) {
+            if (c != u':')
+                return QString();
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
+            return QString();
+        }
+    }
+    return text.toString().toLower();
+}
+
+// Whether the file assigns `key` anywhere.
+inline bool assigns(const QByteArray &config, QByteArrayView key)
+{
+    bool found = false;
+    forEachSetting(config, [&](QByteArrayView name, const QByteArray &) {
+        found = name == key;
+        return !found;
+    });
+    return found;
 }
 
 } // namespace HostapdFile

@@ -3,6 +3,7 @@
 #include "BuildConfig.h"
 #include "config/Countries.h"
 #include "config/DnsmasqFile.h"
+#include "config/HostapdFile.h"
 #include "config/RadioFacts.h"
 #include "host/Daemons.h"
 #include "host/SafeFile.h"
@@ -384,6 +385,69 @@ QString completeGenerated(int type, const QString &filled)
     return type == Dnsmasq ? DnsmasqFile::complete(filled) : filled;
 }
 
+ClientRules readClientRules(const SettingsStore &store)
+{
+    using namespace Settings;
+    ClientRules rules;
+    rules.isolate = store.boolean(Key::Isolate, Default::Isolate);
+    rules.maxClients = store.integer(Key::MaxClients, Default::MaxClients);
+    for (const QString &stored : store.stringList(Key::Blocked, Default::Blocked)) {
+        const QString mac = HostapdFile::macAddress(stored.trimmed());
+        if (!mac.isEmpty() && !rules.blocked.contains(mac))
+            rules.blocked.append(mac);
+    }
+    return rules;
+}
+
+bool usesClientRules(const ClientRules &rules)
+{
+    return rules.isolate || (rules.maxClients >= minClientLimit && rules.maxClients <= maxClientLimit)
+        || !rules.blocked.isEmpty();
+}
+
+QString clientLines(const QString &filled, const ClientRules &rules)
+{
+    if (!usesClientRules(rules))
+        return QString();
+    const QByteArray file = filled.toUtf8();
+    QString lines;
+    if (rules.isolate)
+        lines += QStringLiteral("ap_isolate=1\n");
+    if (rules.maxClients >= minClientLimit && rules.maxClients <= maxClientLimit)
+        lines += QStringLiteral("max_num_sta=%1\n").arg(rules.maxClients);
+    if (!rules.blocked.isEmpty()) {
+        if (!HostapdFile::assigns(file, "macaddr_acl"))
+            lines += QStringLiteral("macaddr_acl=0\n");
+        lines += QStringLiteral("deny_mac_file=%1\n").arg(denyFile);
+    }
+    if (!HostapdFile::assigns(file, "ctrl_interface"))
+        lines += QStringLiteral("ctrl_interface=%1\n").arg(controlFolder);
+    return lines;
+}
+
+QString completeGenerated(int type, const QString &filled, const ClientRules &rules)
+{
+    if (type != Hostapd)
+        return completeGenerated(type, filled);
+    const QString lines = clientLines(filled, rules);
+    if (lines.isEmpty())
+        return filled;
+    return filled + (filled.isEmpty() || filled.endsWith(QLatin1Char('\n')) ? QString() : QStringLiteral("\n")) + lines;
+}
+
+QByteArray denyFileText(const QStringList &blocked)
+{
+    QByteArray text;
+    for (const QString &mac : blocked)
+        text += mac.toLatin1() + '\n';
+    return text;
+}
+
+bool writeDenyFile(const QStringList &blocked, QString *error)
+{
+    return SafeFile::write(denyFile, denyFileText(blocked), SafeFile::ownerOnly, error);
+}
+
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole)
 {
     text->clear();
@@ -542,5 +606,14 @@ QString CreateConfig(int type)
         }
     }
     const QString mask = Masks::readMask(Masks::folder(type) + name);
-    return Masks::completeGenerated(type, Masks::fill(mask, valuesFor(store, mask)));
+    const QString filled = Masks::fill(mask, valuesFor(store, mask));
+    if (type != Masks::Hostapd)
+        return Masks::completeGenerated(type, filled);
+    const Masks::ClientRules rules = Masks::readClientRules(store);
+    QString error;
+    // hostapd reads the deny file when it starts: it must list what the
+    // settings list by then.
+    if (!rules.blocked.isEmpty() && !Masks::writeDenyFile(rules.blocked, &error))
+        qWarning().noquote() << error;
+    return Masks::completeGenerated(type, filled, rules);
 }

@@ -4,6 +4,7 @@
 
 #include <QFileInfoList>
 #include <QString>
+#include <QStringList>
 
 class SettingsStore;
 
@@ -74,12 +75,57 @@ Values readValues(const SettingsStore &store);
 // What the radio lines are asked for by the stored values.
 RadioPlan::Request radioRequest(const Values &values);
 
+// Who may be on the access point: what the owner set for the clients
+// (AP/Isolate, AP/MaxClients, AP/Blocked). hostapd gets these through lines
+// that completeGenerated() adds to the end of any filled hostapd mask, so a
+// mask of the user's own gets them as the default one does; with none of
+// them in use nothing is added.
+struct ClientRules {
+    bool isolate = false;
+    int maxClients = 0; // 0: no limit
+    QStringList blocked;
+};
+// hostapd takes max_num_sta from 1 to 2007.
+inline constexpr int minClientLimit = 1;
+inline constexpr int maxClientLimit = 2007;
+// The file of refused MAC addresses hostapd reads (deny_mac_file), one a
+// line; written by the program, root-only.
+inline const QString denyFile = QStringLiteral("/etc/hostapd/aeriso.deny");
+// The folder of hostapd's control socket the generated file names when the
+// client rules need it. hostapd creates it itself, owned by root and group
+// root with mode 0770 less its umask (0750 with the usual 022): closed to
+// everyone else.
+inline const QString controlFolder = QStringLiteral("/run/hostapd");
+
+// The stored rules. Stored MACs that are no MAC address are left out, the
+// others are in lower case, each once, in the order stored.
+ClientRules readClientRules(const SettingsStore &store);
+// Whether any rule is in use (then the file gets a control interface).
+bool usesClientRules(const ClientRules &rules);
+// The lines completeGenerated() adds for `rules` to the filled hostapd text
+// `filled`, each ending in a line feed: "ap_isolate=1"; "max_num_sta=N" for
+// a limit within hostapd's range (none for any other); with blocked devices
+// "macaddr_acl=0" (unless the file sets macaddr_acl itself: its own choice
+// stands, and hostapd refuses the devices of the deny list under either) and
+// "deny_mac_file=<denyFile>"; with any of them "ctrl_interface=<controlFolder>"
+// unless the file names a control interface already. Empty when no rule is
+// in use (pure).
+QString clientLines(const QString &filled, const ClientRules &rules);
+// The deny file's text for `blocked`: one address a line (pure).
+QByteArray denyFileText(const QStringList &blocked);
+// Writes denyFile for `blocked` (root-only, through the safe writer); false
+// with a sentence in `error` when it cannot.
+bool writeDenyFile(const QStringList &blocked, QString *error = nullptr);
+
 // `text` with the thirteen placeholders replaced in their order (pure).
 QString fill(const QString &text, const Values &values);
 // A filled mask made into the kind's file text: a dnsmasq text gets the lines
 // it lacks that make dnsmasq bind the access point's interface only and answer
 // at once (DnsmasqFile::complete); a hostapd text stays as it is (pure).
 QString completeGenerated(int type, const QString &filled);
+// The same, and a hostapd text also gets the lines of `rules` (clientLines)
+// at its end, on a line of their own (pure).
+QString completeGenerated(int type, const QString &filled, const ClientRules &rules);
 
 // Reads mask text: at most maxMaskChars characters of the file; empty when it
 // cannot be read.
@@ -143,5 +189,6 @@ QFileInfoList CheckMaskFolder(int type);
 // `text` with the placeholders replaced by the current settings.
 QString FillMask(const QString &text);
 // The kind's generated configuration text: the chosen mask, read, filled and
-// completed (Masks::completeGenerated).
+// completed (Masks::completeGenerated, with the stored client rules). For
+// hostapd with blocked devices, the deny file is written again too.
 QString CreateConfig(int type);

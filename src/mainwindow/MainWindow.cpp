@@ -5,6 +5,7 @@
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
 #include "config/EditorConfig.h"
+#include "config/Masks.h"
 #include "config/OptionsWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
@@ -642,7 +643,8 @@ void MainWindow::ClientPriseUpdate()
     std::vector<Leases::ClientRow> rows;
     std::vector<ClientWatch::Change> changes;
     {
-        const std::vector<Leases::Lease> leases = Leases::parseFile(content);
+        const std::vector<Leases::Lease> leases =
+            Leases::withoutBlocked(Leases::parseFile(content), Masks::readClientRules(store).blocked);
         content = QByteArray();
         rows = Leases::clientRows(leases, length);
         changes = m_clientWatch.take(leases);

@@ -5,6 +5,7 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
 #include <ctime>
 #include <limits>
 
@@ -90,6 +91,16 @@ qint64 connectedAt(const Lease &lease, qint64 leaseLength)
     if (qSubOverflow(lease.stamp, leaseLength, &result))
         return leaseLength > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     return result;
+}
+
+std::vector<Lease> withoutBlocked(std::vector<Lease> leases, const QStringList &blocked)
+{
+    if (blocked.isEmpty())
+        return leases;
+    leases.erase(std::remove_if(leases.begin(), leases.end(),
+                                [&blocked](const Lease &lease) { return blocked.contains(lease.mac.toLower()); }),
+                 leases.end());
+    return leases;
 }
 
 std::vector<ClientRow> clientRows(const std::vector<Lease> &leases, qint64 leaseLength)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -43,6 +44,11 @@ QString timeOfDay(qint64 stamp);
 // was given (`leaseSeconds`). Saturates at the smallest time instead of
 // wrapping around.
 qint64 connectedAt(const Lease &lease, qint64 leaseLength);
+
+// `leases` without those of the `blocked` hardware addresses (lower case, as
+// stored); a lease's address is compared without regard to letter case. The
+// order of the rest stays (pure).
+std::vector<Lease> withoutBlocked(std::vector<Lease> leases, const QStringList &blocked);
 
 // The cell texts of one row of the client list, in column order.
 struct ClientRow {

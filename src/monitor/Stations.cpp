@@ -79,4 +79,40 @@ std::optional<QStringList> associated(const QString &path, int timeoutMs, QStrin
     return stations;
 }
 
+Outcome command(const QString &path, const QByteArray &command, const QString &mac, int timeoutMs)
+{
+    const QString checked = HostapdFile::macAddress(mac);
+    if (checked.isEmpty())
+        return {false, QStringLiteral("\"%1\" is no MAC address").arg(mac.left(64))};
+    const QDeadlineTimer deadline(timeoutMs);
+    QString error;
+    ControlSocket client;
+    if (!client.open(path, &error))
+        return {false, error};
+    const QByteArray line = command + ' ' + checked.toLatin1();
+    const std::optional<QByteArray> answer = client.ask(line, deadline, &error);
+    if (!answer)
+        return {false, error};
+    const QByteArray said = answer->trimmed();
+    if (said == "OK")
+        return {true, QString()};
+    return {false, QStringLiteral("%1: hostapd answered \"%2\"")
+                       .arg(QString::fromLatin1(line), QString::fromUtf8(said.left(200)).simplified())};
+}
+
+Outcome deauthenticate(const QString &path, const QString &mac, int timeoutMs)
+{
+    return command(path, QByteArrayLiteral("DEAUTHENTICATE"), mac, timeoutMs);
+}
+
+Outcome deny(const QString &path, const QString &mac, int timeoutMs)
+{
+    return command(path, QByteArrayLiteral("DENY_ACL ADD_MAC"), mac, timeoutMs);
+}
+
+Outcome allow(const QString &path, const QString &mac, int timeoutMs)
+{
+    return command(path, QByteArrayLiteral("DENY_ACL DEL_MAC"), mac, timeoutMs);
+}
+
 } // namespace Stations

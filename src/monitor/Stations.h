@@ -39,4 +39,30 @@ inline constexpr int maxStations = 4096;
 // station, or one that names a station listed before.
 std::optional<QStringList> associated(const QString &path, int timeoutMs, QString *error = nullptr);
 
+// The outcome of a command to hostapd about one station.
+struct Outcome {
+    bool ok = false;
+    // Why not, when not: an invalid address, the socket or time failed, or
+    // hostapd's own answer ("FAIL", "UNKNOWN COMMAND", ...).
+    QString reason;
+};
+
+// Sends `command` followed by a blank and `mac` to the control socket at
+// `path` and waits at most `timeoutMs` for the answer; ok when hostapd
+// answers "OK". `mac` must be a MAC address (six pairs of hexadecimal digits
+// joined by ":"): anything else is refused before the socket is opened.
+Outcome command(const QString &path, const QByteArray &command, const QString &mac, int timeoutMs);
+
+// The time the commands below give hostapd to answer.
+inline constexpr int commandTimeoutMs = 1000;
+
+// Ends the station's association ("DEAUTHENTICATE <mac>"). It may join again.
+Outcome deauthenticate(const QString &path, const QString &mac, int timeoutMs = commandTimeoutMs);
+// Puts the address on the running daemon's deny list ("DENY_ACL ADD_MAC
+// <mac>"); hostapd disconnects such a station at once and refuses it from
+// then on, until it is started again without it in its deny file.
+Outcome deny(const QString &path, const QString &mac, int timeoutMs = commandTimeoutMs);
+// Takes it off again ("DENY_ACL DEL_MAC <mac>").
+Outcome allow(const QString &path, const QString &mac, int timeoutMs = commandTimeoutMs);
+
 } // namespace Stations

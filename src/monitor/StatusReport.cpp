@@ -1,9 +1,11 @@
 #include "monitor/StatusReport.h"
 
+#include "config/Masks.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
+#include "settings/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +47,9 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime)
             }
         }
         const qint64 length = Leases::leaseSeconds(ipTime);
-        for (const Leases::Lease &lease : Leases::parseFile(content)) {
+        // The owner's blocked devices are not the access point's clients.
+        const QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
+        for (const Leases::Lease &lease : Leases::withoutBlocked(Leases::parseFile(content), blocked)) {
             Client client;
             client.ip = lease.ip;
             client.mac = lease.mac;

@@ -267,6 +267,11 @@ bool SettingsStore::boolean(const QString &key, bool defaultValue) const
     return value(key, defaultValue).toBool();
 }
 
+QStringList SettingsStore::stringList(const QString &key, const QStringList &defaultValue) const
+{
+    return value(key, defaultValue).toStringList();
+}
+
 bool SettingsStore::contains(const QString &key) const
 {
     if (usesFile())

@@ -96,6 +96,12 @@ inline const QString Protection = QStringLiteral("AP/Protection");
 inline const QString ConfigMask = QStringLiteral("AP/ConfigMask");
 inline const QString HostapdMask = QStringLiteral("AP/HOSTAPD_MASK");
 inline const QString DhcpMask = QStringLiteral("AP/DHCP_MASK");
+// Clients may not reach each other through the access point (ap_isolate).
+inline const QString Isolate = QStringLiteral("AP/Isolate");
+// The most clients associated at once (max_num_sta); 0 for no limit.
+inline const QString MaxClients = QStringLiteral("AP/MaxClients");
+// The devices refused, by MAC address in lower case ("aa:bb:cc:dd:ee:ff").
+inline const QString Blocked = QStringLiteral("AP/Blocked");
 
 inline const QString IpClient1 = QStringLiteral("DHCP/IP_CLIENT1");
 inline const QString IpClient2 = QStringLiteral("DHCP/IP_CLIENT2");
@@ -134,6 +140,9 @@ inline const QString Protection = QStringLiteral("WPA3");
 inline const QString ConfigMask = QStringLiteral("default.conf");
 inline const QString HostapdMask = QStringLiteral("default.conf");
 inline const QString DhcpMask = QStringLiteral("default.conf");
+inline constexpr bool Isolate = false;
+inline constexpr int MaxClients = 0;
+inline const QStringList Blocked; // none
 
 inline const QString IpClient1 = QStringLiteral("192.168.112.2");
 inline const QString IpClient2Options = QStringLiteral("192.168.112.255");
@@ -172,6 +181,9 @@ public:
     QString string(const QString &key, const QString &defaultValue = QString()) const;
     int integer(const QString &key, int defaultValue) const;
     bool boolean(const QString &key, bool defaultValue) const;
+    // A list stored with setValue(key, QStringList); a single value reads as
+    // a list of one.
+    QStringList stringList(const QString &key, const QStringList &defaultValue = QStringList()) const;
     bool contains(const QString &key) const;
 
     void setValue(const QString &key, const QVariant &value);

@@ -4,6 +4,7 @@
 // touched: files live in temporary folders.
 
 #include "config/Masks.h"
+#include "settings/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -469,6 +470,87 @@ private slots:
         QCOMPARE(Masks::completeGenerated(Masks::Dnsmasq, expected), expected);
         // hostapd's text is never touched.
         QCOMPARE(Masks::completeGenerated(Masks::Hostapd, filled), filled);
+    }
+
+    // The client rules' lines at the end of the filled hostapd file. The
+    // worked example's text comes first, as the default mask fills it.
+    void clientRules_data()
+    {
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<bool>("isolate");
+        QTest::addColumn<int>("maxClients");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QString>("expected");
+
+        const QString example = hostapdHead
+                              + QStringLiteral("hw_mode=g\nchannel=7\nmacaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
+                                               "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Secret-42pass");
+        QTest::newRow("none used: the worked example as it was") << example << false << 0 << QStringList() << example;
+        QTest::newRow("limit out of range: nothing") << example << false << 2008 << QStringList() << example;
+        QTest::newRow("negative limit: nothing") << example << false << -3 << QStringList() << example;
+        QTest::newRow("apart") << example << true << 0 << QStringList()
+                               << example + QStringLiteral("\nap_isolate=1\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("at most 2") << example << false << 2 << QStringList()
+                                   << example + QStringLiteral("\nmax_num_sta=2\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("at most 1, the lowest")
+            << example << false << 1 << QStringList()
+            << example + QStringLiteral("\nmax_num_sta=1\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("at most 2007, the highest")
+            << example << false << 2007 << QStringList()
+            << example + QStringLiteral("\nmax_num_sta=2007\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("blocked, macaddr_acl already set")
+            << example << false << 0 << QStringList{"02:aa:00:00:00:07"}
+            << example + QStringLiteral("\ndeny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("everything, a mask without macaddr_acl ending in a line feed")
+            << QStringLiteral("interface=wlan0\nssid=x\n") << true << 10 << QStringList{"02:aa:00:00:00:07"}
+            << QStringLiteral("interface=wlan0\nssid=x\nap_isolate=1\nmax_num_sta=10\nmacaddr_acl=0\n"
+                              "deny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n");
+        QTest::newRow("the mask's own control interface stays the only one")
+            << QStringLiteral("interface=wlan0\nctrl_interface=DIR=/var/run/hostapd GROUP=netdev\n") << true << 0
+            << QStringList()
+            << QStringLiteral("interface=wlan0\nctrl_interface=DIR=/var/run/hostapd GROUP=netdev\nap_isolate=1\n");
+        QTest::newRow("a commented-out control interface counts for nothing")
+            << QStringLiteral("interface=wlan0\n#ctrl_interface=/tmp/x") << true << 0 << QStringList()
+            << QStringLiteral("interface=wlan0\n#ctrl_interface=/tmp/x\nap_isolate=1\nctrl_interface=/run/hostapd\n");
+    }
+    void clientRules()
+    {
+        QFETCH(QString, filled);
+        QFETCH(bool, isolate);
+        QFETCH(int, maxClients);
+        QFETCH(QStringList, blocked);
+        QFETCH(QString, expected);
+        Masks::ClientRules rules;
+        rules.isolate = isolate;
+        rules.maxClients = maxClients;
+        rules.blocked = blocked;
+        QCOMPARE(Masks::completeGenerated(Masks::Hostapd, filled, rules), expected);
+        // dnsmasq's file never gets them.
+        QCOMPARE(Masks::completeGenerated(Masks::Dnsmasq, dnsmasqMask, rules),
+                 Masks::completeGenerated(Masks::Dnsmasq, dnsmasqMask));
+    }
+
+    // The stored rules as read: addresses checked and made lower case, each
+    // once; anything else in the list is left out.
+    void storedClientRules()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString path = home.path() + QStringLiteral("/Aeriso.conf");
+        {
+            SettingsStore store(path);
+            store.setValue(Settings::Key::Isolate, true);
+            store.setValue(Settings::Key::MaxClients, 5);
+            store.setValue(Settings::Key::Blocked,
+                           QStringList{"02:AA:00:00:00:07", " 02:aa:00:00:00:08", "02:aa:00:00:00:07",
+                                       "02:aa:00:00:00:0g", "02-aa-00-00-00-09", "x\ny", ""});
+        }
+        const Masks::ClientRules rules = Masks::readClientRules(SettingsStore(path));
+        QCOMPARE(rules.isolate, true);
+        QCOMPARE(rules.maxClients, 5);
+        QCOMPARE(rules.blocked, (QStringList{"02:aa:00:00:00:07", "02:aa:00:00:00:08"}));
+        QCOMPARE(Masks::denyFileText(rules.blocked), QByteArray("02:aa:00:00:00:07\n02:aa:00:00:00:08\n"));
+        QCOMPARE(Masks::denyFileText({}), QByteArray());
     }
 
     void maskNames_data()

@@ -632,6 +632,38 @@ private slots:
         QCOMPARE(Leases::clientRows(leases, 0).at(0).end, QStringLiteral("12:00:00"));
     }
 
+    // The clients list leaves out the blocked devices' leases, whatever the
+    // letter case dnsmasq wrote, and keeps the others in file order.
+    void withoutBlocked_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QStringList>("shown");
+        const QByteArray file = "1765800000 02:aa:00:00:00:07 192.168.112.10 phone *\n"
+                                "1765800001 02:AA:00:00:00:08 192.168.112.11 laptop *\n"
+                                "1765800002 02:aa:00:00:00:09 192.168.112.12 * *\n";
+        QTest::newRow("none blocked") << file << QStringList()
+                                      << QStringList{"192.168.112.10", "192.168.112.11", "192.168.112.12"};
+        QTest::newRow("the first") << file << QStringList{"02:aa:00:00:00:07"}
+                                   << QStringList{"192.168.112.11", "192.168.112.12"};
+        QTest::newRow("written in capitals")
+            << file << QStringList{"02:aa:00:00:00:08"} << QStringList{"192.168.112.10", "192.168.112.12"};
+        QTest::newRow("all") << file << QStringList{"02:aa:00:00:00:09", "02:aa:00:00:00:08", "02:aa:00:00:00:07"}
+                             << QStringList();
+        QTest::newRow("a device with no lease") << file << QStringList{"02:aa:00:00:00:0a"}
+                                                << QStringList{"192.168.112.10", "192.168.112.11", "192.168.112.12"};
+    }
+    void withoutBlocked()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, blocked);
+        QFETCH(QStringList, shown);
+        QStringList got;
+        for (const Leases::Lease &lease : Leases::withoutBlocked(Leases::parseFile(file), blocked))
+            got.append(lease.ip);
+        QCOMPARE(got, shown);
+    }
+
     void clientRows()
     {
         std::vector<Leases::Lease> leases(3);

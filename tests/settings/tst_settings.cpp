@@ -199,6 +199,38 @@ private slots:
         QCOMPARE(SettingsStore(path).string(Settings::Key::SSID), QStringLiteral(" a;b=c # d "));
     }
 
+    // The blocked devices: a list of any length comes back as it was saved,
+    // also from a file written by hand; the new access point keys read their
+    // defaults when absent.
+    void blockedListRoundTrip_data()
+    {
+        QTest::addColumn<QStringList>("saved");
+        QTest::newRow("none") << QStringList();
+        QTest::newRow("one") << QStringList{"02:aa:00:00:00:07"};
+        QTest::newRow("three") << QStringList{"02:aa:00:00:00:07", "0a:1b:2c:3d:4e:5f", "ff:ff:ff:ff:ff:fe"};
+    }
+    void blockedListRoundTrip()
+    {
+        QFETCH(QStringList, saved);
+        QTemporaryDir home;
+        const QString path = home.path() + QStringLiteral("/Aeriso.conf");
+        QCOMPARE(SettingsStore(path).stringList(Settings::Key::Blocked, Settings::Default::Blocked), QStringList());
+        QCOMPARE(SettingsStore(path).boolean(Settings::Key::Isolate, Settings::Default::Isolate), false);
+        QCOMPARE(SettingsStore(path).integer(Settings::Key::MaxClients, Settings::Default::MaxClients), 0);
+        SettingsStore(path).setValue(Settings::Key::Blocked, saved);
+        QCOMPARE(SettingsStore(path).stringList(Settings::Key::Blocked), saved);
+    }
+    void blockedListByHand()
+    {
+        QTemporaryDir home;
+        const QString path = home.path() + QStringLiteral("/Aeriso.conf");
+        writeFile(path, "[AP]\nBlocked=02:aa:00:00:00:07, 02:aa:00:00:00:08\nIsolate=true\nMaxClients=12\n");
+        const SettingsStore store(path);
+        QCOMPARE(store.stringList(Settings::Key::Blocked), (QStringList{"02:aa:00:00:00:07", "02:aa:00:00:00:08"}));
+        QCOMPARE(store.boolean(Settings::Key::Isolate, false), true);
+        QCOMPARE(store.integer(Settings::Key::MaxClients, 0), 12);
+    }
+
     void writesAreSeenByOtherInstancesAndOnDisk()
     {
         QTemporaryDir home;

@@ -1865,4 +1865,47 @@ deactivation did not end in time.
         <translation>%1 is held by another process that does not let go of it.</translation>
     </message>
 </context>
+<context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>&quot;%1&quot; is no MAC address: no client was disconnected.</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>the hostapd file in use names no control interface</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 was disconnected.</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>%1 could not be disconnected: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>&quot;%1&quot; is no MAC address: nothing was blocked.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>&quot;%1&quot; is no MAC address: nothing was let back in.</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 is blocked: the access point refuses it until it is let back in.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 is let back in: it may join the access point again.</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 is on the blocked list, but: %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 is off the blocked list, but: %2</translation>
+    </message>
+</context>
 </TS>

@@ -1865,4 +1865,47 @@ deactivation did not end in time.
         <translation>%1 удерживается другим процессом, который его не освобождает.</translation>
     </message>
 </context>
+<context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>«%1» не является MAC-адресом: ни один клиент не отключён.</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>используемый файл hostapd не задаёт управляющий интерфейс</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 отключён.</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>Не удалось отключить %1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>«%1» не является MAC-адресом: ничего не заблокировано.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>«%1» не является MAC-адресом: ничего не разблокировано.</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 заблокирован: точка доступа отказывает ему, пока его снова не впустят.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 снова впущен: он может снова подключиться к точке доступа.</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 внесён в список заблокированных, но: %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 удалён из списка заблокированных, но: %2</translation>
+    </message>
+</context>
 </TS>

@@ -1865,4 +1865,47 @@ deactivation did not end in time.
         <translation>%1 被另一个进程占用且未被释放。</translation>
     </message>
 </context>
+<context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有断开任何客户端。</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>正在使用的 hostapd 文件未指定控制接口</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 已断开连接。</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>无法断开 %1：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有阻止任何设备。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有允许任何设备重新加入。</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 已被阻止：在重新允许之前，接入点会拒绝它。</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 已被重新允许：它可以再次加入接入点。</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 已加入阻止列表，但是：%2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 已从阻止列表中移除，但是：%2</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "log/LogWriter.h"
+#include "settings/Settings.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the owner does to one client of the access point: send it away,
+// block it, let it back in. Each action writes one line through the log
+// callback (which address, what was done, why it failed) and returns whether
+// it did everything. Blocked addresses are kept in the settings
+// (AP/Blocked), written to hostapd's deny file, and told to a running hostapd
+// through the control socket its file names, so they take effect at once and
+// after any restart. No widget: the main window and the command line call it.
+class ClientControl final
+{
+public:
+    // `log` receives the lines; `storePath` is the settings file; `hostapdFile`
+    // the hostapd file in use, whose ctrl_interface names the socket.
+    explicit ClientControl(EventLog::Callback log, QString storePath = Settings::mainStorePath,
+                           QString hostapdFile = QString());
+
+    // Ends the client's association now; it may join again.
+    bool disconnect(const QString &mac);
+    // Adds the address to the blocked list, rewrites the deny file and tells
+    // a running hostapd, which then drops the client and refuses it.
+    bool block(const QString &mac);
+    // The reverse of block().
+    bool letBack(const QString &mac);
+
+    bool isBlocked(const QString &mac) const;
+    // The stored list, checked and in lower case.
+    QStringList blocked() const;
+    // The control socket of the hostapd file in use; empty when it names none.
+    QString controlSocket() const;
+
+private:
+    void write(EventLog::Type type, const QString &message) const;
+    bool changeList(const QString &mac, bool add);
+
+    EventLog::Callback m_log;
+    QString m_storePath;
+    QString m_hostapdFile;
+};
