@@ -267,6 +267,12 @@ bool SettingsStore::boolean(const QString &key, bool defaultValue) const
     return value(key, defaultValue).toBool();
 }
 
+QRect SettingsStore::rect(const QString &key) const
+{
+    const QVariant stored = value(key, QVariant());
+    return stored.typeId() == QMetaType::QRect ? stored.toRect() : QRect();
+}
+
 bool SettingsStore::contains(const QString &key) const
 {
     if (usesFile())

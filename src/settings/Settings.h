@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,8 @@ inline const QString ClientsUpdateTime = QStringLiteral("Programm/ClientsPriceUp
 inline const QString CloseToTray = QStringLiteral("Programm/CloseToTray");
 // The window's start brings the access point up when it is not up already.
 inline const QString StartActive = QStringLiteral("Programm/StartActive");
+// The main window's last position and size (a rectangle), written when it closes.
+inline const QString MainWindowGeometry = QStringLiteral("Programm/MainWindowGeometry");
 
 inline const QString SSID = QStringLiteral("AP/SSID");
 inline const QString Iface = QStringLiteral("AP/Iface");
@@ -172,6 +175,9 @@ public:
     QString string(const QString &key, const QString &defaultValue = QString()) const;
     int integer(const QString &key, int defaultValue) const;
     bool boolean(const QString &key, bool defaultValue) const;
+    // A stored rectangle; an invalid one when the key is missing or holds
+    // anything else.
+    QRect rect(const QString &key) const;
     bool contains(const QString &key) const;
 
     void setValue(const QString &key, const QVariant &value);
