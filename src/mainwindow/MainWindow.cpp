@@ -30,14 +30,34 @@
 #include <QDate>
 #include <QDebug>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QSet>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
+
+// The window's stored position and size when they are still usable: a valid
+// rectangle at least the window's minimum size that fits the available area
+// of a screen it overlaps, by at least a corner's worth to grab. Otherwise an
+// invalid rectangle: the window then opens at its first size.
+static QRect usableWindowGeometry(const QRect &stored, const QSize &minimum)
+{
+    if (!stored.isValid() || stored.width() < minimum.width() || stored.height() < minimum.height())
+        return QRect();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const QRect shared = area.intersected(stored);
+        if (stored.width() <= area.width() && stored.height() <= area.height() && shared.width() >= 50
+            && shared.height() >= 50)
+            return stored;
+    }
+    return QRect();
+}
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
@@ -46,6 +66,9 @@ MainWindow::MainWindow(QWidget *parent)
     SettingsStore store;
 
     ui->setupUi(this);
+    if (const QRect geometry = usableWindowGeometry(store.rect(Settings::Key::MainWindowGeometry), minimumSize());
+        geometry.isValid())
+        setGeometry(geometry);
     connect(ui->Exit, &QAction::triggered, this, &MainWindow::exitProgram);
     connect(ui->AboutW, &QAction::triggered, this, &MainWindow::on_AboutW_activated);
     connect(ui->EditorW, &QAction::triggered, this, &MainWindow::on_EditorW_activated);
@@ -191,6 +214,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
+    }
+    // Whether it goes to the tray or away, the window's place and size are
+    // kept for the next start (not those of a window never shown).
+    if (m_everShown) {
+        SettingsStore writable;
+        writable.setValue(Settings::Key::MainWindowGeometry, normalGeometry());
     }
     if (action == TrayState::CloseAction::HideToTray) {
         event->ignore();
@@ -526,6 +555,19 @@ void MainWindow::refreshStatusIfChanged()
         reportStatus(parts);
 }
 
+// Sizes every column to its widest text, header included. A stretched last
+// column takes the room left over but never less than its own text: the
+// header takes the last column's size as its floor when stretching is turned
+// on, so it is turned on again once the sizes are known.
+static void fitColumnsToContents(QTableView *table)
+{
+    QHeaderView *header = table->horizontalHeader();
+    const bool stretch = header->stretchLastSection();
+    header->setStretchLastSection(false);
+    table->resizeColumnsToContents();
+    header->setStretchLastSection(stretch);
+}
+
 void MainWindow::TrafficUpdate()
 {
     const SettingsStore store;
@@ -588,17 +630,22 @@ void MainWindow::SetTrafficInformation()
             text += tr("/S");
         ui->TrafficTable->setItem(row, n % 2, new QTableWidgetItem(text));
     }
+    // Whole values: a column grows with its text (never below its minimum).
+    fitColumnsToContents(ui->TrafficTable);
 }
 
-// Puts `text` into a cell, reusing the item the cell already has.
-static void setCellText(QTableWidget *table, int row, int column, const QString &text)
+// Puts `text` into a cell, reusing the item the cell already has. Returns
+// whether the cell's text changed.
+static bool setCellText(QTableWidget *table, int row, int column, const QString &text)
 {
     if (QTableWidgetItem *item = table->item(row, column)) {
-        if (item->text() != text)
-            item->setText(text);
+        if (item->text() == text)
+            return false;
+        item->setText(text);
     } else {
         table->setItem(row, column, new QTableWidgetItem(text));
     }
+    return true;
 }
 
 // Bounds of one refresh: the whole exchange with hostapd's control socket,
@@ -612,8 +659,17 @@ static constexpr int maxNotices = 3;
 void MainWindow::ClientPriseUpdate()
 {
     const SettingsStore store;
-    ui->Clients->setHorizontalHeaderLabels(
-        {tr("IP"), tr("Connected in"), tr("Device"), tr("Rent to"), tr("Name"), tr("Associated")});
+    const QStringList headers = {tr("IP"),      tr("Connected in"), tr("Device"),
+                                 tr("Rent to"), tr("Name"),         tr("Associated")};
+    bool headersChanged = false;
+    for (int column = 0; column < headers.size() && !headersChanged; ++column) {
+        const QTableWidgetItem *item = ui->Clients->horizontalHeaderItem(column);
+        headersChanged = !item || item->text() != headers[column];
+    }
+    if (headersChanged) {
+        ui->Clients->setHorizontalHeaderLabels(headers);
+        fitColumnsToContents(ui->Clients);
+    }
     ui->Clients->verticalHeader()->setVisible(true);
 
     // A lease file that is missing, or no regular file (a FIFO would never
@@ -661,16 +717,24 @@ void MainWindow::ClientPriseUpdate()
     QTableWidget *table = ui->Clients;
     const int count = int(rows.size());
     table->setUpdatesEnabled(false);
+    bool changed = table->rowCount() != count;
     table->setRowCount(count);
     for (int row = 0; row < count; ++row) {
         const Leases::ClientRow &cells = rows[size_t(row)];
-        setCellText(table, row, 0, cells.ip);
-        setCellText(table, row, 1, cells.connected);
-        setCellText(table, row, 2, cells.mac);
-        setCellText(table, row, 3, cells.end);
-        setCellText(table, row, 4, cells.name);
-        setCellText(table, row, 5, !associated ? QString() : associated->contains(cells.mac.toLower()) ? yes : no);
+        changed |= setCellText(table, row, 0, cells.ip);
+        changed |= setCellText(table, row, 1, cells.connected);
+        changed |= setCellText(table, row, 2, cells.mac);
+        changed |= setCellText(table, row, 3, cells.end);
+        changed |= setCellText(table, row, 4, cells.name);
+        changed |= setCellText(table, row, 5,
+                               !associated                                 ? QString()
+                               : associated->contains(cells.mac.toLower()) ? yes
+                                                                           : no);
     }
+    // Every column as wide as its widest text, header included (the last
+    // one also takes the room left over): addresses and names are shown whole.
+    if (changed)
+        fitColumnsToContents(table);
     table->setUpdatesEnabled(true);
     m_clientCount = count;
     updateTray();

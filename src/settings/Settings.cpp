@@ -272,6 +272,12 @@ QStringList SettingsStore::stringList(const QString &key, const QStringList &def
     return value(key, defaultValue).toStringList();
 }
 
+QRect SettingsStore::rect(const QString &key) const
+{
+    const QVariant stored = value(key, QVariant());
+    return stored.typeId() == QMetaType::QRect ? stored.toRect() : QRect();
+}
+
 bool SettingsStore::contains(const QString &key) const
 {
     if (usesFile())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,8 @@ inline const QString ClientsUpdateTime = QStringLiteral("Programm/ClientsPriceUp
 inline const QString CloseToTray = QStringLiteral("Programm/CloseToTray");
 // The window's start brings the access point up when it is not up already.
 inline const QString StartActive = QStringLiteral("Programm/StartActive");
+// The main window's last position and size (a rectangle), written when it closes.
+inline const QString MainWindowGeometry = QStringLiteral("Programm/MainWindowGeometry");
 
 inline const QString SSID = QStringLiteral("AP/SSID");
 inline const QString Iface = QStringLiteral("AP/Iface");
@@ -184,6 +187,9 @@ public:
     // A list stored with setValue(key, QStringList); a single value reads as
     // a list of one.
     QStringList stringList(const QString &key, const QStringList &defaultValue = QStringList()) const;
+    // A stored rectangle; an invalid one when the key is missing or holds
+    // anything else.
+    QRect rect(const QString &key) const;
     bool contains(const QString &key) const;
 
     void setValue(const QString &key, const QVariant &value);

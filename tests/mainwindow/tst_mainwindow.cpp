@@ -12,8 +12,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -21,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -86,62 +90,108 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("parentName");
-        QTest::addColumn<QRect>("geometry");
         QTest::newRow("identificator") << "identificator"
                                        << "QLabel"
-                                       << "centralWidget" << QRect(10, 5, 256, 31);
+                                       << "centralWidget";
         QTest::newRow("ShareButton") << "ShareButton"
                                      << "QPushButton"
-                                     << "centralWidget" << QRect(271, 5, 90, 30);
+                                     << "centralWidget";
         QTest::newRow("layoutWidget") << "layoutWidget"
                                       << "QWidget"
-                                      << "centralWidget" << QRect(10, 43, 391, 31);
+                                      << "centralWidget";
         QTest::newRow("Activate") << "Activate"
                                   << "QPushButton"
-                                  << "layoutWidget" << QRect();
+                                  << "layoutWidget";
         QTest::newRow("Disactive") << "Disactive"
                                    << "QPushButton"
-                                   << "layoutWidget" << QRect();
+                                   << "layoutWidget";
         QTest::newRow("tabWidget") << "tabWidget"
                                    << "QTabWidget"
-                                   << "centralWidget" << QRect(10, 83, 391, 201);
+                                   << "centralWidget";
         QTest::newRow("TrafficTable") << "TrafficTable"
                                       << "QTableWidget"
-                                      << "traffictab" << QRect(10, 0, 371, 161);
+                                      << "traffictab";
         QTest::newRow("Clients") << "Clients"
                                  << "QTableWidget"
-                                 << "clientstab" << QRect(0, 0, 381, 161);
+                                 << "clientstab";
         QTest::newRow("StatusIcon") << "StatusIcon"
                                     << "QLabel"
-                                    << "centralWidget" << QRect(366, 5, 31, 30);
+                                    << "centralWidget";
         QTest::newRow("menuBar") << "menuBar"
                                  << "QMenuBar"
-                                 << "MainWindow" << QRect(0, 0, 410, 19);
+                                 << "MainWindow";
         QTest::newRow("statusBar") << "statusBar"
                                    << "QStatusBar"
-                                   << "MainWindow" << QRect();
+                                   << "MainWindow";
     }
     void form()
     {
         QFETCH(QString, name);
         QFETCH(QString, className);
         QFETCH(QString, parentName);
-        QFETCH(QRect, geometry);
         MainWindow window;
         QWidget *widget = window.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
         QCOMPARE(widget->parentWidget()->objectName(), parentName);
-        if (!geometry.isNull() && name != QLatin1String("menuBar"))
-            QCOMPARE(widget->geometry(), geometry);
     }
 
-    void windowIsFixedAndLaidOut()
+    // At the first size, and at a larger one, every widget lies inside its
+    // parent, none overlaps another, and the tables fill their pages.
+    void layoutFollowsTheSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("first size") << QSize(410, 330);
+        QTest::newRow("larger") << QSize(760, 520);
+    }
+    void layoutFollowsTheSize()
+    {
+        QFETCH(QSize, size);
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (size != QSize(410, 330))
+            window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QWidget *central = window.centralWidget();
+            const QStringList names = {QStringLiteral("identificator"), QStringLiteral("ShareButton"),
+                                       QStringLiteral("StatusIcon"), QStringLiteral("layoutWidget"),
+                                       QStringLiteral("tabWidget")};
+            QList<QRect> placed;
+            for (const QString &name : names) {
+                QWidget *widget = central->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+                QVERIFY2(widget && widget->isVisible(), qPrintable(name));
+                QVERIFY2(!widget->geometry().isEmpty(), qPrintable(name));
+                QVERIFY2(central->rect().contains(widget->geometry()), qPrintable(name));
+                for (const QRect &other : std::as_const(placed))
+                    QVERIFY2(!other.intersects(widget->geometry()), qPrintable(name));
+                placed << widget->geometry();
+            }
+            const QRect activate = window.findChild<QWidget *>(QStringLiteral("Activate"))->geometry();
+            const QRect disactive = window.findChild<QWidget *>(QStringLiteral("Disactive"))->geometry();
+            QVERIFY(!activate.intersects(disactive));
+            QVERIFY(activate.width() > 0 && disactive.width() > 0);
+            // The tab widget takes the height the rows above leave.
+            QCOMPARE(tabs->geometry().bottom(), central->rect().bottom() - 6);
+            QWidget *table = tabs->currentWidget()->findChild<QTableWidget *>();
+            QCOMPARE(table->geometry(), tabs->currentWidget()->rect());
+        }
+        // The identification line takes the width the buttons leave.
+        const QRect status = window.findChild<QWidget *>(QStringLiteral("StatusIcon"))->geometry();
+        QCOMPARE(status.size(), QSize(31, 30));
+        QCOMPARE(status.right(), window.centralWidget()->rect().right() - 9);
+    }
+
+    void windowIsResizableAndLaidOut()
     {
         MainWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
+        QCOMPARE(window.size(), QSize(410, 330));
         QCOMPARE(window.minimumSize(), QSize(410, 330));
-        QCOMPARE(window.maximumSize(), QSize(410, 330));
+        QCOMPARE(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QCOMPARE(window.windowTitle(), QStringLiteral("Aeriso"));
         QVERIFY(!window.windowIcon().isNull());
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->textFormat(), Qt::RichText);
@@ -181,6 +231,7 @@ private slots:
         QVERIFY(!clients->isCornerButtonEnabled());
         QCOMPARE(clients->horizontalHeader()->defaultSectionSize(), 100);
         QCOMPARE(clients->horizontalHeader()->minimumSectionSize(), 15);
+        QVERIFY(clients->horizontalHeader()->stretchLastSection());
         QVERIFY(clients->verticalHeader()->isHidden());
         QCOMPARE(clients->verticalHeader()->defaultSectionSize(), 20);
     }
@@ -443,6 +494,138 @@ private slots:
         QVERIFY(trafficTimer->isActive() && clientTimer->isActive());
         QCOMPARE(trafficTimer->interval(), trafficMs);
         QCOMPARE(clientTimer->interval(), clientsMs);
+    }
+
+    // The size and place the window closes with are the next start's; a
+    // stored value that is no rectangle, too small, larger than any screen
+    // or off every screen gives the first size.
+    void geometryIsRemembered()
+    {
+        const QRect chosen(40, 50, 620, 440);
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.setGeometry(chosen);
+            QTRY_COMPARE(window.geometry(), chosen);
+            QVERIFY(window.close());
+        }
+        QCOMPARE(SettingsStore().rect(Settings::Key::MainWindowGeometry), chosen);
+        MainWindow again;
+        QCOMPARE(again.geometry(), chosen);
+    }
+    void storedGeometryOutOfUse_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("text") << QVariant(QStringLiteral("garbage"));
+        QTest::newRow("number") << QVariant(1234);
+        QTest::newRow("empty rectangle") << QVariant(QRect());
+        QTest::newRow("smaller than the form") << QVariant(QRect(10, 10, 200, 100));
+        QTest::newRow("off every screen") << QVariant(QRect(-30000, -30000, 500, 400));
+        QTest::newRow("larger than any screen") << QVariant(QRect(0, 0, 40000, 30000));
+    }
+    void storedGeometryOutOfUse()
+    {
+        QFETCH(QVariant, stored);
+        SettingsStore().setValue(Settings::Key::MainWindowGeometry, stored);
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(410, 330));
+    }
+    void unreadableStoredGeometry()
+    {
+        // What a hand-edited file may hold: the key without a readable rectangle.
+        {
+            SettingsStore store;
+            store.setValue(Settings::Key::FirstLoad, false);
+        }
+        QFile file(Settings::mainStorePath);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("MainWindowGeometry=@Rect(1 2 x\n");
+        file.close();
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(410, 330));
+    }
+
+    // Two clients with long addresses and a long name: every cell and header
+    // shows its whole text, at the first size (scrolling) and, in a window
+    // wide enough, with every column in view and the last one filling it.
+    void clientColumnsShowWholeValues_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("source") << QString();
+        QTest::newRow("en") << "app_en";
+        QTest::newRow("ru") << "app_ru";
+        QTest::newRow("zh") << "app_zh";
+    }
+    void clientColumnsShowWholeValues()
+    {
+        QFETCH(QString, catalogue);
+        const QString leaseFile = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/lib/misc")));
+        {
+            QFile leases(leaseFile);
+            QVERIFY(leases.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 7200;
+            leases.write(QStringLiteral("%1 02:1f:d3:6e:1a:2b 192.168.112.225 living-room-media-centre-2 *\n"
+                                        "%1 a4:5e:60:d8:3c:9f 192.168.112.118 Workstation-Of-Alexandra *\n")
+                             .arg(expiry)
+                             .toLatin1());
+        }
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        MainWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QVERIFY(QMetaObject::invokeMethod(&window, "ClientPriseUpdate"));
+        QVERIFY(QMetaObject::invokeMethod(&window, "TrafficUpdate"));
+        QCoreApplication::removeTranslator(&translator);
+        QFile::remove(leaseFile);
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("192.168.112.225"));
+        QCOMPARE(table->item(0, 2)->text(), QStringLiteral("02:1f:d3:6e:1a:2b"));
+        QCOMPARE(table->item(0, 4)->text(), QStringLiteral("living-room-media-centre-2"));
+
+        // The room the style gives an item's text and a header's label.
+        const int cellMargins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        const int headerMargins = 2 * table->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, table);
+        const auto checkWhole = [&](QTableWidget *view) {
+            const QFontMetrics cellFont(view->font());
+            const QFontMetrics headerFont(view->horizontalHeader()->font());
+            for (int column = 0; column < view->columnCount(); ++column) {
+                const int width = view->columnWidth(column);
+                const QString header = view->model()->headerData(column, Qt::Horizontal).toString();
+                if (view->horizontalHeader()->isVisible())
+                    QVERIFY2(headerFont.horizontalAdvance(header) + headerMargins <= width, qPrintable(header));
+                for (int row = 0; row < view->rowCount(); ++row) {
+                    const QTableWidgetItem *item = view->item(row, column);
+                    if (!item)
+                        continue;
+                    QVERIFY2(cellFont.horizontalAdvance(item->text()) + cellMargins <= width, qPrintable(item->text()));
+                }
+            }
+        };
+        checkWhole(table);
+        if (QTest::currentTestFailed())
+            return;
+        checkWhole(window.findChild<QTableWidget *>(QStringLiteral("TrafficTable")));
+        if (QTest::currentTestFailed())
+            return;
+
+        int needed = 0;
+        for (int column = 0; column < table->columnCount(); ++column)
+            needed += table->columnWidth(column);
+        window.resize(window.width() - table->viewport()->width() + needed + 40, window.height());
+        QTRY_VERIFY(table->viewport()->width() >= needed);
+        checkWhole(table);
+        const int last = table->columnCount() - 1;
+        for (int column = 0; column <= last; ++column)
+            QVERIFY(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width());
+        QCOMPARE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
     }
 
     void exitClosesTheWindow()

@@ -2,14 +2,16 @@
 //
 // Builds the main window, the options window, the log viewer and the Share
 // dialog as the program does, in the language `Programm/Language` chooses, and
-// saves each as OUTDIR/<window>_NAME.png (the options window three times: its
-// access point tab as options_NAME.png, its card panel as cardpanel_NAME.png,
-// its program tab as programm_NAME.png). It touches what the program touches (settings,
+// saves each as OUTDIR/<window>_NAME.png (the main window twice: as it opens,
+// and its client list with two clients as clients_NAME.png; the options window
+// three times: its access point tab as options_NAME.png, its card panel as
+// cardpanel_NAME.png, its program tab as programm_NAME.png). It touches what the program touches (settings,
 // logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
 #include "config/OptionsWindow.h"
 #include "config/RadioFacts.h"
+#include "host/Daemons.h"
 #include "log/LogSystem.h"
 #include "log/LogWriter.h"
 #include "mainwindow/MainWindow.h"
@@ -23,11 +25,14 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
@@ -82,6 +87,23 @@ T *child(QWidget &window, const char *name)
 
 // A few events as an activation would log them, half a minute apart, so the
 // viewer shows a filled table with every kind of row.
+// Two clients in dnsmasq's lease file, with addresses, hardware addresses and
+// names as long as they come, leased for another two hours.
+bool writeSampleLeases()
+{
+    QDir().mkpath(QFileInfo(Daemons::Dnsmasq::leaseFile).path());
+    QFile file(Daemons::Dnsmasq::leaseFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 2 * 3600;
+    const QByteArray lines = QStringLiteral("%1 02:1f:d3:6e:1a:2b 192.168.112.225 living-room-media-centre *\n"
+                                            "%2 a4:5e:60:d8:3c:9f 192.168.112.118 alexandras-laptop *\n")
+                                 .arg(expiry)
+                                 .arg(expiry - 1500)
+                                 .toLatin1();
+    return file.write(lines) == lines.size();
+}
+
 void writeSampleLog()
 {
     const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
@@ -155,9 +177,23 @@ int main(int argc, char **argv)
     writeSampleLog();
     bool ok = true;
     {
+        ok = writeSampleLeases() && ok;
         auto window = std::make_unique<MainWindow>();
-        window->resize(window->sizeHint().expandedTo(window->size()));
         ok = save(*window, out.filePath(QStringLiteral("mainwindow_%1.png").arg(name))) && ok;
+        // The client list, read at once rather than at the timer's next
+        // tick, in a window widened until every column is in view.
+        if (auto *tabs = child<QTabWidget>(*window, "tabWidget"); tabs && tabs->count() > 1) {
+            tabs->setCurrentIndex(1);
+            ok = QMetaObject::invokeMethod(window.get(), "ClientPriseUpdate") && ok;
+            if (auto *clients = child<QTableView>(*window, "Clients")) {
+                int needed = 0;
+                for (int column = 0; column < clients->model()->columnCount(); ++column)
+                    needed += clients->columnWidth(column);
+                window->resize(window->width() - clients->viewport()->width() + needed + 24, window->height());
+            }
+            ok = save(*window, out.filePath(QStringLiteral("clients_%1.png").arg(name))) && ok;
+            tabs->setCurrentIndex(0);
+        }
         {
             OptionsWindow options(nullptr, shownRadio);
             // The access point tab on 5 GHz in 802.11ac, 80 MHz wide, then the card panel.
