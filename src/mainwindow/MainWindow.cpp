@@ -649,10 +649,9 @@ static bool setCellText(QTableWidget *table, int row, int column, const QString 
 }
 
 // Bounds of one refresh: the whole exchange with hostapd's control socket,
-// which runs on this thread; the part of hostapd's file read (as the options
-// read it); the join and leave lines logged, and the notices sent.
+// which runs on this thread; the join and leave lines logged, and the
+// notices sent.
 static constexpr int stationQueryMs = 100;
-static constexpr qint64 hostapdFileBytes = 10240;
 static constexpr int maxLoggedChanges = 50;
 static constexpr int maxNotices = 3;
 
@@ -681,17 +680,7 @@ void MainWindow::ClientPriseUpdate()
     // The stations hostapd has associated, where its file names a control
     // interface and the daemon answers there; otherwise unknown, and the
     // column stays empty.
-    std::optional<QSet<QString>> associated;
-    {
-        QByteArray config;
-        if (StateFile::read(Daemons::Hostapd::configFile, hostapdFileBytes, &config)) {
-            const QString socket = Stations::controlSocket(config);
-            if (!socket.isEmpty()) {
-                if (const auto stations = Stations::associated(socket, stationQueryMs))
-                    associated = QSet<QString>(stations->cbegin(), stations->cend());
-            }
-        }
-    }
+    const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
 
     // Everything but the cells themselves is worked out first, off the table,
     // each step's input let go as soon as the next has what it needs.

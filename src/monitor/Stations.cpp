@@ -2,6 +2,8 @@
 
 #include "config/HostapdFile.h"
 #include "host/ControlSocket.h"
+#include "host/Daemons.h"
+#include "host/StateFile.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -113,6 +115,20 @@ Outcome deny(const QString &path, const QString &mac, int timeoutMs)
 Outcome allow(const QString &path, const QString &mac, int timeoutMs)
 {
     return command(path, QByteArrayLiteral("DENY_ACL DEL_MAC"), mac, timeoutMs);
+}
+
+std::optional<QSet<QString>> associatedNow(int timeoutMs)
+{
+    QByteArray config;
+    if (!StateFile::read(Daemons::Hostapd::configFile, configReadBytes, &config))
+        return std::nullopt;
+    const QString socket = controlSocket(config);
+    if (socket.isEmpty())
+        return std::nullopt;
+    const std::optional<QStringList> stations = associated(socket, timeoutMs);
+    if (!stations)
+        return std::nullopt;
+    return QSet<QString>(stations->cbegin(), stations->cend());
 }
 
 } // namespace Stations

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,16 @@ inline constexpr int maxStations = 4096;
 // `error` then says why. A listing ends at the first answer that names no
 // station, or one that names a station listed before.
 std::optional<QStringList> associated(const QString &path, int timeoutMs, QString *error = nullptr);
+
+// The part of hostapd's file read to find its control socket, as the options
+// read the file.
+inline constexpr qint64 configReadBytes = 10240;
+
+// The stations associated with the running access point: the control socket
+// its file (Daemons::Hostapd::configFile) names, asked as associated() asks,
+// in lower case. Nothing when the file cannot be read, names no control
+// interface, or the daemon does not answer there in time.
+std::optional<QSet<QString>> associatedNow(int timeoutMs);
 
 // The outcome of a command to hostapd about one station.
 struct Outcome {

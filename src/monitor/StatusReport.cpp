@@ -14,9 +14,7 @@
 
 namespace {
 
-// Bounds of the one look at hostapd: its file as the window reads it, and
-// the whole exchange with its control socket.
-constexpr qint64 hostapdFileBytes = 10240;
+// The whole exchange with hostapd's control socket.
 constexpr int stationQueryMs = 500;
 
 QString bytesText(quint64 bytes)
@@ -37,15 +35,7 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime)
 
     QByteArray content;
     if (StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content)) {
-        std::optional<QSet<QString>> associated;
-        QByteArray config;
-        if (StateFile::read(Daemons::Hostapd::configFile, hostapdFileBytes, &config)) {
-            const QString socket = Stations::controlSocket(config);
-            if (!socket.isEmpty()) {
-                if (const auto stations = Stations::associated(socket, stationQueryMs))
-                    associated = QSet<QString>(stations->cbegin(), stations->cend());
-            }
-        }
+        const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
         const qint64 length = Leases::leaseSeconds(ipTime);
         // The owner's blocked devices are not the access point's clients.
         const QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
