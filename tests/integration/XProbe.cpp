@@ -163,4 +163,22 @@ QProcessEnvironment programEnvironment(const QString &name)
     return env;
 }
 
+unsigned long windowOfSize(const QString &name, int width, int height)
+{
+    for (const Window &window : Display(name).viewableTopLevels()) {
+        if (window.width == width && window.height == height)
+            return window.id;
+    }
+    return 0;
+}
+
+unsigned long dialogWindow(const QString &name)
+{
+    for (const Window &window : Display(name).viewableTopLevels()) {
+        if (window.type == QLatin1String("dialog"))
+            return window.id;
+    }
+    return 0;
+}
+
 } // namespace XProbe

@@ -10,6 +10,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <csignal>
+
 namespace XProbe {
 
 struct Window {
@@ -61,5 +63,38 @@ bool startServer(QProcess &server, const QString &name);
 // look for one through the X display, and its library keeps a buffer of that
 // search for good, which the leak checker reports) and the C locale.
 QProcessEnvironment programEnvironment(const QString &name);
+
+// The first of the display's viewable top-level windows with the size
+// `width` x `height`, or of the type "dialog"; 0 while there is none.
+unsigned long windowOfSize(const QString &name, int width, int height);
+unsigned long dialogWindow(const QString &name);
+
+// The real program (AERISO_BINARY) started with `environment`, its output
+// thrown away and its standard error passed on (or kept for the test to read,
+// with `readErrors`); killed, after a SIGCONT should a test have stopped it,
+// when the object goes before the program has ended.
+struct ProgramRun {
+    QProcess process;
+
+    explicit ProgramRun(const QProcessEnvironment &environment, bool readErrors = false)
+    {
+        process.setProcessEnvironment(environment);
+        if (!readErrors)
+            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(AERISO_BINARY), {});
+    }
+    ~ProgramRun()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(process.processId()), SIGCONT);
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+    ProgramRun(const ProgramRun &) = delete;
+    ProgramRun &operator=(const ProgramRun &) = delete;
+    pid_t pid() const { return pid_t(process.processId()); }
+};
 
 } // namespace XProbe

@@ -48,26 +48,11 @@ QProcessEnvironment displayEnvironment()
 }
 
 // The real program on the private display, killed should a test end before it.
-struct ProgramRun {
-    QProcess process;
-
+struct ProgramRun : XProbe::ProgramRun {
     explicit ProgramRun(const QProcessEnvironment &environment = displayEnvironment(), bool readErrors = false)
+        : XProbe::ProgramRun(environment, readErrors)
     {
-        process.setProcessEnvironment(environment);
-        if (!readErrors)
-            process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(AERISO_BINARY), {});
     }
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            ::kill(pid_t(process.processId()), SIGCONT);
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    pid_t pid() const { return pid_t(process.processId()); }
 };
 
 QStringList logWithoutTimes()
@@ -90,11 +75,6 @@ QString hostState()
     return HostFixture::output(QStringLiteral("iptables-save | grep -v '^#'; sysctl net.ipv4.ip_forward; "
                                               "ip -4 -o addr show | sed 's/ valid_lft.*//'; ip route; "
                                               "pgrep -a -x 'dnsmasq|hostapd'; ls -l /etc/systemd/system"));
-}
-
-bool isMainWindow(const XProbe::Window &window)
-{
-    return window.width == 410 && window.height == 330;
 }
 
 QList<XProbe::Window> windowsOnScreen()
@@ -121,20 +101,12 @@ bool stackedAbove(unsigned long upper, unsigned long lower)
 // The program's main window on the display, 0 while there is none.
 unsigned long mainWindow()
 {
-    for (const XProbe::Window &window : windowsOnScreen()) {
-        if (isMainWindow(window))
-            return window.id;
-    }
-    return 0;
+    return XProbe::windowOfSize(displayName, 410, 330);
 }
 
 unsigned long dialogWindow()
 {
-    for (const XProbe::Window &window : windowsOnScreen()) {
-        if (window.type == QLatin1String("dialog"))
-            return window.id;
-    }
-    return 0;
+    return XProbe::dialogWindow(displayName);
 }
 
 // A line a DHCP client's script writes down once it has its lease.

@@ -18,25 +18,8 @@
 // boxes answered through the X server as a user would: the start checks'
 // refusal ends the program after the critical message without ever showing
 // the main window.
-// The real program on the private display, killed should a test end before it.
-struct ProgramRun {
-    QProcess process;
 
-    explicit ProgramRun(const QProcessEnvironment &environment)
-    {
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(AERISO_BINARY), {});
-    }
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-};
+using XProbe::ProgramRun;
 
 class TestStartChecks : public QObject
 {

@@ -51,24 +51,11 @@ QProcessEnvironment displayEnvironment()
 }
 
 // The real program on the private display, killed should a test end before it.
-struct ProgramRun {
-    QProcess process;
-
+struct ProgramRun : XProbe::ProgramRun {
     ProgramRun()
+        : XProbe::ProgramRun(displayEnvironment())
     {
-        process.setProcessEnvironment(displayEnvironment());
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(AERISO_BINARY), {});
     }
-    ~ProgramRun()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
-    }
-    pid_t pid() const { return pid_t(process.processId()); }
 };
 
 int countLine(const QString &line)
@@ -103,20 +90,12 @@ QList<XProbe::Window> windowsOnScreen()
 // The program's main window on the display, 0 while there is none.
 unsigned long mainWindow()
 {
-    for (const XProbe::Window &window : windowsOnScreen()) {
-        if (window.width == 410 && window.height == 330)
-            return window.id;
-    }
-    return 0;
+    return XProbe::windowOfSize(displayName, 410, 330);
 }
 
 unsigned long dialogWindow()
 {
-    for (const XProbe::Window &window : windowsOnScreen()) {
-        if (window.type == QLatin1String("dialog"))
-            return window.id;
-    }
-    return 0;
+    return XProbe::dialogWindow(displayName);
 }
 
 // One window of `xwininfo -root -tree`: its depth in the tree, its class and
