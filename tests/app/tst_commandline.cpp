@@ -14,7 +14,6 @@
 #include "support/SequenceFixture.h"
 #include "support/ZbarReader.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -127,13 +126,8 @@ bool holdSequenceLock(QProcess &holder)
     holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
     if (!holder.waitForStarted())
         return false;
-    QDeadlineTimer deadline(10000);
-    while (!deadline.hasExpired()) {
-        if (HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")))
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor([] { return HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")); },
+                           10000);
 }
 
 } // namespace

@@ -504,9 +504,7 @@ private slots:
             ::kill(pid, SIGKILL);
             // Collected by the start's process object as events run (waited
             // for also after a failure, when QTRY_* would not wait).
-            const QDeadlineTimer deadline(20000);
-            while (!processState(pid).isEmpty() && !deadline.hasExpired())
-                QTest::qWait(10);
+            QTest::qWaitFor([pid] { return processState(pid).isEmpty(); }, 20000);
         });
         QCOMPARE(got, result);
         QCOMPARE(fileBytes(control(QStringLiteral("arguments"))), QFile::encodeName(program) + '\0');

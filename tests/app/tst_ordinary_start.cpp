@@ -113,16 +113,24 @@ private:
         return ::mkfifo(QFile::encodeName(pkexecControl() + QStringLiteral("/answer")).constData(), 0600) == 0;
     }
 
+    // Kills `pid` and waits until it is gone (also after a failure, when
+    // QTRY_* would not wait).
+    static void killAndWaitGone(pid_t pid)
+    {
+        ::kill(pid, SIGKILL);
+        if (!QTest::qWaitFor([pid] { return statusOf(pid).isEmpty(); }, 20000))
+            qWarning("process %d still there 20 s after SIGKILL", int(pid));
+    }
+
     // Writes `word` to the FIFO `path` once something waits for it there:
     // the pkexec stand-in, or the polkit rule that answers the real pkexec.
     static bool answerThrough(const QString &path, const QByteArray &word)
     {
         const QByteArray fifo = QFile::encodeName(path);
         int fd = -1;
-        QDeadlineTimer deadline(20000);
-        while ((fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && !deadline.hasExpired())
-            QTest::qWait(10);
-        if (fd < 0)
+        if (!QTest::qWaitFor(
+                [&fd, &fifo] { return (fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
+                20000))
             return false;
         const bool written = ::write(fd, word.constData(), size_t(word.size())) == word.size();
         ::close(fd);
@@ -507,12 +515,7 @@ private slots:
         pid_t pkexec = 0;
         QTRY_VERIFY_WITH_TIMEOUT((pkexec = askingPkexec()) > 0, 20000);
         // Also after a failure, when QTRY_* would not wait.
-        const auto stopPkexec = qScopeGuard([pkexec] {
-            ::kill(pkexec, SIGKILL);
-            const QDeadlineTimer deadline(20000);
-            while (!statusOf(pkexec).isEmpty() && !deadline.hasExpired())
-                QTest::qWait(10);
-        });
+        const auto stopPkexec = qScopeGuard([pkexec] { killAndWaitGone(pkexec); });
         // Asking, as nobody with root's effective id, a child of the start.
         QCOMPARE(statusOf(pkexec), QStringLiteral("Name=pkexec|State=S|Uid=65534"));
         QCOMPARE(program.state(), QProcess::Running);
@@ -608,12 +611,7 @@ private slots:
         QList<pid_t> asking;
         QTRY_COMPARE_WITH_TIMEOUT((asking = childrenNamed(start, QStringLiteral("pkexec"))).size(), 1, 20000);
         const pid_t pkexec = asking.constFirst();
-        const auto stopPkexec = qScopeGuard([pkexec] {
-            ::kill(pkexec, SIGKILL);
-            const QDeadlineTimer deadline(20000);
-            while (!statusOf(pkexec).isEmpty() && !deadline.hasExpired())
-                QTest::qWait(10);
-        });
+        const auto stopPkexec = qScopeGuard([pkexec] { killAndWaitGone(pkexec); });
         // pkexec waits for polkit, which waits for the answer.
         QVERIFY(answerThrough(polkitFolder + QStringLiteral("/answer"), answer.toLatin1()));
         QCOMPARE(program.state(), QProcess::Running);
