@@ -504,7 +504,8 @@ private slots:
             ::kill(pid, SIGKILL);
             // Collected by the start's process object as events run (waited
             // for also after a failure, when QTRY_* would not wait).
-            QTest::qWaitFor([pid] { return processState(pid).isEmpty(); }, 20000);
+            if (!QTest::qWaitFor([pid] { return processState(pid).isEmpty(); }, 20000))
+                qWarning("process %d still there 20 s after SIGKILL", int(pid));
         });
         QCOMPARE(got, result);
         QCOMPARE(fileBytes(control(QStringLiteral("arguments"))), QFile::encodeName(program) + '\0');
