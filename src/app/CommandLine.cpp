@@ -9,10 +9,8 @@
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <QTranslator>
 
@@ -54,18 +52,12 @@ void printLine(FILE *stream, const QString &text)
 // exit status is this call's.
 int runElevated(const QStringList &options)
 {
-    const QString programPath = QCoreApplication::applicationFilePath();
-    const QString rootCommand =
-        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-    QList<Elevation::Attempt> attempts = Elevation::attempts(rootCommand, programPath, [](const QString &name) {
-        return QStandardPaths::findExecutable(name);
-    });
-    const QString home = QDir::homePath();
+    const StartUp::ElevationPlan plan = StartUp::elevationPlan(QCoreApplication::applicationFilePath());
+    const QList<Elevation::Attempt> &attempts = plan.attempts;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
-    process.setProcessEnvironment(Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
-                                                         QFileInfo(home + QStringLiteral("/.Xauthority")).isFile()));
+    process.setProcessEnvironment(plan.environment);
     for (const Elevation::Attempt &attempt : attempts) {
         if (attempt.program.isEmpty())
             continue;

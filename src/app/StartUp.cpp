@@ -360,6 +360,19 @@ int run(int argc, char **argv)
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
 }
 
+ElevationPlan elevationPlan(const QString &programPath)
+{
+    ElevationPlan plan;
+    plan.rootCommand =
+        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
+    plan.attempts = Elevation::attempts(plan.rootCommand, programPath,
+                                        [](const QString &name) { return QStandardPaths::findExecutable(name); });
+    const QString home = QDir::homePath();
+    plan.environment = Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
+                                              QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
+    return plan;
+}
+
 int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, int elevationWaitMs)
 {
     qDebug().noquote() << "USER: get ROOT ... ";
@@ -382,18 +395,11 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, 
         return 0;
 
     // Read after the dialog: a command it has just stored is seen here.
-    const QString rootCommand =
-        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-    qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(rootCommand);
-    qDebug().noquote() << rootCommand + programPath;
-
-    const QList<Elevation::Attempt> attempts = Elevation::attempts(rootCommand, programPath, [](const QString &name) {
-        return QStandardPaths::findExecutable(name);
-    });
-    const QString home = QDir::homePath();
-    const QProcessEnvironment environment =
-        Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
-                               QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
+    const ElevationPlan plan = elevationPlan(programPath);
+    qDebug().noquote() << "Get root with" << QStringLiteral("\"%1\".").arg(plan.rootCommand);
+    qDebug().noquote() << plan.rootCommand + programPath;
+    const QList<Elevation::Attempt> &attempts = plan.attempts;
+    const QProcessEnvironment &environment = plan.environment;
 
     // Deliberately never deleted: destroying a QProcess kills its child, and
     // the elevated instance must outlive this one. Its output goes straight to

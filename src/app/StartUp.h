@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/Elevation.h"
+
+#include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +48,16 @@ struct ElevationCall {
 // the program's own path, as one argument however many blanks it holds, are
 // the arguments.
 ElevationCall elevationCall(const QString &rootCommand, const QString &programPath);
+
+// How an ordinary user's start reaches the superuser: the elevation command
+// in the home-relative store, the programs to try for `programPath` (found on
+// PATH), and the environment to start them with.
+struct ElevationPlan {
+    QString rootCommand;
+    QList<Elevation::Attempt> attempts;
+    QProcessEnvironment environment;
+};
+ElevationPlan elevationPlan(const QString &programPath);
 
 // The exit code of an ordinary user's start that could start no elevation
 // program at all (the user has been told which ones were tried).
