@@ -45,22 +45,24 @@ private:
 
 // Payload readers that skip attributes of the wrong size instead of reading
 // past them.
-std::optional<quint32> u32Of(const nlattr *attribute)
+template <typename T>
+std::optional<T> valueOf(const nlattr *attribute)
 {
-    if (!attribute || nla_len(attribute) != int(sizeof(quint32)))
+    if (!attribute || nla_len(attribute) != int(sizeof(T)))
         return std::nullopt;
-    quint32 value = 0;
+    T value = 0;
     std::memcpy(&value, nla_data(attribute), sizeof value);
     return value;
 }
 
+std::optional<quint32> u32Of(const nlattr *attribute)
+{
+    return valueOf<quint32>(attribute);
+}
+
 std::optional<quint16> u16Of(const nlattr *attribute)
 {
-    if (!attribute || nla_len(attribute) != int(sizeof(quint16)))
-        return std::nullopt;
-    quint16 value = 0;
-    std::memcpy(&value, nla_data(attribute), sizeof value);
-    return value;
+    return valueOf<quint16>(attribute);
 }
 
 QByteArray bytesOf(const nlattr *attribute)
