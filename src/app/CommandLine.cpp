@@ -3,6 +3,7 @@
 #include "apcontrol/Headless.h"
 #include "app/Elevation.h"
 #include "app/StartUp.h"
+#include "config/Masks.h"
 #include "config/SharedNetwork.h"
 #include "host/EndSignals.h"
 #include "monitor/StatusReport.h"
@@ -94,7 +95,8 @@ int printStatus(bool json)
 {
     const SettingsStore store;
     const StatusReport report = StatusReport::gather(store.string(Settings::Key::Iface, Settings::Default::Iface),
-                                                     store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
+                                                     store.integer(Settings::Key::IpTime, Settings::Default::IpTime),
+                                                     Masks::readClientRules(store).blocked);
     if (json)
         print(stdout, QString::fromUtf8(report.json()));
     else

@@ -1,11 +1,9 @@
 #include "monitor/StatusReport.h"
 
-#include "config/Masks.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
-#include "settings/Settings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +25,7 @@ QString bytesText(quint64 bytes)
 
 } // namespace
 
-StatusReport StatusReport::gather(const QString &iface, int ipTime)
+StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStringList &blocked)
 {
     StatusReport report;
     report.iface = iface;
@@ -37,8 +35,6 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime)
     if (StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content)) {
         const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
         const qint64 length = Leases::leaseSeconds(ipTime);
-        // The owner's blocked devices are not the access point's clients.
-        const QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
         for (const Leases::Lease &lease : Leases::withoutBlocked(Leases::parseFile(content), blocked)) {
             Client client;
             client.ip = lease.ip;

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,8 +36,10 @@ public:
     std::optional<Traffic::Reading> traffic;
 
     // Probes the parts and reads the lease file, hostapd's stations and the
-    // kernel's counters of `iface`; `ipTime` is the stored lease-time choice.
-    static StatusReport gather(const QString &iface, int ipTime);
+    // kernel's counters of `iface`; `ipTime` is the stored lease-time choice,
+    // and the leases of the `blocked` addresses are left out (the owner's
+    // blocked devices are not the access point's clients).
+    static StatusReport gather(const QString &iface, int ipTime, const QStringList &blocked);
 
     // One JSON object: "interface", "active", "parts" (the four parts, each
     // true or false), "clients" (an array of objects with "ip", "mac",
