@@ -3,6 +3,7 @@
 #include "config/HostapdFile.h"
 #include "config/Masks.h"
 #include "host/StateFile.h"
+#include "monitor/ClientWatch.h"
 #include "monitor/Stations.h"
 
 #include <QCoreApplication>
@@ -21,13 +22,43 @@ void ClientControl::write(EventLog::Type type, const QString &message) const
         m_log(type, message);
 }
 
-QString ClientControl::controlSocket() const
+namespace {
+
+// How a line names the client: "name (address)", or the address alone.
+QString who(const QString &mac, const QString &name)
+{
+    return name.isEmpty() ? mac : QStringLiteral("%1 (%2)").arg(ClientWatch::shown(name), mac);
+}
+
+} // namespace
+
+QByteArray ClientControl::fileInUse() const
 {
     QByteArray config;
     if (StateFile::readFile(m_hostapdFile, Masks::maxMaskChars * 3, &config, StateFile::Links::Refuse)
         != StateFile::Status::Ok)
-        return QString();
-    return Stations::controlSocket(config);
+        return QByteArray();
+    return config;
+}
+
+QString ClientControl::controlSocket() const
+{
+    const QByteArray config = fileInUse();
+    return config.isEmpty() ? QString() : Stations::controlSocket(config);
+}
+
+bool ClientControl::makeFileReadDenyList(QString *error) const
+{
+    // hostapd takes the last assignment of a key.
+    QByteArray denyFile;
+    HostapdFile::forEachSetting(fileInUse(), [&](QByteArrayView key, const QByteArray &value) {
+        if (key == "deny_mac_file")
+            denyFile = value;
+        return true;
+    });
+    if (denyFile == Masks::denyFile.toUtf8())
+        return true;
+    return Masks::replaceGenerated(Masks::Hostapd, m_hostapdFile, CreateConfig(Masks::Hostapd), nullptr, error);
 }
 
 QStringList ClientControl::blocked() const
@@ -41,7 +72,7 @@ bool ClientControl::isBlocked(const QString &mac) const
     return !checked.isEmpty() && blocked().contains(checked);
 }
 
-bool ClientControl::disconnect(const QString &mac)
+bool ClientControl::disconnect(const QString &mac, const QString &name)
 {
     const QString checked = HostapdFile::macAddress(mac);
     if (checked.isEmpty()) {
@@ -58,24 +89,24 @@ bool ClientControl::disconnect(const QString &mac)
             : Stations::deauthenticate(socket, checked);
     if (outcome.ok)
         write(EventLog::Type::Success,
-              QCoreApplication::translate("ClientControl", "%1 was disconnected.").arg(checked));
+              QCoreApplication::translate("ClientControl", "%1 was disconnected.").arg(who(checked, name)));
     else
         write(EventLog::Type::Error, QCoreApplication::translate("ClientControl", "%1 could not be disconnected: %2")
-                                         .arg(checked, outcome.reason));
+                                         .arg(who(checked, name), outcome.reason));
     return outcome.ok;
 }
 
-bool ClientControl::block(const QString &mac)
+bool ClientControl::block(const QString &mac, const QString &name)
 {
-    return changeList(mac, true);
+    return changeList(mac, name, true);
 }
 
-bool ClientControl::letBack(const QString &mac)
+bool ClientControl::letBack(const QString &mac, const QString &name)
 {
-    return changeList(mac, false);
+    return changeList(mac, name, false);
 }
 
-bool ClientControl::changeList(const QString &mac, bool add)
+bool ClientControl::changeList(const QString &mac, const QString &name, bool add)
 {
     const QString checked = HostapdFile::macAddress(mac);
     if (checked.isEmpty()) {
@@ -103,28 +134,40 @@ bool ClientControl::changeList(const QString &mac, bool add)
     QString error;
     if (!Masks::writeDenyFile(list, &error))
         problems.append(error);
-    // A running hostapd hears it at once; one that is not running reads the
-    // deny file when it starts.
+    // The control socket of the running hostapd, before the file may be
+    // generated again: that one is the daemon's.
     const QString socket = controlSocket();
+    if (add && !makeFileReadDenyList(&error))
+        problems.append(error);
+    // A running hostapd hears it at once; one that is not running, or runs
+    // without a control interface, reads the deny file when it starts.
+    bool toldNow = false;
     if (!socket.isEmpty() && QFileInfo::exists(socket)) {
         const Stations::Outcome outcome = add ? Stations::deny(socket, checked) : Stations::allow(socket, checked);
-        if (!outcome.ok)
+        if (outcome.ok)
+            toldNow = true;
+        else
             problems.append(outcome.reason);
     }
-    if (problems.isEmpty()) {
-        write(EventLog::Type::Success,
-              add ? QCoreApplication::translate("ClientControl",
-                                                "%1 is blocked: the access point refuses it until it is let back in.")
-                        .arg(checked)
-                  : QCoreApplication::translate("ClientControl",
-                                                "%1 is let back in: it may join the access point again.")
-                        .arg(checked));
-        return true;
+    const QString client = who(checked, name);
+    if (!problems.isEmpty()) {
+        write(EventLog::Type::Error,
+              add ? QCoreApplication::translate("ClientControl", "%1 is on the blocked list, but: %2")
+                        .arg(client, problems.join(u"; "))
+                  : QCoreApplication::translate("ClientControl", "%1 is off the blocked list, but: %2")
+                        .arg(client, problems.join(u"; ")));
+        return false;
     }
-    write(EventLog::Type::Error,
-          add ? QCoreApplication::translate("ClientControl", "%1 is on the blocked list, but: %2")
-                    .arg(checked, problems.join(u"; "))
-              : QCoreApplication::translate("ClientControl", "%1 is off the blocked list, but: %2")
-                    .arg(checked, problems.join(u"; ")));
-    return false;
+    QString message;
+    if (add && toldNow)
+        message = QCoreApplication::translate("ClientControl",
+                                              "%1 is blocked: the access point refuses it until it is let back in.");
+    else if (add)
+        message = QCoreApplication::translate("ClientControl", "%1 is blocked: the access point refuses it from its "
+                                                               "next start until it is let back in.");
+    else
+        message =
+            QCoreApplication::translate("ClientControl", "%1 is let back in: it may join the access point again.");
+    write(EventLog::Type::Success, message.arg(client));
+    return true;
 }

@@ -21,13 +21,19 @@ public:
     explicit ClientControl(EventLog::Callback log, QString storePath = Settings::mainStorePath,
                            QString hostapdFile = QString());
 
+    // The actions name the client in their line by `name` (its host name as
+    // leased, may be empty) and its address.
+
     // Ends the client's association now; it may join again.
-    bool disconnect(const QString &mac);
+    bool disconnect(const QString &mac, const QString &name = QString());
     // Adds the address to the blocked list, rewrites the deny file and tells
-    // a running hostapd, which then drops the client and refuses it.
-    bool block(const QString &mac);
+    // a running hostapd, which then drops the client and refuses it. When
+    // the hostapd file in use does not read the deny file (it was written
+    // before anything was blocked), it is generated again, so that the next
+    // start refuses the client too.
+    bool block(const QString &mac, const QString &name = QString());
     // The reverse of block().
-    bool letBack(const QString &mac);
+    bool letBack(const QString &mac, const QString &name = QString());
 
     bool isBlocked(const QString &mac) const;
     // The stored list, checked and in lower case.
@@ -37,7 +43,12 @@ public:
 
 private:
     void write(EventLog::Type type, const QString &message) const;
-    bool changeList(const QString &mac, bool add);
+    bool changeList(const QString &mac, const QString &name, bool add);
+    // The hostapd file in use, as read (empty when it cannot be read).
+    QByteArray fileInUse() const;
+    // Generates the hostapd file again when it does not read the deny file;
+    // false with a sentence in `error` when that fails.
+    bool makeFileReadDenyList(QString *error) const;
 
     EventLog::Callback m_log;
     QString m_storePath;

@@ -31,12 +31,14 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <QTimer>
@@ -120,6 +122,24 @@ MainWindow::MainWindow(QWidget *parent)
     m_trafficTimer->setObjectName(QStringLiteral("trafficTimer"));
     connect(m_trafficTimer, &QTimer::timeout, this, &MainWindow::TrafficUpdate);
     m_trafficTimer->start(m_trafficIntervalSeconds * 1000);
+
+    // Acting on a client: the buttons below the table and its context menu.
+    m_disconnectClient = new QAction(tr("Disconnect"), this);
+    m_disconnectClient->setObjectName(QStringLiteral("disconnectClientAction"));
+    m_blockClient = new QAction(tr("Block"), this);
+    m_blockClient->setObjectName(QStringLiteral("blockClientAction"));
+    m_clientMenu = new QMenu(this);
+    m_clientMenu->setObjectName(QStringLiteral("clientMenu"));
+    m_clientMenu->addAction(m_disconnectClient);
+    m_clientMenu->addAction(m_blockClient);
+    connect(m_disconnectClient, &QAction::triggered, this, &MainWindow::disconnectClient);
+    connect(m_blockClient, &QAction::triggered, this, &MainWindow::blockClient);
+    connect(ui->DisconnectClient, &QPushButton::clicked, this, &MainWindow::disconnectClient);
+    connect(ui->BlockClient, &QPushButton::clicked, this, &MainWindow::blockClient);
+    connect(ui->Clients, &QWidget::customContextMenuRequested, this, &MainWindow::showClientMenu);
+    connect(ui->Clients->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &MainWindow::updateClientActions);
+    updateClientActions();
 
     m_clientTimer = new QTimer(this);
     m_clientTimer->setObjectName(QStringLiteral("clientTimer"));
@@ -654,6 +674,8 @@ static bool setCellText(QTableWidget *table, int row, int column, const QString 
 static constexpr int stationQueryMs = 100;
 static constexpr int maxLoggedChanges = 50;
 static constexpr int maxNotices = 3;
+// How long the status bar shows the outcome of an action on a client.
+static constexpr int statusMessageMs = 8000;
 
 void MainWindow::ClientPriseUpdate()
 {
@@ -705,6 +727,9 @@ void MainWindow::ClientPriseUpdate()
     // grows with the square of the row count).
     QTableWidget *table = ui->Clients;
     const int count = int(rows.size());
+    // The chosen client stays chosen wherever its row moves, and the choice
+    // goes when it leaves: an action never falls on the next one in line.
+    const QString chosenMac = chosenClient().mac;
     table->setUpdatesEnabled(false);
     bool changed = table->rowCount() != count;
     table->setRowCount(count);
@@ -724,11 +749,96 @@ void MainWindow::ClientPriseUpdate()
     // one also takes the room left over): addresses and names are shown whole.
     if (changed)
         fitColumnsToContents(table);
+    if (!chosenMac.isEmpty()) {
+        int chosenRow = -1;
+        for (int row = 0; row < count && chosenRow < 0; ++row) {
+            if (rows[size_t(row)].mac == chosenMac)
+                chosenRow = row;
+        }
+        if (chosenRow < 0)
+            table->clearSelection();
+        else if (chosenClient().mac != chosenMac)
+            table->selectRow(chosenRow);
+    }
     table->setUpdatesEnabled(true);
     m_clientCount = count;
     updateTray();
 
     announceClients(changes);
+}
+
+MainWindow::ChosenClient MainWindow::chosenClient() const
+{
+    const QList<QTableWidgetItem *> chosen = ui->Clients->selectedItems();
+    if (chosen.isEmpty())
+        return {};
+    const int row = chosen.first()->row();
+    const QTableWidgetItem *mac = ui->Clients->item(row, 2);
+    const QTableWidgetItem *name = ui->Clients->item(row, 4);
+    return {mac ? mac->text() : QString(), name ? name->text() : QString()};
+}
+
+void MainWindow::updateClientActions()
+{
+    const bool chosen = !chosenClient().mac.isEmpty();
+    ui->DisconnectClient->setEnabled(chosen);
+    ui->BlockClient->setEnabled(chosen);
+    m_disconnectClient->setEnabled(chosen);
+    m_blockClient->setEnabled(chosen);
+}
+
+void MainWindow::showClientMenu(const QPoint &position)
+{
+    // The menu acts on the row it was opened over.
+    const QModelIndex index = ui->Clients->indexAt(position);
+    if (!index.isValid())
+        return;
+    ui->Clients->selectRow(index.row());
+    m_clientMenu->popup(ui->Clients->viewport()->mapToGlobal(position));
+}
+
+ClientControl MainWindow::clientControl(QString *lastLine)
+{
+    return ClientControl([this, lastLine](EventLog::Type type, const QString &message) {
+        *lastLine = message;
+        LogSystemAppend(EventLog::lineNow(tr("Clients"), message, type));
+    });
+}
+
+void MainWindow::disconnectClient()
+{
+    const ChosenClient client = chosenClient();
+    if (client.mac.isEmpty())
+        return;
+    QString line;
+    if (clientControl(&line).disconnect(client.mac, client.name))
+        statusBar()->showMessage(line, statusMessageMs);
+    else
+        QMessageBox::warning(this, tr("Disconnect a client"), line);
+}
+
+void MainWindow::blockClient()
+{
+    const ChosenClient client = chosenClient();
+    if (client.mac.isEmpty())
+        return;
+    const QString who =
+        client.name.isEmpty() ? client.mac : QStringLiteral("%1 (%2)").arg(ClientWatch::shown(client.name), client.mac);
+    if (QMessageBox::question(this, tr("Block a client"),
+                              tr("Block %1? The access point sends it away and refuses it until you let it back "
+                                 "in (Options, Clients).")
+                                  .arg(who),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    QString line;
+    const bool done = clientControl(&line).block(client.mac, client.name);
+    // A blocked client is no current client: its row goes now.
+    ClientPriseUpdate();
+    if (done)
+        statusBar()->showMessage(line, statusMessageMs);
+    else
+        QMessageBox::warning(this, tr("Block a client"), line);
 }
 
 void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apcontrol/ClientControl.h"
 #include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
 #include "monitor/ClientWatch.h"
@@ -15,6 +16,7 @@
 
 class QAction;
 class QCloseEvent;
+class QMenu;
 class QMessageBox;
 class QSystemTrayIcon;
 class QTimer;
@@ -120,6 +122,22 @@ private:
     // Logs and announces on the desktop who joined and who left.
     void announceClients(const std::vector<ClientWatch::Change> &changes);
 
+    // The owner's actions on the client chosen in the clients table (from
+    // the buttons below it or its context menu). Each writes its line to the
+    // log; one that fails also says why in a warning box.
+    struct ChosenClient {
+        QString mac, name;
+    };
+    // The client of the selected row; an empty address when none is chosen.
+    ChosenClient chosenClient() const;
+    void updateClientActions();
+    void showClientMenu(const QPoint &position);
+    void disconnectClient();
+    void blockClient();
+    // A ClientControl that logs under the clients' sender and keeps its last
+    // line in `lastLine`.
+    ClientControl clientControl(QString *lastLine);
+
     // Traces, shows and logs the state of the four parts.
     void reportStatus(const ApParts &parts);
     void showStatus(const ApParts &parts);
@@ -161,6 +179,10 @@ private:
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;
+
+    QMenu *m_clientMenu = nullptr;
+    QAction *m_disconnectClient = nullptr;
+    QAction *m_blockClient = nullptr;
 
     QSystemTrayIcon *m_tray = nullptr;
     QAction *m_trayActivate = nullptr;

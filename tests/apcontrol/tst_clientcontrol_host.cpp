@@ -34,27 +34,6 @@ const QByteArray wiredMask = "interface=[INTERFACE]\n"
                              "eap_server=1\n"
                              "eap_user_file=/tmp/aeriso-stations/eap_users\n";
 
-QStringList lines(const QString &text)
-{
-    QStringList list = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    list.sort();
-    return list;
-}
-
-QStringList cli(const QString &words)
-{
-    return lines(HostFixture::output(QStringLiteral("hostapd_cli -p /run/hostapd -i wlan0 %1").arg(words)));
-}
-
-// The deny list of the running daemon, addresses only.
-QStringList denied()
-{
-    QStringList macs;
-    for (const QString &line : cli(QStringLiteral("deny_acl SHOW")))
-        macs.append(line.section(QLatin1Char(' '), 0, 0));
-    return macs;
-}
-
 bool generateAndStart()
 {
     QString error;
@@ -93,12 +72,8 @@ private slots:
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
         QVERIFY(!clientNs.isEmpty());
-        for (const QString &mac : {first, second, third}) {
-            QVERIFY(HostFixture::sh(QStringLiteral("ip -n %1 link set wlan0c up && ip -n %1 link add link wlan0c "
-                                                   "name sta%2 address %3 type macvlan mode bridge && "
-                                                   "ip -n %1 link set sta%2 up")
-                                        .arg(clientNs, mac.right(1), mac)));
-        }
+        for (const QString &mac : {first, second, third})
+            QVERIFY(WiredStations::addClient(QStringLiteral("sta") + mac.right(1), mac));
         QVERIFY(HostFixture::sh(
             QStringLiteral("mkdir -p %1 && printf '\"someone\" MD5 \"password\"\\n' > %1/eap_users && "
                            "mkdir -p /root/.Aeriso/Mask/hostapd && rm -rf /run/hostapd /etc/hostapd/aeriso.deny")
@@ -115,7 +90,7 @@ private slots:
     {
         WiredStations::stopHostapd();
         for (const QString &mac : {first, second, third})
-            HostFixture::sh(QStringLiteral("ip -n %1 link del sta%2").arg(clientNs, mac.right(1)));
+            WiredStations::removeClient(QStringLiteral("sta") + mac.right(1));
     }
 
     // An address that is none never reaches a socket: the answer says what is
@@ -183,25 +158,31 @@ private slots:
     {
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta8")));
-        QTRY_COMPARE_WITH_TIMEOUT(cli(QStringLiteral("list_sta")), (QStringList{first, second}), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{first, second}), 5000);
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta9")));
         QTRY_VERIFY_WITH_TIMEOUT(readAll(logFile).contains("no more room for new STAs (2/2)"), 5000);
-        QCOMPARE(cli(QStringLiteral("list_sta")), (QStringList{first, second}));
+        QCOMPARE(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{first, second}));
     }
 
-    // hostapd answers OK to each action, and its deny list follows block and
-    // let back; the settings and the deny file follow too.
+    // Disconnect and Block each take a station off hostapd's list (hostapd
+    // lets a station go a few seconds after it sent it away); hostapd's deny
+    // list follows block and let back, and so do the settings and the deny
+    // file. Let back in, the client joins again. (A blocked client that tries
+    // again is refused by hostapd's check of 802.11 authentication; the wired
+    // driver has none, so that refusal cannot be shown here.)
     void actionsReachHostapd()
     {
         m_log.clear();
         ClientControl control(logger());
-        QVERIFY(control.disconnect(first));
-        QCOMPARE(m_log.takeFirst(), QStringLiteral("1|02:aa:00:00:00:07 was disconnected."));
+        QVERIFY(control.disconnect(first, QStringLiteral("kitchen-tablet")));
+        QCOMPARE(m_log.takeFirst(), QStringLiteral("1|kitchen-tablet (02:aa:00:00:00:07) was disconnected."));
 
         QVERIFY(control.block(QStringLiteral("02:AA:00:00:00:08")));
         QCOMPARE(m_log.takeFirst(), QStringLiteral("1|02:aa:00:00:00:08 is blocked: the access point refuses it "
                                                    "until it is let back in."));
-        QCOMPARE(denied(), QStringList{second});
+        QCOMPARE(WiredStations::denied(), QStringList{second});
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
+        QVERIFY(readAll(logFile).contains("02:aa:00:00:00:07 IEEE 802.11: deauthenticated due to local deauth"));
         QVERIFY(control.isBlocked(second));
         QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList{second});
         QCOMPARE(readAll(Masks::denyFile), QByteArray("02:aa:00:00:00:08\n"));
@@ -209,16 +190,18 @@ private slots:
         QCOMPARE(::lstat(Masks::denyFile.toLocal8Bit().constData(), &file), 0);
         QCOMPARE(file.st_mode & 07777, mode_t(0600));
 
-        QVERIFY(control.letBack(second));
-        QCOMPARE(m_log.takeFirst(), QStringLiteral("1|02:aa:00:00:00:08 is let back in: it may join the access "
-                                                   "point again."));
-        QCOMPARE(denied(), QStringList());
+        QVERIFY(control.letBack(second, QStringLiteral("printer")));
+        QCOMPARE(m_log.takeFirst(), QStringLiteral("1|printer (02:aa:00:00:00:08) is let back in: it may join the "
+                                                   "access point again."));
+        QCOMPARE(WiredStations::denied(), QStringList());
         QVERIFY(!control.isBlocked(second));
         QCOMPARE(readAll(Masks::denyFile), QByteArray());
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta8")));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{second}, 5000);
 
         QVERIFY(control.block(second));
         QVERIFY(control.block(third));
-        QCOMPARE(denied(), (QStringList{second, third}));
+        QCOMPARE(WiredStations::denied(), (QStringList{second, third}));
         QCOMPARE(readAll(Masks::denyFile), QByteArray("02:aa:00:00:00:08\n02:aa:00:00:00:09\n"));
     }
 
@@ -232,7 +215,7 @@ private slots:
         QVERIFY(readAll(Masks::targetFile(Masks::Hostapd))
                     .endsWith("ap_isolate=1\nmax_num_sta=2\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"
                               "ctrl_interface=/run/hostapd\n"));
-        QCOMPARE(denied(), (QStringList{second, third}));
+        QCOMPARE(WiredStations::denied(), (QStringList{second, third}));
         ClientControl later(logger());
         QVERIFY(later.isBlocked(third));
         QCOMPARE(later.blocked(), (QStringList{second, third}));
@@ -250,8 +233,42 @@ private slots:
         QVERIFY2(m_log.at(0).startsWith(QStringLiteral("2|02:aa:00:00:00:07 could not be disconnected: "
                                                        "/run/hostapd/wlan0: ")),
                  qPrintable(m_log.at(0)));
+        m_log.clear();
         QVERIFY(control.block(first));
+        QCOMPARE(m_log, QStringList{QStringLiteral("1|02:aa:00:00:00:07 is blocked: the access point refuses it "
+                                                   "from its next start until it is let back in.")});
         QCOMPARE(readAll(Masks::denyFile), QByteArray("02:aa:00:00:00:08\n02:aa:00:00:00:09\n02:aa:00:00:00:07\n"));
+    }
+
+    // A file generated while nothing was blocked does not read the deny
+    // file; the first block generates it again, and hostapd started on it
+    // refuses the client.
+    void firstBlockRewritesTheFile()
+    {
+        {
+            SettingsStore store;
+            store.remove(Settings::Key::Isolate);
+            store.remove(Settings::Key::MaxClients);
+            store.remove(Settings::Key::Blocked);
+        }
+        QVERIFY(
+            Masks::replaceGenerated(Masks::Hostapd, Masks::targetFile(Masks::Hostapd), CreateConfig(Masks::Hostapd)));
+        QCOMPARE(readAll(Masks::targetFile(Masks::Hostapd)),
+                 QByteArray("interface=wlan0\ndriver=wired\nieee8021x=1\neap_server=1\n"
+                            "eap_user_file=/tmp/aeriso-stations/eap_users\n"));
+        m_log.clear();
+        ClientControl control(logger());
+        QVERIFY(control.block(third, QStringLiteral("guest-phone")));
+        QCOMPARE(m_log, QStringList{QStringLiteral("1|guest-phone (02:aa:00:00:00:09) is blocked: the access point "
+                                                   "refuses it from its next start until it is let back in.")});
+        QCOMPARE(readAll(Masks::targetFile(Masks::Hostapd)),
+                 QByteArray("interface=wlan0\ndriver=wired\nieee8021x=1\neap_server=1\n"
+                            "eap_user_file=/tmp/aeriso-stations/eap_users\nmacaddr_acl=0\n"
+                            "deny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n"));
+        QVERIFY(HostFixture::sh(QStringLiteral("ip link set wlan0 up && hostapd -B -P %1 %2 >/dev/null")
+                                    .arg(WiredStations::pidFile, Masks::targetFile(Masks::Hostapd))));
+        QVERIFY(HostFixture::waitFor([] { return QFileInfo::exists(socketPath); }));
+        QCOMPARE(WiredStations::denied(), QStringList{third});
     }
 };
 

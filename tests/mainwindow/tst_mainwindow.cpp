@@ -176,8 +176,25 @@ private slots:
             QVERIFY(activate.width() > 0 && disactive.width() > 0);
             // The tab widget takes the height the rows above leave.
             QCOMPARE(tabs->geometry().bottom(), central->rect().bottom() - 6);
-            QWidget *table = tabs->currentWidget()->findChild<QTableWidget *>();
-            QCOMPARE(table->geometry(), tabs->currentWidget()->rect());
+            QWidget *pageWidget = tabs->currentWidget();
+            QWidget *table = pageWidget->findChild<QTableWidget *>();
+            if (pageWidget->objectName() != QStringLiteral("clientstab")) {
+                QCOMPARE(table->geometry(), pageWidget->rect());
+                continue;
+            }
+            // The clients table takes the page but for the row of its
+            // buttons, which sit below it at the right, whole and apart.
+            QCOMPARE(table->geometry().topLeft(), QPoint(0, 0));
+            QCOMPARE(table->width(), pageWidget->width());
+            const QRect disconnect = pageWidget->findChild<QWidget *>(QStringLiteral("DisconnectClient"))->geometry();
+            const QRect block = pageWidget->findChild<QWidget *>(QStringLiteral("BlockClient"))->geometry();
+            QVERIFY(disconnect.top() > table->geometry().bottom());
+            QCOMPARE(block.top(), disconnect.top());
+            QVERIFY(disconnect.right() < block.left());
+            QCOMPARE(block.right(), pageWidget->rect().right());
+            QVERIFY(pageWidget->rect().contains(block) && pageWidget->rect().contains(disconnect));
+            QVERIFY(disconnect.width()
+                    >= pageWidget->findChild<QPushButton *>(QStringLiteral("DisconnectClient"))->sizeHint().width());
         }
         // The identification line takes the width the buttons leave.
         const QRect status = window.findChild<QWidget *>(QStringLiteral("StatusIcon"))->geometry();
@@ -224,7 +241,10 @@ private slots:
         auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(clients->columnCount(), 6);
         QCOMPARE(clients->rowCount(), 0);
-        QCOMPARE(clients->selectionMode(), QAbstractItemView::NoSelection);
+        // One client is chosen at a time, a whole row, for the actions.
+        QCOMPARE(clients->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(clients->selectionBehavior(), QAbstractItemView::SelectRows);
+        QCOMPARE(clients->contextMenuPolicy(), Qt::CustomContextMenu);
         QCOMPARE(clients->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(clients->gridStyle(), Qt::CustomDashLine);
         QVERIFY(!clients->isSortingEnabled());

@@ -45,6 +45,41 @@ inline bool stopHostapd()
                                .arg(pidFile));
 }
 
+// A client device `device` with address `mac` in the client namespace, on
+// the far end of wlan0 (a macvlan of wlan0c), up.
+inline bool addClient(const QString &device, const QString &mac)
+{
+    return HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up && "
+                                          "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link add link wlan0c name %1 "
+                                          "address %2 type macvlan mode bridge && "
+                                          "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set %1 up")
+                               .arg(device, mac));
+}
+
+inline void removeClient(const QString &device)
+{
+    HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link del %1").arg(device));
+}
+
+// What hostapd's command line tool prints for `words` on wlan0's control
+// socket, one line each, sorted.
+inline QStringList cli(const QString &words)
+{
+    QStringList list = HostFixture::output(QStringLiteral("hostapd_cli -p %1 -i wlan0 %2").arg(controlFolder, words))
+                           .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    list.sort();
+    return list;
+}
+
+// The addresses on the running hostapd's deny list.
+inline QStringList denied()
+{
+    QStringList macs;
+    for (const QString &line : cli(QStringLiteral("deny_acl SHOW")))
+        macs.append(line.section(QLatin1Char(' '), 0, 0));
+    return macs;
+}
+
 // Sends one EAPOL-Start frame from `device` in the client namespace to the
 // 802.1X group address.
 inline bool sendEapolStart(const QString &device)
