@@ -12,7 +12,8 @@
 // it did everything. Blocked addresses are kept in the settings
 // (AP/Blocked), written to hostapd's deny file, and told to a running hostapd
 // through the control socket its file names, so they take effect at once and
-// after any restart. No widget: the main window and the command line call it.
+// after any restart. No widget: the main window calls it, and so could any
+// other front end.
 class ClientControl final
 {
 public:
