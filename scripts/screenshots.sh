@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Takes screenshots of the main window (as it opens, and its client list with
 # two clients), the options window (its access point
-# tab, its card panel and its program tab), the log viewer and the Share dialog in English,
+# tab, its card panel, its program tab and its clients tab), the log viewer and the Share dialog in English,
 # Chinese and Russian and saves them as doc/screenshots/<window>_<lang>.png
-# (window: mainwindow, clients, options, cardpanel, programm, logviewer, share; lang: en, zh, ru).
+# (window: mainwindow, clients, options, cardpanel, programm, options_clients, logviewer, share;
+# lang: en, zh, ru).
 # The sandbox has no wireless card: the options window shows a dual-band
 # 802.11ac card from the tests' fixtures, in the United Kingdom.
 #
@@ -65,7 +66,7 @@ for entry in en:1 zh:2 ru:3; do
     ' screenshots "$value" "$driver" "$shots" "$lang"
 done
 
-for window in mainwindow clients options cardpanel programm logviewer share; do
+for window in mainwindow clients options cardpanel programm options_clients logviewer share; do
     for lang in en zh ru; do
         cp "$shots/${window}_$lang.png" "$dest/"
     done

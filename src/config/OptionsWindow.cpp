@@ -114,6 +114,10 @@ OptionsWindow::OptionsWindow(QWidget *parent, RadioFacts::Gatherer gather)
     connect(ui->UpdateTraffic, &QSlider::valueChanged, ui->IntervalTrafUpdateIndicator,
             qOverload<int>(&QLabel::setNum));
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
+    ui->MaxClients->setRange(0, Masks::maxClientLimit);
+    // "Let back in" acts on the selected device only.
+    connect(ui->BlockedList, &QListWidget::itemSelectionChanged, this,
+            [this] { ui->LetBack->setEnabled(!ui->BlockedList->selectedItems().isEmpty()); });
     load();
     // Connected after loading: the lists were filled in order there.
     connect(ui->Iface, &QComboBox::currentTextChanged, this, &OptionsWindow::askCardAgain);
@@ -209,10 +213,24 @@ void OptionsWindow::load()
         OptionsLogic::leaseTimeItem(store.integer(Key::IpTime, Default::IpTime), ui->ip_time->count()));
     ui->UseGoogle->setChecked(store.boolean(Key::UseOpenDNS, Default::UseOpenDNS));
 
+    ui->Isolate->setChecked(store.boolean(Key::Isolate, Default::Isolate));
+    ui->MaxClients->setValue(store.integer(Key::MaxClients, Default::MaxClients));
+    loadBlocked();
+
     QString storedInternet = store.string(Key::InternetIface, Default::InternetIface);
     if (storedInternet.isEmpty())
         storedInternet = Default::InternetIface;
     m_proposedInternetIface = proposeInterface(ui->Internet_iface, GetWiredInterface(), storedInternet);
+}
+
+void OptionsWindow::loadBlocked()
+{
+    const QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
+    ui->BlockedList->clear();
+    ui->BlockedList->addItems(blocked);
+    ui->BlockedList->setVisible(!blocked.isEmpty());
+    ui->NoBlocked->setVisible(blocked.isEmpty());
+    ui->LetBack->setEnabled(false);
 }
 
 void OptionsWindow::log(const QString &message, bool error)
@@ -333,6 +351,46 @@ bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
     return WriteConfig(Masks::Dnsmasq, nomesseage);
 }
 
+bool OptionsWindow::on_ClientsSave_clicked(bool nomesseage)
+{
+    {
+        SettingsStore store;
+        store.setValue(Settings::Key::Isolate, ui->Isolate->isChecked());
+        store.setValue(Settings::Key::MaxClients, ui->MaxClients->value());
+    }
+    // The rules are lines of hostapd's file.
+    return WriteConfig(Masks::Hostapd, nomesseage);
+}
+
+void OptionsWindow::on_LetBack_clicked()
+{
+    const QList<QListWidgetItem *> selected = ui->BlockedList->selectedItems();
+    if (selected.isEmpty())
+        return;
+    const QString mac = selected.first()->text();
+    if (isSignalConnected(QMetaMethod::fromSignal(&OptionsWindow::letBackRequested))) {
+        emit letBackRequested(mac);
+    } else {
+        // On its own the window reaches no running hostapd: the settings and
+        // the deny file it reads when it starts.
+        QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
+        blocked.removeAll(mac);
+        {
+            SettingsStore store;
+            if (blocked.isEmpty())
+                store.remove(Settings::Key::Blocked);
+            else
+                store.setValue(Settings::Key::Blocked, blocked);
+        }
+        QString error;
+        if (Masks::writeDenyFile(blocked, &error))
+            log(tr("%1 is let back in: the access point takes it back when it starts again.").arg(mac));
+        else
+            log(tr("%1 is off the blocked list, but: %2").arg(mac, error), true);
+    }
+    loadBlocked();
+}
+
 bool OptionsWindow::WriteConfig(int type, bool nomesseage)
 {
     const bool hostapd = type == Masks::Hostapd;
@@ -421,6 +479,17 @@ void OptionsWindow::on_RestoreDHCP_clicked()
     ui->UseGoogle->setChecked(true);
     log(tr("DNSMASQ settings set to default."));
     on_DHCPSave_clicked(false);
+}
+
+void OptionsWindow::on_RestoreClients_clicked()
+{
+    if (!confirmReset())
+        return;
+    // The blocked devices stay: each is let back in on its own.
+    ui->Isolate->setChecked(Settings::Default::Isolate);
+    ui->MaxClients->setValue(Settings::Default::MaxClients);
+    log(tr("Client settings set to default."));
+    on_ClientsSave_clicked(false);
 }
 
 QString OptionsWindow::chosenCountry() const

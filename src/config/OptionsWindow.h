@@ -14,10 +14,10 @@ namespace Ui {
 class OptionsWindow;
 }
 
-// The settings dialog: program, access point and DHCP tabs, each with its own
-// Reset, Save and Close. Saving the access point or DHCP tab regenerates that
-// daemon's configuration file from its chosen mask. Every event it reports
-// goes out as one log line through toMainLog.
+// The settings dialog: program, access point, clients and DHCP tabs, each with
+// its own Reset, Save and Close. Saving the access point, clients or DHCP tab
+// regenerates that daemon's configuration file from its chosen mask. Every
+// event it reports goes out as one log line through toMainLog.
 class OptionsWindow final : public QDialog
 {
     Q_OBJECT
@@ -38,21 +38,31 @@ public:
 
 signals:
     void toMainLog(QString line);
+    // "Let back in" on the clients tab, for the receiver that lets the device
+    // back into the access point (settings, deny file and a running hostapd).
+    // With no receiver the window takes it off the stored list and the deny
+    // file itself. Either way the list is read again from the settings after.
+    void letBackRequested(const QString &mac);
 
 public slots:
     // Store the tab's settings and regenerate the daemon's file; `nomesseage`
     // true (the first start) shows no box. Return whether the file was written.
     bool on_APSave_clicked(bool nomesseage);
     bool on_DHCPSave_clicked(bool nomesseage);
+    bool on_ClientsSave_clicked(bool nomesseage);
 
 private slots:
     void on_RestoreProg_clicked();
     void on_RestoreAP_clicked();
     void on_RestoreDHCP_clicked();
+    void on_RestoreClients_clicked();
+    void on_LetBack_clicked();
     void on_ProgSave_clicked();
 
 private:
     void load();
+    // The blocked devices as stored; the placeholder instead when there are none.
+    void loadBlocked();
     // The radio lists follow the interface, driver, country, band, mode and
     // channel chosen: only what the card and the country allow is offered.
     // Each keeps its selection when the new list still holds it.

@@ -25,8 +25,10 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
@@ -40,6 +42,7 @@ namespace {
 const QString settingsFile = QStringLiteral("/root/.Aeriso/Aeriso.conf");
 const QString hostapdConf = QStringLiteral("/etc/hostapd/hostapd.conf");
 const QString dnsmasqConf = QStringLiteral("/etc/dnsmasq.conf");
+const QString denyFile = QStringLiteral("/etc/hostapd/aeriso.deny");
 const QString defaultPassphrase = QStringLiteral(AERISO_DEFAULT_PASSPHRASE);
 
 void setValues(const QList<QPair<QString, QVariant>> &values)
@@ -60,6 +63,27 @@ QStringList items(const QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         result.append(box->itemText(i));
     return result;
+}
+
+QStringList items(const QListWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->count(); ++i)
+        result.append(list->item(i)->text());
+    return result;
+}
+
+QStringList storedList(const QString &key)
+{
+    return SettingsStore().stringList(key, {QStringLiteral("<unset>")});
+}
+
+// Selects a row of a shown list with the mouse.
+void clickRow(QListWidget *list, int row)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QVERIFY(!rect.isEmpty());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 // The kernel's links in order; with no wireless link in the sandbox, the
@@ -132,6 +156,7 @@ private slots:
         QVERIFY(QDir(Settings::programFolder).removeRecursively() || !QFile::exists(Settings::programFolder));
         QFile::remove(hostapdConf);
         QFile::remove(dnsmasqConf);
+        QFile::remove(denyFile);
     }
 
     void interfaceDetection()
@@ -165,7 +190,9 @@ private slots:
         QCOMPARE(tabs->currentIndex(), 1);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Приложение"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Настройки Hostapd"));
-        QCOMPARE(tabs->tabText(2), QStringLiteral("Настройки DHCP"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("Clients"));
+        QCOMPARE(tabs->widget(2)->objectName(), QStringLiteral("clients"));
+        QCOMPARE(tabs->tabText(3), QStringLiteral("Настройки DHCP"));
 
         // Program tab.
         QCOMPARE(child<QSlider>(w, "UpdateTraffic")->value(), 1);
@@ -682,6 +709,7 @@ private slots:
         QTest::newRow("program") << QByteArray("RestoreProg");
         QTest::newRow("access point") << QByteArray("RestoreAP");
         QTest::newRow("DHCP") << QByteArray("RestoreDHCP");
+        QTest::newRow("clients") << QByteArray("RestoreClients");
     }
 
     void resetThenCancelChangesNothing()
@@ -926,6 +954,262 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
     }
 
+    void clientsTabShowsTheStoredRules()
+    {
+        {
+            OptionsWindow w;
+            // Nothing stored: no rule, no limit, no blocked device.
+            QVERIFY(!child<QCheckBox>(w, "Isolate")->isChecked());
+            QCOMPARE(child<QCheckBox>(w, "Isolate")->text(), QStringLiteral("Keep clients apart"));
+            auto *limit = child<QSpinBox>(w, "MaxClients");
+            QCOMPARE(limit->value(), 0);
+            QCOMPARE(limit->text(), QStringLiteral("unlimited"));
+            QCOMPARE(limit->minimum(), 0);
+            QCOMPARE(limit->maximum(), 2007);
+            QCOMPARE(child<QListWidget>(w, "BlockedList")->count(), 0);
+            QVERIFY(child<QListWidget>(w, "BlockedList")->isHidden());
+            auto *none = child<QLabel>(w, "NoBlocked");
+            QVERIFY(!none->isHidden());
+            QCOMPARE(none->text(),
+                     QStringLiteral("No device is blocked. Block one from the clients table of the main window."));
+            QVERIFY(!child<QPushButton>(w, "LetBack")->isEnabled());
+        }
+        setValues({{QStringLiteral("AP/Isolate"), true},
+                   {QStringLiteral("AP/MaxClients"), 5},
+                   {QStringLiteral("AP/Blocked"),
+                    QStringList{QStringLiteral("aa:bb:cc:dd:ee:01"), QStringLiteral("02:1f:d3:6e:1a:2b")}}});
+        OptionsWindow w;
+        QVERIFY(child<QCheckBox>(w, "Isolate")->isChecked());
+        QCOMPARE(child<QSpinBox>(w, "MaxClients")->value(), 5);
+        QCOMPARE(child<QSpinBox>(w, "MaxClients")->text(), QStringLiteral("5"));
+        auto *list = child<QListWidget>(w, "BlockedList");
+        QCOMPARE(items(list), (QStringList{"aa:bb:cc:dd:ee:01", "02:1f:d3:6e:1a:2b"}));
+        QVERIFY(!list->isHidden());
+        QVERIFY(child<QLabel>(w, "NoBlocked")->isHidden());
+        // Opening the window writes nothing.
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(!QFile::exists(denyFile));
+    }
+
+    void saveClients_data()
+    {
+        QTest::addColumn<int>("storedLimit");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<bool>("isolate");
+        QTest::addColumn<QByteArray>("typedLimit"); // typed over the box; empty: one step down
+        QTest::addColumn<QString>("shownLimit");
+        QTest::addColumn<QString>("storedIsolate");
+        QTest::addColumn<QString>("storedLimitAfter");
+        QTest::addColumn<QByteArray>("fileEnd");  // after the default mask's last line
+        QTest::addColumn<QByteArray>("denyText"); // "-": no deny file
+
+        const QStringList two{QStringLiteral("aa:bb:cc:dd:ee:01"), QStringLiteral("02:1f:d3:6e:1a:2b")};
+        // The default mask sets macaddr_acl=0 itself: only the deny file is added.
+        QTest::newRow("apart, five, two blocked")
+            << 0 << two << true << QByteArray("5") << "5"
+            << "true"
+            << "5"
+            << QByteArray("\nap_isolate=1\nmax_num_sta=5\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"
+                          "ctrl_interface=/run/hostapd\n")
+            << QByteArray("aa:bb:cc:dd:ee:01\n02:1f:d3:6e:1a:2b\n");
+        QTest::newRow("limit only") << 0 << QStringList() << false << QByteArray("2007") << "2007"
+                                    << "false"
+                                    << "2007" << QByteArray("\nmax_num_sta=2007\nctrl_interface=/run/hostapd\n")
+                                    << QByteArray("-");
+        QTest::newRow("apart only") << 0 << QStringList() << true << QByteArray() << "unlimited"
+                                    << "true"
+                                    << "0" << QByteArray("\nap_isolate=1\nctrl_interface=/run/hostapd\n")
+                                    << QByteArray("-");
+        // One step down from a limit of one is no limit at all.
+        QTest::newRow("unlimited, nothing") << 1 << QStringList() << false << QByteArray() << "unlimited"
+                                            << "false"
+                                            << "0" << QByteArray() << QByteArray("-");
+    }
+
+    void saveClients()
+    {
+        QFETCH(int, storedLimit);
+        QFETCH(QStringList, blocked);
+        QFETCH(bool, isolate);
+        QFETCH(QByteArray, typedLimit);
+        QFETCH(QString, shownLimit);
+        QFETCH(QString, storedIsolate);
+        QFETCH(QString, storedLimitAfter);
+        QFETCH(QByteArray, fileEnd);
+        QFETCH(QByteArray, denyText);
+        setValues({{QStringLiteral("AP/MaxClients"), storedLimit}});
+        if (!blocked.isEmpty())
+            setValues({{QStringLiteral("AP/Blocked"), blocked}});
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        tabs->setCurrentWidget(child<QWidget>(w, "clients"));
+        if (isolate) {
+            auto *apart = child<QCheckBox>(w, "Isolate");
+            apart->setFocus();
+            QTest::keyClick(apart, Qt::Key_Space);
+        }
+        auto *limit = child<QSpinBox>(w, "MaxClients");
+        limit->setFocus();
+        if (typedLimit.isEmpty()) {
+            QTest::keyClick(limit, Qt::Key_Down);
+        } else {
+            limit->selectAll();
+            QTest::keyClicks(limit, QString::fromLatin1(typedLimit));
+        }
+        QCOMPARE(limit->text(), shownLimit);
+        // What the access point tab shows is not this tab's to store.
+        child<QLineEdit>(w, "SSID")->setText(QStringLiteral("Unsaved"));
+
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "ClientsSave");
+
+        QCOMPARE(stored(QStringLiteral("AP/Isolate")), storedIsolate);
+        QCOMPARE(stored(QStringLiteral("AP/MaxClients")), storedLimitAfter);
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("<unset>"));
+        const QByteArray file = TestFiles::contentOf(hostapdConf);
+        QVERIFY2(file.startsWith("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\nssid=MyWiFI_AP\n"),
+                 file.left(80).constData());
+        // The mask's last line is the passphrase (never printed).
+        const QByteArray last = "\nwpa_passphrase=" + defaultPassphrase.toUtf8() + fileEnd;
+        QVERIFY(file.endsWith(last));
+        QCOMPARE(file.count("wpa_passphrase="), 1);
+        if (fileEnd.isEmpty()) {
+            for (const char *line : {"ap_isolate", "max_num_sta", "deny_mac_file", "ctrl_interface"})
+                QVERIFY2(!file.contains(line), line);
+        }
+        QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
+        if (denyText == "-") {
+            QVERIFY(!QFile::exists(denyFile));
+        } else {
+            QCOMPARE(TestFiles::contentOf(denyFile), denyText);
+            QCOMPARE(TestLog::modeOf(denyFile), 0600);
+        }
+        QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().icon, QMessageBox::Information);
+        QCOMPARE(boxes.seen.first().informative, hostapdSaved);
+    }
+
+    void letBackThroughTheReceiver()
+    {
+        setValues({{QStringLiteral("AP/Blocked"),
+                    QStringList{QStringLiteral("aa:bb:cc:dd:ee:01"), QStringLiteral("02:1f:d3:6e:1a:2b")}}});
+        OptionsWindow w;
+        // The receiver changes the settings as the main window's does; here
+        // it also blocks a third device, which the list must then show.
+        QStringList heard;
+        connect(&w, &OptionsWindow::letBackRequested, &w, [&heard](const QString &mac) {
+            heard.append(mac);
+            setValues({{QStringLiteral("AP/Blocked"),
+                        QStringList{QStringLiteral("aa:bb:cc:dd:ee:01"), QStringLiteral("0a:00:27:00:00:07")}}});
+        });
+        QSignalSpy requests(&w, &OptionsWindow::letBackRequested);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QTabWidget>(w, "tabWidget")->setCurrentWidget(child<QWidget>(w, "clients"));
+        auto *list = child<QListWidget>(w, "BlockedList");
+        auto *letBack = child<QPushButton>(w, "LetBack");
+        QVERIFY(!letBack->isEnabled());
+        clickRow(list, 1);
+        QVERIFY(letBack->isEnabled());
+        click(w, "LetBack");
+
+        QCOMPARE(requests.count(), 1);
+        QCOMPARE(requests.first().first().toString(), QStringLiteral("02:1f:d3:6e:1a:2b"));
+        QCOMPARE(heard, QStringList{QStringLiteral("02:1f:d3:6e:1a:2b")});
+        QCOMPARE(items(list), (QStringList{"aa:bb:cc:dd:ee:01", "0a:00:27:00:00:07"}));
+        QVERIFY(!letBack->isEnabled());
+        // The receiver does the rest: the window neither writes nor logs.
+        QVERIFY(!QFile::exists(denyFile));
+        QCOMPARE(log.count(), 0);
+        QCOMPARE(storedList(QStringLiteral("AP/Blocked")), (QStringList{"aa:bb:cc:dd:ee:01", "0a:00:27:00:00:07"}));
+    }
+
+    void letBackOnItsOwn_data()
+    {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QStringList>("storedAfter");
+        QTest::addColumn<QByteArray>("denyText");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one of three")
+            << QStringList{"aa:bb:cc:dd:ee:01", "02:1f:d3:6e:1a:2b", "0a:00:27:00:00:07"} << 1
+            << QStringList{"aa:bb:cc:dd:ee:01", "0a:00:27:00:00:07"}
+            << QStringList{"aa:bb:cc:dd:ee:01", "0a:00:27:00:00:07"}
+            << QByteArray("aa:bb:cc:dd:ee:01\n0a:00:27:00:00:07\n")
+            << "Options|02:1f:d3:6e:1a:2b is let back in: the access point takes it back when it starts again.|1";
+        // A device stored in capitals is shown, let back in and written as the others.
+        QTest::newRow("the last one") << QStringList{"AA:BB:CC:DD:EE:01"} << 0 << QStringList()
+                                      << QStringList{"<unset>"} << QByteArray()
+                                      << "Options|aa:bb:cc:dd:ee:01 is let back in: the access point takes it back "
+                                         "when it starts again.|1";
+    }
+
+    void letBackOnItsOwn()
+    {
+        QFETCH(QStringList, blocked);
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        QFETCH(QStringList, storedAfter);
+        QFETCH(QByteArray, denyText);
+        QFETCH(QString, line);
+        setValues({{QStringLiteral("AP/Blocked"), blocked}});
+        QVERIFY(HostFixture::writeFile(denyFile, "stale\n"));
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QTabWidget>(w, "tabWidget")->setCurrentWidget(child<QWidget>(w, "clients"));
+        auto *list = child<QListWidget>(w, "BlockedList");
+        clickRow(list, row);
+        click(w, "LetBack");
+
+        QCOMPARE(items(list), left);
+        QCOMPARE(list->isHidden(), left.isEmpty());
+        QCOMPARE(child<QLabel>(w, "NoBlocked")->isHidden(), !left.isEmpty());
+        QVERIFY(!child<QPushButton>(w, "LetBack")->isEnabled());
+        QCOMPARE(storedList(QStringLiteral("AP/Blocked")), storedAfter);
+        QCOMPARE(TestFiles::contentOf(denyFile), denyText);
+        QCOMPARE(TestLog::modeOf(denyFile), 0600);
+        QCOMPARE(TestLog::spiedLines(log), QStringList{line});
+        // Letting back in is no save: hostapd's file is not generated.
+        QVERIFY(!QFile::exists(hostapdConf));
+    }
+
+    void resetClientsThenOk()
+    {
+        setValues({{QStringLiteral("AP/Isolate"), true},
+                   {QStringLiteral("AP/MaxClients"), 5},
+                   {QStringLiteral("AP/Blocked"), QStringList{QStringLiteral("aa:bb:cc:dd:ee:01")}}});
+        OptionsWindow w;
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
+        click(w, "RestoreClients");
+        QVERIFY(!child<QCheckBox>(w, "Isolate")->isChecked());
+        QCOMPARE(child<QSpinBox>(w, "MaxClients")->value(), 0);
+        QCOMPARE(child<QSpinBox>(w, "MaxClients")->text(), QStringLiteral("unlimited"));
+        QCOMPARE(stored(QStringLiteral("AP/Isolate")), QStringLiteral("false"));
+        QCOMPARE(stored(QStringLiteral("AP/MaxClients")), QStringLiteral("0"));
+        // The blocked devices stay blocked: each is let back in on its own.
+        QCOMPARE(items(child<QListWidget>(w, "BlockedList")), QStringList{"aa:bb:cc:dd:ee:01"});
+        QCOMPARE(storedList(QStringLiteral("AP/Blocked")), QStringList{"aa:bb:cc:dd:ee:01"});
+        QCOMPARE(TestLog::spiedLines(log),
+                 (QStringList{QStringLiteral("Options|Client settings set to default.|1"),
+                              QStringLiteral("Options|Hostapd config succesfully update.|1")}));
+        QCOMPARE(boxes.seen.size(), 2);
+        QCOMPARE(boxes.seen.first().text, QStringLiteral("Сброс данных"));
+        QCOMPARE(boxes.seen.at(1).informative, hostapdSaved);
+        QVERIFY(TestFiles::contentOf(hostapdConf)
+                    .endsWith("\ndeny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n"));
+        QVERIFY(!TestFiles::contentOf(hostapdConf).contains("ap_isolate"));
+        QVERIFY(!TestFiles::contentOf(hostapdConf).contains("max_num_sta"));
+    }
+
     void typedLeaseTimeIsRefused_data()
     {
         QTest::addColumn<bool>("enter");
@@ -1118,6 +1402,7 @@ private slots:
         QTest::newRow("program") << QByteArray("CancellOptions");
         QTest::newRow("access point") << QByteArray("CancellOptions_2");
         QTest::newRow("DHCP") << QByteArray("CancellOptions_3");
+        QTest::newRow("clients") << QByteArray("CancellOptions_clients");
     }
 
     void closeButtonsStoreNothing()

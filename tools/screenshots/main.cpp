@@ -4,9 +4,11 @@
 // dialog as the program does, in the language `Programm/Language` chooses, and
 // saves each as OUTDIR/<window>_NAME.png (the main window twice: as it opens,
 // and its client list with two clients as clients_NAME.png; the options window
-// three times: its access point tab as options_NAME.png, its card panel as
-// cardpanel_NAME.png, its program tab as programm_NAME.png). It touches what the program touches (settings,
-// logs, host commands), so it is only ever run inside tools/aeriso-sandbox.
+// four times: its access point tab as options_NAME.png, its card panel as
+// cardpanel_NAME.png, its program tab as programm_NAME.png, its clients tab
+// with client rules and two blocked devices as options_clients_NAME.png). It
+// touches what the program touches (settings, logs, host commands), so it is
+// only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
 #include "config/OptionsWindow.h"
@@ -216,6 +218,24 @@ int main(int argc, char **argv)
             if (tabs && programm) {
                 tabs->setCurrentWidget(programm);
                 ok = save(options, out.filePath(QStringLiteral("programm_%1.png").arg(name))) && ok;
+            }
+        }
+        {
+            // Clients kept apart, at most eight, two devices blocked.
+            {
+                SettingsStore store(Settings::mainStorePath);
+                store.setValue(Settings::Key::Isolate, true);
+                store.setValue(Settings::Key::MaxClients, 8);
+                store.setValue(Settings::Key::Blocked,
+                               QStringList{QStringLiteral("5c:e0:c5:41:7a:90"), QStringLiteral("b8:27:eb:12:c4:3d")});
+            }
+            OptionsWindow options(nullptr, shownRadio);
+            auto *tabs = child<QTabWidget>(options, "tabWidget");
+            auto *clients = child<QWidget>(options, "clients");
+            ok = tabs && clients && ok;
+            if (tabs && clients) {
+                tabs->setCurrentWidget(clients);
+                ok = save(options, out.filePath(QStringLiteral("options_clients_%1.png").arg(name))) && ok;
             }
         }
         {
