@@ -900,6 +900,12 @@ void MainWindow::on_OptW_activated()
 {
     OptionsWindow options;
     connect(&options, &OptionsWindow::toMainLog, this, &MainWindow::LogSystemAppend);
+    // Letting a device back in also reaches a running hostapd.
+    connect(&options, &OptionsWindow::letBackRequested, this, [this, &options](const QString &mac) {
+        QString line;
+        if (!clientControl(&line).letBack(mac))
+            QMessageBox::warning(&options, tr("Let a device back in"), line);
+    });
     options.exec();
 }
 

@@ -9,6 +9,7 @@
 #include "support/WiredStations.h"
 
 #include "config/Masks.h"
+#include "config/OptionsWindow.h"
 #include "host/Daemons.h"
 #include "mainwindow/MainWindow.h"
 #include "settings/Settings.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -190,11 +193,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{tablet}, 15000);
     }
 
+    // "Let back in" in the options window goes through the same road: the
+    // running hostapd hears it at once, and the client may join again.
+    void letBackFromTheOptions()
+    {
+        QStringList shownList;
+        bool done = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *options = qobject_cast<OptionsWindow *>(QApplication::activeModalWidget());
+            if (!options || done)
+                return;
+            done = true;
+            auto *list = options->findChild<QListWidget *>(QStringLiteral("BlockedList"));
+            for (int row = 0; row < list->count(); ++row)
+                shownList.append(list->item(row)->text());
+            list->setCurrentRow(0);
+            options->findChild<QPushButton *>(QStringLiteral("LetBack"))->click();
+            for (int row = 0; row < list->count(); ++row)
+                shownList.append(QStringLiteral("after: ") + list->item(row)->text());
+            options->reject();
+        });
+        poll.start();
+        const int linesBefore = clientLines().size();
+        m_window->findChild<QAction *>(QStringLiteral("OptW"))->trigger();
+        QVERIFY(done);
+        QCOMPARE(shownList, QStringList{laptop});
+        QCOMPARE(clientLines().mid(linesBefore),
+                 QStringList{QStringLiteral("Clients|02:aa:00:00:00:08 is let back in: it may join the access point "
+                                            "again.|1")});
+        QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList());
+        QCOMPARE(WiredStations::denied(), QStringList());
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta8")));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}), 5000);
+        QVERIFY(refresh());
+        QCOMPARE(table()->item(rowOf(laptop), 5)->text(), QStringLiteral("yes"));
+    }
+
     // The choice stays on its client when rows move, and goes when the
     // client leaves the list: an action never falls on another client.
     void choiceFollowsTheClient()
     {
-        SettingsStore().remove(Settings::Key::Blocked);
         QVERIFY(writeLeases({{tablet, QStringLiteral("192.168.112.7"), QStringLiteral("kitchen-tablet")},
                              {laptop, QStringLiteral("192.168.112.8"), QStringLiteral("*")}}));
         QVERIFY(refresh());
