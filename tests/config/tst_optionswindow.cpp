@@ -294,7 +294,7 @@ private slots:
                                  << "Options" << passphraseWarning;
         QTest::newRow("Russian") << "app_ru"
                                  << "Настройка приложения"
-                                 << "Настройки точки доступа"
+                                 << "Точка доступа"
                                  << "Системный"
                                  << "1 час"
                                  << "Настройки"

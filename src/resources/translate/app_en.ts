@@ -213,6 +213,53 @@
     </message>
 </context>
 <context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>&quot;%1&quot; is no MAC address: no client was disconnected.</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>the hostapd file in use names no control interface</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 was disconnected.</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>%1 could not be disconnected: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>&quot;%1&quot; is no MAC address: nothing was blocked.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>&quot;%1&quot; is no MAC address: nothing was let back in.</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 is blocked: the access point refuses it until it is let back in.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 is let back in: it may join the access point again.</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 is on the blocked list, but: %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 is off the blocked list, but: %2</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it from its next start until it is let back in.</source>
+        <translation>%1 is blocked: the access point refuses it from its next start until it is let back in.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Asked to end: the sequence was carried out to its end first.</source>
@@ -995,6 +1042,38 @@ deactivation did not end in time.
         <source>Bringing the access point up, as the options ask at start.</source>
         <translation>Bringing the access point up, as the options ask at start.</translation>
     </message>
+    <message>
+        <source>Send the chosen client away; it may join again</source>
+        <translation>Send the chosen client away; it may join again</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Send the chosen client away and refuse it until it is let back in (Options, Clients)</source>
+        <translation>Send the chosen client away and refuse it until it is let back in (Options, Clients)</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Block</translation>
+    </message>
+    <message>
+        <source>Disconnect a client</source>
+        <translation>Disconnect a client</translation>
+    </message>
+    <message>
+        <source>Block a client</source>
+        <translation>Block a client</translation>
+    </message>
+    <message>
+        <source>Block %1? The access point sends it away and refuses it until you let it back in (Options, Clients).</source>
+        <translation>Block %1? The access point sends it away and refuses it until you let it back in (Options, Clients).</translation>
+    </message>
+    <message>
+        <source>Let a device back in</source>
+        <translation>Let a device back in</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1371,6 +1450,62 @@ deactivation did not end in time.
     <message>
         <source>Start with the access point up</source>
         <translation>Start with the access point up</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Clients of the access point cannot reach each other, only the uplink: for a café or a guest network.</source>
+        <translation>Clients of the access point cannot reach each other, only the uplink: for a café or a guest network.</translation>
+    </message>
+    <message>
+        <source>Keep clients apart</source>
+        <translation>Keep clients apart</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>At most</translation>
+    </message>
+    <message>
+        <source>The access point refuses further clients while this many are connected.</source>
+        <translation>The access point refuses further clients while this many are connected.</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>unlimited</translation>
+    </message>
+    <message>
+        <source>clients at once</source>
+        <translation>clients at once</translation>
+    </message>
+    <message>
+        <source>Blocked devices</source>
+        <translation>Blocked devices</translation>
+    </message>
+    <message>
+        <source>No device is blocked. Block one from the clients table of the main window.</source>
+        <translation>No device is blocked. Block one from the clients table of the main window.</translation>
+    </message>
+    <message>
+        <source>Let back in</source>
+        <translation>Let back in</translation>
+    </message>
+    <message>
+        <source>Blocking, disconnecting, keeping clients apart and a limit need hostapd&apos;s control interface: the generated file then gets ctrl_interface=/run/hostapd, a folder only root can open. They take effect when the access point starts again; blocking and letting back in also reach a running access point at once.</source>
+        <translation>Blocking, disconnecting, keeping clients apart and a limit need hostapd&apos;s control interface: the generated file then gets ctrl_interface=/run/hostapd, a folder only root can open. They take effect when the access point starts again; blocking and letting back in also reach a running access point at once.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: the access point takes it back when it starts again.</source>
+        <translation>%1 is let back in: the access point takes it back when it starts again.</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 is off the blocked list, but: %2</translation>
+    </message>
+    <message>
+        <source>Client settings set to default.</source>
+        <translation>Client settings set to default.</translation>
     </message>
 </context>
 <context>
@@ -1863,49 +1998,6 @@ deactivation did not end in time.
     <message>
         <source>%1 is held by another process that does not let go of it.</source>
         <translation>%1 is held by another process that does not let go of it.</translation>
-    </message>
-</context>
-<context>
-    <name>ClientControl</name>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
-        <translation>&quot;%1&quot; is no MAC address: no client was disconnected.</translation>
-    </message>
-    <message>
-        <source>the hostapd file in use names no control interface</source>
-        <translation>the hostapd file in use names no control interface</translation>
-    </message>
-    <message>
-        <source>%1 was disconnected.</source>
-        <translation>%1 was disconnected.</translation>
-    </message>
-    <message>
-        <source>%1 could not be disconnected: %2</source>
-        <translation>%1 could not be disconnected: %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
-        <translation>&quot;%1&quot; is no MAC address: nothing was blocked.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
-        <translation>&quot;%1&quot; is no MAC address: nothing was let back in.</translation>
-    </message>
-    <message>
-        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
-        <translation>%1 is blocked: the access point refuses it until it is let back in.</translation>
-    </message>
-    <message>
-        <source>%1 is let back in: it may join the access point again.</source>
-        <translation>%1 is let back in: it may join the access point again.</translation>
-    </message>
-    <message>
-        <source>%1 is on the blocked list, but: %2</source>
-        <translation>%1 is on the blocked list, but: %2</translation>
-    </message>
-    <message>
-        <source>%1 is off the blocked list, but: %2</source>
-        <translation>%1 is off the blocked list, but: %2</translation>
     </message>
 </context>
 </TS>

@@ -213,6 +213,53 @@
     </message>
 </context>
 <context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>«%1» не является MAC-адресом: ни один клиент не отключён.</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>используемый файл hostapd не задаёт управляющий интерфейс</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 отключён.</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>Не удалось отключить %1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>«%1» не является MAC-адресом: ничего не заблокировано.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>«%1» не является MAC-адресом: ничего не разблокировано.</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 заблокирован: точка доступа отказывает ему, пока его снова не впустят.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 снова впущен: он может снова подключиться к точке доступа.</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 внесён в список заблокированных, но: %2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 удалён из списка заблокированных, но: %2</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it from its next start until it is let back in.</source>
+        <translation>%1 заблокирован: точка доступа не будет пускать его после следующего запуска, пока его не пустят снова.</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Asked to end: the sequence was carried out to its end first.</source>
@@ -995,6 +1042,38 @@ deactivation did not end in time.
         <source>Bringing the access point up, as the options ask at start.</source>
         <translation>Точка доступа включается, как указано в настройках запуска.</translation>
     </message>
+    <message>
+        <source>Send the chosen client away; it may join again</source>
+        <translation>Отключить выбранного клиента; он может подключиться снова</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>Send the chosen client away and refuse it until it is let back in (Options, Clients)</source>
+        <translation>Отключить выбранного клиента и не пускать его, пока его не пустят снова (Настройки, Клиенты)</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Заблокировать</translation>
+    </message>
+    <message>
+        <source>Disconnect a client</source>
+        <translation>Отключение клиента</translation>
+    </message>
+    <message>
+        <source>Block a client</source>
+        <translation>Блокировка клиента</translation>
+    </message>
+    <message>
+        <source>Block %1? The access point sends it away and refuses it until you let it back in (Options, Clients).</source>
+        <translation>Заблокировать %1? Точка доступа отключит его и не будет пускать, пока вы не пустите его снова (Настройки, Клиенты).</translation>
+    </message>
+    <message>
+        <source>Let a device back in</source>
+        <translation>Снятие блокировки</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1090,7 +1169,7 @@ deactivation did not end in time.
     </message>
     <message>
         <source>Настройки Hostapd</source>
-        <translation>Настройки точки доступа</translation>
+        <translation>Точка доступа</translation>
     </message>
     <message>
         <source>Параметры точки доступа</source>
@@ -1371,6 +1450,62 @@ deactivation did not end in time.
     <message>
         <source>Start with the access point up</source>
         <translation>Включать точку доступа при запуске</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Клиенты</translation>
+    </message>
+    <message>
+        <source>Clients of the access point cannot reach each other, only the uplink: for a café or a guest network.</source>
+        <translation>Клиенты точки доступа не видят друг друга, только выход в сеть: для кафе или гостевой сети.</translation>
+    </message>
+    <message>
+        <source>Keep clients apart</source>
+        <translation>Изолировать клиентов друг от друга</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>Не более</translation>
+    </message>
+    <message>
+        <source>The access point refuses further clients while this many are connected.</source>
+        <translation>Пока подключено столько клиентов, точка доступа не принимает новых.</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>без ограничений</translation>
+    </message>
+    <message>
+        <source>clients at once</source>
+        <translation>клиентов одновременно</translation>
+    </message>
+    <message>
+        <source>Blocked devices</source>
+        <translation>Заблокированные устройства</translation>
+    </message>
+    <message>
+        <source>No device is blocked. Block one from the clients table of the main window.</source>
+        <translation>Заблокированных устройств нет. Заблокировать устройство можно в таблице клиентов главного окна.</translation>
+    </message>
+    <message>
+        <source>Let back in</source>
+        <translation>Разблокировать</translation>
+    </message>
+    <message>
+        <source>Blocking, disconnecting, keeping clients apart and a limit need hostapd&apos;s control interface: the generated file then gets ctrl_interface=/run/hostapd, a folder only root can open. They take effect when the access point starts again; blocking and letting back in also reach a running access point at once.</source>
+        <translation>Для блокировки, отключения, изоляции клиентов и ограничения их числа нужен управляющий интерфейс hostapd: в созданный файл добавляется ctrl_interface=/run/hostapd — папка, доступная только root. Изменения действуют после следующего запуска точки доступа; блокировка и разблокировка сразу доходят и до работающей точки доступа.</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: the access point takes it back when it starts again.</source>
+        <translation>%1 разблокирован: точка доступа снова примет его после следующего запуска.</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 удалён из списка заблокированных, но: %2</translation>
+    </message>
+    <message>
+        <source>Client settings set to default.</source>
+        <translation>Настройки клиентов сброшены по умолчанию.</translation>
     </message>
 </context>
 <context>
@@ -1863,49 +1998,6 @@ deactivation did not end in time.
     <message>
         <source>%1 is held by another process that does not let go of it.</source>
         <translation>%1 удерживается другим процессом, который его не освобождает.</translation>
-    </message>
-</context>
-<context>
-    <name>ClientControl</name>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
-        <translation>«%1» не является MAC-адресом: ни один клиент не отключён.</translation>
-    </message>
-    <message>
-        <source>the hostapd file in use names no control interface</source>
-        <translation>используемый файл hostapd не задаёт управляющий интерфейс</translation>
-    </message>
-    <message>
-        <source>%1 was disconnected.</source>
-        <translation>%1 отключён.</translation>
-    </message>
-    <message>
-        <source>%1 could not be disconnected: %2</source>
-        <translation>Не удалось отключить %1: %2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
-        <translation>«%1» не является MAC-адресом: ничего не заблокировано.</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
-        <translation>«%1» не является MAC-адресом: ничего не разблокировано.</translation>
-    </message>
-    <message>
-        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
-        <translation>%1 заблокирован: точка доступа отказывает ему, пока его снова не впустят.</translation>
-    </message>
-    <message>
-        <source>%1 is let back in: it may join the access point again.</source>
-        <translation>%1 снова впущен: он может снова подключиться к точке доступа.</translation>
-    </message>
-    <message>
-        <source>%1 is on the blocked list, but: %2</source>
-        <translation>%1 внесён в список заблокированных, но: %2</translation>
-    </message>
-    <message>
-        <source>%1 is off the blocked list, but: %2</source>
-        <translation>%1 удалён из списка заблокированных, но: %2</translation>
     </message>
 </context>
 </TS>

@@ -213,6 +213,53 @@
     </message>
 </context>
 <context>
+    <name>ClientControl</name>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有断开任何客户端。</translation>
+    </message>
+    <message>
+        <source>the hostapd file in use names no control interface</source>
+        <translation>正在使用的 hostapd 文件未指定控制接口</translation>
+    </message>
+    <message>
+        <source>%1 was disconnected.</source>
+        <translation>%1 已断开连接。</translation>
+    </message>
+    <message>
+        <source>%1 could not be disconnected: %2</source>
+        <translation>无法断开 %1：%2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有阻止任何设备。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
+        <translation>&quot;%1&quot; 不是 MAC 地址：没有允许任何设备重新加入。</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
+        <translation>%1 已被阻止：在重新允许之前，接入点会拒绝它。</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: it may join the access point again.</source>
+        <translation>%1 已被重新允许：它可以再次加入接入点。</translation>
+    </message>
+    <message>
+        <source>%1 is on the blocked list, but: %2</source>
+        <translation>%1 已加入阻止列表，但是：%2</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 已从阻止列表中移除，但是：%2</translation>
+    </message>
+    <message>
+        <source>%1 is blocked: the access point refuses it from its next start until it is let back in.</source>
+        <translation>%1 已被阻止：接入点从下次启动起拒绝它，直到重新允许它接入。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Asked to end: the sequence was carried out to its end first.</source>
@@ -995,6 +1042,38 @@ deactivation did not end in time.
         <source>Bringing the access point up, as the options ask at start.</source>
         <translation>按照启动设置，正在开启接入点。</translation>
     </message>
+    <message>
+        <source>Send the chosen client away; it may join again</source>
+        <translation>断开所选客户端；它可以再次连接</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开</translation>
+    </message>
+    <message>
+        <source>Send the chosen client away and refuse it until it is let back in (Options, Clients)</source>
+        <translation>断开所选客户端并拒绝它，直到重新允许它接入（设置，客户端）</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>阻止</translation>
+    </message>
+    <message>
+        <source>Disconnect a client</source>
+        <translation>断开客户端</translation>
+    </message>
+    <message>
+        <source>Block a client</source>
+        <translation>阻止客户端</translation>
+    </message>
+    <message>
+        <source>Block %1? The access point sends it away and refuses it until you let it back in (Options, Clients).</source>
+        <translation>阻止 %1？接入点会断开它并拒绝它，直到您重新允许它接入（设置，客户端）。</translation>
+    </message>
+    <message>
+        <source>Let a device back in</source>
+        <translation>重新允许设备接入</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1371,6 +1450,62 @@ deactivation did not end in time.
     <message>
         <source>Start with the access point up</source>
         <translation>启动时开启接入点</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <source>Clients of the access point cannot reach each other, only the uplink: for a café or a guest network.</source>
+        <translation>接入点的客户端之间无法互访，只能访问上游网络：适用于咖啡馆或访客网络。</translation>
+    </message>
+    <message>
+        <source>Keep clients apart</source>
+        <translation>隔离客户端</translation>
+    </message>
+    <message>
+        <source>At most</source>
+        <translation>最多</translation>
+    </message>
+    <message>
+        <source>The access point refuses further clients while this many are connected.</source>
+        <translation>已连接这么多客户端时，接入点拒绝更多客户端。</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>clients at once</source>
+        <translation>个客户端同时连接</translation>
+    </message>
+    <message>
+        <source>Blocked devices</source>
+        <translation>已阻止的设备</translation>
+    </message>
+    <message>
+        <source>No device is blocked. Block one from the clients table of the main window.</source>
+        <translation>没有被阻止的设备。可在主窗口的客户端表格中阻止设备。</translation>
+    </message>
+    <message>
+        <source>Let back in</source>
+        <translation>允许接入</translation>
+    </message>
+    <message>
+        <source>Blocking, disconnecting, keeping clients apart and a limit need hostapd&apos;s control interface: the generated file then gets ctrl_interface=/run/hostapd, a folder only root can open. They take effect when the access point starts again; blocking and letting back in also reach a running access point at once.</source>
+        <translation>阻止、断开、隔离客户端和数量限制需要 hostapd 的控制接口：生成的文件会加入 ctrl_interface=/run/hostapd，这是只有 root 能打开的文件夹。这些设置在接入点下次启动时生效；阻止和重新允许接入也会立即作用于正在运行的接入点。</translation>
+    </message>
+    <message>
+        <source>%1 is let back in: the access point takes it back when it starts again.</source>
+        <translation>%1 已重新允许接入：接入点下次启动时会再接受它。</translation>
+    </message>
+    <message>
+        <source>%1 is off the blocked list, but: %2</source>
+        <translation>%1 已从阻止列表中移除，但是：%2</translation>
+    </message>
+    <message>
+        <source>Client settings set to default.</source>
+        <translation>客户端设置已恢复默认。</translation>
     </message>
 </context>
 <context>
@@ -1863,49 +1998,6 @@ deactivation did not end in time.
     <message>
         <source>%1 is held by another process that does not let go of it.</source>
         <translation>%1 被另一个进程占用且未被释放。</translation>
-    </message>
-</context>
-<context>
-    <name>ClientControl</name>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
-        <translation>&quot;%1&quot; 不是 MAC 地址：没有断开任何客户端。</translation>
-    </message>
-    <message>
-        <source>the hostapd file in use names no control interface</source>
-        <translation>正在使用的 hostapd 文件未指定控制接口</translation>
-    </message>
-    <message>
-        <source>%1 was disconnected.</source>
-        <translation>%1 已断开连接。</translation>
-    </message>
-    <message>
-        <source>%1 could not be disconnected: %2</source>
-        <translation>无法断开 %1：%2</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
-        <translation>&quot;%1&quot; 不是 MAC 地址：没有阻止任何设备。</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is no MAC address: nothing was let back in.</source>
-        <translation>&quot;%1&quot; 不是 MAC 地址：没有允许任何设备重新加入。</translation>
-    </message>
-    <message>
-        <source>%1 is blocked: the access point refuses it until it is let back in.</source>
-        <translation>%1 已被阻止：在重新允许之前，接入点会拒绝它。</translation>
-    </message>
-    <message>
-        <source>%1 is let back in: it may join the access point again.</source>
-        <translation>%1 已被重新允许：它可以再次加入接入点。</translation>
-    </message>
-    <message>
-        <source>%1 is on the blocked list, but: %2</source>
-        <translation>%1 已加入阻止列表，但是：%2</translation>
-    </message>
-    <message>
-        <source>%1 is off the blocked list, but: %2</source>
-        <translation>%1 已从阻止列表中移除，但是：%2</translation>
     </message>
 </context>
 </TS>
