@@ -122,18 +122,13 @@ bool ClientControl::changeList(const QString &mac, const QString &name, bool add
         list.append(checked);
     else if (!add)
         list.removeAll(checked);
-    {
-        SettingsStore store(m_storePath);
-        if (list.isEmpty())
-            store.remove(Settings::Key::Blocked);
-        else
-            store.setValue(Settings::Key::Blocked, list);
-    }
-
     QStringList problems;
     QString error;
-    if (!Masks::writeDenyFile(list, &error))
-        problems.append(error);
+    {
+        SettingsStore store(m_storePath);
+        if (!Masks::storeBlocked(store, list, &error))
+            problems.append(error);
+    }
     // The control socket of the running hostapd, before the file may be
     // generated again: that one is the daemon's.
     const QString socket = controlSocket();

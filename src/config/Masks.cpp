@@ -448,6 +448,15 @@ bool writeDenyFile(const QStringList &blocked, QString *error)
     return SafeFile::write(denyFile, denyFileText(blocked), SafeFile::ownerOnly, error);
 }
 
+bool storeBlocked(SettingsStore &store, const QStringList &blocked, QString *error)
+{
+    if (blocked.isEmpty())
+        store.remove(Settings::Key::Blocked);
+    else
+        store.setValue(Settings::Key::Blocked, blocked);
+    return writeDenyFile(blocked, error);
+}
+
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole)
 {
     text->clear();

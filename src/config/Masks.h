@@ -116,6 +116,10 @@ QByteArray denyFileText(const QStringList &blocked);
 // Writes denyFile for `blocked` (root-only, through the safe writer); false
 // with a sentence in `error` when it cannot.
 bool writeDenyFile(const QStringList &blocked, QString *error = nullptr);
+// Makes `blocked` the stored list of `store` (an empty one removes the key)
+// and writes the deny file for it; false with a sentence in `error` when the
+// file cannot be written.
+bool storeBlocked(SettingsStore &store, const QStringList &blocked, QString *error = nullptr);
 
 // `text` with the thirteen placeholders replaced in their order (pure).
 QString fill(const QString &text, const Values &values);

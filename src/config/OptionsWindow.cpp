@@ -373,17 +373,11 @@ void OptionsWindow::on_LetBack_clicked()
     } else {
         // On its own the window reaches no running hostapd: the settings and
         // the deny file it reads when it starts.
-        QStringList blocked = Masks::readClientRules(SettingsStore()).blocked;
+        SettingsStore store;
+        QStringList blocked = Masks::readClientRules(store).blocked;
         blocked.removeAll(mac);
-        {
-            SettingsStore store;
-            if (blocked.isEmpty())
-                store.remove(Settings::Key::Blocked);
-            else
-                store.setValue(Settings::Key::Blocked, blocked);
-        }
         QString error;
-        if (Masks::writeDenyFile(blocked, &error))
+        if (Masks::storeBlocked(store, blocked, &error))
             log(tr("%1 is let back in: the access point takes it back when it starts again.").arg(mac));
         else
             log(tr("%1 is off the blocked list, but: %2").arg(mac, error), true);

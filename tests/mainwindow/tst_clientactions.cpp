@@ -44,15 +44,10 @@ bool writeLeases(const QList<QStringList> &clients)
     return QDir().mkpath(QStringLiteral("/var/lib/misc")) && HostFixture::writeFile(Daemons::Dnsmasq::leaseFile, text);
 }
 
-// The lines the client actions logged, without their time.
+// The lines the client list and the actions on clients logged, without their time.
 QStringList clientLines()
 {
-    QStringList lines;
-    for (const QString &line : TestLog::todaysLines()) {
-        if (line.startsWith(QStringLiteral("Clients|")))
-            lines.append(TestLog::withoutTime(line));
-    }
-    return lines;
+    return TestLog::senderLines(QStringLiteral("Clients"));
 }
 
 } // namespace
@@ -98,6 +93,7 @@ private slots:
         SettingsStore().setValue(Settings::Key::FirstLoad, false);
         // The file in use names the control interface and reads no deny file.
         QVERIFY(WiredStations::startHostapd(Masks::targetFile(Masks::Hostapd)));
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta8")));
         QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}), 5000);
@@ -147,15 +143,15 @@ private slots:
         const QString line = QStringLiteral("kitchen-tablet (02:aa:00:00:00:07) was disconnected.");
         QCOMPARE(m_window->statusBar()->currentMessage(), line);
         QCOMPARE(clientLines(), QStringList{QStringLiteral("Clients|") + line + QStringLiteral("|1")});
-        // hostapd lets a station go a few seconds after sending it away.
-        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{laptop}, 15000);
-        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
-        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}), 5000);
+        // hostapd lets a station go a few seconds after sending it away: the
+        // next test waits for that together with the block's.
     }
 
     // Block asks first; No changes nothing. Yes puts the address on the
     // blocked list, tells the running hostapd, which sends the client away,
     // makes the file in use read the deny file, and takes the row away.
+    // hostapd's list is empty after: the client disconnected in the test
+    // above is gone too.
     void blockAsksThenBlocks()
     {
         table()->selectRow(rowOf(laptop));
@@ -190,11 +186,13 @@ private slots:
         QFile file(Masks::targetFile(Masks::Hostapd));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().contains("\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"));
-        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{tablet}, 15000);
+        // Both gone: the one disconnected before and the one blocked now.
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
     }
 
     // "Let back in" in the options window goes through the same road: the
-    // running hostapd hears it at once, and the client may join again.
+    // running hostapd hears it at once, and the client may join again (as
+    // may the one disconnected).
     void letBackFromTheOptions()
     {
         QStringList shownList;
@@ -225,6 +223,7 @@ private slots:
                                             "again.|1")});
         QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList());
         QCOMPARE(WiredStations::denied(), QStringList());
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
         QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta8")));
         QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}), 5000);
         QVERIFY(refresh());

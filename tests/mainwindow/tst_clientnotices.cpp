@@ -75,15 +75,10 @@ bool release(const Device &device)
             .arg(work, QLatin1String(device.name)));
 }
 
-// The lines the client list logged, without their time.
+// The lines the client list and the actions on clients logged, without their time.
 QStringList clientLines()
 {
-    QStringList lines;
-    for (const QString &line : TestLog::todaysLines()) {
-        if (line.startsWith(QStringLiteral("Clients|")))
-            lines.append(TestLog::withoutTime(line));
-    }
-    return lines;
+    return TestLog::senderLines(QStringLiteral("Clients"));
 }
 
 } // namespace

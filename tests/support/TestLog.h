@@ -46,6 +46,18 @@ inline QStringList todaysLinesWithoutTime()
     return lines;
 }
 
+// Today's lines of one sender, each without its time.
+inline QStringList senderLines(const QString &sender)
+{
+    QStringList lines;
+    const QString prefix = sender + QLatin1Char('|');
+    for (const QString &line : todaysLines()) {
+        if (line.startsWith(prefix))
+            lines.append(withoutTime(line));
+    }
+    return lines;
+}
+
 // The lines a spy on a log-line signal caught, each without its time.
 inline QStringList spiedLines(const QSignalSpy &spy)
 {
