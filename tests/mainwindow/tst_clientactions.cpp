@@ -101,6 +101,9 @@ private slots:
                              {laptop, QStringLiteral("192.168.112.8"), QStringLiteral("*")}}));
 
         m_window = std::make_unique<MainWindow>();
+        // The list is refreshed by the tests alone: no join or leave line of
+        // a timed refresh comes between an action and its line.
+        m_window->findChild<QTimer *>(QStringLiteral("clientTimer"))->stop();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
