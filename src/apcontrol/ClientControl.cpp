@@ -2,7 +2,6 @@
 
 #include "config/HostapdFile.h"
 #include "config/Masks.h"
-#include "host/StateFile.h"
 #include "monitor/ClientWatch.h"
 #include "monitor/Stations.h"
 
@@ -22,36 +21,21 @@ void ClientControl::write(EventLog::Type type, const QString &message) const
         m_log(type, message);
 }
 
-namespace {
-
-// How a line names the client: "name (address)", or the address alone.
-QString who(const QString &mac, const QString &name)
+QString ClientControl::shownClient(const QString &mac, const QString &name)
 {
     return name.isEmpty() ? mac : QStringLiteral("%1 (%2)").arg(ClientWatch::shown(name), mac);
 }
 
-} // namespace
-
-QByteArray ClientControl::fileInUse() const
-{
-    QByteArray config;
-    if (StateFile::readFile(m_hostapdFile, Masks::maxMaskChars * 3, &config, StateFile::Links::Refuse)
-        != StateFile::Status::Ok)
-        return QByteArray();
-    return config;
-}
-
 QString ClientControl::controlSocket() const
 {
-    const QByteArray config = fileInUse();
-    return config.isEmpty() ? QString() : Stations::controlSocket(config);
+    return Stations::controlSocket(Stations::readConfig(m_hostapdFile));
 }
 
-bool ClientControl::makeFileReadDenyList(QString *error) const
+bool ClientControl::makeFileReadDenyList(const QByteArray &config, QString *error) const
 {
     // hostapd takes the last assignment of a key.
     QByteArray denyFile;
-    HostapdFile::forEachSetting(fileInUse(), [&](QByteArrayView key, const QByteArray &value) {
+    HostapdFile::forEachSetting(config, [&](QByteArrayView key, const QByteArray &value) {
         if (key == "deny_mac_file")
             denyFile = value;
         return true;
@@ -89,10 +73,10 @@ bool ClientControl::disconnect(const QString &mac, const QString &name)
             : Stations::deauthenticate(socket, checked);
     if (outcome.ok)
         write(EventLog::Type::Success,
-              QCoreApplication::translate("ClientControl", "%1 was disconnected.").arg(who(checked, name)));
+              QCoreApplication::translate("ClientControl", "%1 was disconnected.").arg(shownClient(checked, name)));
     else
         write(EventLog::Type::Error, QCoreApplication::translate("ClientControl", "%1 could not be disconnected: %2")
-                                         .arg(who(checked, name), outcome.reason));
+                                         .arg(shownClient(checked, name), outcome.reason));
     return outcome.ok;
 }
 
@@ -129,10 +113,11 @@ bool ClientControl::changeList(const QString &mac, const QString &name, bool add
         if (!Masks::storeBlocked(store, list, &error))
             problems.append(error);
     }
-    // The control socket of the running hostapd, before the file may be
-    // generated again: that one is the daemon's.
-    const QString socket = controlSocket();
-    if (add && !makeFileReadDenyList(&error))
+    // The control socket of the running hostapd, from the file as it is
+    // before it may be generated again: that one is the daemon's.
+    const QByteArray config = Stations::readConfig(m_hostapdFile);
+    const QString socket = Stations::controlSocket(config);
+    if (add && !makeFileReadDenyList(config, &error))
         problems.append(error);
     // A running hostapd hears it at once; one that is not running, or runs
     // without a control interface, reads the deny file when it starts.
@@ -144,7 +129,7 @@ bool ClientControl::changeList(const QString &mac, const QString &name, bool add
         else
             problems.append(outcome.reason);
     }
-    const QString client = who(checked, name);
+    const QString client = shownClient(checked, name);
     if (!problems.isEmpty()) {
         write(EventLog::Type::Error,
               add ? QCoreApplication::translate("ClientControl", "%1 is on the blocked list, but: %2")

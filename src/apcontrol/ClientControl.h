@@ -36,6 +36,10 @@ public:
     // The reverse of block().
     bool letBack(const QString &mac, const QString &name = QString());
 
+    // How a line names a client: "name (address)" with its leased name made
+    // safe to show, or the address alone.
+    static QString shownClient(const QString &mac, const QString &name);
+
     bool isBlocked(const QString &mac) const;
     // The stored list, checked and in lower case.
     QStringList blocked() const;
@@ -45,11 +49,10 @@ public:
 private:
     void write(EventLog::Type type, const QString &message) const;
     bool changeList(const QString &mac, const QString &name, bool add);
-    // The hostapd file in use, as read (empty when it cannot be read).
-    QByteArray fileInUse() const;
-    // Generates the hostapd file again when it does not read the deny file;
-    // false with a sentence in `error` when that fails.
-    bool makeFileReadDenyList(QString *error) const;
+    // Generates the hostapd file again when `config`, the file in use as
+    // read, does not read the deny file; false with a sentence in `error`
+    // when that fails.
+    bool makeFileReadDenyList(const QByteArray &config, QString *error) const;
 
     EventLog::Callback m_log;
     QString m_storePath;

@@ -89,9 +89,6 @@ int linkNew(int dir, const char *temporary, const char *name)
     return 0;
 }
 
-// The common body of write(), replaceKeepingOwner() and create(). The folder
-// is opened once and every later step names the file relative to it, so the
-// folder the checks looked at is the folder the file is renamed into.
 // For writeFor(): who the new file is given to, and what became of it.
 struct Giving {
     std::optional<Owner> owner;
@@ -99,6 +96,10 @@ struct Giving {
     Failure *failure = nullptr;
 };
 
+// The common body of write(), replaceKeepingOwner(), create() and
+// writeFor(). The folder is opened once and every later step names the file
+// relative to it, so the folder the checks looked at is the folder the file
+// is renamed into.
 bool replace(const QString &path, const QByteArray &content, mode_t mode, Way way, QString *error,
              bool *taken = nullptr, const Giving &giving = Giving())
 {

@@ -353,10 +353,17 @@ void MainWindow::updateTray()
 {
     if (!m_tray)
         return;
+    // Called at every refresh of the client list: the tray is told only what
+    // changed.
     const bool up = m_shownParts.allUp();
-    m_tray->setIcon(
-        QIcon(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png") : QStringLiteral(":/pic/icons/dialog-close.png")));
-    m_tray->setToolTip(TrayState::toolTip(up, m_clientCount));
+    if (m_trayShowsUp != up) {
+        m_tray->setIcon(QIcon(up ? QStringLiteral(":/pic/icons/dialog-ok-apply.png")
+                                 : QStringLiteral(":/pic/icons/dialog-close.png")));
+        m_trayShowsUp = up;
+    }
+    const QString toolTip = TrayState::toolTip(up, m_clientCount);
+    if (m_tray->toolTip() != toolTip)
+        m_tray->setToolTip(toolTip);
 }
 
 void MainWindow::updateTrayMenu()
@@ -634,9 +641,8 @@ void MainWindow::GetSI(int N)
         break;
     }
     const Traffic::Scaled scaled = Traffic::scale(value);
-    const QString units[] = {tr("Byte"), tr("KB"), tr("MB"), tr("GB"), tr("TB")};
     m_siValue[N] = scaled.value;
-    m_siUnit[N] = units[scaled.unit];
+    m_siUnit[N] = Traffic::unitText(scaled.unit);
 }
 
 void MainWindow::SetTrafficInformation()
@@ -822,12 +828,10 @@ void MainWindow::blockClient()
     const ChosenClient client = chosenClient();
     if (client.mac.isEmpty())
         return;
-    const QString who =
-        client.name.isEmpty() ? client.mac : QStringLiteral("%1 (%2)").arg(ClientWatch::shown(client.name), client.mac);
     if (QMessageBox::question(this, tr("Block a client"),
                               tr("Block %1? The access point sends it away and refuses it until you let it back "
                                  "in (Options, Clients).")
-                                  .arg(who),
+                                  .arg(ClientControl::shownClient(client.mac, client.name)),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCloseEvent;
@@ -190,6 +191,8 @@ private:
     QAction *m_trayShare = nullptr;
     QAction *m_trayShow = nullptr;
     QAction *m_trayExit = nullptr;
+    // The state the tray icon's picture shows; none before it has one.
+    std::optional<bool> m_trayShowsUp;
     // The clients of the last client list refresh.
     int m_clientCount = 0;
     bool m_hiddenInTray = false;

@@ -117,12 +117,16 @@ Outcome allow(const QString &path, const QString &mac, int timeoutMs)
     return command(path, QByteArrayLiteral("DENY_ACL DEL_MAC"), mac, timeoutMs);
 }
 
-std::optional<QSet<QString>> associatedNow(int timeoutMs)
+QByteArray readConfig(const QString &path)
 {
     QByteArray config;
-    if (!StateFile::read(Daemons::Hostapd::configFile, configReadBytes, &config))
-        return std::nullopt;
-    const QString socket = controlSocket(config);
+    StateFile::read(path, configReadBytes, &config);
+    return config;
+}
+
+std::optional<QSet<QString>> associatedNow(int timeoutMs)
+{
+    const QString socket = controlSocket(readConfig(Daemons::Hostapd::configFile));
     if (socket.isEmpty())
         return std::nullopt;
     const std::optional<QStringList> stations = associated(socket, timeoutMs);

@@ -44,6 +44,10 @@ std::optional<QStringList> associated(const QString &path, int timeoutMs, QStrin
 // read the file.
 inline constexpr qint64 configReadBytes = 10240;
 
+// hostapd's file at `path`, as far into it as the readers of its control
+// socket look (configReadBytes); empty when it cannot be read.
+QByteArray readConfig(const QString &path);
+
 // The stations associated with the running access point: the control socket
 // its file (Daemons::Hostapd::configFile) names, asked as associated() asks,
 // in lower case. Nothing when the file cannot be read, names no control

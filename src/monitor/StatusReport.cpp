@@ -18,9 +18,7 @@ constexpr int stationQueryMs = 500;
 QString bytesText(quint64 bytes)
 {
     const Traffic::Scaled scaled = Traffic::scale(bytes);
-    const char *const units[] = {"Byte", "KB", "MB", "GB", "TB"};
-    return Traffic::numberText(scaled.value) + QLatin1Char(' ')
-         + QCoreApplication::translate("MainWindow", units[scaled.unit]);
+    return Traffic::numberText(scaled.value) + QLatin1Char(' ') + Traffic::unitText(scaled.unit);
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <iterator>
 
 namespace Traffic {
 
@@ -84,6 +87,17 @@ QString numberText(float value)
     if (point >= 0)
         text.truncate(point + 3);
     return text;
+}
+
+QString unitText(int unit)
+{
+    // The traffic table's words, wherever a byte count is shown.
+    static const char *const units[] = {
+        QT_TRANSLATE_NOOP("MainWindow", "Byte"), QT_TRANSLATE_NOOP("MainWindow", "KB"),
+        QT_TRANSLATE_NOOP("MainWindow", "MB"),   QT_TRANSLATE_NOOP("MainWindow", "GB"),
+        QT_TRANSLATE_NOOP("MainWindow", "TB"),
+    };
+    return QCoreApplication::translate("MainWindow", units[qBound(0, unit, int(std::size(units)) - 1)]);
 }
 
 } // namespace Traffic

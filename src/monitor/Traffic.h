@@ -63,6 +63,9 @@ struct Scaled {
     int unit = 0;
 };
 Scaled scale(quint64 bytes);
+// The name of a unit of Scaled ("Byte", "KB"...) in the user's language, as
+// the traffic table and the command line's status show it.
+QString unitText(int unit);
 
 // The cell's number: general notation with six significant digits, a point as
 // decimal separator, and at most two digits after the point, cut, not rounded.
