@@ -55,10 +55,10 @@
 // "no-ping") adds 3 s to the first offer, and to the first new clients' of a
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
-#include "apcontrol/DialogIndicator.h"
-#include "config/OptionsWindow.h"
+#include "gui/DialogIndicator.h"
+#include "gui/OptionsWindow.h"
 #include "host/Daemons.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include "BenchMeasure.h"

@@ -28,7 +28,7 @@
 // time stamp has moved (all time cells change). The goal is 10,000 leases
 // under 50 ms.
 
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 
 #include "host/Daemons.h"
 #include "settings/Settings.h"

@@ -27,7 +27,7 @@
 //             the same starting point.
 // The goal is an opening of 100,000 lines under 0.5 s.
 
-#include "log/LogSystem.h"
+#include "gui/LogSystem.h"
 #include "log/LogWriter.h"
 
 #include "BenchMeasure.h"

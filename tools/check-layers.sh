@@ -11,7 +11,7 @@ build="${1:-}"
 [[ -z "$build" ]] || build="$(cd "$build" && pwd)"
 
 # From the bottom up.
-layers=(host settings log config monitor apcontrol resources mainwindow app)
+layers=(host settings log config monitor apcontrol resources gui app)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 

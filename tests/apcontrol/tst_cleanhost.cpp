@@ -14,7 +14,7 @@
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

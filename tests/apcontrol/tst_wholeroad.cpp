@@ -2,9 +2,9 @@
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 
-#include "apcontrol/DialogIndicator.h"
-#include "config/OptionsWindow.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/DialogIndicator.h"
+#include "gui/OptionsWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>

@@ -11,13 +11,13 @@
 // only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
-#include "config/OptionsWindow.h"
+#include "gui/OptionsWindow.h"
 #include "config/RadioFacts.h"
 #include "host/Daemons.h"
-#include "log/LogSystem.h"
+#include "gui/LogSystem.h"
 #include "log/LogWriter.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/ShareDialog.h"
+#include "gui/MainWindow.h"
+#include "gui/ShareDialog.h"
 #include "settings/Settings.h"
 #include "support/CardRadios.h"
 

@@ -1,4 +1,4 @@
-#include "config/EditorConfig.h"
+#include "gui/EditorConfig.h"
 #include "ui_EditorConfig.h"
 
 #include "config/DnsmasqFile.h"

@@ -6,7 +6,7 @@
 #include "support/Watchdog.h"
 
 #include "log/LogWriter.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QDir>

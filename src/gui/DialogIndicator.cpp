@@ -1,4 +1,4 @@
-#include "apcontrol/DialogIndicator.h"
+#include "gui/DialogIndicator.h"
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"

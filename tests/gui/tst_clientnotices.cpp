@@ -12,9 +12,9 @@
 #include "support/TimerTicks.h"
 #include "support/WiredStations.h"
 
-#include "apcontrol/DialogIndicator.h"
+#include "gui/DialogIndicator.h"
 #include "host/Daemons.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/ThemeIcon.h"
+#include "gui/ThemeIcon.h"
 
 #include <QFile>
 

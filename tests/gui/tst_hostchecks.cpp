@@ -6,7 +6,7 @@
 #include "support/TestLog.h"
 #include "support/Watchdog.h"
 
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "monitor/HostAdjust.h"
 #include "settings/Settings.h"
 

@@ -3,8 +3,8 @@
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
 
-#include "config/EditorConfig.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/EditorConfig.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>

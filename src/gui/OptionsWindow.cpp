@@ -1,4 +1,4 @@
-#include "config/OptionsWindow.h"
+#include "gui/OptionsWindow.h"
 #include "ui_OptionsWindow.h"
 
 #include "config/CardSummary.h"

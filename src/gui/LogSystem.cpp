@@ -1,4 +1,4 @@
-#include "log/LogSystem.h"
+#include "gui/LogSystem.h"
 #include "ui_LogSystem.h"
 
 #include "host/Folders.h"

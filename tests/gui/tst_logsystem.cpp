@@ -6,9 +6,9 @@
 #include "support/TestLog.h"
 #include "support/Watchdog.h"
 
-#include "log/LogSystem.h"
+#include "gui/LogSystem.h"
 #include "log/LogText.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

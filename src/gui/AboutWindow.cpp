@@ -1,4 +1,4 @@
-#include "resources/AboutWindow.h"
+#include "gui/AboutWindow.h"
 #include "ui_AboutWindow.h"
 
 #include "settings/Settings.h"

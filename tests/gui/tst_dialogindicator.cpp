@@ -1,7 +1,7 @@
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 
-#include "apcontrol/DialogIndicator.h"
+#include "gui/DialogIndicator.h"
 #include "settings/Settings.h"
 
 #include <QDir>

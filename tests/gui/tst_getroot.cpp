@@ -1,6 +1,6 @@
 #include "support/SandboxRecord.h"
 
-#include "app/GetRoot.h"
+#include "gui/GetRoot.h"
 #include "app/StartUp.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 // /etc (the hostapd file, and a user of its own in the user database), so it
 // runs only inside the host sandbox.
 
-#include "mainwindow/ShareDialog.h"
+#include "gui/ShareDialog.h"
 #include "support/BoxWatcher.h"
 #include "support/Capabilities.h"
 #include "support/HostFixture.h"

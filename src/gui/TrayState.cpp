@@ -1,4 +1,4 @@
-#include "mainwindow/TrayState.h"
+#include "gui/TrayState.h"
 
 #include <QCoreApplication>
 

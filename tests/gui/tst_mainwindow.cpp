@@ -4,10 +4,10 @@
 #include "app/SignalCloser.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/ShareDialog.h"
-#include "mainwindow/ThemeIcon.h"
-#include "resources/AboutWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/ShareDialog.h"
+#include "gui/ThemeIcon.h"
+#include "gui/AboutWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/GetRoot.h"
+#include "gui/GetRoot.h"
 
 #include "settings/Settings.h"
 

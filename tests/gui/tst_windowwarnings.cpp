@@ -6,7 +6,7 @@
 #include "support/SandboxRecord.h"
 
 #include "log/LogWriter.h"
-#include "mainwindow/MainWindow.h"
+#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "mainwindow/ShareDialog.h"
+#include "gui/ShareDialog.h"
 
 #include "ui_ShareDialog.h"
 
