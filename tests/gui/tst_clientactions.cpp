@@ -9,9 +9,9 @@
 #include "support/WiredStations.h"
 
 #include "config/Masks.h"
+#include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
 #include "host/Daemons.h"
-#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>

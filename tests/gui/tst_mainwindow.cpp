@@ -2,12 +2,12 @@
 #include "support/TestLog.h"
 
 #include "app/SignalCloser.h"
-#include "host/UndoRecord.h"
-#include "log/LogWriter.h"
+#include "gui/AboutWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/ShareDialog.h"
 #include "gui/ThemeIcon.h"
-#include "gui/AboutWindow.h"
+#include "host/UndoRecord.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 
 #include <QAction>
