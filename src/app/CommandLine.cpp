@@ -2,7 +2,7 @@
 
 #include "apcontrol/Headless.h"
 #include "app/Elevation.h"
-#include "app/StartUp.h"
+#include "app/Translation.h"
 #include "config/Masks.h"
 #include "config/SharedNetwork.h"
 #include "host/EndSignals.h"
@@ -53,7 +53,7 @@ void printLine(FILE *stream, const QString &text)
 // exit status is this call's.
 int runElevated(const QStringList &options)
 {
-    const StartUp::ElevationPlan plan = StartUp::elevationPlan(QCoreApplication::applicationFilePath());
+    const Elevation::ElevationPlan plan = Elevation::elevationPlan(QCoreApplication::applicationFilePath());
     const QList<Elevation::Attempt> &attempts = plan.attempts;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -217,12 +217,12 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The superuser's settings choose the language; an ordinary user's call
     // (which cannot read them) follows the system's.
-    const bool superuser = StartUp::runsAsSuperuser();
+    const bool superuser = Elevation::runsAsSuperuser();
     const int language =
         superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
                   : 0;
     QTranslator translator;
-    StartUp::installCatalogue(&translator, language);
+    Translation::installCatalogue(&translator, language);
 
     if (!request.error.isEmpty()) {
         printLine(stderr, request.error);

@@ -15,15 +15,11 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -36,56 +32,12 @@
 
 namespace StartUp {
 
-QString catalogueName(int language, const QString &localeName)
-{
-    switch (language) {
-    case 0:
-        return QStringLiteral("app_") + localeName;
-    case 1:
-        return QStringLiteral("app_en");
-    case 3:
-        return QStringLiteral("app_ru");
-    default:
-        return QStringLiteral("app_zh");
-    }
-}
-
-// The translator's own lookup tries "<name>.qm", then "<name>", then the name
-// cut back at its last "_" or "." (so app_ru_RU finds app_ru.qm).
-void installCatalogue(QTranslator *translator, int language)
-{
-    if (!translator->load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
-        qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
-    QCoreApplication::installTranslator(translator);
-}
-
-bool isSuperuser(uid_t realUserId, uid_t effectiveUserId)
-{
-    return realUserId == 0 || effectiveUserId == 0;
-}
-
-bool runsAsSuperuser()
-{
-    return isSuperuser(::getuid(), ::geteuid());
-}
-
 bool clearStaleHomeStore(SettingsStore &homeStore)
 {
     if (homeStore.string(Settings::Key::SSID, Settings::Default::SSIDStartUp) != StaleSSID)
         return false;
     homeStore.clear();
     return true;
-}
-
-ElevationCall elevationCall(const QString &rootCommand, const QString &programPath)
-{
-    QStringList words = HostCommand::splitWords(rootCommand);
-    ElevationCall call;
-    if (!words.isEmpty())
-        call.program = words.takeFirst();
-    call.arguments = words;
-    call.arguments.append(programPath);
-    return call;
 }
 
 namespace {
@@ -358,19 +310,6 @@ int run(int argc, char **argv)
     if (EndSignals::endRequested())
         return endBeforeWindow();
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
-}
-
-ElevationPlan elevationPlan(const QString &programPath)
-{
-    ElevationPlan plan;
-    plan.rootCommand =
-        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-    plan.attempts = Elevation::attempts(plan.rootCommand, programPath,
-                                        [](const QString &name) { return QStandardPaths::findExecutable(name); });
-    const QString home = QDir::homePath();
-    plan.environment = Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
-                                              QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
-    return plan;
 }
 
 int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, int elevationWaitMs)
