@@ -210,6 +210,29 @@ QString CommandLine::helpText(const QString &programName)
         .arg(programName);
 }
 
+QString CommandLine::usageErrorText(const QString &error, const QString &programName)
+{
+    return error + QLatin1Char('\n') + tr("\"%1 --help\" lists the options.").arg(programName) + QLatin1Char('\n');
+}
+
+QString CommandLine::superuserRefusal(const Request &request, const QStringList &arguments, const QString &programName)
+{
+    if (!request.error.isEmpty())
+        return usageErrorText(request.error, programName);
+    if (request.action != Action::Window)
+        return QString();
+    for (const QString &argument : arguments) {
+        if (argument != QLatin1String("-su"))
+            return tr("Run as the superuser, %1 takes only its own arguments: \"%2\" is not one of them, so nothing "
+                      "was done. The toolkit's options (-platform, -style and the like) are refused too, as they "
+                      "could make it load someone else's code with the superuser's rights; \"%1 --help\" lists "
+                      "the program's own.")
+                       .arg(programName, argument)
+                 + QLatin1Char('\n');
+    }
+    return QString();
+}
+
 int CommandLine::run(const Request &request, int argc, char **argv)
 {
     defaultHandler = qInstallMessageHandler(withoutProgressNotes);
@@ -225,8 +248,7 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     Translation::installCatalogue(&translator, language);
 
     if (!request.error.isEmpty()) {
-        printLine(stderr, request.error);
-        printLine(stderr, tr("\"%1 --help\" lists the options.").arg(programName));
+        print(stderr, usageErrorText(request.error, programName));
         return UsageError;
     }
     switch (request.action) {

@@ -16,6 +16,8 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLockFile>
 #include <QMessageBox>
@@ -282,6 +284,22 @@ int run(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine::Request request = CommandLine::parse(arguments);
+    // Whoever started the superuser's process (pkexec, sudo, a root shell, a
+    // unit) chose its arguments, and the toolkit would read its own options
+    // among them (a folder to load plugins from, a style, a theme): only the
+    // program's own are taken. Refused before any application object exists
+    // and before anything on the host is touched.
+    if (runsAsSuperuser()) {
+        const QString programName = argc > 0 ? QFileInfo(QFile::decodeName(argv[0])).fileName() : QString();
+        const QString refusal =
+            CommandLine::superuserRefusal(request, arguments,
+                                          programName.isEmpty() ? QStringLiteral("aeriso") : programName);
+        if (!refusal.isEmpty()) {
+            std::fputs(qUtf8Printable(refusal), stderr);
+            std::fflush(stderr);
+            return CommandLine::UsageError;
+        }
+    }
     if (request.action != CommandLine::Action::Window || !request.error.isEmpty())
         return CommandLine::run(request, argc, argv);
 
