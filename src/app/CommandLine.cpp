@@ -207,7 +207,10 @@ QString CommandLine::helpText(const QString &programName)
               "Run as an ordinary user, the program asks for the superuser's rights first (pkexec).\n"
               "Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance's activation or\n"
               "deactivation did not end in time.\n")
-        .arg(programName);
+               .arg(programName)
+         + tr("Run as the superuser, the program takes no other arguments than these options and the window's\n"
+              "-su: any other, the toolkit's own (-platformpluginpath, -plugin, -style...) included, is refused\n"
+              "with exit status 2 before anything is done.\n");
 }
 
 QString CommandLine::usageErrorText(const QString &error, const QString &programName)

@@ -493,6 +493,13 @@ private slots:
         QVERIFY2(!errors.contains("Run as the superuser"), errors.constData());
         if (!printed.isNull())
             QVERIFY2(output.startsWith(printed.toUtf8()), output.constData());
+        // The help says so.
+        if (printed.startsWith(QLatin1String("Usage:")))
+            QVERIFY2(output.endsWith("Run as the superuser, the program takes no other arguments than these options "
+                                     "and the window's\n-su: any other, the toolkit's own (-platformpluginpath, "
+                                     "-plugin, -style...) included, is refused\nwith exit status 2 before anything "
+                                     "is done.\n"),
+                     output.constData());
         if (printed == QLatin1String("{")) {
             QJsonParseError error;
             QVERIFY2(QJsonDocument::fromJson(output, &error).isObject(), qPrintable(error.errorString()));
