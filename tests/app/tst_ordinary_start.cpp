@@ -435,12 +435,14 @@ private slots:
         });
         const bool ended = program.waitForFinished(20000);
         const QByteArray output = program.readAll();
+        // No code of the trap's ran: taken, "-platformpluginpath" and
+        // "-plugin" have the superuser's process load it ("loaded uid=0").
+        QCOMPARE(readMark(trapMark), QByteArray());
         QVERIFY2(ended, output.constData());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(QString::fromUtf8(output), said);
         QCOMPARE(program.exitCode(), 2);
 
-        QCOMPARE(readMark(trapMark), QByteArray());
         QCOMPARE(recordedCalls(), QStringList());
         for (const char *path : {"/root/.Aeriso", "/run/aeriso/instance.lock", "/run/aeriso/undo"})
             QVERIFY2(!QFile::exists(QString::fromLatin1(path)), path);
