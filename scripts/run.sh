@@ -12,7 +12,8 @@
 # display of the sandbox: it activates the access point, saves screenshots of
 # the window (build/demo/status.png, traffic.png, clients.png), deactivates it
 # and closes the program; build/demo/ also gets the program's log of the run.
-# Extra arguments are passed on to the program.
+# Extra arguments are passed on to the program, which runs as root in there
+# and so takes only its own (see "aeriso --help"), not the toolkit's.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD

@@ -1,6 +1,7 @@
 #include "apcontrol/FirewallOpening.h"
 
-#include "apcontrol/HostChanges.h"
+#include "apcontrol/FirewallRules.h"
+#include "apcontrol/UndoJournal.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
@@ -94,14 +95,14 @@ bool openFirewalld(const QString &iface, const EventLog::Callback &log)
     // Made even when the record cannot be written (that is reported): the
     // clients need it; it lasts until firewalld's next reload at most.
     const UndoRecord::Change change = FirewallOpening::zone(iface, previous);
-    const bool recorded = HostChanges::record(change, log);
+    const bool recorded = UndoJournal::record(change, log);
     QByteArray words;
     const int changed =
         firewallCmd({QStringLiteral("--zone=") + Firewalld::trustedZone, QStringLiteral("--change-interface=") + iface},
                     &words);
     if (changed != 0) {
         if (recorded)
-            HostChanges::forget(change, log);
+            UndoJournal::forget(change, log);
         log(Type::Error,
             FirewallOpening::tr("firewalld did not let %1 into its zone \"%2\", so clients may get no "
                                 "address: %3")
@@ -194,7 +195,7 @@ bool FirewallOpening::open(const QString &iface, const EventLog::Callback &log)
         const QList<QStringList> rules = inputAcceptRules(iface);
         // Inserted at the top, last one first, so that they stand in order.
         for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
-            if (!HostChanges::addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
+            if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
                 return false;
         }
         log(Type::Info, tr("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS "
@@ -229,7 +230,7 @@ bool FirewallOpening::undoZone(const UndoRecord::Change &change, const EventLog:
             }
         }
     }
-    HostChanges::forget(change, log);
+    UndoJournal::forget(change, log);
     log(Type::Info, previous.isEmpty()
                         ? tr("firewalld: %1 has left the zone \"%2\".").arg(iface, Firewalld::trustedZone)
                         : tr("firewalld: %1 is back in the zone \"%2\".").arg(iface, previous));

@@ -1,15 +1,15 @@
 #include "apcontrol/HostChanges.h"
 
 #include "apcontrol/FirewallOpening.h"
+#include "apcontrol/FirewallRules.h"
 #include "apcontrol/NetworkManagerRelease.h"
 #include "apcontrol/Polling.h"
 #include "apcontrol/Preflight.h"
 #include "apcontrol/ServiceUnits.h"
+#include "apcontrol/UndoJournal.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Interfaces.h"
-#include "host/Iptables.h"
-#include "host/Netfilter.h"
 #include "host/StateFile.h"
 #include "monitor/StatusProbe.h"
 
@@ -23,65 +23,6 @@ namespace Tools = Daemons::ApControl;
 
 namespace {
 
-// `iptables -t TABLE -S` of a table the program created: its policy lines.
-constexpr qint64 maxPolicyAnswerBytes = 4096;
-
-QList<UndoRecord::Change> loadOrReport(const EventLog::Callback &log)
-{
-    QList<UndoRecord::Change> changes;
-    QString error;
-    if (!UndoRecord::load(&changes, &error))
-        log(Type::Error, HostChanges::tr("The undo record was not used: %1").arg(error));
-    return changes;
-}
-
-bool recordOrReport(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    QString error;
-    if (UndoRecord::add(change, &error))
-        return true;
-    log(Type::Error,
-        HostChanges::tr("The undo record could not be written; this change stays after deactivation. %1").arg(error));
-    return false;
-}
-
-void forget(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    QString error;
-    if (!UndoRecord::remove(change, &error))
-        log(Type::Error, HostChanges::tr("The undo record was not used: %1").arg(error));
-}
-
-bool hasAction(const QList<UndoRecord::Change> &changes, const QString &action, const QString &firstArgument = {})
-{
-    for (const UndoRecord::Change &change : changes) {
-        if (change.action == action && (firstArgument.isNull() || change.arguments.value(0) == firstArgument))
-            return true;
-    }
-    return false;
-}
-
-// Whether iptables is the variant that keeps its rules in nf_tables.
-bool iptablesOnNftables()
-{
-    return Iptables::run({QStringLiteral("-V")}, 256).output.contains("nf_tables");
-}
-
-// Whether `table` holds nothing but its built-in chains with the policy
-// ACCEPT, as iptables creates it: no rule, no chain of anyone's own.
-bool tableIsEmpty(const QString &table)
-{
-    const Iptables::Answer rules = Iptables::run({QStringLiteral("-t"), table, QStringLiteral("-S")},
-                                                 maxPolicyAnswerBytes, HostCommand::ErrorOutput::Discard);
-    if (!rules.ok())
-        return false;
-    for (const QByteArray &line : rules.output.split('\n')) {
-        if (!line.isEmpty() && !(line.startsWith("-P ") && line.endsWith(" ACCEPT")))
-            return false;
-    }
-    return true;
-}
-
 // Forwarding's value as the record keeps it, or empty when the switch
 // cannot be read.
 QString currentForwarding()
@@ -94,16 +35,6 @@ QString currentForwarding()
 
 } // namespace
 
-bool HostChanges::record(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    return recordOrReport(change, log);
-}
-
-void HostChanges::forget(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    ::forget(change, log);
-}
-
 UndoRecord::Change HostChanges::forwarding(const QString &previous)
 {
     return {Undo::forwarding, {previous}};
@@ -111,7 +42,7 @@ UndoRecord::Change HostChanges::forwarding(const QString &previous)
 
 UndoRecord::Change HostChanges::rule(const QString &table, const QStringList &rule)
 {
-    return {Undo::rule, QStringList{table} + rule};
+    return FirewallRules::entry(table, rule);
 }
 
 UndoRecord::Change HostChanges::address(const QString &iface, const QString &set, const QStringList &previous)
@@ -168,54 +99,17 @@ QList<QStringList> HostChanges::forwardAcceptRules(const QString &iface, const Q
 
 void HostChanges::recordForwarding(const EventLog::Callback &log)
 {
-    if (hasAction(loadOrReport(log), Undo::forwarding))
+    if (UndoJournal::holds(UndoJournal::load(log), Undo::forwarding))
         return;
     const QString previous = currentForwarding();
     if (!previous.isEmpty())
-        recordOrReport(forwarding(previous), log);
-}
-
-QStringList HostChanges::marked(const QStringList &rule)
-{
-    // Among the matches, ahead of the target, where iptables lists it too.
-    QStringList result = rule;
-    const qsizetype target = result.lastIndexOf(QStringLiteral("-j"));
-    for (qsizetype i = 0; i < Tools::ruleMark.size(); ++i)
-        result.insert((target < 0 ? result.size() : target + i), Tools::ruleMark.at(i));
-    return result;
+        UndoJournal::record(forwarding(previous), log);
 }
 
 bool HostChanges::addRule(const QString &table, const QString &verb, const QStringList &rule,
                           const EventLog::Callback &log)
 {
-    const QStringList ours = marked(rule);
-    const QStringList tableArguments = {QStringLiteral("-t"), table};
-    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + ours);
-    switch (Iptables::presence(check.status)) {
-    case Iptables::Presence::Present:
-        return true; // ours, from an earlier activation
-    case Iptables::Presence::Error:
-        log(Type::Error, tr("iptables could not look for the firewall rule \"%1\": %2")
-                             .arg(ours.join(QLatin1Char(' ')), check.words()));
-        return false;
-    case Iptables::Presence::Absent:
-        break;
-    }
-    // A table this rule brings into being is taken away again with it.
-    if (!hasAction(loadOrReport(log), Undo::table, table) && iptablesOnNftables()
-        && Netfilter::ipv4TableExists(table) == false)
-        recordOrReport(UndoRecord::Change{Undo::table, {table}}, log);
-    const UndoRecord::Change change = HostChanges::rule(table, ours);
-    const bool recorded = recordOrReport(change, log);
-    const Iptables::Answer added = Iptables::run(tableArguments + QStringList{verb} + ours);
-    if (!added.ok()) {
-        if (recorded)
-            forget(change, log); // nothing was added, nothing to take away
-        log(Type::Error,
-            tr("iptables could not add the firewall rule \"%1\": %2").arg(ours.join(QLatin1Char(' ')), added.words()));
-        return false;
-    }
-    return true;
+    return FirewallRules::add(table, verb, rule, log);
 }
 
 void HostChanges::recordAddress(const QString &iface, const QString &address, const QString &mask,
@@ -230,14 +124,15 @@ void HostChanges::recordAddress(const QString &iface, const QString &address, co
     // changed in between) adds an entry of its own, so that every address
     // the access point set goes.
     bool earlier = false;
-    for (const UndoRecord::Change &change : loadOrReport(log)) {
+    for (const UndoRecord::Change &change : UndoJournal::load(log)) {
         if (change.action != Undo::address || change.arguments.value(0) != iface)
             continue;
         if (change.arguments.value(1) == set)
             return;
         earlier = true;
     }
-    recordOrReport(HostChanges::address(iface, set, earlier ? QStringList() : Interfaces::ipv4Addresses(iface)), log);
+    UndoJournal::record(HostChanges::address(iface, set, earlier ? QStringList() : Interfaces::ipv4Addresses(iface)),
+                        log);
 }
 
 bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log)
@@ -273,58 +168,7 @@ void HostChanges::forgetForwarding(const EventLog::Callback &log)
 {
     const QString previous = recordedForwarding();
     if (!previous.isEmpty())
-        forget(forwarding(previous), log);
-}
-
-bool HostChanges::undoRule(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    const QString table = change.arguments.value(0);
-    const QStringList rule = change.arguments.mid(1);
-    const QString text = rule.join(QLatin1Char(' '));
-    const QStringList tableArguments = {QStringLiteral("-t"), table};
-    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + rule);
-    switch (Iptables::presence(check.status)) {
-    case Iptables::Presence::Absent:
-        // Someone else removed it already (a firewall's reload): nothing to
-        // remove, nothing to claim.
-        forget(change, log);
-        log(Type::Info, tr("The firewall rule \"%1\" added for the access point was gone already.").arg(text));
-        return true;
-    case Iptables::Presence::Error:
-        // Kept on the record, so that a later run tries again.
-        log(Type::Error, tr("The firewall rule \"%1\" could not be looked for, so it stays until the next try: %2")
-                             .arg(text, check.words()));
-        return false;
-    case Iptables::Presence::Present:
-        break;
-    }
-    const Iptables::Answer removed = Iptables::run(tableArguments + QStringList{QStringLiteral("-D")} + rule);
-    if (!removed.ok()) {
-        log(Type::Error, tr("The firewall rule \"%1\" could not be removed, so it stays until the next try: %2")
-                             .arg(text, removed.words()));
-        return false;
-    }
-    forget(change, log);
-    log(Type::Info, tr("The firewall rule \"%1\" added for the access point has been removed.").arg(text));
-    return true;
-}
-
-void HostChanges::undoTable(const UndoRecord::Change &change, const EventLog::Callback &log)
-{
-    const QString table = change.arguments.value(0);
-    // A rule of the program's that could not be removed yet still holds it:
-    // the entry stays for the next try.
-    if (hasAction(loadOrReport(log), Undo::rule, table))
-        return;
-    // Left alone when someone else has put rules or chains into it since.
-    if (Netfilter::ipv4TableExists(table) == true && tableIsEmpty(table)) {
-        QString error;
-        if (!Netfilter::deleteIPv4Table(table, &error)) {
-            log(Type::Error, tr("The empty firewall table \"%1\" could not be removed: %2").arg(table, error));
-            return;
-        }
-    }
-    forget(change, log);
+        UndoJournal::forget(forwarding(previous), log);
 }
 
 void HostChanges::undoAddress(const UndoRecord::Change &change, const EventLog::Callback &log)
@@ -360,7 +204,7 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const EventLog::
                 restored.append(arguments.first());
         }
     }
-    forget(change, log);
+    UndoJournal::forget(change, log);
     // Only what was done is said: an address that was gone already (the
     // interface went away, or its address was changed by hand) is not
     // claimed as removed.
@@ -376,15 +220,15 @@ void HostChanges::undoAddress(const UndoRecord::Change &change, const EventLog::
 
 void HostChanges::undoRulesAndAddresses(const EventLog::Callback &log)
 {
-    const QList<UndoRecord::Change> changes = loadOrReport(log);
+    const QList<UndoRecord::Change> changes = UndoJournal::load(log);
     // Latest first: the opposite order of the changes.
     for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
         if (change->action == Undo::rule && change->arguments.size() >= 2)
-            undoRule(*change, log);
+            FirewallRules::undo(*change, log);
         else if (change->action == Undo::address && change->arguments.size() >= 2)
             undoAddress(*change, log);
         else if (change->action == Undo::table && change->arguments.size() == 1)
-            undoTable(*change, log);
+            FirewallRules::undoTable(*change, log);
         else if (change->action == Undo::zone && change->arguments.size() == 2)
             FirewallOpening::undoZone(*change, log);
         else if ((change->action == Undo::nmUnmanaged && change->arguments.size() == 2)

@@ -12,10 +12,13 @@
 
 // What activation changes on the host besides the daemons: the forwarding
 // switch, firewall rules and the interface's address. Each change is written
-// to the undo record before it is made, so that deactivation, the program's
-// close, or a run after a crash puts back exactly what was changed and
-// nothing else: a rule that was there before stays, forwarding that was on
-// before stays on, the addresses the interface had come back.
+// to the undo record before it is made (UndoJournal), so that deactivation,
+// the program's close, or a run after a crash puts back exactly what was
+// changed and nothing else: a rule that was there before stays, forwarding
+// that was on before stays on, the addresses the interface had come back.
+// This is the one road back: it puts back what the firewall's rules
+// (FirewallRules) and openings (FirewallOpening) and NetworkManager's hold
+// (NetworkManagerRelease) wrote down, which know nothing of it.
 //
 // Lines for the event log go to the caller's `Log`, which adds its sender.
 struct StatusProbe;
@@ -25,16 +28,9 @@ class HostChanges final
     Q_DECLARE_TR_FUNCTIONS(HostChanges)
 
 public:
-    // Writes `change` to the undo record; a record that cannot be written is
-    // reported as an error line and gives false (the change must then not
-    // be made, or made knowing that it stays).
-    static bool record(const UndoRecord::Change &change, const EventLog::Callback &log);
-    // Takes `change` off the record; a record that cannot be written is
-    // reported.
-    static void forget(const UndoRecord::Change &change, const EventLog::Callback &log);
-
     // The record's entries.
     static UndoRecord::Change forwarding(const QString &previous);
+    // A firewall rule's entry (FirewallRules::entry).
     static UndoRecord::Change rule(const QString &table, const QStringList &rule);
     static UndoRecord::Change address(const QString &iface, const QString &set, const QStringList &previous);
 
@@ -60,12 +56,7 @@ public:
     // Records forwarding's value unless an earlier activation already did
     // (then forwarding is already the access point's own).
     static void recordForwarding(const EventLog::Callback &log);
-    // `rule` with the program's mark among its matches, ahead of its target.
-    static QStringList marked(const QStringList &rule);
-    // Adds `rule`, marked, to `table` with `verb` ("-A" or "-I") unless
-    // iptables finds the marked rule there already; only a rule added here
-    // is recorded. False, with an error line in iptables' own words, when
-    // iptables could not look for it or add it.
+    // Adds `rule`, marked, to `table` (FirewallRules::add).
     static bool addRule(const QString &table, const QString &verb, const QStringList &rule,
                         const EventLog::Callback &log);
     // Records the IPv4 addresses `iface` has before the access point's
@@ -118,7 +109,5 @@ public:
     static int pendingChanges();
 
 private:
-    static bool undoRule(const UndoRecord::Change &change, const EventLog::Callback &log);
     static void undoAddress(const UndoRecord::Change &change, const EventLog::Callback &log);
-    static void undoTable(const UndoRecord::Change &change, const EventLog::Callback &log);
 };

@@ -1,6 +1,6 @@
 #include "apcontrol/NetworkManagerRelease.h"
 
-#include "apcontrol/HostChanges.h"
+#include "apcontrol/UndoJournal.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Processes.h"
@@ -30,7 +30,7 @@ int setManaged(const QString &iface, bool managed, QByteArray *answer)
 void stopForTheRun(const QString &iface, const QString &why, const EventLog::Callback &log)
 {
     const UndoRecord::Change change = NetworkManagerRelease::stopped(QStringLiteral("NetworkManager.service"));
-    if (!HostChanges::record(change, log))
+    if (!UndoJournal::record(change, log))
         return;
     HostCommand::runLine(Daemons::StopNetworkManager);
     log(Type::Info, NetworkManagerRelease::tr("NetworkManager runs but could not be asked to leave %1 to the access "
@@ -86,12 +86,12 @@ void NetworkManagerRelease::release(const QString &iface, const EventLog::Callba
     // access point needs the interface; NetworkManager's next start takes it
     // back at the latest.
     const UndoRecord::Change change = unmanaged(iface, Wireless::interfaceUp(iface));
-    const bool recorded = HostChanges::record(change, log);
+    const bool recorded = UndoJournal::record(change, log);
     QByteArray words;
     const int setStatus = setManaged(iface, false, &words);
     if (setStatus != 0) {
         if (recorded)
-            HostChanges::forget(change, log);
+            UndoJournal::forget(change, log);
         stopForTheRun(iface, HostCommand::said(NM::nmcli, words, setStatus), log);
         return;
     }
@@ -104,7 +104,7 @@ bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const EventLo
     const QString name = change.arguments.value(0);
     if (change.action == Undo::nmStopped) {
         HostCommand::runLine(Daemons::StartNetworkManager);
-        HostChanges::forget(change, log);
+        UndoJournal::forget(change, log);
         log(Type::Info, tr("NetworkManager has been started again."));
         return true;
     }
@@ -124,7 +124,7 @@ bool NetworkManagerRelease::undo(const UndoRecord::Change &change, const EventLo
             return false;
         }
     }
-    HostChanges::forget(change, log);
+    UndoJournal::forget(change, log);
     log(Type::Info, tr("NetworkManager manages %1 again.").arg(name));
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "apcontrol/Headless.h"
 #include "app/Elevation.h"
-#include "app/StartUp.h"
+#include "app/Translation.h"
 #include "config/Masks.h"
 #include "config/SharedNetwork.h"
 #include "host/EndSignals.h"
@@ -53,7 +53,7 @@ void printLine(FILE *stream, const QString &text)
 // exit status is this call's.
 int runElevated(const QStringList &options)
 {
-    const StartUp::ElevationPlan plan = StartUp::elevationPlan(QCoreApplication::applicationFilePath());
+    const Elevation::ElevationPlan plan = Elevation::elevationPlan(QCoreApplication::applicationFilePath());
     const QList<Elevation::Attempt> &attempts = plan.attempts;
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -207,7 +207,33 @@ QString CommandLine::helpText(const QString &programName)
               "Run as an ordinary user, the program asks for the superuser's rights first (pkexec).\n"
               "Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance's activation or\n"
               "deactivation did not end in time.\n")
-        .arg(programName);
+               .arg(programName)
+         + tr("Run as the superuser, the program takes no other arguments than these options and the window's\n"
+              "-su: any other, the toolkit's own (-platformpluginpath, -plugin, -style...) included, is refused\n"
+              "with exit status 2 before anything is done.\n");
+}
+
+QString CommandLine::usageErrorText(const QString &error, const QString &programName)
+{
+    return error + QLatin1Char('\n') + tr("\"%1 --help\" lists the options.").arg(programName) + QLatin1Char('\n');
+}
+
+QString CommandLine::superuserRefusal(const Request &request, const QStringList &arguments, const QString &programName)
+{
+    if (!request.error.isEmpty())
+        return usageErrorText(request.error, programName);
+    if (request.action != Action::Window)
+        return QString();
+    for (const QString &argument : arguments) {
+        if (argument != QLatin1String("-su"))
+            return tr("Run as the superuser, %1 takes only its own arguments: \"%2\" is not one of them, so nothing "
+                      "was done. The toolkit's options (-platform, -style and the like) are refused too, as they "
+                      "could make it load someone else's code with the superuser's rights; \"%1 --help\" lists "
+                      "the program's own.")
+                       .arg(programName, argument)
+                 + QLatin1Char('\n');
+    }
+    return QString();
 }
 
 int CommandLine::run(const Request &request, int argc, char **argv)
@@ -217,16 +243,15 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     // The superuser's settings choose the language; an ordinary user's call
     // (which cannot read them) follows the system's.
-    const bool superuser = StartUp::runsAsSuperuser();
+    const bool superuser = Elevation::runsAsSuperuser();
     const int language =
         superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
                   : 0;
     QTranslator translator;
-    StartUp::installCatalogue(&translator, language);
+    Translation::installCatalogue(&translator, language);
 
     if (!request.error.isEmpty()) {
-        printLine(stderr, request.error);
-        printLine(stderr, tr("\"%1 --help\" lists the options.").arg(programName));
+        print(stderr, usageErrorText(request.error, programName));
         return UsageError;
     }
     switch (request.action) {

@@ -37,6 +37,22 @@ public:
     // The text of --help.
     static QString helpText(const QString &programName);
 
+    // What a usage error says on standard error: `error`, then where the
+    // options are listed; each line ends in a line break.
+    static QString usageErrorText(const QString &error, const QString &programName);
+
+    // Run as the superuser, the program takes only its own arguments: the
+    // window's "-su", and the options above. The toolkit reads options of its
+    // own from the command line (-platformpluginpath, -plugin,
+    // -platformtheme, -style...) and would load code from where they say,
+    // with the superuser's rights. Returns what such a start says on standard
+    // error before it ends with UsageError: the usage error of `request`
+    // (read from `arguments`), or, for the window's start, which takes any
+    // words otherwise, the refusal of the first one that is not "-su". Empty
+    // when the start may go on. Called before any application object exists,
+    // so the texts show in their source form.
+    static QString superuserRefusal(const Request &request, const QStringList &arguments, const QString &programName);
+
     // Carries out a request other than the window's start and returns the
     // process's exit status. Builds its own QCoreApplication from argc/argv.
     // An ordinary user's call starts the program again through the same

@@ -1,11 +1,37 @@
 #include "app/Elevation.h"
 
-#include "app/StartUp.h"
+#include "host/Command.h"
+#include "settings/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace Elevation {
+
+bool isSuperuser(uid_t realUserId, uid_t effectiveUserId)
+{
+    return realUserId == 0 || effectiveUserId == 0;
+}
+
+bool runsAsSuperuser()
+{
+    return isSuperuser(::getuid(), ::geteuid());
+}
+
+ElevationCall elevationCall(const QString &rootCommand, const QString &programPath)
+{
+    QStringList words = HostCommand::splitWords(rootCommand);
+    ElevationCall call;
+    if (!words.isEmpty())
+        call.program = words.takeFirst();
+    call.arguments = words;
+    call.arguments.append(programPath);
+    return call;
+}
 
 bool rootDialogWanted(bool suCommand, const QStringList &arguments)
 {
@@ -15,7 +41,7 @@ bool rootDialogWanted(bool suCommand, const QStringList &arguments)
 QList<Attempt> attempts(const QString &rootCommand, const QString &programPath, const Finder &find)
 {
     QList<Attempt> result;
-    const StartUp::ElevationCall stored = StartUp::elevationCall(rootCommand, programPath);
+    const ElevationCall stored = elevationCall(rootCommand, programPath);
     if (!stored.program.isEmpty())
         result.append({stored.program, find(stored.program), stored.arguments});
     if (QFileInfo(stored.program).fileName() != FallbackProgram)
@@ -39,6 +65,19 @@ QProcessEnvironment environment(const QProcessEnvironment &caller, const QString
     if (!result.contains(QStringLiteral("XAUTHORITY")) && homeHasXauthority && !home.isEmpty())
         result.insert(QStringLiteral("XAUTHORITY"), home + QStringLiteral("/.Xauthority"));
     return result;
+}
+
+ElevationPlan elevationPlan(const QString &programPath)
+{
+    ElevationPlan plan;
+    plan.rootCommand =
+        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
+    plan.attempts = attempts(plan.rootCommand, programPath,
+                             [](const QString &name) { return QStandardPaths::findExecutable(name); });
+    const QString home = QDir::homePath();
+    plan.environment = environment(QProcessEnvironment::systemEnvironment(), home,
+                                   QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
+    return plan;
 }
 
 QString failureTitle()
@@ -121,7 +160,7 @@ int pkexecEndExitCode(PkexecEnd end)
     case PkexecEnd::Killed:
         break;
     }
-    return StartUp::NoElevationExitCode;
+    return NoElevationExitCode;
 }
 
 QString pkexecEndText(PkexecEnd end)

@@ -9,11 +9,33 @@
 
 #include <sys/types.h>
 
-// How an ordinary user's start obtains superuser rights: whether it asks for
-// the elevation method first, and which programs it tries, in which order, to
-// start the program again as the superuser. Plain decisions, free of widgets
-// and of the host: the caller looks programs up and starts them.
+// How an ordinary user's start obtains superuser rights: the superuser test,
+// whether it asks for the elevation method first, and which programs it
+// tries, in which order, to start the program again as the superuser. Plain
+// decisions, free of widgets and of the host (the caller looks programs up
+// and starts them), and the plan that reads them from the home-relative store
+// and the environment.
 namespace Elevation {
+
+// The superuser test: a process is the superuser when its real or its
+// effective user id is 0. Group names and memberships play no part.
+bool isSuperuser(uid_t realUserId, uid_t effectiveUserId);
+
+// The superuser test for this process.
+bool runsAsSuperuser();
+
+// The exit code of an ordinary user's start that could start no elevation
+// program at all (the user has been told which ones were tried).
+inline constexpr int NoElevationExitCode = 1;
+
+struct ElevationCall {
+    QString program;
+    QStringList arguments;
+};
+// The elevation command's first word is the program; its other words and then
+// the program's own path, as one argument however many blanks it holds, are
+// the arguments.
+ElevationCall elevationCall(const QString &rootCommand, const QString &programPath);
 
 // The fall-back elevation program: polkit's, present on current desktops
 // where the stored GNOME and KDE tools are long gone.
@@ -55,6 +77,16 @@ QString triedNames(const QList<Attempt> &attempts);
 // holds the usual ".Xauthority", it is named, so that the superuser's window
 // can open on the user's display (the superuser's own home has no cookie).
 QProcessEnvironment environment(const QProcessEnvironment &caller, const QString &home, bool homeHasXauthority);
+
+// How an ordinary user's start reaches the superuser: the elevation command
+// in the home-relative store, the programs to try for `programPath` (found on
+// PATH), and the environment to start them with.
+struct ElevationPlan {
+    QString rootCommand;
+    QList<Attempt> attempts;
+    QProcessEnvironment environment;
+};
+ElevationPlan elevationPlan(const QString &programPath);
 
 // The error box's title and text when no elevation program could be started.
 // No catalogue is installed in the ordinary user's road, so they show in

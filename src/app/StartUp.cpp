@@ -15,15 +15,13 @@
 
 #include <QApplication>
 #include <QDebug>
-#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -36,56 +34,12 @@
 
 namespace StartUp {
 
-QString catalogueName(int language, const QString &localeName)
-{
-    switch (language) {
-    case 0:
-        return QStringLiteral("app_") + localeName;
-    case 1:
-        return QStringLiteral("app_en");
-    case 3:
-        return QStringLiteral("app_ru");
-    default:
-        return QStringLiteral("app_zh");
-    }
-}
-
-// The translator's own lookup tries "<name>.qm", then "<name>", then the name
-// cut back at its last "_" or "." (so app_ru_RU finds app_ru.qm).
-void installCatalogue(QTranslator *translator, int language)
-{
-    if (!translator->load(catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
-        qDebug().noquote() << "No catalogue for language" << language << "- showing source texts";
-    QCoreApplication::installTranslator(translator);
-}
-
-bool isSuperuser(uid_t realUserId, uid_t effectiveUserId)
-{
-    return realUserId == 0 || effectiveUserId == 0;
-}
-
-bool runsAsSuperuser()
-{
-    return isSuperuser(::getuid(), ::geteuid());
-}
-
 bool clearStaleHomeStore(SettingsStore &homeStore)
 {
     if (homeStore.string(Settings::Key::SSID, Settings::Default::SSIDStartUp) != StaleSSID)
         return false;
     homeStore.clear();
     return true;
-}
-
-ElevationCall elevationCall(const QString &rootCommand, const QString &programPath)
-{
-    QStringList words = HostCommand::splitWords(rootCommand);
-    ElevationCall call;
-    if (!words.isEmpty())
-        call.program = words.takeFirst();
-    call.arguments = words;
-    call.arguments.append(programPath);
-    return call;
 }
 
 namespace {
@@ -330,6 +284,22 @@ int run(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLine::Request request = CommandLine::parse(arguments);
+    // Whoever started the superuser's process (pkexec, sudo, a root shell, a
+    // unit) chose its arguments, and the toolkit would read its own options
+    // among them (a folder to load plugins from, a style, a theme): only the
+    // program's own are taken. Refused before any application object exists
+    // and before anything on the host is touched.
+    if (runsAsSuperuser()) {
+        const QString programName = argc > 0 ? QFileInfo(QFile::decodeName(argv[0])).fileName() : QString();
+        const QString refusal =
+            CommandLine::superuserRefusal(request, arguments,
+                                          programName.isEmpty() ? QStringLiteral("aeriso") : programName);
+        if (!refusal.isEmpty()) {
+            std::fputs(qUtf8Printable(refusal), stderr);
+            std::fflush(stderr);
+            return CommandLine::UsageError;
+        }
+    }
     if (request.action != CommandLine::Action::Window || !request.error.isEmpty())
         return CommandLine::run(request, argc, argv);
 
@@ -358,19 +328,6 @@ int run(int argc, char **argv)
     if (EndSignals::endRequested())
         return endBeforeWindow();
     return runAsOrdinaryUser(programPath, QCoreApplication::arguments().mid(1));
-}
-
-ElevationPlan elevationPlan(const QString &programPath)
-{
-    ElevationPlan plan;
-    plan.rootCommand =
-        SettingsStore(Settings::homeStorePath()).string(Settings::Key::RootCommand, Settings::Default::RootCommand);
-    plan.attempts = Elevation::attempts(plan.rootCommand, programPath,
-                                        [](const QString &name) { return QStandardPaths::findExecutable(name); });
-    const QString home = QDir::homePath();
-    plan.environment = Elevation::environment(QProcessEnvironment::systemEnvironment(), home,
-                                              QFileInfo(home + QStringLiteral("/.Xauthority")).isFile());
-    return plan;
 }
 
 int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, int elevationWaitMs)

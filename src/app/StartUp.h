@@ -1,15 +1,11 @@
 #pragma once
 
 #include "app/Elevation.h"
+#include "app/Translation.h"
 
-#include <QList>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
-#include <sys/types.h>
-
-class QTranslator;
 class SettingsStore;
 
 // The program's two roads from process start: as the superuser it shows the
@@ -21,47 +17,20 @@ namespace StartUp {
 inline const QString StaleSSID = QStringLiteral("MyWiFi_AP");
 inline constexpr int ElevationWaitMs = 30000;
 
-// Catalogue name for `Programm/Language`: 0 follows the system locale
-// ("app_" + locale name), 1 is English, 3 Russian, any other value Chinese.
-QString catalogueName(int language, const QString &localeName);
-
-// Loads the catalogue of `language` into `translator` and installs it; with
-// no catalogue the source texts show.
-void installCatalogue(QTranslator *translator, int language);
-
-// The superuser test: a process is the superuser when its real or its
-// effective user id is 0. Group names and memberships play no part.
-bool isSuperuser(uid_t realUserId, uid_t effectiveUserId);
-
-// The superuser test for this process.
-bool runsAsSuperuser();
+// Start-up's rules that live below it, under the names they have here.
+using Elevation::ElevationCall;
+using Elevation::elevationCall;
+using Elevation::ElevationPlan;
+using Elevation::elevationPlan;
+using Elevation::isSuperuser;
+using Elevation::NoElevationExitCode;
+using Elevation::runsAsSuperuser;
+using Translation::catalogueName;
+using Translation::installCatalogue;
 
 // Empties `homeStore` when its network name is the stale default exactly.
 // Returns whether it did.
 bool clearStaleHomeStore(SettingsStore &homeStore);
-
-struct ElevationCall {
-    QString program;
-    QStringList arguments;
-};
-// The elevation command's first word is the program; its other words and then
-// the program's own path, as one argument however many blanks it holds, are
-// the arguments.
-ElevationCall elevationCall(const QString &rootCommand, const QString &programPath);
-
-// How an ordinary user's start reaches the superuser: the elevation command
-// in the home-relative store, the programs to try for `programPath` (found on
-// PATH), and the environment to start them with.
-struct ElevationPlan {
-    QString rootCommand;
-    QList<Elevation::Attempt> attempts;
-    QProcessEnvironment environment;
-};
-ElevationPlan elevationPlan(const QString &programPath);
-
-// The exit code of an ordinary user's start that could start no elevation
-// program at all (the user has been told which ones were tried).
-inline constexpr int NoElevationExitCode = 1;
 
 // The exit code of a superuser start while another instance runs that could
 // not reach it (the user has been told that the program runs already). One

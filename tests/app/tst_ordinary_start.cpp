@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
@@ -98,6 +100,29 @@ private:
             program.setStandardOutputFile(outputFile);
         program.start(m_setpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", binary()} + arguments);
     }
+
+    // The trap plugins in a folder of their own: the platform one right in
+    // it (where "-platformpluginpath" points), the generic one under
+    // generic/ (where the toolkit looks for "-plugin" on QT_PLUGIN_PATH).
+    // Each writes a line into `mark` once a process loads it.
+    static bool prepareTrap(const QString &folder)
+    {
+        QDir(folder).removeRecursively();
+        return QDir().mkpath(folder + QStringLiteral("/generic"))
+            && QFile::copy(QStringLiteral(AERISO_TEST_TRAP_PLATFORM),
+                           folder + QStringLiteral("/libaerisotrapplatform.so"))
+            && QFile::copy(QStringLiteral(AERISO_TEST_TRAP), folder + QStringLiteral("/generic/libaerisotrap.so"))
+            && QProcess::execute(QStringLiteral("chmod"), {"-R", "a+rX", folder}) == 0;
+    }
+
+    static QByteArray readMark(const QString &mark)
+    {
+        QFile file(mark);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static inline const QString trapFolder = QStringLiteral("/run/aeriso-trap");
+    static inline const QString trapMark = QStringLiteral("/run/aeriso-trap-mark");
 
     static QString pkexecControl() { return base + QStringLiteral("/pkexec"); }
 
@@ -343,6 +368,172 @@ private slots:
         QVERIFY(program.waitForFinished(20000));
         QCOMPARE(recordedCalls().mid(0, 1), (QStringList{stopHostapd}));
         QVERIFY(recordedCalls().filter(QStringLiteral("NetworkManager")).isEmpty());
+    }
+
+    // Run as the superuser (through pkexec, sudo or from a root shell), the
+    // program takes only its own arguments: the toolkit reads options such
+    // as -platformpluginpath, -plugin, -platformtheme and -style from the
+    // command line and loads code from where they say. Any other argument is
+    // refused before an application object exists: a line on standard error
+    // in the program's own words, the usage error's status, nothing loaded
+    // (not even the toolkit's plugin lookup, which QT_DEBUG_PLUGINS would
+    // show), nothing on the host changed. The trap plugins are there to be
+    // loaded: without the refusal the first row runs the platform one as
+    // root (ordinaryStartTakesToolkitOptions shows the same trap at work).
+    void superuserRefusesForeignArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("said"); // the whole output
+
+        const QString refused = QStringLiteral(
+            "Run as the superuser, aeriso takes only its own arguments: \"%1\" is not one of them, so nothing was "
+            "done. The toolkit's options (-platform, -style and the like) are refused too, as they could make it load "
+            "someone else's code with the superuser's rights; \"aeriso --help\" lists the program's own.\n");
+        const QString unknown = QStringLiteral("Unknown option \"%1\".\n\"aeriso --help\" lists the options.\n");
+        const QString platform = QStringLiteral("aerisotrap;offscreen");
+        QTest::newRow("-platformpluginpath") << QStringList{"-platformpluginpath", trapFolder, "-platform", platform}
+                                             << refused.arg("-platformpluginpath");
+        QTest::newRow("-plugin") << QStringList{"-plugin", "aerisotrap"} << refused.arg("-plugin");
+        QTest::newRow("-platformtheme") << QStringList{"-platformtheme", "aerisotrap"} << refused.arg("-platformtheme");
+        QTest::newRow("-style") << QStringList{"-style", "fusion"} << refused.arg("-style");
+        QTest::newRow("-stylesheet") << QStringList{"-stylesheet", trapFolder + "/a.qss"} << refused.arg("-stylesheet");
+        QTest::newRow("after -su") << QStringList{"-su", "-style", "fusion"} << refused.arg("-style");
+        QTest::newRow("a word before -su") << QStringList{"x", "-su"} << refused.arg("x");
+        QTest::newRow("an empty word") << QStringList{""} << refused.arg("");
+        // Two dashes are the toolkit's too; a long option is the command
+        // line's, whose words are all checked.
+        QTest::newRow("--platformpluginpath") << QStringList{"--platformpluginpath", trapFolder, "-platform", platform}
+                                              << unknown.arg("--platformpluginpath");
+        QTest::newRow("--bogus") << QStringList{"--bogus"} << unknown.arg("--bogus");
+        QTest::newRow("beside an action")
+            << QStringList{"--status", "-platformpluginpath", trapFolder} << unknown.arg("-platformpluginpath");
+        QTest::newRow("two actions and a foreign word")
+            << QStringList{"--status", "--activate", "-style", "fusion"}
+            << QStringLiteral("Only one of --activate, --deactivate, --status, --share, --help and --version may be "
+                              "given.\n\"aeriso --help\" lists the options.\n");
+    }
+    void superuserRefusesForeignArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, said);
+        QVERIFY(prepareTrap(trapFolder));
+        QFile::remove(trapMark);
+        // No instance lock or record left by another start.
+        QDir(QStringLiteral("/run/aeriso")).removeRecursively();
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), trapFolder);
+        env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+        env.insert(QStringLiteral("AERISO_TEST_TRAP_MARK"), trapMark);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(AERISO_BINARY), arguments);
+        QVERIFY(program.waitForStarted());
+        const auto stop = qScopeGuard([&program] {
+            if (program.state() != QProcess::NotRunning)
+                killAndWaitGone(pid_t(program.processId()));
+        });
+        const bool ended = program.waitForFinished(20000);
+        const QByteArray output = program.readAll();
+        // No code of the trap's ran: taken, "-platformpluginpath" and
+        // "-plugin" have the superuser's process load it ("loaded uid=0").
+        QCOMPARE(readMark(trapMark), QByteArray());
+        QVERIFY2(ended, output.constData());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(output), said);
+        QCOMPARE(program.exitCode(), 2);
+
+        QCOMPARE(recordedCalls(), QStringList());
+        for (const char *path : {"/root/.Aeriso", "/run/aeriso/instance.lock", "/run/aeriso/undo"})
+            QVERIFY2(!QFile::exists(QString::fromLatin1(path)), path);
+    }
+
+    // The program's own arguments still work as the superuser, the trap
+    // folder on QT_PLUGIN_PATH notwithstanding: the window's start with
+    // "-su" (it stops hostapd's service, builds its window and closes on
+    // SIGTERM), and the command line's options.
+    void superuserTakesItsOwnArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("printed"); // the start of standard output; null: the window
+        QTest::newRow("-su: the window") << QStringList{"-su"} << QString();
+        QTest::newRow("--help") << QStringList{"--help"} << "Usage: aeriso [OPTION]\n";
+        QTest::newRow("-h") << QStringList{"-h"} << "Usage: aeriso [OPTION]\n";
+        QTest::newRow("--version") << QStringList{"--version"} << "Aeriso ";
+        QTest::newRow("--status --json") << QStringList{"--status", "--json"} << "{";
+        QTest::newRow("--json --status") << QStringList{"--json", "--status"} << "{";
+    }
+    void superuserTakesItsOwnArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, printed);
+        QVERIFY(prepareTrap(trapFolder));
+        QFile::remove(trapMark);
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("QT_PLUGIN_PATH"), trapFolder);
+        env.insert(QStringLiteral("AERISO_TEST_TRAP_MARK"), trapMark);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(AERISO_BINARY), arguments);
+        QVERIFY(program.waitForStarted());
+        const auto stop = qScopeGuard([&program] {
+            if (program.state() != QProcess::NotRunning)
+                killAndWaitGone(pid_t(program.processId()));
+        });
+        if (printed.isNull()) {
+            QTRY_VERIFY_WITH_TIMEOUT(recordedCalls().contains(stopHostapd), 20000);
+            // Its window built (which writes its folder), still running.
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/root/.Aeriso")), 20000);
+            QCOMPARE(program.state(), QProcess::Running);
+            ::kill(pid_t(program.processId()), SIGTERM);
+        }
+        QVERIFY(program.waitForFinished(20000));
+        const QByteArray output = program.readAllStandardOutput();
+        const QByteArray errors = program.readAllStandardError();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == 0, errors.constData());
+        QVERIFY2(!errors.contains("Run as the superuser"), errors.constData());
+        if (!printed.isNull())
+            QVERIFY2(output.startsWith(printed.toUtf8()), output.constData());
+        // The help says so.
+        if (printed.startsWith(QLatin1String("Usage:")))
+            QVERIFY2(output.endsWith("Run as the superuser, the program takes no other arguments than these options "
+                                     "and the window's\n-su: any other, the toolkit's own (-platformpluginpath, "
+                                     "-plugin, -style...) included, is refused\nwith exit status 2 before anything "
+                                     "is done.\n"),
+                     output.constData());
+        if (printed == QLatin1String("{")) {
+            QJsonParseError error;
+            QVERIFY2(QJsonDocument::fromJson(output, &error).isObject(), qPrintable(error.errorString()));
+        }
+        QCOMPARE(readMark(trapMark), QByteArray());
+    }
+
+    // An ordinary user's start, by contrast, runs as that user: the toolkit
+    // takes its options as ever, and the trap is loaded, by the ordinary
+    // user (which shows that the refusal above is what keeps it out of the
+    // superuser's process). The elevated call gets none of them: only the
+    // program's path.
+    void ordinaryStartTakesToolkitOptions()
+    {
+        QVERIFY(prepare(false, QStringLiteral("gksudo "), {"systemctl", "gksudo"}));
+        const QString folder = base + QStringLiteral("/trap");
+        QVERIFY(prepareTrap(folder));
+        const QString mark = home() + QStringLiteral("/mark");
+        QProcess program;
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("PATH"), pathFolder());
+        env.insert(QStringLiteral("AERISO_TEST_TRAP_MARK"), mark);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(m_setpriv, QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", binary(),
+                                             "-platformpluginpath", folder, "-platform", "aerisotrap;offscreen"});
+        QVERIFY(program.waitForFinished(20000));
+        const QByteArray output = program.readAll();
+        QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, output.constData());
+        QCOMPARE(readMark(mark), QByteArray("loaded uid=65534 euid=65534\n"));
+        QCOMPARE(recordedCalls(), QStringList{"gksudo|" + binary()});
     }
 
     // Refused at the host checks of the start (the question about
