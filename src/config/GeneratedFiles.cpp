@@ -32,9 +32,9 @@ enum class Found {
 
 // How a file is about to change.
 enum class Change {
-    Generate,     // replaced by what the settings and a mask make
+    Generate,      // replaced by what the settings and a mask make
     SaveUsersText, // replaced by the user's text from the editor
-    AddLines,     // given lines at its end, the rest as it was
+    AddLines,      // given lines at its end, the rest as it was
 };
 
 // Reads the file at `path` without following a link, without opening anything
@@ -253,8 +253,7 @@ bool replaceAt(Masks::Kind kind, const QString &path, const QByteArray &bytes, C
 {
     QByteArray found;
     Origin origin = Origin::Nothing;
-    return inspect(kind, path, &found, &origin, error)
-        && replace(kind, path, found, origin, bytes, change, log, error);
+    return inspect(kind, path, &found, &origin, error) && replace(kind, path, found, origin, bytes, change, log, error);
 }
 
 // hostapd reads the deny file when it starts: it must list what the settings
@@ -394,8 +393,7 @@ bool completeInUse(const QString &path, const SettingsStore &store, const EventL
     const QString lines = missingLines(QString::fromUtf8(found), rules);
     if (lines.isEmpty())
         return true;
-    const QByteArray bytes =
-        found + (found.endsWith('\n') ? QByteArray() : QByteArrayLiteral("\n")) + lines.toUtf8();
+    const QByteArray bytes = found + (found.endsWith('\n') ? QByteArray() : QByteArrayLiteral("\n")) + lines.toUtf8();
     if (!replace(Masks::Hostapd, path, found, origin, bytes, Change::AddLines, log, why))
         return false;
     if (origin != Origin::Generated)

@@ -85,8 +85,7 @@ bool install(Masks::Kind kind, const QString &mask, const SettingsStore &store, 
 // is (no placeholder filled, no line added: it is the user's hand edit) and
 // recorded as the user's text, so that nothing but a later editor's save
 // replaces it without keeping it first.
-bool saveUsersText(Masks::Kind kind, const QString &usersText, const EventLog::Callback &log,
-                   QString *error = nullptr);
+bool saveUsersText(Masks::Kind kind, const QString &usersText, const EventLog::Callback &log, QString *error = nullptr);
 // Block: makes the hostapd file in use at `path` read the deny file. The
 // lines it lacks for the rules in `store` are added at its end, the rest of
 // it stays; a file that lacks none is not written. Where there is no file

@@ -261,8 +261,9 @@ private slots:
             Editor editor;
             const QString shown = editor.area()->toPlainText();
             QVERIFY(shown.startsWith(QStringLiteral("#Name:Default\n#Type:Hostapd\ninterface=wlan0\n")));
-            editor.area()->setPlainText(shown + QStringLiteral("# a longer beacon interval for old phones\n"
-                                                               "beacon_int=200\n"));
+            editor.area()->setPlainText(shown
+                                        + QStringLiteral("# a longer beacon interval for old phones\n"
+                                                         "beacon_int=200\n"));
             edited = editor.area()->toPlainText().toUtf8();
             editor.click("saveConfig");
         }

@@ -15,10 +15,10 @@ namespace HostapdJudge {
 
 // What hostapd made of one file.
 struct Judgement {
-    QString output;                // hostapd -dd, from start to end
-    QMap<QString, QString> config; // its answer to GET_CONFIG, key=value
+    QString output;                 // hostapd -dd, from start to end
+    QMap<QString, QString> config;  // its answer to GET_CONFIG, key=value
     QMap<QString, QString> answers; // its answers to the further commands asked
-    bool reached = false;          // the awaited line or control socket came
+    bool reached = false;           // the awaited line or control socket came
 };
 
 // The answer of the hostapd whose control socket is in `ctrlDir` to `command`.
