@@ -337,10 +337,8 @@ bool write(Masks::Kind kind, const SettingsStore &store, const EventLog::Callbac
 {
     QString ignored;
     QString *why = error ? error : &ignored;
-    const Masks::ClientRules rules = Masks::readClientRules(store);
-    const QString made = complete(kind, Masks::filledChosenMask(kind, store), rules);
-    return denyFileForRules(kind, rules, why)
-        && replaceAt(kind, Masks::targetFile(kind), made.toUtf8(), Change::Generate, log, why);
+    return denyFileForRules(kind, Masks::readClientRules(store), why)
+        && replaceAt(kind, Masks::targetFile(kind), text(kind, store).toUtf8(), Change::Generate, log, why);
 }
 
 bool writeAll(const SettingsStore &store, const EventLog::Callback &log, QString *error)
@@ -386,9 +384,9 @@ bool completeInUse(const QString &path, const SettingsStore &store, const EventL
     if (origin == Origin::Nothing) {
         // No file yet (or none the writer may replace, which it says): made
         // whole.
-        const QString made = complete(Masks::Hostapd, Masks::filledChosenMask(Masks::Hostapd, store), rules);
         return denyFileForRules(Masks::Hostapd, rules, why)
-            && replace(Masks::Hostapd, path, found, origin, made.toUtf8(), Change::Generate, log, why);
+            && replace(Masks::Hostapd, path, found, origin, text(Masks::Hostapd, store).toUtf8(), Change::Generate,
+                       log, why);
     }
     const QString lines = missingLines(QString::fromUtf8(found), rules);
     if (lines.isEmpty())
