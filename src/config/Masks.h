@@ -140,9 +140,10 @@ QString readMask(const QString &path);
 // whether the end of the file was reached within the bound.
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole = nullptr);
 
-// Writes a generated file (or a mask) through the safe writer: hostapd's file
-// and hostapd masks hold the passphrase and are owner-only (0600); dnsmasq's
-// are 0644. On failure returns false with a sentence in `error`.
+// Writes a mask of the kind through the safe writer: hostapd masks hold the
+// passphrase and are owner-only (0600); dnsmasq's are 0644. (The daemons'
+// files themselves, with the same modes, go through GeneratedFiles.) On
+// failure returns false with a sentence in `error`.
 bool writeConfig(int type, const QString &path, const QString &text, QString *error = nullptr);
 
 // Keeping what the program did not write (GeneratedFiles does it): a file at
