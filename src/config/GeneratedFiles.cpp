@@ -385,8 +385,8 @@ bool completeInUse(const QString &path, const SettingsStore &store, const EventL
         // No file yet (or none the writer may replace, which it says): made
         // whole.
         return denyFileForRules(Masks::Hostapd, rules, why)
-            && replace(Masks::Hostapd, path, found, origin, text(Masks::Hostapd, store).toUtf8(), Change::Generate,
-                       log, why);
+            && replace(Masks::Hostapd, path, found, origin, text(Masks::Hostapd, store).toUtf8(), Change::Generate, log,
+                       why);
     }
     const QString lines = missingLines(QString::fromUtf8(found), rules);
     if (lines.isEmpty())

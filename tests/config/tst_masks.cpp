@@ -547,11 +547,12 @@ private slots:
             << "interface=wlan0\nssid=x" << false << 0 << QStringList()
             << "interface=wlan0\nssid=x\nctrl_interface=/run/hostapd\n";
         QTest::newRow("no rule, a control interface of the file's own: nothing")
-            << "interface=wlan0\nctrl_interface=/var/run/hostapd\n" << false << 0 << QStringList()
-            << "interface=wlan0\nctrl_interface=/var/run/hostapd\n";
+            << "interface=wlan0\nctrl_interface=/var/run/hostapd\n"
+            << false << 0 << QStringList() << "interface=wlan0\nctrl_interface=/var/run/hostapd\n";
         QTest::newRow("empty text") << QString() << false << 0 << QStringList() << "ctrl_interface=/run/hostapd\n";
         QTest::newRow("every rule, a bare file")
-            << "interface=wlan0\n" << true << 4 << guest
+            << "interface=wlan0\n"
+            << true << 4 << guest
             << "interface=wlan0\nap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\n"
                "deny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n";
         QTest::newRow("every rule, all there already: nothing")
@@ -561,15 +562,16 @@ private slots:
             << "ap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"
                "ctrl_interface=/run/hostapd\n";
         QTest::newRow("other values: the stored rules come last and win")
-            << "ap_isolate=0\nmax_num_sta=10\ndeny_mac_file=/etc/hostapd/mine.deny\nctrl_interface=/tmp/c"
-            << true << 4 << guest
+            << "ap_isolate=0\nmax_num_sta=10\ndeny_mac_file=/etc/hostapd/mine.deny\nctrl_interface=/tmp/c" << true << 4
+            << guest
             << "ap_isolate=0\nmax_num_sta=10\ndeny_mac_file=/etc/hostapd/mine.deny\nctrl_interface=/tmp/c\n"
                "ap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n";
         QTest::newRow("set before, then set otherwise: the last one counts")
-            << "ap_isolate=1\nap_isolate=0\n" << true << 0 << QStringList()
-            << "ap_isolate=1\nap_isolate=0\nap_isolate=1\nctrl_interface=/run/hostapd\n";
+            << "ap_isolate=1\nap_isolate=0\n"
+            << true << 0 << QStringList() << "ap_isolate=1\nap_isolate=0\nap_isolate=1\nctrl_interface=/run/hostapd\n";
         QTest::newRow("commented out: counts for nothing")
-            << "#ap_isolate=1\n#ctrl_interface=/tmp/x\n" << true << 0 << QStringList()
+            << "#ap_isolate=1\n#ctrl_interface=/tmp/x\n"
+            << true << 0 << QStringList()
             << "#ap_isolate=1\n#ctrl_interface=/tmp/x\nap_isolate=1\nctrl_interface=/run/hostapd\n";
     }
     void writtenFileLines()
