@@ -1,5 +1,6 @@
 #include "apcontrol/ClientControl.h"
 
+#include "config/GeneratedFiles.h"
 #include "config/HostapdFile.h"
 #include "config/Masks.h"
 #include "monitor/ClientWatch.h"
@@ -42,7 +43,8 @@ bool ClientControl::makeFileReadDenyList(const QByteArray &config, QString *erro
     });
     if (denyFile == Masks::denyFile.toUtf8())
         return true;
-    return Masks::replaceGenerated(Masks::Hostapd, m_hostapdFile, CreateConfig(Masks::Hostapd), nullptr, error);
+    // The lines it lacks go at its end; the rest of the file in use stays.
+    return GeneratedFiles::completeInUse(m_hostapdFile, SettingsStore(m_storePath), m_log, error);
 }
 
 QStringList ClientControl::blocked() const
@@ -110,7 +112,7 @@ bool ClientControl::changeList(const QString &mac, const QString &name, bool add
     QString error;
     {
         SettingsStore store(m_storePath);
-        if (!Masks::storeBlocked(store, list, &error))
+        if (!GeneratedFiles::storeBlocked(store, list, &error))
             problems.append(error);
     }
     // The control socket of the running hostapd, from the file as it is

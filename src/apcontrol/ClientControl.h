@@ -30,8 +30,9 @@ public:
     // Adds the address to the blocked list, rewrites the deny file and tells
     // a running hostapd, which then drops the client and refuses it. When
     // the hostapd file in use does not read the deny file (it was written
-    // before anything was blocked), it is generated again, so that the next
-    // start refuses the client too.
+    // before anything was blocked), the lines it lacks are added at its end
+    // (GeneratedFiles::completeInUse), so that the next start refuses the
+    // client too.
     bool block(const QString &mac, const QString &name = QString());
     // The reverse of block().
     bool letBack(const QString &mac, const QString &name = QString());
@@ -49,7 +50,7 @@ public:
 private:
     void write(EventLog::Type type, const QString &message) const;
     bool changeList(const QString &mac, const QString &name, bool add);
-    // Generates the hostapd file again when `config`, the file in use as
+    // Adds the lines the hostapd file in use lacks when `config`, that file as
     // read, does not read the deny file; false with a sentence in `error`
     // when that fails.
     bool makeFileReadDenyList(const QByteArray &config, QString *error) const;

@@ -4,7 +4,7 @@
 #include "apcontrol/DisActiveAP.h"
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
-#include "config/Masks.h"
+#include "config/GeneratedFiles.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "log/LogWriter.h"
@@ -40,21 +40,13 @@ bool prepare(const StepPrinter &step)
     SettingsStore store;
     if (store.boolean(Settings::Key::FirstLoad, Settings::Default::FirstLoad)) {
         const auto log = logAs("Options");
-        QStringList problems;
-        for (int type : {Masks::Hostapd, Masks::Dnsmasq}) {
-            QString error;
-            QString kept;
-            if (!Masks::replaceGenerated(type, Masks::targetFile(type), CreateConfig(type), &kept, &error))
-                problems.append(error);
-            else if (!kept.isEmpty())
-                log(EventLog::Type::Info, kept);
-        }
-        if (problems.isEmpty()) {
+        QString error;
+        if (GeneratedFiles::writeAll(store, log, &error)) {
             log(EventLog::Type::Success, QCoreApplication::translate("MainWindow", "Configs created succesfully."));
             store.setValue(Settings::Key::FirstLoad, false);
         } else {
-            const QString text = QCoreApplication::translate("MainWindow", "Configs could not be created: %1")
-                                     .arg(problems.join(QLatin1Char(' ')));
+            const QString text =
+                QCoreApplication::translate("MainWindow", "Configs could not be created: %1").arg(error);
             log(EventLog::Type::Error, text);
             step(text);
             ready = false;

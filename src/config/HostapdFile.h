@@ -57,4 +57,19 @@ inline bool assigns(const QByteArray &config, QByteArrayView key)
     return found;
 }
 
+// The value of the file's last assignment of `key`, the one hostapd keeps;
+// false when the file assigns it nowhere.
+inline bool lastValue(const QByteArray &config, QByteArrayView key, QByteArray *value)
+{
+    bool found = false;
+    forEachSetting(config, [&](QByteArrayView name, const QByteArray &assigned) {
+        if (name == key) {
+            found = true;
+            *value = assigned;
+        }
+        return true;
+    });
+    return found;
+}
+
 } // namespace HostapdFile

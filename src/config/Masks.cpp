@@ -109,157 +109,11 @@ QString leaseTimeText(int index)
     return QString::fromLatin1(times[index]);
 }
 
-// Creates one level of the mask library (owner-only) and makes sure it is a
-// real folder of ours, not a link planted in its place.
-bool ensureFolder(const QString &path)
-{
-    if (!Settings::ensurePrivateFolder(path)) {
-        qWarning().noquote() << "cannot create the folder" << path;
-        return false;
-    }
-    const QString problem = SafeFile::checkFolder(path);
-    if (!problem.isEmpty()) {
-        qWarning().noquote() << problem;
-        return false;
-    }
-    return true;
-}
-
 QFileInfoList listMasks(const QString &path)
 {
     // Regular files only: no links, FIFOs, devices or hidden files.
     return QDir(path).entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
                                     QDir::Name | QDir::IgnoreCase);
-}
-
-// What is at a generated file's place before it is replaced.
-enum class Found {
-    Nothing,    // missing, or empty: nothing to keep
-    File,       // a regular file, read whole
-    NoFile,     // a link, FIFO, folder or device: left to the writer, which refuses it
-    TooLarge,   // a regular file larger than maxKeptBytes
-    Unreadable, // a regular file that could not be read
-};
-
-// Reads the file at `path` without following a link, without opening anything
-// but a regular file, and at most maxKeptBytes + 1 bytes of it.
-Found readFound(const QString &path, QByteArray *bytes, qint64 *size, int *code)
-{
-    StateFile::Facts facts;
-    const StateFile::Status status =
-        StateFile::readFile(path, maxKeptBytes + 1, bytes, StateFile::Links::Refuse, &facts);
-    *code = facts.error;
-    switch (status) {
-    case StateFile::Status::Ok:
-        break;
-    case StateFile::Status::Missing:
-        return facts.error == ENOENT || facts.error == ENOTDIR ? Found::Nothing : Found::Unreadable;
-    case StateFile::Status::NotRegular:
-        return Found::NoFile;
-    case StateFile::Status::ReadError:
-        return Found::Unreadable;
-    }
-    // A file that is larger, or grew larger while it was read.
-    *size = qMax(facts.size, qint64(bytes->size()));
-    if (*size > maxKeptBytes) {
-        bytes->clear();
-        return Found::TooLarge;
-    }
-    return bytes->isEmpty() ? Found::Nothing : Found::File;
-}
-
-QByteArray digest(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
-// The record's lines: path to digest. A line that is not "<64 hex>  <path>"
-// is left out.
-QList<QPair<QString, QByteArray>> readRecord()
-{
-    QList<QPair<QString, QByteArray>> entries;
-    QString text;
-    if (!readText(writtenRecordPath(), 64 * 1024, &text))
-        return entries;
-    static const QRegularExpression line(QStringLiteral("^([0-9a-f]{64})  (/.*)$"));
-    for (const QString &row : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch match = line.match(row);
-        if (match.hasMatch())
-            entries.append({match.captured(2), match.captured(1).toLatin1()});
-    }
-    return entries;
-}
-
-QByteArray lastWrittenTo(const QString &path)
-{
-    for (const auto &entry : readRecord()) {
-        if (entry.first == path)
-            return entry.second;
-    }
-    return QByteArray();
-}
-
-// Puts the digest of what was just written to `path` into the record. A
-// record that cannot be written only costs a copy too many later.
-void remember(const QString &path, const QByteArray &bytes)
-{
-    if (path.contains(QLatin1Char('\n')) || !ensureFolder(Settings::programFolder))
-        return;
-    QByteArray record;
-    for (const auto &entry : readRecord()) {
-        if (entry.first != path)
-            record += entry.second + "  " + entry.first.toUtf8() + '\n';
-    }
-    record += digest(bytes) + "  " + path.toUtf8() + '\n';
-    QString error;
-    if (!SafeFile::write(writtenRecordPath(), record, SafeFile::ownerOnly, &error))
-        qWarning().noquote() << error;
-}
-
-// Whether the regular file at `path` holds exactly `bytes`.
-bool holds(const QString &path, const QByteArray &bytes)
-{
-    QByteArray there;
-    qint64 size = 0;
-    int code = 0;
-    return readFound(path, &there, &size, &code) == Found::File && there == bytes;
-}
-
-// Keeps `bytes`, found at `target`, under the first free name beside it.
-// `keptAs` receives the copy's path, `fresh` whether this call made it.
-bool keep(const QString &target, const QByteArray &bytes, QString *keptAs, bool *fresh, QString *error)
-{
-    for (int number = 1; number <= maxKeptCopies; ++number) {
-        const QString candidate = keptCopyPath(target, number);
-        // A link counts as taken, also a dangling one.
-        const QFileInfo there(candidate);
-        if (there.exists() || there.isSymLink()) {
-            // Kept before (the user put it back and it comes round again).
-            if (holds(candidate, bytes)) {
-                *keptAs = candidate;
-                *fresh = false;
-                return true;
-            }
-            // Another copy, or a link, folder or anything else: left alone.
-            continue;
-        }
-        bool taken = false;
-        QString why;
-        if (SafeFile::create(candidate, bytes, SafeFile::ownerOnly, &why, &taken)) {
-            *keptAs = candidate;
-            *fresh = true;
-            return true;
-        }
-        if (taken)
-            continue; // appeared since the look above
-        *error = QCoreApplication::translate("Masks", "%1 was not replaced, since no copy of it could be kept: %2")
-                     .arg(target, why);
-        return false;
-    }
-    *error = QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and every name for a "
-                                                  "copy of it (%2 to %3) is taken.")
-                 .arg(target, keptCopyPath(target, 1), keptCopyPath(target, maxKeptCopies));
-    return false;
 }
 
 } // namespace
@@ -443,20 +297,6 @@ QByteArray denyFileText(const QStringList &blocked)
     return text;
 }
 
-bool writeDenyFile(const QStringList &blocked, QString *error)
-{
-    return SafeFile::write(denyFile, denyFileText(blocked), SafeFile::ownerOnly, error);
-}
-
-bool storeBlocked(SettingsStore &store, const QStringList &blocked, QString *error)
-{
-    if (blocked.isEmpty())
-        store.remove(Settings::Key::Blocked);
-    else
-        store.setValue(Settings::Key::Blocked, blocked);
-    return writeDenyFile(blocked, error);
-}
-
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole)
 {
     text->clear();
@@ -501,10 +341,15 @@ QString writtenRecordPath()
     return Settings::programFolder + QStringLiteral("/generated.sha256");
 }
 
+QByteArray contentDigest(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten)
 {
     if (!lastWritten.isEmpty())
-        return digest(found) == lastWritten;
+        return contentDigest(found) == lastWritten;
     const qsizetype firstEnd = found.indexOf('\n');
     if (!found.startsWith("#Name:") || firstEnd < 0)
         return false;
@@ -513,54 +358,17 @@ bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten)
     return second == (type == Hostapd ? QByteArrayLiteral("#Type:Hostapd") : QByteArrayLiteral("#Type:DNSMASQ"));
 }
 
-bool replaceGenerated(int type, const QString &path, const QString &text, QString *kept, QString *error)
+bool ensureOwnFolder(const QString &path)
 {
-    QString ignored;
-    QString *why = error ? error : &ignored;
-    if (kept)
-        kept->clear();
-    QByteArray found;
-    qint64 size = 0;
-    int code = 0;
-    QString keptAs;
-    bool fresh = false;
-    switch (readFound(path, &found, &size, &code)) {
-    case Found::Nothing:
-    case Found::NoFile:
-        break;
-    case Found::TooLarge:
-        *why =
-            QCoreApplication::translate("Masks", "%1 was not replaced: Aeriso did not write it, and at %2 bytes it "
-                                                 "is too large to keep a copy of. Move it elsewhere, then save again.")
-                .arg(path, QString::number(size));
-        return false;
-    case Found::Unreadable:
-        *why = QCoreApplication::translate("Masks", "%1 was not replaced: it could not be read to keep a copy of it: "
-                                                    "%2.")
-                   .arg(path, qt_error_string(code));
-        return false;
-    case Found::File:
-        if (!isOwnFile(type, found, lastWrittenTo(path)) && !keep(path, found, &keptAs, &fresh, why))
-            return false;
-        break;
-    }
-
-    const QByteArray bytes = text.toUtf8();
-    const QFileDevice::Permissions mode = type == Hostapd ? SafeFile::ownerOnly : SafeFile::publicRead;
-    if (!SafeFile::write(path, bytes, mode, why)) {
-        // The file found is still in its place: its new copy goes again.
-        if (fresh)
-            QFile::remove(keptAs);
+    if (!Settings::ensurePrivateFolder(path)) {
+        qWarning().noquote() << "cannot create the folder" << path;
         return false;
     }
-    remember(path, bytes);
-    if (kept && !keptAs.isEmpty())
-        *kept = fresh ? QCoreApplication::translate("Masks", "Aeriso did not write %1: the file found there is kept "
-                                                             "as %2, readable by root only.")
-                            .arg(path, keptAs)
-                      : QCoreApplication::translate("Masks", "Aeriso did not write %1: the file found there is kept "
-                                                             "already as %2.")
-                            .arg(path, keptAs);
+    const QString problem = SafeFile::checkFolder(path);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << problem;
+        return false;
+    }
     return true;
 }
 
@@ -569,8 +377,8 @@ bool replaceGenerated(int type, const QString &path, const QString &text, QStrin
 QFileInfoList CheckMaskFolder(int type)
 {
     const QString kindFolder = Masks::folder(type);
-    if (!Masks::ensureFolder(Settings::programFolder) || !Masks::ensureFolder(Masks::maskRoot)
-        || !Masks::ensureFolder(kindFolder.chopped(1))) // without the trailing slash
+    if (!Masks::ensureOwnFolder(Settings::programFolder) || !Masks::ensureOwnFolder(Masks::maskRoot)
+        || !Masks::ensureOwnFolder(kindFolder.chopped(1))) // without the trailing slash
         return {};
     QFileInfoList masks = Masks::listMasks(kindFolder);
     if (masks.isEmpty()) {
@@ -582,47 +390,42 @@ QFileInfoList CheckMaskFolder(int type)
     return masks;
 }
 
-namespace {
+namespace Masks {
 
-// The stored values for `text`; the card is asked only when the text has a
-// placeholder whose lines depend on it.
-Masks::Values valuesFor(const SettingsStore &store, const QString &text)
+QString fillFrom(const SettingsStore &store, const QString &text)
 {
-    Masks::Values values = Masks::readValues(store);
+    Values values = readValues(store);
+    // The card is asked only when the text has a placeholder whose lines
+    // depend on it.
     if (text.contains(QLatin1String("[TYPE_AP]")) || text.contains(QLatin1String("[COUNTRY_CODE]")))
         values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
-    return values;
+    return fill(text, values);
 }
 
-} // namespace
-
-QString FillMask(const QString &text)
+QString filledChosenMask(int type, const SettingsStore &store)
 {
-    const SettingsStore store;
-    return Masks::fill(text, valuesFor(store, text));
-}
-
-QString CreateConfig(int type)
-{
-    const SettingsStore store;
     const QFileInfoList masks = CheckMaskFolder(type);
-    QString name = Masks::defaultMaskName;
-    const QString chosen = store.string(Masks::chosenMaskKey(type), Settings::Default::ConfigMask);
+    QString name = defaultMaskName;
+    const QString chosen = store.string(chosenMaskKey(type), Settings::Default::ConfigMask);
     for (const QFileInfo &mask : masks) {
         if (mask.fileName() == chosen) {
             name = chosen;
             break;
         }
     }
-    const QString mask = Masks::readMask(Masks::folder(type) + name);
-    const QString filled = Masks::fill(mask, valuesFor(store, mask));
-    if (type != Masks::Hostapd)
-        return Masks::completeGenerated(type, filled);
-    const Masks::ClientRules rules = Masks::readClientRules(store);
-    QString error;
-    // hostapd reads the deny file when it starts: it must list what the
-    // settings list by then.
-    if (!rules.blocked.isEmpty() && !Masks::writeDenyFile(rules.blocked, &error))
-        qWarning().noquote() << error;
-    return Masks::completeGenerated(type, filled, rules);
+    return fillFrom(store, readMask(folder(type) + name));
+}
+
+} // namespace Masks
+
+QString FillMask(const QString &text)
+{
+    const SettingsStore store;
+    return Masks::fillFrom(store, text);
+}
+
+QString CreateConfig(int type)
+{
+    const SettingsStore store;
+    return Masks::completeGenerated(type, Masks::filledChosenMask(type, store), Masks::readClientRules(store));
 }

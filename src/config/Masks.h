@@ -91,16 +91,16 @@ inline constexpr int maxClientLimit = 2007;
 // The file of refused MAC addresses hostapd reads (deny_mac_file), one a
 // line; written by the program, root-only.
 inline const QString denyFile = QStringLiteral("/etc/hostapd/aeriso.deny");
-// The folder of hostapd's control socket the generated file names when the
-// client rules need it. hostapd creates it itself, owned by root and group
-// root with mode 0770 less its umask (0750 with the usual 022): closed to
-// everyone else.
+// The folder of hostapd's control socket: the files the program writes name
+// it unless they name one of their own (GeneratedFiles). hostapd creates it
+// itself, owned by root and group root with mode 0770 less its umask (0750
+// with the usual 022): closed to everyone else.
 inline const QString controlFolder = QStringLiteral("/run/hostapd");
 
 // The stored rules. Stored MACs that are no MAC address are left out, the
 // others are in lower case, each once, in the order stored.
 ClientRules readClientRules(const SettingsStore &store);
-// Whether any rule is in use (then the file gets a control interface).
+// Whether any rule is in use (then clientLines() gives a control interface).
 bool usesClientRules(const ClientRules &rules);
 // The lines completeGenerated() adds for `rules` to the filled hostapd text
 // `filled`, each ending in a line feed: "ap_isolate=1"; "max_num_sta=N" for
@@ -113,16 +113,16 @@ bool usesClientRules(const ClientRules &rules);
 QString clientLines(const QString &filled, const ClientRules &rules);
 // The deny file's text for `blocked`: one address a line (pure).
 QByteArray denyFileText(const QStringList &blocked);
-// Writes denyFile for `blocked` (root-only, through the safe writer); false
-// with a sentence in `error` when it cannot.
-bool writeDenyFile(const QStringList &blocked, QString *error = nullptr);
-// Makes `blocked` the stored list of `store` (an empty one removes the key)
-// and writes the deny file for it; false with a sentence in `error` when the
-// file cannot be written.
-bool storeBlocked(SettingsStore &store, const QStringList &blocked, QString *error = nullptr);
 
 // `text` with the thirteen placeholders replaced in their order (pure).
 QString fill(const QString &text, const Values &values);
+// `text` filled with the settings of `store` (the card is asked for the
+// radio lines only when the text has their placeholders).
+QString fillFrom(const SettingsStore &store, const QString &text);
+// The kind's chosen mask (AP/ConfigMask or DHCP/ConfigMask1 when it names a
+// mask of the folder, otherwise the default one), read and filled from
+// `store`; the folder is made ready first (CheckMaskFolder).
+QString filledChosenMask(int type, const SettingsStore &store);
 // A filled mask made into the kind's file text: a dnsmasq text gets the lines
 // it lacks that make dnsmasq bind the access point's interface only and answer
 // at once (DnsmasqFile::complete); a hostapd text stays as it is (pure).
@@ -140,14 +140,15 @@ QString readMask(const QString &path);
 // whether the end of the file was reached within the bound.
 bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole = nullptr);
 
-// Writes a generated file (or a mask) through the safe writer: hostapd's file
-// and hostapd masks hold the passphrase and are owner-only (0600); dnsmasq's
-// are 0644. On failure returns false with a sentence in `error`.
+// Writes a mask of the kind through the safe writer: hostapd masks hold the
+// passphrase and are owner-only (0600); dnsmasq's are 0644. (The daemons'
+// files themselves, with the same modes, go through GeneratedFiles.) On
+// failure returns false with a sentence in `error`.
 bool writeConfig(int type, const QString &path, const QString &text, QString *error = nullptr);
 
-// Keeping what the program did not write. The first time a generated file is
-// to replace a file the program did not write there, that file is kept beside
-// it, readable by root only, and never overwritten later.
+// Keeping what the program did not write (GeneratedFiles does it): a file at
+// a generated file's place that is not the program's own is kept beside it,
+// readable by root only, and never overwritten later.
 
 // The names a kept file gets: "<target>.aeriso-orig" for the first (number 1),
 // "<target>.aeriso-orig.<number>" when that name is taken. Neither daemon reads
@@ -162,6 +163,8 @@ inline constexpr qint64 maxKeptBytes = 16 * 1024 * 1024;
 // The record of what the program last wrote to each generated file, in
 // sha256sum's format: "<SHA-256 in hex>  <path>" lines; owner-only.
 QString writtenRecordPath();
+// The digest the records hold for `bytes`: SHA-256 in lower-case hex.
+QByteArray contentDigest(const QByteArray &bytes);
 
 // Whether `found`, the content of the file at a generated file's place, is the
 // program's own. `lastWritten` is the SHA-256 (hex) of what the program last
@@ -172,17 +175,9 @@ QString writtenRecordPath();
 // line "#Type:Hostapd" (kind 0) or "#Type:DNSMASQ" (kind 1).
 bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten);
 
-// Writes the generated file `path` of the kind (as writeConfig does). A
-// non-empty regular file there that the program did not write (isOwnFile) is
-// first kept under the first free name of keptCopyPath(), unless a kept file
-// with the same content is there already; when it cannot be kept, nothing is
-// written. A link, FIFO or folder at `path` is neither read nor kept, and the
-// writer refuses it. On success records the digest of what was written and
-// sets `kept` to a sentence for the log that says where the file found there
-// is kept (empty when nothing was to be kept); on failure returns false with a
-// sentence in `error`.
-bool replaceGenerated(int type, const QString &path, const QString &text, QString *kept = nullptr,
-                      QString *error = nullptr);
+// Creates one level of the program's folders (owner-only) and makes sure it
+// is a real folder of ours, not a link planted in its place.
+bool ensureOwnFolder(const QString &path);
 
 } // namespace Masks
 
@@ -193,6 +188,6 @@ QFileInfoList CheckMaskFolder(int type);
 // `text` with the placeholders replaced by the current settings.
 QString FillMask(const QString &text);
 // The kind's generated configuration text: the chosen mask, read, filled and
-// completed (Masks::completeGenerated, with the stored client rules). For
-// hostapd with blocked devices, the deny file is written again too.
+// completed (Masks::completeGenerated, with the stored client rules). The
+// file written from it (GeneratedFiles) also names a control interface.
 QString CreateConfig(int type);

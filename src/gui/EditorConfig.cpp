@@ -2,6 +2,7 @@
 #include "ui_EditorConfig.h"
 
 #include "config/DnsmasqFile.h"
+#include "config/GeneratedFiles.h"
 #include "config/Masks.h"
 #include "host/StateFile.h"
 #include "log/LogWriter.h"
@@ -227,26 +228,32 @@ bool EditorConfig::write(const QString &path, const QString &text)
     return false;
 }
 
-bool EditorConfig::writeLive(const QString &text, QString *kept)
+bool EditorConfig::writeLive(Live how, const QString &text, QString *notes)
 {
-    const int state = daemon();
+    const Masks::Kind kind = daemon() == Masks::Dnsmasq ? Masks::Dnsmasq : Masks::Hostapd;
+    QStringList lines;
+    const auto collect = [&lines](EventLog::Type, const QString &line) { lines.append(line); };
     QString error;
-    if (Masks::replaceGenerated(state, Masks::targetFile(state), text, kept, &error))
+    const bool written = how == Live::Install ? GeneratedFiles::install(kind, text, SettingsStore(), collect, &error)
+                                              : GeneratedFiles::saveUsersText(kind, text, collect, &error);
+    *notes = lines.join(QLatin1Char('\n'));
+    if (written)
         return true;
     showBox(QMessageBox::Critical, tr("The file could not be saved."),
             error + QLatin1Char('\n') + tr("Nothing on disk was changed."));
     return false;
 }
 
-void EditorConfig::confirmLiveFileUpdated(const QString &kept)
+void EditorConfig::confirmLiveFileUpdated(const QString &notes)
 {
     QString informative = tr("Настройки применены. Для того, чтобы они вступили в силу, перезапустите точку доступа.");
-    if (!kept.isEmpty()) {
-        // The editor has no log signal of its own: the line goes straight to
+    if (!notes.isEmpty()) {
+        // The editor has no log signal of its own: the lines go straight to
         // the day's log.
-        EventLog::append(EventLog::logRoot, QDate::currentDate(),
-                         EventLog::lineNow(tr("Editor"), kept, EventLog::Type::Info));
-        informative += QStringLiteral("\n\n") + kept;
+        for (const QString &note : notes.split(QLatin1Char('\n')))
+            EventLog::append(EventLog::logRoot, QDate::currentDate(),
+                             EventLog::lineNow(tr("Editor"), note, EventLog::Type::Info));
+        informative += QStringLiteral("\n\n") + notes;
     }
     showBox(QMessageBox::Information, tr("Конфигурационный файл обновлён."), informative);
 }
@@ -310,23 +317,24 @@ void EditorConfig::on_load_mask_clicked()
     const int state = daemon();
     // The area's text, edits included, whether or not it was saved as a mask;
     // made into the daemon's file as the options window makes it.
-    QString kept;
-    if (!writeLive(Masks::completeGenerated(state, FillMask(ui->textEdit->toPlainText())), &kept))
+    QString notes;
+    if (!writeLive(Live::Install, ui->textEdit->toPlainText(), &notes))
         return;
     {
         SettingsStore store;
         store.setValue(Masks::chosenMaskKey(state), name);
     }
-    confirmLiveFileUpdated(kept);
+    confirmLiveFileUpdated(notes);
 }
 
 void EditorConfig::on_saveConfig_clicked()
 {
     if (!areaCanBeWritten())
         return;
-    QString kept;
-    if (writeLive(ui->textEdit->toPlainText(), &kept))
-        confirmLiveFileUpdated(kept);
+    // The area's text is the user's own hand edit: written as it is.
+    QString notes;
+    if (writeLive(Live::SaveUsersText, ui->textEdit->toPlainText(), &notes))
+        confirmLiveFileUpdated(notes);
 }
 
 void EditorConfig::on_restore_clicked()

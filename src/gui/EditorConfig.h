@@ -69,13 +69,19 @@ private:
     // Writes `text` to `path` through the mask library's safe writer; reports
     // a failure in an error box.
     bool write(const QString &path, const QString &text);
-    // Writes `text` over the current daemon's live file, keeping a file there
-    // that the program did not write (Masks::replaceGenerated); reports a
-    // failure in an error box. `kept` receives where such a file is kept.
-    bool writeLive(const QString &text, QString *kept);
-    // The confirmation after the live file was written; a file kept on the
-    // way is named in it and logged.
-    void confirmLiveFileUpdated(const QString &kept);
+    // How the area's text becomes the live file.
+    enum class Live {
+        Install,       // a mask: filled and completed (GeneratedFiles::install)
+        SaveUsersText, // the user's text as it is (GeneratedFiles::saveUsersText)
+    };
+    // Writes `text` over the current daemon's live file through
+    // GeneratedFiles, which keeps a file of the user's found there; reports a
+    // failure in an error box. `notes` receives the road's lines for the log
+    // (where a file went, lines added), one a line.
+    bool writeLive(Live how, const QString &text, QString *notes);
+    // The confirmation after the live file was written; the notes of the
+    // way are named in it and logged.
+    void confirmLiveFileUpdated(const QString &notes);
     // Shows, below a dnsmasq mask, which lines the program adds to the file
     // made from it (those the area's text lacks); hidden otherwise.
     void updateAddedLinesNote();

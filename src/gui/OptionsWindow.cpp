@@ -3,6 +3,7 @@
 
 #include "config/CardSummary.h"
 #include "config/Countries.h"
+#include "config/GeneratedFiles.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
 #include "config/RadioFacts.h"
@@ -377,7 +378,7 @@ void OptionsWindow::on_LetBack_clicked()
         QStringList blocked = Masks::readClientRules(store).blocked;
         blocked.removeAll(mac);
         QString error;
-        if (Masks::storeBlocked(store, blocked, &error))
+        if (GeneratedFiles::storeBlocked(store, blocked, &error))
             log(tr("%1 is let back in: the access point takes it back when it starts again.").arg(mac));
         else
             log(tr("%1 is off the blocked list, but: %2").arg(mac, error), true);
@@ -388,10 +389,11 @@ void OptionsWindow::on_LetBack_clicked()
 bool OptionsWindow::WriteConfig(int type, bool nomesseage)
 {
     const bool hostapd = type == Masks::Hostapd;
-    const QString text = CreateConfig(type);
     QString error;
-    QString kept;
-    if (!Masks::replaceGenerated(type, Masks::targetFile(type), text, &kept, &error)) {
+    // Where a file found there went, for the log and the box below.
+    QStringList notes;
+    const auto collect = [&notes](EventLog::Type, const QString &line) { notes.append(line); };
+    if (!GeneratedFiles::write(hostapd ? Masks::Hostapd : Masks::Dnsmasq, SettingsStore(), collect, &error)) {
         m_lastError = error;
         const QString message = hostapd ? tr("Hostapd config could not be written: %1").arg(error)
                                         : tr("DNSMASQ config could not be written: %1").arg(error);
@@ -401,8 +403,9 @@ bool OptionsWindow::WriteConfig(int type, bool nomesseage)
         return false;
     }
     m_lastError.clear();
-    if (!kept.isEmpty()) {
-        const QString line = EventLog::lineNow(tr("Options"), kept, EventLog::Type::Info);
+    const QString kept = notes.join(QLatin1Char('\n'));
+    for (const QString &note : notes) {
+        const QString line = EventLog::lineNow(tr("Options"), note, EventLog::Type::Info);
         // The first start listens to none of this window's lines, but where
         // the file found there went must reach the log all the same.
         if (isSignalConnected(QMetaMethod::fromSignal(&OptionsWindow::toMainLog)))

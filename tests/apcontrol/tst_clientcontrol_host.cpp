@@ -8,6 +8,7 @@
 #include "support/WiredStations.h"
 
 #include "apcontrol/ClientControl.h"
+#include "config/GeneratedFiles.h"
 #include "config/Masks.h"
 #include "monitor/Stations.h"
 #include "settings/Settings.h"
@@ -37,8 +38,7 @@ const QByteArray wiredMask = "interface=[INTERFACE]\n"
 bool generateAndStart()
 {
     QString error;
-    if (!Masks::replaceGenerated(Masks::Hostapd, Masks::targetFile(Masks::Hostapd), CreateConfig(Masks::Hostapd),
-                                 nullptr, &error)) {
+    if (!GeneratedFiles::write(Masks::Hostapd, SettingsStore(), {}, &error)) {
         qWarning().noquote() << error;
         return false;
     }
@@ -241,8 +241,8 @@ private slots:
     }
 
     // A file generated while nothing was blocked does not read the deny
-    // file; the first block generates it again, and hostapd started on it
-    // refuses the client.
+    // file; the first block adds the lines at its end, and hostapd started on
+    // it refuses the client.
     void firstBlockRewritesTheFile()
     {
         {
@@ -251,11 +251,11 @@ private slots:
             store.remove(Settings::Key::MaxClients);
             store.remove(Settings::Key::Blocked);
         }
-        QVERIFY(
-            Masks::replaceGenerated(Masks::Hostapd, Masks::targetFile(Masks::Hostapd), CreateConfig(Masks::Hostapd)));
+        QVERIFY(GeneratedFiles::write(Masks::Hostapd, SettingsStore(), {}));
+        // Without any rule the file still names its control interface.
         QCOMPARE(readAll(Masks::targetFile(Masks::Hostapd)),
                  QByteArray("interface=wlan0\ndriver=wired\nieee8021x=1\neap_server=1\n"
-                            "eap_user_file=/tmp/aeriso-stations/eap_users\n"));
+                            "eap_user_file=/tmp/aeriso-stations/eap_users\nctrl_interface=/run/hostapd\n"));
         m_log.clear();
         ClientControl control(logger());
         QVERIFY(control.block(third, QStringLiteral("guest-phone")));
@@ -263,8 +263,8 @@ private slots:
                                                    "refuses it from its next start until it is let back in.")});
         QCOMPARE(readAll(Masks::targetFile(Masks::Hostapd)),
                  QByteArray("interface=wlan0\ndriver=wired\nieee8021x=1\neap_server=1\n"
-                            "eap_user_file=/tmp/aeriso-stations/eap_users\nmacaddr_acl=0\n"
-                            "deny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n"));
+                            "eap_user_file=/tmp/aeriso-stations/eap_users\nctrl_interface=/run/hostapd\n"
+                            "macaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"));
         QVERIFY(HostFixture::sh(QStringLiteral("ip link set wlan0 up && hostapd -B -P %1 %2 >/dev/null")
                                     .arg(WiredStations::pidFile, Masks::targetFile(Masks::Hostapd))));
         QVERIFY(HostFixture::waitFor([] { return QFileInfo::exists(socketPath); }));

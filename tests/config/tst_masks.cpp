@@ -3,6 +3,7 @@
 // masks, mask names and the bounded, non-blocking reader. No host path is
 // touched: files live in temporary folders.
 
+#include "config/GeneratedFiles.h"
 #include "config/Masks.h"
 #include "settings/Settings.h"
 
@@ -527,6 +528,70 @@ private slots:
         QCOMPARE(Masks::completeGenerated(Masks::Hostapd, filled, rules), expected);
         // dnsmasq's file never gets them.
         QCOMPARE(Masks::completeGenerated(Masks::Dnsmasq, dnsmasqMask, rules),
+                 Masks::completeGenerated(Masks::Dnsmasq, dnsmasqMask));
+    }
+
+    // The file every road writes: the lines the rules need that the text
+    // does not set to the same value already (hostapd keeps a key's last
+    // assignment), and always a control interface.
+    void writtenFileLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isolate");
+        QTest::addColumn<int>("maxClients");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QString>("expected");
+        const QStringList guest{QStringLiteral("02:aa:00:00:00:07")};
+
+        QTest::newRow("no rule: the control interface alone")
+            << "interface=wlan0\nssid=x" << false << 0 << QStringList()
+            << "interface=wlan0\nssid=x\nctrl_interface=/run/hostapd\n";
+        QTest::newRow("no rule, a control interface of the file's own: nothing")
+            << "interface=wlan0\nctrl_interface=/var/run/hostapd\n"
+            << false << 0 << QStringList() << "interface=wlan0\nctrl_interface=/var/run/hostapd\n";
+        QTest::newRow("empty text") << QString() << false << 0 << QStringList() << "ctrl_interface=/run/hostapd\n";
+        QTest::newRow("every rule, a bare file")
+            << "interface=wlan0\n"
+            << true << 4 << guest
+            << "interface=wlan0\nap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\n"
+               "deny_mac_file=/etc/hostapd/aeriso.deny\nctrl_interface=/run/hostapd\n";
+        QTest::newRow("every rule, all there already: nothing")
+            << "ap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"
+               "ctrl_interface=/run/hostapd\n"
+            << true << 4 << guest
+            << "ap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"
+               "ctrl_interface=/run/hostapd\n";
+        QTest::newRow("other values: the stored rules come last and win")
+            << "ap_isolate=0\nmax_num_sta=10\ndeny_mac_file=/etc/hostapd/mine.deny\nctrl_interface=/tmp/c" << true << 4
+            << guest
+            << "ap_isolate=0\nmax_num_sta=10\ndeny_mac_file=/etc/hostapd/mine.deny\nctrl_interface=/tmp/c\n"
+               "ap_isolate=1\nmax_num_sta=4\nmacaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n";
+        QTest::newRow("set before, then set otherwise: the last one counts")
+            << "ap_isolate=1\nap_isolate=0\n"
+            << true << 0 << QStringList() << "ap_isolate=1\nap_isolate=0\nap_isolate=1\nctrl_interface=/run/hostapd\n";
+        QTest::newRow("commented out: counts for nothing")
+            << "#ap_isolate=1\n#ctrl_interface=/tmp/x\n"
+            << true << 0 << QStringList()
+            << "#ap_isolate=1\n#ctrl_interface=/tmp/x\nap_isolate=1\nctrl_interface=/run/hostapd\n";
+    }
+    void writtenFileLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isolate);
+        QFETCH(int, maxClients);
+        QFETCH(QStringList, blocked);
+        QFETCH(QString, expected);
+        Masks::ClientRules rules;
+        rules.isolate = isolate;
+        rules.maxClients = maxClients;
+        rules.blocked = blocked;
+        QCOMPARE(GeneratedFiles::complete(Masks::Hostapd, text, rules), expected);
+        QCOMPARE(GeneratedFiles::missingLines(text, rules),
+                 expected.mid(text.size() + (text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? 0 : 1)));
+        // Completed once, nothing lacks any more.
+        QCOMPARE(GeneratedFiles::missingLines(expected, rules), QString());
+        // dnsmasq's file gets its own lines, none of the clients'.
+        QCOMPARE(GeneratedFiles::complete(Masks::Dnsmasq, dnsmasqMask, rules),
                  Masks::completeGenerated(Masks::Dnsmasq, dnsmasqMask));
     }
 

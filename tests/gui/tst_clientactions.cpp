@@ -5,6 +5,7 @@
 
 #include "support/BoxWatcher.h"
 #include "support/SandboxRecord.h"
+#include "support/TestFiles.h"
 #include "support/TestLog.h"
 #include "support/WiredStations.h"
 
@@ -178,7 +179,16 @@ private slots:
         }
         const QString line =
             QStringLiteral("02:aa:00:00:00:08 is blocked: the access point refuses it until it is let back in.");
-        QCOMPARE(clientLines().mid(linesBefore), QStringList{QStringLiteral("Clients|") + line + QStringLiteral("|1")});
+        // The file in use is none the program wrote: it is kept first, and
+        // the lines it lacks are added to it, each said in the log.
+        QCOMPARE(clientLines().mid(linesBefore),
+                 (QStringList{QStringLiteral("Clients|Aeriso did not write /etc/hostapd/hostapd.conf: the file found "
+                                             "there is kept as /etc/hostapd/hostapd.conf.aeriso-orig, readable by "
+                                             "root only.|0"),
+                              QStringLiteral("Clients|Aeriso added the lines the client settings need at the end of "
+                                             "/etc/hostapd/hostapd.conf: macaddr_acl=0, "
+                                             "deny_mac_file=/etc/hostapd/aeriso.deny.|0"),
+                              QStringLiteral("Clients|") + line + QStringLiteral("|1")}));
         QCOMPARE(m_window->statusBar()->currentMessage(), line);
         QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList{laptop});
         QCOMPARE(WiredStations::denied(), QStringList{laptop});
@@ -186,9 +196,10 @@ private slots:
         QCOMPARE(rowOf(laptop), -1);
         QVERIFY(chosenMac().isEmpty());
         QVERIFY(!actionsEnabled());
-        QFile file(Masks::targetFile(Masks::Hostapd));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().contains("\ndeny_mac_file=/etc/hostapd/aeriso.deny\n"));
+        QCOMPARE(TestFiles::contentOf(Masks::targetFile(Masks::Hostapd)),
+                 WiredStations::config + "macaddr_acl=0\ndeny_mac_file=/etc/hostapd/aeriso.deny\n");
+        QCOMPARE(TestFiles::contentOf(Masks::targetFile(Masks::Hostapd) + QStringLiteral(".aeriso-orig")),
+                 WiredStations::config);
         // Both gone: the one disconnected before and the one blocked now.
         QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
     }

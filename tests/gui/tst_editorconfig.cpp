@@ -567,7 +567,9 @@ private slots:
         QTest::addColumn<QByteArray>("live");
         QTest::addColumn<int>("mode");
         QTest::newRow("hostapd") << 0 << QByteArray("ssid=[SSID]\nchannel=[CHANNEL]\n#[SSID]\n")
-                                 << QByteArray("ssid=Cafe Wi-Fi\nchannel=11\n#Cafe Wi-Fi\n") << 0600;
+                                 << QByteArray(
+                                        "ssid=Cafe Wi-Fi\nchannel=11\n#Cafe Wi-Fi\nctrl_interface=/run/hostapd\n")
+                                 << 0600;
         // The dnsmasq file gets the lines the mask lacks, as the options window writes it.
         QTest::newRow("dnsmasq") << 1 << QByteArray("interface=[INTERFACE]\ndhcp-range=[RANGE_1],[RANGE_2],[IP_TIME]\n")
                                  << QByteArray("interface=wlan1\ndhcp-range=10.1.0.2,10.1.0.9,6h\n"
@@ -636,7 +638,8 @@ private slots:
         editor.typeIntoArea(QStringLiteral("ssid=[SSID]\n#edited"));
         editor.click("load_mask");
         QCOMPARE(answerer.texts(), QStringList{updatedText});
-        QCOMPARE(TestFiles::contentOf(hostapdLive), QByteArray("ssid=Home\n#edited"));
+        // Made into the daemon's file: it names a control interface.
+        QCOMPARE(TestFiles::contentOf(hostapdLive), QByteArray("ssid=Home\n#edited\nctrl_interface=/run/hostapd\n"));
         QCOMPARE(TestFiles::contentOf(hostapdMasks + QStringLiteral("default.conf")), hostapdDefault);
     }
 

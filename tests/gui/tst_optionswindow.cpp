@@ -550,7 +550,7 @@ private slots:
                  QByteArray("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                             "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
                             "macaddr_acl=0\n\n")
-                     + protect);
+                     + protect + (protect.isEmpty() ? "" : "\n") + "ctrl_interface=/run/hostapd\n");
 
         // Opened again, the window shows what was saved.
         OptionsWindow again;
@@ -592,7 +592,8 @@ private slots:
                                   "wpa=3\n"
                                   "wpa_key_mgmt=WPA-PSK\n"
                                   "wpa_pairwise=TKIP CCMP\n"
-                                  "wpa_passphrase=Example-pass9";
+                                  "wpa_passphrase=Example-pass9\n"
+                                  "ctrl_interface=/run/hostapd\n";
         OptionsWindow w;
         QCOMPARE(child<QComboBox>(w, "Protection")->currentText(), QStringLiteral("WPA/WPA2"));
         BoxWatcher boxes;
@@ -620,7 +621,7 @@ private slots:
         }
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(stored(QStringLiteral("AP/Protection")), QStringLiteral("None"));
-        QVERIFY(TestFiles::contentOf(hostapdConf).endsWith("\nmacaddr_acl=0\n\n"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).endsWith("\nmacaddr_acl=0\n\nctrl_interface=/run/hostapd\n"));
     }
 
     void storedInterfaceListedIsSelectedNotAppended()
@@ -689,7 +690,7 @@ private slots:
         QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("New name"));
         const QByteArray file = TestFiles::contentOf(hostapdConf);
         QVERIFY(file.contains("\nssid=New name\n"));
-        QVERIFY(file.endsWith("\nwpa_passphrase=" + kept.toUtf8()));
+        QVERIFY(file.endsWith("\nwpa_passphrase=" + kept.toUtf8() + "\nctrl_interface=/run/hostapd\n"));
         QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|Hostapd config succesfully update.|1")});
 
         QCOMPARE(boxes.seen.size(), warned ? 2 : 1);
@@ -885,7 +886,7 @@ private slots:
                             "ieee80211n=1\nht_capab=[HT40+][SHORT-GI-40][DSSS_CCK-40]\n"
                             "channel=1\nmacaddr_acl=0\nignore_broadcast_ssid=2\nwpa=3\n"
                             "wpa_key_mgmt=WPA-PSK\nwpa_pairwise=TKIP CCMP\n"
-                            "wpa_passphrase=Cafe-pass-2026"));
+                            "wpa_passphrase=Cafe-pass-2026\nctrl_interface=/run/hostapd\n"));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
         QCOMPARE(TestLog::modeOf(QStringLiteral("/root/.Aeriso/Mask/hostapd/default.conf")), 0600);
@@ -1023,7 +1024,7 @@ private slots:
         // One step down from a limit of one is no limit at all.
         QTest::newRow("unlimited, nothing") << 1 << QStringList() << false << QByteArray() << "unlimited"
                                             << "false"
-                                            << "0" << QByteArray() << QByteArray("-");
+                                            << "0" << QByteArray("\nctrl_interface=/run/hostapd\n") << QByteArray("-");
     }
 
     void saveClients()

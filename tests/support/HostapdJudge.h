@@ -15,15 +15,29 @@ namespace HostapdJudge {
 
 // What hostapd made of one file.
 struct Judgement {
-    QString output;                // hostapd -dd, from start to end
-    QMap<QString, QString> config; // its answer to GET_CONFIG, key=value
-    bool reached = false;          // the awaited line or control socket came
+    QString output;                 // hostapd -dd, from start to end
+    QMap<QString, QString> config;  // its answer to GET_CONFIG, key=value
+    QMap<QString, QString> answers; // its answers to the further commands asked
+    bool reached = false;           // the awaited line or control socket came
 };
 
+// The answer of the hostapd whose control socket is in `ctrlDir` to `command`.
+inline QString ask(const QString &ctrlDir, const QString &command)
+{
+    QProcess cli;
+    QStringList arguments{QStringLiteral("-p"), ctrlDir, QStringLiteral("-i"), QStringLiteral("wlan0")};
+    arguments += command.split(QLatin1Char(' '));
+    cli.start(QStringLiteral("hostapd_cli"), arguments);
+    cli.waitForFinished(5000);
+    return QString::fromUtf8(cli.readAllStandardOutput());
+}
+
 // Starts `hostapd -dd path` and waits (at most 5 s) until its control socket
-// in `ctrlDir` answers GET_CONFIG, or, when `awaitLine` is given, until that
-// line is in its output; then ends it. A file hostapd refuses ends it at once.
-inline Judgement judge(const QString &path, const QString &ctrlDir, const QString &awaitLine = QString())
+// in `ctrlDir` answers GET_CONFIG (and each command of `commands`, into
+// `answers`), or, when `awaitLine` is given, until that line is in its
+// output; then ends it. A file hostapd refuses ends it at once.
+inline Judgement judge(const QString &path, const QString &ctrlDir, const QString &awaitLine = QString(),
+                       const QStringList &commands = QStringList())
 {
     Judgement result;
     QProcess hostapd;
@@ -43,15 +57,13 @@ inline Judgement judge(const QString &path, const QString &ctrlDir, const QStrin
         }
     }
     if (result.reached && awaitLine.isEmpty()) {
-        QProcess cli;
-        cli.start(QStringLiteral("hostapd_cli"), {QStringLiteral("-p"), ctrlDir, QStringLiteral("-i"),
-                                                  QStringLiteral("wlan0"), QStringLiteral("GET_CONFIG")});
-        cli.waitForFinished(5000);
-        for (const QString &line : QString::fromUtf8(cli.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        for (const QString &line : ask(ctrlDir, QStringLiteral("GET_CONFIG")).split(QLatin1Char('\n'))) {
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals > 0)
                 result.config.insert(line.left(equals), line.mid(equals + 1));
         }
+        for (const QString &command : commands)
+            result.answers.insert(command, ask(ctrlDir, command));
     }
     hostapd.terminate();
     hostapd.waitForFinished(3000);
