@@ -118,10 +118,10 @@ QList<SettingsCheck::Problem> SettingsCheck::check(const Values &values, const H
     // The range lives in the access point's network: a change of either
     // side is checked against the other.
     const RangeVerdict range = rangeFault(values.address, values.mask, values.rangeStart, values.rangeEnd);
-    const QString rangeValue = range.key == Key::IpServer ? values.address
-        : range.key == Key::Mask                          ? values.mask
-        : range.key == Key::IpClient2                     ? values.rangeEnd
-                                                          : values.rangeStart;
+    const QString rangeValue = range.key == Key::IpServer  ? values.address
+                             : range.key == Key::Mask      ? values.mask
+                             : range.key == Key::IpClient2 ? values.rangeEnd
+                                                           : values.rangeStart;
     add(range.fault, range.key, rangeValue);
     add(uplinkFault(values.iface, values.internetIface), Key::InternetIface, values.internetIface);
     return problems;
@@ -164,11 +164,11 @@ QString SettingsCheck::text(Fault fault, const QString &value, const Values &val
                   "may use. Choose one from the list.");
     case Fault::CountryUnknown:
         return facts.regulatoryDatabase
-            ? tr("The country code \"%1\" is not one the wireless regulatory database knows. Choose a country from "
-                 "the list.")
-                  .arg(value)
-            : tr("The country code \"%1\" is no country's two-letter code. Choose a country from the list.")
-                  .arg(value);
+                 ? tr("The country code \"%1\" is not one the wireless regulatory database knows. Choose a country from "
+                      "the list.")
+                       .arg(value)
+                 : tr("The country code \"%1\" is no country's two-letter code. Choose a country from the list.")
+                       .arg(value);
     case Fault::AddressInvalid:
         return tr("The access point's address \"%1\" is not an IPv4 address (four numbers from 0 to 255, such as "
                   "192.168.112.1).")

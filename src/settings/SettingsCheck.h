@@ -23,15 +23,15 @@ public:
         SsidTooLong,
         CountryMissing,
         CountryUnknown,
-        AddressInvalid,       // AP/IP_SERVER
-        MaskInvalid,          // AP/MASK
-        RangeNotAddress,      // DHCP/IP_CLIENT1 or 2
-        RangeOutsideNetwork,  // not in AP/IP_SERVER's network
-        RangeNetworkAddress,  // the network's own address
+        AddressInvalid,      // AP/IP_SERVER
+        MaskInvalid,         // AP/MASK
+        RangeNotAddress,     // DHCP/IP_CLIENT1 or 2
+        RangeOutsideNetwork, // not in AP/IP_SERVER's network
+        RangeNetworkAddress, // the network's own address
         RangeBroadcastAddress,
-        RangeReversed,        // first after last
-        UplinkIsAccessPoint,  // DHCP/Internet_iface equals AP/Iface
-        InterfaceMissing,     // AP/Iface
+        RangeReversed,       // first after last
+        UplinkIsAccessPoint, // DHCP/Internet_iface equals AP/Iface
+        InterfaceMissing,    // AP/Iface
     };
 
     // hostapd's bound on a network name, in bytes of UTF-8.

@@ -610,15 +610,14 @@ private slots:
                                                              "an IPv4 address (four numbers from 0 to 255, such as "
                                                              "192.168.112.2).")
                                               + fix.arg(QStringLiteral("DHCP/IP_CLIENT1"))};
-        QTest::newRow("range's end outside") << Settings::Key::IpClient2 << QStringLiteral("10.0.0.1") << QString()
-                                             << QString()
-                                             << QStringList{QStringLiteral(
-                                                                "The address 10.0.0.1 of the IP range for clients is "
-                                                                "outside the access point's network 192.168.112.0/24 "
-                                                                "(its address 192.168.112.1 with the netmask "
-                                                                "255.255.255.0). Both ends of the range must lie in "
-                                                                "that network.")
-                                                            + fix.arg(QStringLiteral("DHCP/IP_CLIENT2"))};
+        QTest::newRow("range's end outside")
+            << Settings::Key::IpClient2 << QStringLiteral("10.0.0.1") << QString() << QString()
+            << QStringList{QStringLiteral("The address 10.0.0.1 of the IP range for clients is "
+                                          "outside the access point's network 192.168.112.0/24 "
+                                          "(its address 192.168.112.1 with the netmask "
+                                          "255.255.255.0). Both ends of the range must lie in "
+                                          "that network.")
+                           + fix.arg(QStringLiteral("DHCP/IP_CLIENT2"))};
         // The only word used to be the missing route's: connect wlan0 to the Internet.
         QTest::newRow("uplink is the access point")
             << Settings::Key::InternetIface << QStringLiteral("wlan0") << QString() << QString()

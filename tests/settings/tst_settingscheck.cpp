@@ -161,12 +161,12 @@ private slots:
         QTest::newRow("compared as numbers") << server << mask24 << QStringLiteral("192.168.112.9")
                                              << QStringLiteral("192.168.112.10") << Fault::None << none;
         // As an address field with its input mask gives them.
-        QTest::newRow("field left empty") << server << mask24 << QStringLiteral("...")
-                                          << QStringLiteral("192.168.112.10") << Fault::RangeNotAddress
-                                          << Settings::Key::IpClient1;
-        QTest::newRow("field half filled") << server << mask24 << QStringLiteral("192.168.112.2")
-                                           << QStringLiteral("192.168.112.") << Fault::RangeNotAddress
-                                           << Settings::Key::IpClient2;
+        QTest::newRow("field left empty")
+            << server << mask24 << QStringLiteral("...") << QStringLiteral("192.168.112.10") << Fault::RangeNotAddress
+            << Settings::Key::IpClient1;
+        QTest::newRow("field half filled")
+            << server << mask24 << QStringLiteral("192.168.112.2") << QStringLiteral("192.168.112.")
+            << Fault::RangeNotAddress << Settings::Key::IpClient2;
         QTest::newRow("leading zeros, which the tools refuse")
             << server << mask24 << QStringLiteral("192.168.112.002") << QStringLiteral("192.168.112.10")
             << Fault::RangeNotAddress << Settings::Key::IpClient1;
@@ -175,24 +175,23 @@ private slots:
                                  << Settings::Key::IpClient1;
         // A wider network: .255 and .0 of its inner blocks are hosts.
         QTest::newRow("/16") << QStringLiteral("10.20.30.1") << QStringLiteral("255.255.0.0")
-                             << QStringLiteral("10.20.0.255") << QStringLiteral("10.20.255.254") << Fault::None
-                             << none;
+                             << QStringLiteral("10.20.0.255") << QStringLiteral("10.20.255.254") << Fault::None << none;
         QTest::newRow("/16 broadcast") << QStringLiteral("10.20.30.1") << QStringLiteral("255.255.0.0")
                                        << QStringLiteral("10.20.0.2") << QStringLiteral("10.20.255.255")
                                        << Fault::RangeBroadcastAddress << Settings::Key::IpClient2;
         // A narrower one: .127 ends 192.168.112.0/25.
-        QTest::newRow("/25 broadcast") << server << QStringLiteral("255.255.255.128")
-                                       << QStringLiteral("192.168.112.2") << QStringLiteral("192.168.112.127")
-                                       << Fault::RangeBroadcastAddress << Settings::Key::IpClient2;
+        QTest::newRow("/25 broadcast") << server << QStringLiteral("255.255.255.128") << QStringLiteral("192.168.112.2")
+                                       << QStringLiteral("192.168.112.127") << Fault::RangeBroadcastAddress
+                                       << Settings::Key::IpClient2;
         QTest::newRow("/25 outside") << server << QStringLiteral("255.255.255.128") << QStringLiteral("192.168.112.2")
                                      << QStringLiteral("192.168.112.200") << Fault::RangeOutsideNetwork
                                      << Settings::Key::IpClient2;
         QTest::newRow("access point address not one")
             << QStringLiteral("192.168.112.") << mask24 << QStringLiteral("192.168.112.2")
             << QStringLiteral("192.168.112.9") << Fault::AddressInvalid << Settings::Key::IpServer;
-        QTest::newRow("netmask with a gap") << server << QStringLiteral("255.0.255.0") << QStringLiteral("192.168.112.2")
-                                            << QStringLiteral("192.168.112.9") << Fault::MaskInvalid
-                                            << Settings::Key::Mask;
+        QTest::newRow("netmask with a gap")
+            << server << QStringLiteral("255.0.255.0") << QStringLiteral("192.168.112.2")
+            << QStringLiteral("192.168.112.9") << Fault::MaskInvalid << Settings::Key::Mask;
         QTest::newRow("netmask not an address")
             << server << QStringLiteral("255.255.255.") << QStringLiteral("192.168.112.2")
             << QStringLiteral("192.168.112.9") << Fault::MaskInvalid << Settings::Key::Mask;
@@ -240,9 +239,11 @@ private slots:
         QTest::addColumn<QString>("words");
         QTest::newRow("fine") << Scope::Everything << QString() << QString() << QList<Fault>() << QString()
                               << QString();
-        QTest::newRow("33-byte SSID") << Scope::AccessPointTab << QStringLiteral("ssid") << QString(33, QLatin1Char('s'))
-                                      << QList<Fault>{Fault::SsidTooLong} << Settings::Key::SSID
-                                      << QStringLiteral("The network name (SSID) takes 33 bytes: it must take 1 to 32.");
+        QTest::newRow("33-byte SSID") << Scope::AccessPointTab << QStringLiteral("ssid")
+                                      << QString(33, QLatin1Char('s')) << QList<Fault>{Fault::SsidTooLong}
+                                      << Settings::Key::SSID
+                                      << QStringLiteral(
+                                             "The network name (SSID) takes 33 bytes: it must take 1 to 32.");
         QTest::newRow("SSID not the DHCP tab's")
             << Scope::DhcpTab << QStringLiteral("ssid") << QString() << QList<Fault>() << QString() << QString();
         QTest::newRow("country R") << Scope::Everything << QStringLiteral("country") << QStringLiteral("R")
@@ -315,8 +316,9 @@ private slots:
         values.country = QStringLiteral("QQ");
         const QList<SettingsCheck::Problem> problems = SettingsCheck::check(values, facts(false));
         QCOMPARE(faults(problems), QList<Fault>{Fault::CountryUnknown});
-        QCOMPARE(problems.first().text, QStringLiteral("The country code \"QQ\" is no country's two-letter code. Choose "
-                                                       "a country from the list."));
+        QCOMPARE(problems.first().text,
+                 QStringLiteral("The country code \"QQ\" is no country's two-letter code. Choose "
+                                "a country from the list."));
     }
 
     // Every rule broken at once: each is named, in the order of the fields.
