@@ -496,7 +496,10 @@ void TestPreflightHost::storedSettings_data()
     // The uplink is named as the access point's own, and not again as one
     // without a default route.
     QTest::newRow("uplink is the access point")
-        << "wlan0" << "wlan0" << "MyWiFI_AP" << "192.168.112.2"
+        << "wlan0"
+        << "wlan0"
+        << "MyWiFI_AP"
+        << "192.168.112.2"
         << QStringList{QStringLiteral("b The interface to access the Internet, wlan0, is the access point's own "
                                       "interface (WiFi device for AP). Choose the interface that leads to the "
                                       "Internet.")
@@ -510,7 +513,8 @@ void TestPreflightHost::storedSettings_data()
                                                                      "existing wireless interface in the options, then "
                                                                      "activate again.")};
     QTest::newRow("two at once")
-        << "wlan0" << "eth0" << QString(33, QLatin1Char('x')) << "192.168.112.240"
+        << "wlan0"
+        << "eth0" << QString(33, QLatin1Char('x')) << "192.168.112.240"
         << QStringList{QStringLiteral("b The network name (SSID) takes 33 bytes: it must take 1 to 32. A Latin letter, "
                                       "a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic "
                                       "letter 2, a Chinese character 3, an emoji 4).")
