@@ -1635,6 +1635,23 @@ private slots:
         QCOMPARE(shown(), typed);
     }
 
+    // The address fields' masks invite three digits a number; dnsmasq
+    // reads "010" as no number at all: the range is stored as it reads it.
+    void addressWithLeadingZerosIsStoredAsTheToolsReadIt()
+    {
+        OptionsWindow w;
+        auto *first = child<QLineEdit>(w, "IP_CLIENT1");
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("192.168.112.010"));
+        QCOMPARE(first->text(), QStringLiteral("192.168.112.010"));
+        BoxWatcher boxes;
+        click(w, "DHCPSave");
+        QCOMPARE(boxes.texts(), QStringList{successTitle});
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("192.168.112.10"));
+        QCOMPARE(first->text(), QStringLiteral("192.168.112.10"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("\ndhcp-range=192.168.112.10,192.168.112.254,1h\n"));
+    }
+
     // A value hostapd or dnsmasq would refuse is named at Save and nothing
     // of the tab is stored: the settings file and both daemons' files stay
     // as they were.
