@@ -7,11 +7,12 @@
 #include <QtGlobal>
 
 // The rules the daemons hold the settings to, checked before anything is
-// stored or started: hostapd refuses a network name beyond 32 bytes or a
-// country it does not know, dnsmasq a range it cannot serve. Each rule is a
-// small function of text; what only the host can tell (its interfaces, the
-// countries of its regulatory database) comes in as HostFacts, gathered by
-// hostFacts().
+// stored or started: hostapd refuses an empty network name or one beyond 32
+// bytes and a country code that is none, dnsmasq a range outside its
+// interface's network; an uplink that is the access point's own interface
+// gives the clients no way out. Each rule is a small function of text; what
+// only the host can tell (its interfaces, the countries of its regulatory
+// database) comes in as HostFacts, gathered by hostFacts().
 class SettingsCheck
 {
     Q_DECLARE_TR_FUNCTIONS(SettingsCheck)
