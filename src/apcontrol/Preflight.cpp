@@ -1,6 +1,7 @@
 #include "apcontrol/Preflight.h"
 
 #include "apcontrol/FirewallOpening.h"
+#include "config/Countries.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
 #include "config/RadioFacts.h"
@@ -246,6 +247,37 @@ QList<Preflight::Finding> Preflight::protectionFindings(const QString &protectio
     return {};
 }
 
+SettingsCheck::Values Preflight::checkedValues(const Masks::Values &values, const SettingsStore &settings)
+{
+    SettingsCheck::Values checked;
+    checked.ssid = values.ssid;
+    checked.country = Countries::normalise(values.countryCode);
+    checked.iface = values.iface;
+    checked.internetIface = values.internetIface;
+    checked.address = settings.string(Key::IpServer, Default::IpServer);
+    checked.mask = settings.string(Key::Mask, Default::Mask);
+    checked.rangeStart = values.rangeStart;
+    checked.rangeEnd = values.rangeEnd;
+    return checked;
+}
+
+QList<Preflight::Finding> Preflight::settingsFindings(const QList<SettingsCheck::Problem> &problems)
+{
+    QList<Finding> findings;
+    for (const SettingsCheck::Problem &problem : problems) {
+        findings.append({Severity::Blocking, problem.fault == SettingsCheck::Fault::InterfaceMissing
+                                                 ? missingInterfaceText(problem.value)
+                                                 : settingText(problem)});
+    }
+    return findings;
+}
+
+QString Preflight::settingText(const SettingsCheck::Problem &problem)
+{
+    return tr("%1 Correct the setting %2 in the options and save it, then activate again.")
+        .arg(problem.text, problem.key);
+}
+
 QString Preflight::wepKeyText()
 {
     // The key itself is a secret: it is not shown.
@@ -356,12 +388,9 @@ QString Preflight::firewalldText(const QString &iface)
 void Preflight::checkInterface(const Masks::Values &values, QList<Finding> *findings)
 {
     const QString &iface = values.iface;
-    if (!Wireless::interfaceExists(iface)) {
-        findings->append({Severity::Blocking, missingInterfaceText(iface)});
-        return;
-    }
     if (!RadioPlan::drivesRadio(values.driver))
         return;
+    const qsizetype before = findings->size();
     if (!Wireless::isWireless(iface)) {
         findings->append({Severity::Blocking, notWirelessText(iface)});
         return;
@@ -376,7 +405,7 @@ void Preflight::checkInterface(const Masks::Values &values, QList<Finding> *find
         findings->append({Severity::Blocking, hardBlockText(iface)});
     else if (block.soft)
         findings->append({Severity::Blocking, softBlockText(iface)});
-    if (!findings->isEmpty())
+    if (findings->size() > before)
         return;
     // The stored band, mode, width and channel against what the card and
     // the country allow.
@@ -496,12 +525,27 @@ QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
     Masks::Values values = Masks::readValues(settings);
     values.radio = RadioFacts::gather(values.iface, values.driver, values.countryCode);
     const QString apAddress = settings.string(Key::IpServer, Default::IpServer);
-    QList<Finding> findings;
-    checkInterface(values, &findings);
+    // The settings first: a value the daemons refuse, or one that names no
+    // interface of this host, ends the run as surely as a missing daemon.
+    const QList<SettingsCheck::Problem> problems =
+        SettingsCheck::check(checkedValues(values, settings), SettingsCheck::hostFacts());
+    const auto broken = [&problems](SettingsCheck::Fault fault) {
+        for (const SettingsCheck::Problem &problem : problems) {
+            if (problem.fault == fault)
+                return true;
+        }
+        return false;
+    };
+    QList<Finding> findings = settingsFindings(problems);
+    if (!broken(SettingsCheck::Fault::InterfaceMissing))
+        checkInterface(values, &findings);
     findings += protectionFindings(values.protection, values.password);
     checkPackages(&findings);
     checkPorts(apAddress, &findings);
-    checkUplink(values.internetIface, &findings);
+    // An uplink that is the access point's own interface is named above;
+    // its missing route is no news then.
+    if (!broken(SettingsCheck::Fault::UplinkIsAccessPoint))
+        checkUplink(values.internetIface, &findings);
     checkForwardPolicy(values.iface, &findings);
     checkInputFirewall(values.iface, &findings);
     return findings;

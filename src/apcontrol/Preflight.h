@@ -4,6 +4,7 @@
 #include "config/Masks.h"
 #include "host/Processes.h"
 #include "log/LogWriter.h"
+#include "settings/SettingsCheck.h"
 #include <QByteArray>
 
 #include <QCoreApplication>
@@ -107,7 +108,15 @@ public:
     // (OptionsLogic::wepKeyFits) blocks; nothing else is looked at here.
     static QList<Finding> protectionFindings(const QString &protection, const QString &key);
 
+    // The stored values the settings check judges: those the daemons' files
+    // and the activation's steps are made from.
+    static SettingsCheck::Values checkedValues(const Masks::Values &values, const SettingsStore &settings);
+    // A stored setting that breaks a rule of SettingsCheck blocks: the
+    // finding names the setting, its rule and where to change it.
+    static QList<Finding> settingsFindings(const QList<SettingsCheck::Problem> &problems);
+
     // The texts of the findings.
+    static QString settingText(const SettingsCheck::Problem &problem);
     static QString wepKeyText();
     static QString missingInterfaceText(const QString &iface);
     static QString notWirelessText(const QString &iface);
@@ -125,8 +134,8 @@ public:
     static QString firewalldText(const QString &iface);
 
 private:
-    // The interface, its card and its radio switches, then the stored band,
-    // mode, width and channel against what the card and the country allow.
+    // The (existing) interface's card and its radio switches, then the stored
+    // band, mode, width and channel against what the card and the country allow.
     static void checkInterface(const Masks::Values &values, QList<Finding> *findings);
     static void checkPorts(const QString &apAddress, QList<Finding> *findings);
     static void checkPackages(QList<Finding> *findings);

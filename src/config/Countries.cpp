@@ -48,8 +48,7 @@ bool tableString(const QByteArray &bytes, qint64 table, qint64 index, bool bigEn
 
 bool isAlpha2(const QString &code)
 {
-    return code.size() == 2 && code.at(0) >= QLatin1Char('A') && code.at(0) <= QLatin1Char('Z')
-        && code.at(1) >= QLatin1Char('A') && code.at(1) <= QLatin1Char('Z');
+    return RegulatoryDb::isAlpha2(code);
 }
 
 QByteArray readData(const QString &path)
@@ -115,24 +114,12 @@ namespace Countries {
 
 QStringList codesOf(const QList<RegulatoryDb::Country> &countries)
 {
-    QStringList result;
-    for (const RegulatoryDb::Country &country : countries) {
-        if (isAlpha2(country.alpha2) && !result.contains(country.alpha2))
-            result.append(country.alpha2);
-    }
-    return result.isEmpty() ? localeCodes() : result;
+    return RegulatoryDb::countryCodes(countries);
 }
 
 QStringList localeCodes()
 {
-    QStringList result;
-    for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
-        const QString code = QLocale::territoryToCode(QLocale::Territory(t));
-        if (isAlpha2(code) && !result.contains(code))
-            result.append(code);
-    }
-    result.sort();
-    return result;
+    return RegulatoryDb::localeCodes();
 }
 
 QStringList codes()

@@ -154,6 +154,8 @@ OptionsWindow::OptionsWindow(QWidget *parent, RadioFacts::Gatherer gather)
         if (!m_filling)
             fillWidths(chosenValue(ui->Width));
     });
+    for (Tab tab : {Tab::Program, Tab::AccessPoint, Tab::Clients, Tab::Dhcp})
+        markSaved(tab);
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -263,6 +265,7 @@ void OptionsWindow::on_ProgSave_clicked()
         store.setValue(Settings::Key::CloseToTray, ui->CloseToTray->currentIndex());
         store.setValue(Settings::Key::StartActive, ui->StartActive->isChecked());
     }
+    markSaved(Tab::Program);
     log(tr("Programm settings succesfully update."));
     showBox(QMessageBox::Information, tr("Настройки успешно обновлены"),
             tr("Изменения вступят в силу после перезапуска приложения."));
@@ -292,17 +295,18 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
                              "character 3, an emoji 4). Nothing of this tab was saved.")
                               .arg(typed.toUtf8().size()),
                           nomesseage);
+    if (refusedByCheck(SettingsCheck::Scope::AccessPointTab, tr("The access point settings are not saved"), nomesseage))
+        return false;
     bool passphraseKept = false;
     {
+        const SettingsCheck::Values values = shownValues();
         SettingsStore store;
-        store.setValue(Key::IpServer, ui->IP_SERVER->text());
-        store.setValue(Key::Mask, ui->MASKA->text());
+        store.setValue(Key::IpServer, values.address);
+        store.setValue(Key::Mask, values.mask);
         store.setValue(Key::SSID, ui->SSID->text());
         store.setValue(Key::ShowSSID, checkState(ui->ShowSSID));
         store.setValue(Key::Drive, ui->driver->currentText());
-        const QString storedIface = store.string(Key::Iface, Default::Iface);
-        store.setValue(Key::Iface, OptionsLogic::interfaceToStore(
-                                       ui->Iface->currentText(), storedIface.isEmpty() ? Default::Iface : storedIface));
+        store.setValue(Key::Iface, values.iface);
         store.setValue(Key::Channels, chosenChannel());
         store.setValue(Key::CountryCode, chosenCountry());
         store.setValue(Key::TypeAP, ui->TypeAP->currentText());
@@ -319,7 +323,11 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
             passphraseKept = true;
         }
         ui->Password->setText(store.string(Key::Password, Default::password()));
+        // The fields show what is stored.
+        ui->IP_SERVER->setText(values.address);
+        ui->MASKA->setText(values.mask);
     }
+    markSaved(Tab::AccessPoint);
     if (passphraseKept && !nomesseage)
         showBox(QMessageBox::Warning, tr("The password is not changed"),
                 tr("The password must have 8 to 16 characters. The previous password is kept."));
@@ -338,17 +346,20 @@ bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
                              "Nothing of this tab was saved.")
                               .arg(ui->ip_time->currentText(), leaseTimes.join(QStringLiteral(", "))),
                           nomesseage);
+    if (refusedByCheck(SettingsCheck::Scope::DhcpTab, tr("The DHCP settings are not saved"), nomesseage))
+        return false;
     {
+        const SettingsCheck::Values values = shownValues();
         SettingsStore store;
-        store.setValue(Key::IpClient1, ui->IP_CLIENT1->text());
-        store.setValue(Key::IpClient2, ui->IP_CLIENT2->text());
-        const QString storedIface = store.string(Key::InternetIface, Default::InternetIface);
-        store.setValue(Key::InternetIface,
-                       OptionsLogic::interfaceToStore(ui->Internet_iface->currentText(),
-                                                      storedIface.isEmpty() ? Default::InternetIface : storedIface));
+        store.setValue(Key::IpClient1, values.rangeStart);
+        store.setValue(Key::IpClient2, values.rangeEnd);
+        store.setValue(Key::InternetIface, values.internetIface);
         store.setValue(Key::IpTime, leaseTime);
         store.setValue(Key::UseOpenDNS, checkState(ui->UseGoogle));
+        ui->IP_CLIENT1->setText(values.rangeStart);
+        ui->IP_CLIENT2->setText(values.rangeEnd);
     }
+    markSaved(Tab::Dhcp);
     return WriteConfig(Masks::Dnsmasq, nomesseage);
 }
 
@@ -359,8 +370,176 @@ bool OptionsWindow::on_ClientsSave_clicked(bool nomesseage)
         store.setValue(Settings::Key::Isolate, ui->Isolate->isChecked());
         store.setValue(Settings::Key::MaxClients, ui->MaxClients->value());
     }
+    markSaved(Tab::Clients);
     // The rules are lines of hostapd's file.
     return WriteConfig(Masks::Hostapd, nomesseage);
+}
+
+QString OptionsWindow::ifaceToStore() const
+{
+    const QString stored = SettingsStore().string(Settings::Key::Iface, Settings::Default::Iface);
+    return OptionsLogic::interfaceToStore(ui->Iface->currentText(),
+                                          stored.isEmpty() ? Settings::Default::Iface : stored);
+}
+
+QString OptionsWindow::internetIfaceToStore() const
+{
+    const QString stored = SettingsStore().string(Settings::Key::InternetIface, Settings::Default::InternetIface);
+    return OptionsLogic::interfaceToStore(ui->Internet_iface->currentText(),
+                                          stored.isEmpty() ? Settings::Default::InternetIface : stored);
+}
+
+SettingsCheck::Values OptionsWindow::shownValues() const
+{
+    SettingsCheck::Values values;
+    values.ssid = ui->SSID->text();
+    values.country = chosenCountry();
+    values.iface = ifaceToStore();
+    values.internetIface = internetIfaceToStore();
+    // The input masks let a number have leading zeros, which the tools
+    // would not read: the address is stored as they read it.
+    values.address = SettingsCheck::typedAddress(ui->IP_SERVER->text());
+    values.mask = SettingsCheck::typedAddress(ui->MASKA->text());
+    values.rangeStart = SettingsCheck::typedAddress(ui->IP_CLIENT1->text());
+    values.rangeEnd = SettingsCheck::typedAddress(ui->IP_CLIENT2->text());
+    return values;
+}
+
+bool OptionsWindow::refusedByCheck(SettingsCheck::Scope scope, const QString &title, bool nomesseage)
+{
+    const QList<SettingsCheck::Problem> problems =
+        SettingsCheck::check(shownValues(), SettingsCheck::hostFacts(), scope);
+    if (problems.isEmpty())
+        return false;
+    QStringList texts;
+    for (const SettingsCheck::Problem &problem : problems)
+        texts.append(problem.text);
+    // One line for the log, as the other refusals.
+    texts.append(tr("Nothing of this tab was saved."));
+    refuseSave(title, texts.join(QLatin1Char(' ')), nomesseage);
+    return true;
+}
+
+QStringList OptionsWindow::fieldsOf(Tab tab) const
+{
+    const auto number = [](int value) { return QString::number(value); };
+    switch (tab) {
+    case Tab::Program:
+        return {number(ui->UpdateTraffic->value()), number(ui->Language->currentIndex()),
+                number(ui->ClientPriceUpdate->value()), number(ui->CloseToTray->currentIndex()),
+                number(ui->StartActive->isChecked())};
+    case Tab::AccessPoint:
+        return {ui->IP_SERVER->text(),
+                ui->MASKA->text(),
+                ui->SSID->text(),
+                number(checkState(ui->ShowSSID)),
+                ui->Password->text(),
+                ui->driver->currentText(),
+                ui->Iface->currentText(),
+                chosenChannel(),
+                chosenCountry(),
+                ui->TypeAP->currentText(),
+                RadioPlan::bandValue(chosenBand()),
+                chosenValue(ui->Width),
+                ui->Protection->currentData().toString()};
+    case Tab::Clients:
+        return {number(ui->Isolate->isChecked()), number(ui->MaxClients->value())};
+    case Tab::Dhcp:
+        return {ui->IP_CLIENT1->text(), ui->IP_CLIENT2->text(), ui->Internet_iface->currentText(),
+                ui->ip_time->currentText(), number(checkState(ui->UseGoogle))};
+    }
+    return {};
+}
+
+void OptionsWindow::markSaved(Tab tab)
+{
+    m_saved[int(tab)] = fieldsOf(tab);
+}
+
+QList<OptionsWindow::Tab> OptionsWindow::editedTabs() const
+{
+    QList<Tab> edited;
+    for (Tab tab : {Tab::Program, Tab::AccessPoint, Tab::Clients, Tab::Dhcp}) {
+        if (fieldsOf(tab) != m_saved.at(int(tab)))
+            edited.append(tab);
+    }
+    return edited;
+}
+
+QWidget *OptionsWindow::pageOf(Tab tab) const
+{
+    switch (tab) {
+    case Tab::Program:
+        return ui->programm;
+    case Tab::AccessPoint:
+        return ui->ap;
+    case Tab::Clients:
+        return ui->clients;
+    case Tab::Dhcp:
+        return ui->dhcp;
+    }
+    return nullptr;
+}
+
+bool OptionsWindow::saveTab(Tab tab)
+{
+    switch (tab) {
+    case Tab::Program:
+        on_ProgSave_clicked();
+        return true;
+    case Tab::AccessPoint:
+        on_APSave_clicked(false);
+        break;
+    case Tab::Clients:
+        on_ClientsSave_clicked(false);
+        break;
+    case Tab::Dhcp:
+        on_DHCPSave_clicked(false);
+        break;
+    }
+    // Stored, even where the daemon's file could not be written (its box said so).
+    return !editedTabs().contains(tab);
+}
+
+bool OptionsWindow::confirmClose()
+{
+    const QList<Tab> edited = editedTabs();
+    if (edited.isEmpty())
+        return true;
+    QStringList titles;
+    for (Tab tab : edited)
+        titles.append(ui->tabWidget->tabText(ui->tabWidget->indexOf(pageOf(tab))));
+    QMessageBox box;
+    box.setIcon(QMessageBox::Question);
+    box.setText(tr("Save the changes?"));
+    box.setInformativeText(
+        tr("What is changed on these tabs is not saved yet: %1.").arg(titles.join(QStringLiteral(", "))));
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.button(QMessageBox::Save)->setText(tr("Save"));
+    box.button(QMessageBox::Discard)->setText(tr("Discard"));
+    box.button(QMessageBox::Cancel)->setText(tr("Cancel"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+    // Tab by tab, through each Save's checks; the first that stores nothing
+    // is shown and the window stays.
+    for (Tab tab : edited) {
+        if (!saveTab(tab)) {
+            ui->tabWidget->setCurrentWidget(pageOf(tab));
+            return false;
+        }
+    }
+    return true;
+}
+
+void OptionsWindow::reject()
+{
+    if (confirmClose())
+        QDialog::reject();
 }
 
 void OptionsWindow::on_LetBack_clicked()

@@ -2,6 +2,7 @@
 
 #include "config/RadioFacts.h"
 #include "config/RadioPlan.h"
+#include "settings/SettingsCheck.h"
 
 #include <QDialog>
 #include <QList>
@@ -16,8 +17,10 @@ class OptionsWindow;
 
 // The settings dialog: program, access point, clients and DHCP tabs, each with
 // its own Reset, Save and Close. Saving the access point, clients or DHCP tab
-// regenerates that daemon's configuration file from its chosen mask. Every
-// event it reports goes out as one log line through toMainLog.
+// regenerates that daemon's configuration file from its chosen mask; a value
+// the daemons would refuse (SettingsCheck) is named and nothing of the tab is
+// stored. Closing with edits not saved asks first. Every event it reports
+// goes out as one log line through toMainLog.
 class OptionsWindow final : public QDialog
 {
     Q_OBJECT
@@ -45,6 +48,11 @@ signals:
     void letBackRequested(const QString &mac);
 
 public slots:
+    // Every way of closing (the Close buttons, Escape, the title bar) comes
+    // here: with edits not saved, the user chooses to save them, to discard
+    // them or to stay.
+    void reject() override;
+
     // Store the tab's settings and regenerate the daemon's file; `nomesseage`
     // true (the first start) shows no box. Return whether the file was written.
     bool on_APSave_clicked(bool nomesseage);
@@ -60,6 +68,33 @@ private slots:
     void on_ProgSave_clicked();
 
 private:
+    // The tabs that store settings, in their order.
+    enum class Tab {
+        Program,
+        AccessPoint,
+        Clients,
+        Dhcp,
+    };
+    static constexpr int tabCount = 4;
+    // What a Save of the tab would store, as the fields show it now.
+    QStringList fieldsOf(Tab tab) const;
+    // The tab's fields as last loaded or saved.
+    void markSaved(Tab tab);
+    QList<Tab> editedTabs() const;
+    QWidget *pageOf(Tab tab) const;
+    // Saves the tab as its Save button does; false when nothing was stored.
+    bool saveTab(Tab tab);
+    // Closing with edits not saved: true when the window may close.
+    bool confirmClose();
+
+    // The settings as a Save would store them: the fields of every tab as
+    // shown (a tab's values are checked against what the others show).
+    SettingsCheck::Values shownValues() const;
+    // Refuses a Save whose values break a rule of `scope`: false when none does.
+    bool refusedByCheck(SettingsCheck::Scope scope, const QString &title, bool nomesseage);
+    QString ifaceToStore() const;
+    QString internetIfaceToStore() const;
+
     void load();
     // The blocked devices as stored; the placeholder instead when there are none.
     void loadBlocked();
@@ -100,4 +135,5 @@ private:
     // The country proposed when none is stored; a reset selects it again.
     QString m_proposedCountry;
     bool m_filling = false;
+    QList<QStringList> m_saved = QList<QStringList>(tabCount);
 };

@@ -2,6 +2,8 @@
 
 #include "host/StateFile.h"
 
+#include <QLocale>
+
 namespace RegulatoryDb {
 
 namespace {
@@ -124,6 +126,34 @@ const QList<Country> &installed()
         return parse(image);
     }();
     return countries;
+}
+
+bool isAlpha2(const QString &code)
+{
+    return code.size() == 2 && code.at(0) >= QLatin1Char('A') && code.at(0) <= QLatin1Char('Z')
+        && code.at(1) >= QLatin1Char('A') && code.at(1) <= QLatin1Char('Z');
+}
+
+QStringList countryCodes(const QList<Country> &countries)
+{
+    QStringList result;
+    for (const Country &country : countries) {
+        if (isAlpha2(country.alpha2) && !result.contains(country.alpha2))
+            result.append(country.alpha2);
+    }
+    return result.isEmpty() ? localeCodes() : result;
+}
+
+QStringList localeCodes()
+{
+    QStringList result;
+    for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
+        const QString code = QLocale::territoryToCode(QLocale::Territory(t));
+        if (isAlpha2(code) && !result.contains(code))
+            result.append(code);
+    }
+    result.sort();
+    return result;
 }
 
 const Country *find(const QList<Country> &countries, const QString &alpha2)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The wireless regulatory database as the kernel loads it
@@ -44,6 +45,17 @@ QList<Country> parse(const QByteArray &image);
 // in force), nothing but a regular file; empty when there is none or it is
 // larger than maxDatabaseBytes.
 const QList<Country> &installed();
+
+// Two ASCII capital letters: the form of a country's code (the world
+// domain "00" is none).
+bool isAlpha2(const QString &code);
+// The codes a user may choose from: the alpha-2 codes of `countries`, in
+// their order, each once. When there are none (no database installed):
+// localeCodes(), a wider list than the kernel's (the kernel treats an
+// unknown code as the world domain).
+QStringList countryCodes(const QList<Country> &countries);
+// The two-letter territory codes QLocale knows, sorted.
+QStringList localeCodes();
 
 // The first country of `alpha2` (exactly, as in "GB") in `countries`, or nullptr.
 const Country *find(const QList<Country> &countries, const QString &alpha2);

@@ -148,7 +148,9 @@ inline constexpr int MaxClients = 0;
 inline const QStringList Blocked; // none
 
 inline const QString IpClient1 = QStringLiteral("192.168.112.2");
-inline const QString IpClient2Options = QStringLiteral("192.168.112.255");
+// The options window's: the last host of 192.168.112.0/24 (its broadcast
+// address .255 is no client's, and the range is checked for it).
+inline const QString IpClient2Options = QStringLiteral("192.168.112.254");
 inline const QString IpClient2Mask = QStringLiteral("192.168.112.225");
 inline constexpr int IpTime = 2;
 inline constexpr bool UseOpenDNS = true;

@@ -109,6 +109,7 @@ private slots:
     void texts_data();
     void texts();
     void blockingDecides();
+    void settingsBlock();
     void reportsInOrder_data();
     void reportsInOrder();
 };
@@ -581,6 +582,24 @@ void TestPreflight::blockingDecides()
     QVERIFY(!Preflight::blocks({}));
     QVERIFY(!Preflight::blocks({F{S::Warning, QStringLiteral("a")}, F{S::Warning, QStringLiteral("b")}}));
     QVERIFY(Preflight::blocks({F{S::Warning, QStringLiteral("a")}, F{S::Blocking, QStringLiteral("b")}}));
+}
+
+// Each broken rule of the settings is a blocking finding that names the
+// setting; a missing interface keeps the words it always had.
+void TestPreflight::settingsBlock()
+{
+    using Fault = SettingsCheck::Fault;
+    const QList<Preflight::Finding> findings = Preflight::settingsFindings(
+        {{Fault::InterfaceMissing, QStringLiteral("AP/Iface"), QStringLiteral("wlan7"), QStringLiteral("unused")},
+         {Fault::SsidEmpty, QStringLiteral("AP/SSID"), QString(), QStringLiteral("The name is empty.")}});
+    QCOMPARE(findings.size(), 2);
+    QCOMPARE(findings.at(0).severity, Preflight::Severity::Blocking);
+    QCOMPARE(findings.at(0).text, QStringLiteral("The interface wlan7 does not exist. Choose an existing wireless "
+                                                 "interface in the options, then activate again."));
+    QCOMPARE(findings.at(1).severity, Preflight::Severity::Blocking);
+    QCOMPARE(findings.at(1).text, QStringLiteral("The name is empty. Correct the setting AP/SSID in the options and "
+                                                 "save it, then activate again."));
+    QVERIFY(Preflight::settingsFindings({}).isEmpty());
 }
 
 void TestPreflight::reportsInOrder_data()

@@ -13,6 +13,7 @@
 #include "host/RadioCard.h"
 #include "host/Wireless.h"
 #include "settings/Settings.h"
+#include "settings/SettingsCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +81,9 @@ private slots:
     void forwardPolicyDrop();
     void storedWepKey_data();
     void storedWepKey();
+    void hostFacts();
+    void storedSettings_data();
+    void storedSettings();
 
 private:
     QList<Preflight::Finding> check(const QString &iface, const QString &driver,
@@ -463,6 +467,79 @@ void TestPreflightHost::storedWepKey()
     settings.setValue(Settings::Key::InternetIface, QStringLiteral("eth0"));
     settings.setValue(Settings::Key::Protection, protection);
     settings.setValue(Settings::Key::Password, key);
+    settings.sync();
+    QCOMPARE(describe(Preflight::run(settings)), expected);
+}
+
+void TestPreflightHost::hostFacts()
+{
+    // The sandbox's links, and the countries of the regulatory database the
+    // host has installed (wireless-regdb).
+    const SettingsCheck::HostFacts facts = SettingsCheck::hostFacts();
+    QCOMPARE(facts.interfaces, (QStringList{"lo", "wlan0", "eth0"}));
+    QVERIFY(QFileInfo(QStringLiteral("/lib/firmware/regulatory.db")).isFile());
+    QVERIFY(facts.regulatoryDatabase);
+    for (const char *code : {"DE", "GB", "RU", "US"})
+        QVERIFY2(facts.countries.contains(QLatin1String(code)), code);
+    QVERIFY(!facts.countries.contains(QStringLiteral("00")));
+    QVERIFY(!facts.countries.contains(QStringLiteral("UK")));
+}
+
+void TestPreflightHost::storedSettings_data()
+{
+    QTest::addColumn<QString>("iface");
+    QTest::addColumn<QString>("uplink");
+    QTest::addColumn<QString>("ssid");
+    QTest::addColumn<QString>("rangeStart");
+    QTest::addColumn<QStringList>("expected");
+    const QString fix = QStringLiteral(" Correct the setting %1 in the options and save it, then activate again.");
+    // The uplink is named as the access point's own, and not again as one
+    // without a default route.
+    QTest::newRow("uplink is the access point")
+        << "wlan0"
+        << "wlan0"
+        << "MyWiFI_AP"
+        << "192.168.112.2"
+        << QStringList{QStringLiteral("b The interface to access the Internet, wlan0, is the access point's own "
+                                      "interface (WiFi device for AP). Choose the interface that leads to the "
+                                      "Internet.")
+                       + fix.arg(QStringLiteral("DHCP/Internet_iface"))};
+    // A missing interface is named once, as before.
+    QTest::newRow("missing interface") << "wlan7"
+                                       << "eth0"
+                                       << "MyWiFI_AP"
+                                       << "192.168.112.2"
+                                       << QStringList{QStringLiteral("b The interface wlan7 does not exist. Choose an "
+                                                                     "existing wireless interface in the options, then "
+                                                                     "activate again.")};
+    QTest::newRow("two at once")
+        << "wlan0"
+        << "eth0" << QString(33, QLatin1Char('x')) << "192.168.112.240"
+        << QStringList{QStringLiteral("b The network name (SSID) takes 33 bytes: it must take 1 to 32. A Latin letter, "
+                                      "a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic "
+                                      "letter 2, a Chinese character 3, an emoji 4).")
+                           + fix.arg(QStringLiteral("AP/SSID")),
+                       QStringLiteral("b The IP range for clients runs backwards: its first address 192.168.112.240 "
+                                      "comes after its last address 192.168.112.225.")
+                           + fix.arg(QStringLiteral("DHCP/IP_CLIENT1"))};
+}
+
+void TestPreflightHost::storedSettings()
+{
+    QFETCH(QString, iface);
+    QFETCH(QString, uplink);
+    QFETCH(QString, ssid);
+    QFETCH(QString, rangeStart);
+    QFETCH(QStringList, expected);
+    const QString path = m_folder.filePath(QStringLiteral("Aeriso.conf"));
+    QFile::remove(path);
+    SettingsStore settings(path);
+    settings.setValue(Settings::Key::Iface, iface);
+    settings.setValue(Settings::Key::Drive, QStringLiteral("none"));
+    settings.setValue(Settings::Key::InternetIface, uplink);
+    settings.setValue(Settings::Key::SSID, ssid);
+    // The range's end as the daemons' files get it when none is stored.
+    settings.setValue(Settings::Key::IpClient1, rangeStart);
     settings.sync();
     QCOMPARE(describe(Preflight::run(settings)), expected);
 }

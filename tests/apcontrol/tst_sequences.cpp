@@ -420,20 +420,24 @@ private slots:
     {
         setSetting(Settings::Key::IpServer, QStringLiteral("10.20.30.1"));
         setSetting(Settings::Key::Mask, QStringLiteral("255.255.0.0"));
-        setSetting(Settings::Key::InternetIface, QStringLiteral("wlan0"));
+        setSetting(Settings::Key::IpClient1, QStringLiteral("10.20.0.2"));
+        setSetting(Settings::Key::IpClient2, QStringLiteral("10.20.0.225"));
+        // An existing interface without a default route (the access point's
+        // own is refused as the uplink).
+        setSetting(Settings::Key::InternetIface, QStringLiteral("lo"));
         QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
         QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
         SequenceRun run;
         runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
         // A warning only: the access point works, without Internet.
         const QStringList noRoute = step(activate, 0,
-                                         QStringLiteral("The Internet interface wlan0 has no default route: the access "
+                                         QStringLiteral("The Internet interface lo has no default route: the access "
                                                         "point will work, but its clients may have no Internet access. "
-                                                        "Connect wlan0 to the Internet first."));
+                                                        "Connect lo to the Internet first."));
         // The values show in what was put back after dnsmasq failed: the
         // rule toward the uplink and the address with its prefix.
         QCOMPARE(run.events, noRoute + activationUpTo(5) + step(activate, 2, QStringLiteral("Failed to start DNSMASQ!"))
-                                 + rolledBack({ruleRemoved(QStringLiteral("wlan0")),
+                                 + rolledBack({ruleRemoved(QStringLiteral("lo")),
                                                QStringLiteral("The address 10.20.30.1/16 set on wlan0 for the access "
                                                               "point has been removed."),
                                                forwardingOffAgain})
@@ -568,6 +572,89 @@ private slots:
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
         QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+    }
+
+    // A stored value the daemons would refuse, or an Internet interface that
+    // is the access point's own, stops the run before anything on the host
+    // changes, with the setting and its rule named.
+    void refusedSettingStopsBeforeAnyChange_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("otherKey");
+        QTest::addColumn<QString>("otherValue");
+        QTest::addColumn<QStringList>("findings");
+        const QString fix = QStringLiteral(" Correct the setting %1 in the options and save it, then activate again.");
+        const QString ssidBytes = QStringLiteral(
+            "The network name (SSID) takes 33 bytes: it must take 1 to 32. A Latin letter, a digit or a sign takes "
+            "one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4).");
+        QTest::newRow("empty SSID") << Settings::Key::SSID << QString() << QString() << QString()
+                                    << QStringList{QStringLiteral("The network name (SSID) is empty: it must take 1 "
+                                                                  "to 32 bytes.")
+                                                   + fix.arg(QStringLiteral("AP/SSID"))};
+        QTest::newRow("33-byte SSID") << Settings::Key::SSID << QString(33, QLatin1Char('n')) << QString() << QString()
+                                      << QStringList{ssidBytes + fix.arg(QStringLiteral("AP/SSID"))};
+        QTest::newRow("country R") << Settings::Key::CountryCode << QStringLiteral("R") << QString() << QString()
+                                   << QStringList{QStringLiteral("The country code \"R\" is not one the wireless "
+                                                                 "regulatory database knows. Choose a country from "
+                                                                 "the list.")
+                                                  + fix.arg(QStringLiteral("AP/CountryCode"))};
+        QTest::newRow("no country") << Settings::Key::CountryCode << QString() << QString() << QString()
+                                    << QStringList{QStringLiteral("No country is chosen: the country decides which "
+                                                                  "channels and transmit powers the access point may "
+                                                                  "use. Choose one from the list.")
+                                                   + fix.arg(QStringLiteral("AP/CountryCode"))};
+        QTest::newRow("range") << Settings::Key::IpClient1 << QStringLiteral("192.168.112.300")
+                               << Settings::Key::IpClient2 << QStringLiteral("10.0.0.1")
+                               << QStringList{QStringLiteral("\"192.168.112.300\" in the IP range for clients is not "
+                                                             "an IPv4 address (four numbers from 0 to 255, such as "
+                                                             "192.168.112.2).")
+                                              + fix.arg(QStringLiteral("DHCP/IP_CLIENT1"))};
+        QTest::newRow("range's end outside")
+            << Settings::Key::IpClient2 << QStringLiteral("10.0.0.1") << QString() << QString()
+            << QStringList{QStringLiteral("The address 10.0.0.1 of the IP range for clients is "
+                                          "outside the access point's network 192.168.112.0/24 "
+                                          "(its address 192.168.112.1 with the netmask "
+                                          "255.255.255.0). Both ends of the range must lie in "
+                                          "that network.")
+                           + fix.arg(QStringLiteral("DHCP/IP_CLIENT2"))};
+        // The only word used to be the missing route's: connect wlan0 to the Internet.
+        QTest::newRow("uplink is the access point")
+            << Settings::Key::InternetIface << QStringLiteral("wlan0") << QString() << QString()
+            << QStringList{QStringLiteral("The interface to access the Internet, wlan0, is the access point's own "
+                                          "interface (WiFi device for AP). Choose the interface that leads to the "
+                                          "Internet.")
+                           + fix.arg(QStringLiteral("DHCP/Internet_iface"))};
+    }
+    void refusedSettingStopsBeforeAnyChange()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, otherKey);
+        QFETCH(QString, otherValue);
+        QFETCH(QStringList, findings);
+        setSetting(key, value);
+        if (!otherKey.isEmpty())
+            setSetting(otherKey, otherValue);
+        QVERIFY(installRecordingScript(QStringLiteral("dnsmasq")));
+        QVERIFY(installRecordingScript(QStringLiteral("hostapd")));
+        QTest::ignoreMessage(QtDebugMsg, "\"AP is NOT running!\\n\"");
+        const QString before = hostNetworkState();
+        const QString daemonsBefore = daemonProcesses();
+        SequenceRun run;
+        runSequence(new ActivateAP(nullptr, testTiming()), &ActivateAP::reset_status_active, &run);
+        QStringList expected;
+        for (const QString &finding : findings)
+            expected += stoppedBeforeAnyChange(finding).mid(0, 2);
+        expected += QStringList{QStringLiteral("end"), activationClosed};
+        QCOMPARE(run.events, expected);
+        // No address, no rule, no forwarding, no daemon, nothing recorded.
+        QCOMPARE(hostNetworkState(), before);
+        QCOMPARE(daemonProcesses(), daemonsBefore);
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(recordedScriptCalls(QStringLiteral("dnsmasq")), QStringList());
+        QCOMPARE(recordedScriptCalls(QStringLiteral("hostapd")), QStringList());
+        QCOMPARE(unitCalls(), QStringList());
     }
 
     // The forwarding switch is read-only: the log says so, the dialog keeps

@@ -222,7 +222,10 @@ private slots:
     void everyAddressSetGoes()
     {
         QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
+        // With the range in the new network, as the options take it.
         setSetting(Settings::Key::IpServer, QStringLiteral("10.77.0.1"));
+        setSetting(Settings::Key::IpClient1, QStringLiteral("10.77.0.2"));
+        setSetting(Settings::Key::IpClient2, QStringLiteral("10.77.0.225"));
         QVERIFY(endedWith(activateOnce(), QStringLiteral("AP successfully activated")));
         const QStringList record = undoRecord().split(QLatin1Char('\n'));
         QVERIFY2(record.contains(QStringLiteral("address wlan0 192.168.112.1/24"))

@@ -444,6 +444,41 @@ private slots:
         QCOMPARE(hostNetworkState(), before);
     }
 
+    // A stored setting the daemons refuse blocks as well: the finding names
+    // the setting and its rule on both outputs (the step, then the reason),
+    // and the host stays as it was.
+    void refusedSettingIsPrinted_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("finding");
+        QTest::newRow("33-byte SSID")
+            << Settings::Key::SSID << QString(33, QLatin1Char('n'))
+            << QStringLiteral("The network name (SSID) takes 33 bytes: it must take 1 to 32. A Latin letter, a digit "
+                              "or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese "
+                              "character 3, an emoji 4). Correct the setting AP/SSID in the options and save it, then "
+                              "activate again.");
+        QTest::newRow("uplink is the access point")
+            << Settings::Key::InternetIface << QStringLiteral("wlan0")
+            << QStringLiteral("The interface to access the Internet, wlan0, is the access point's own interface (WiFi "
+                              "device for AP). Choose the interface that leads to the Internet. Correct the setting "
+                              "DHCP/Internet_iface in the options and save it, then activate again.");
+    }
+    void refusedSettingIsPrinted()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, finding);
+        setSetting(key, value);
+        const QString before = hostNetworkState();
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QCOMPARE(on.status, 1);
+        QCOMPARE(on.err, finding + QLatin1Char('\n'));
+        QVERIFY2(on.out.split(QLatin1Char('\n')).contains(finding), qPrintable(on.out));
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(hostNetworkState(), before);
+    }
+
     void shareInTheTerminal()
     {
         QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),

@@ -102,6 +102,25 @@ QString lastWiredLink()
 
 using TestWidgets::child;
 
+// A link of the sandbox named `name`, for settings that name an interface
+// the options only take when it exists: one end of a veth pair, whose other
+// end ("<name>p") the kernel lists after it. Gone with the object.
+class ExtraLink
+{
+public:
+    explicit ExtraLink(const QString &name)
+        : m_name(name)
+    {
+        m_made = HostFixture::sh(QStringLiteral("ip link add %1p type veth peer name %1").arg(name));
+    }
+    ~ExtraLink() { HostFixture::sh(QStringLiteral("ip link del %1").arg(m_name)); }
+    bool made() const { return m_made; }
+
+private:
+    QString m_name;
+    bool m_made = false;
+};
+
 bool itemEnabled(const QComboBox *box, int row)
 {
     const auto *model = qobject_cast<const QStandardItemModel *>(box->model());
@@ -257,7 +276,7 @@ private slots:
 
         // DHCP tab.
         QCOMPARE(child<QLineEdit>(w, "IP_CLIENT1")->text(), QStringLiteral("192.168.112.2"));
-        QCOMPARE(child<QLineEdit>(w, "IP_CLIENT2")->text(), QStringLiteral("192.168.112.255"));
+        QCOMPARE(child<QLineEdit>(w, "IP_CLIENT2")->text(), QStringLiteral("192.168.112.254"));
         auto *internet = child<QComboBox>(w, "Internet_iface");
         const QString wired = lastWiredLink();
         QVERIFY(!wired.isEmpty());
@@ -353,6 +372,8 @@ private slots:
                    {QStringLiteral("Programm/Language"), 5},
                    {QStringLiteral("Programm/UpdateTraffic"), 99},
                    {QStringLiteral("DHCP/IP_time"), 9}});
+        const ExtraLink dongle(QStringLiteral("wlx00c0ca"));
+        QVERIFY(dongle.made());
         OptionsWindow w;
         auto *driver = child<QComboBox>(w, "driver");
         QCOMPARE(driver->count(), 8);
@@ -636,6 +657,8 @@ private slots:
     {
         setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan1")},
                    {QStringLiteral("DHCP/Internet_iface"), QStringLiteral("ppp0")}});
+        const ExtraLink wlan1(QStringLiteral("wlan1"));
+        QVERIFY(wlan1.made());
         OptionsWindow w;
         child<QComboBox>(w, "Iface")->lineEdit()->clear();
         child<QComboBox>(w, "Internet_iface")->lineEdit()->clear();
@@ -827,7 +850,7 @@ private slots:
         BoxWatcher boxes({QMessageBox::Ok, QMessageBox::Ok});
         click(w, "RestoreDHCP");
         QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("192.168.112.2"));
-        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT2")), QStringLiteral("192.168.112.255"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT2")), QStringLiteral("192.168.112.254"));
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("2"));
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("2"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), lastWiredLink());
@@ -838,7 +861,7 @@ private slots:
         QCOMPARE(boxes.seen.at(1).informative, dhcpSaved);
         QVERIFY(TestFiles::contentOf(dnsmasqConf)
                     .startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+                                "dhcp-range=192.168.112.2,192.168.112.254,1h\n"));
     }
 
     void saveAccessPoint()
@@ -860,6 +883,14 @@ private slots:
         auto *address = child<QLineEdit>(w, "IP_SERVER");
         address->clear();
         QTest::keyClicks(address, QStringLiteral("10.20.30.1"));
+        // The range (typed on the DHCP tab, not saved) must lie in the new
+        // network for the access point's address to be taken.
+        for (const auto &[field, text] :
+             {std::pair{"IP_CLIENT1", "10.20.30.2"}, std::pair{"IP_CLIENT2", "10.20.30.99"}}) {
+            auto *edit = child<QLineEdit>(w, field);
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(text));
+        }
 
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
@@ -912,20 +943,20 @@ private slots:
         OptionsWindow w;
         auto *first = child<QLineEdit>(w, "IP_CLIENT1");
         first->clear();
-        QTest::keyClicks(first, QStringLiteral("10.0.0.10"));
+        QTest::keyClicks(first, QStringLiteral("192.168.112.10"));
         child<QComboBox>(w, "ip_time")->setCurrentIndex(4);
         QTest::mouseClick(child<QCheckBox>(w, "UseGoogle"), Qt::LeftButton); // now off
         child<QComboBox>(w, "Internet_iface")->setCurrentIndex(4);
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
         click(w, "DHCPSave");
-        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("10.0.0.10"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("192.168.112.10"));
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), QStringLiteral("4"));
         QCOMPARE(stored(QStringLiteral("DHCP/UseOpenDNS")), QStringLiteral("0"));
         QCOMPARE(stored(QStringLiteral("DHCP/Internet_iface")), QStringLiteral("ppp0"));
         QCOMPARE(TestFiles::contentOf(dnsmasqConf),
                  QByteArray("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                            "dhcp-range=10.0.0.10,192.168.112.255,6h\n\nbind-dynamic\n"
+                            "dhcp-range=192.168.112.10,192.168.112.254,6h\n\nbind-dynamic\n"
                             "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
         QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
         QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
@@ -1299,7 +1330,7 @@ private slots:
         BoxWatcher boxes;
         click(w, "DHCPSave");
         QCOMPARE(stored(QStringLiteral("DHCP/IP_time")), index);
-        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("dhcp-range=192.168.112.2,192.168.112.255" + range));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("dhcp-range=192.168.112.2,192.168.112.254" + range));
         QCOMPARE(boxes.texts(), QStringList{successTitle});
     }
 
@@ -1397,26 +1428,367 @@ private slots:
                  qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
-    void closeButtonsStoreNothing_data()
+    // Every way of closing: the tabs' Close buttons, Escape and the title
+    // bar (the window system's close request).
+    void closingAsks_data()
     {
-        QTest::addColumn<QByteArray>("button");
-        QTest::newRow("program") << QByteArray("CancellOptions");
-        QTest::newRow("access point") << QByteArray("CancellOptions_2");
-        QTest::newRow("DHCP") << QByteArray("CancellOptions_3");
-        QTest::newRow("clients") << QByteArray("CancellOptions_clients");
+        QTest::addColumn<QByteArray>("way");
+        QTest::newRow("program's Close") << QByteArray("CancellOptions");
+        QTest::newRow("access point's Close") << QByteArray("CancellOptions_2");
+        QTest::newRow("DHCP's Close") << QByteArray("CancellOptions_3");
+        QTest::newRow("clients' Close") << QByteArray("CancellOptions_clients");
+        QTest::newRow("Escape") << QByteArray("escape");
+        QTest::newRow("title bar") << QByteArray("title bar");
     }
 
-    void closeButtonsStoreNothing()
+    // Without edits the window closes at once; with edits it asks: Cancel
+    // stays, Discard closes storing nothing.
+    void closingAsks()
     {
-        QFETCH(QByteArray, button);
+        QFETCH(QByteArray, way);
+        const auto close = [&way](OptionsWindow &w) {
+            if (way == "escape")
+                QTest::keyClick(&w, Qt::Key_Escape);
+            else if (way == "title bar")
+                w.close();
+            else
+                click(w, way.constData());
+        };
+        {
+            OptionsWindow w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            BoxWatcher boxes;
+            close(w);
+            QVERIFY(!w.isVisible());
+            QCOMPARE(boxes.seen.size(), 0);
+        }
         OptionsWindow w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        child<QLineEdit>(w, "SSID")->setText(QStringLiteral("Unsaved"));
-        click(w, button.constData());
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("Unsaved"));
+        auto *range = child<QLineEdit>(w, "IP_CLIENT2");
+        range->clear();
+        QTest::keyClicks(range, QStringLiteral("192.168.112.99"));
+        {
+            BoxWatcher boxes({QMessageBox::Cancel});
+            close(w);
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen.first().icon, QMessageBox::Question);
+            QCOMPARE(boxes.seen.first().text, QStringLiteral("Save the changes?"));
+            QCOMPARE(boxes.seen.first().informative,
+                     QStringLiteral("What is changed on these tabs is not saved yet: Настройки Hostapd, Настройки "
+                                    "DHCP."));
+            QCOMPARE(boxes.seen.first().buttons.size(), 3);
+            for (const char *label : {"Save", "Discard", "Cancel"})
+                QVERIFY2(boxes.seen.first().buttons.contains(QLatin1String(label)), label);
+            QCOMPARE(boxes.seen.first().defaultButton, QStringLiteral("Save"));
+        }
+        QVERIFY(w.isVisible());
+        QCOMPARE(ssid->text(), QStringLiteral("Unsaved"));
+        {
+            BoxWatcher boxes({QMessageBox::Discard});
+            close(w);
+            QCOMPARE(boxes.seen.size(), 1);
+        }
         QVERIFY(!w.isVisible());
         QVERIFY(!QFile::exists(settingsFile));
         QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(!QFile::exists(dnsmasqConf));
+    }
+
+    // Save from the question saves every tab with edits, each through its
+    // own Save, and closes.
+    void closingSavesEveryEditedTab()
+    {
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("Cafe"));
+        auto *range = child<QLineEdit>(w, "IP_CLIENT2");
+        range->clear();
+        QTest::keyClicks(range, QStringLiteral("192.168.112.99"));
+        child<QSlider>(w, "UpdateTraffic")->setValue(7);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes({QMessageBox::Save});
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(boxes.texts(),
+                 (QStringList{QStringLiteral("Save the changes?"), QStringLiteral("Настройки успешно обновлены"),
+                              successTitle, successTitle}));
+        QCOMPARE(stored(QStringLiteral("Programm/UpdateTraffic")), QStringLiteral("7"));
+        QCOMPARE(stored(QStringLiteral("AP/SSID")), QStringLiteral("Cafe"));
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT2")), QStringLiteral("192.168.112.99"));
+        // The clients tab had no edits: nothing of it is stored.
+        QCOMPARE(stored(QStringLiteral("AP/Isolate")), QStringLiteral("<unset>"));
+        QVERIFY(TestFiles::contentOf(hostapdConf).contains("\nssid=Cafe\n"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("\ndhcp-range=192.168.112.2,192.168.112.99,1h\n"));
+        QCOMPARE(TestLog::spiedLines(log),
+                 (QStringList{QStringLiteral("Options|Programm settings succesfully update.|1"),
+                              QStringLiteral("Options|Hostapd config succesfully update.|1"),
+                              QStringLiteral("Options|DNSMASQ config succesfully update.|1")}));
+    }
+
+    // A Save from the question that its check refuses keeps the window open
+    // on that tab, with what was typed; a later close asks again.
+    void closingWithARefusedSaveStays()
+    {
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        tabs->setCurrentIndex(0);
+        child<QLineEdit>(w, "SSID")->clear();
+        auto *range = child<QLineEdit>(w, "IP_CLIENT2");
+        range->clear();
+        QTest::keyClicks(range, QStringLiteral("192.168.112.99"));
+        {
+            BoxWatcher boxes({QMessageBox::Save});
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QCOMPARE(boxes.texts(), (QStringList{QStringLiteral("Save the changes?"),
+                                                 QStringLiteral("The access point settings are not saved")}));
+        }
+        QVERIFY(w.isVisible());
+        QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("ap"));
+        QCOMPARE(range->text(), QStringLiteral("192.168.112.99"));
+        QVERIFY(!QFile::exists(settingsFile));
+        QVERIFY(!QFile::exists(hostapdConf));
+        QVERIFY(!QFile::exists(dnsmasqConf));
+        BoxWatcher boxes({QMessageBox::Discard});
+        w.close();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Save the changes?")});
+        QVERIFY(!w.isVisible());
+        QVERIFY(!QFile::exists(settingsFile));
+    }
+
+    // A Save of one tab stores that tab only and leaves what is typed on the
+    // others in their fields: closing then asks about those.
+    void saveKeepsTheOtherTabsTyped_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("saved"); // the tab's page
+        QTest::newRow("program") << QByteArray("ProgSave") << QStringLiteral("programm");
+        QTest::newRow("access point") << QByteArray("APSave") << QStringLiteral("ap");
+        QTest::newRow("clients") << QByteArray("ClientsSave") << QStringLiteral("clients");
+        QTest::newRow("DHCP") << QByteArray("DHCPSave") << QStringLiteral("dhcp");
+    }
+    void saveKeepsTheOtherTabsTyped()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, saved);
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        child<QSlider>(w, "UpdateTraffic")->setValue(9);
+        child<QComboBox>(w, "Language")->setCurrentIndex(1);
+        auto *ssid = child<QLineEdit>(w, "SSID");
+        ssid->clear();
+        QTest::keyClicks(ssid, QStringLiteral("Typed name"));
+        auto *password = child<QLineEdit>(w, "Password");
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("Typed-pass-1"));
+        QTest::mouseClick(child<QCheckBox>(w, "Isolate"), Qt::LeftButton);
+        child<QSpinBox>(w, "MaxClients")->setValue(3);
+        auto *range = child<QLineEdit>(w, "IP_CLIENT1");
+        range->clear();
+        QTest::keyClicks(range, QStringLiteral("192.168.112.50"));
+        child<QComboBox>(w, "ip_time")->setCurrentIndex(5);
+        const auto shown = [&] {
+            return QStringList{QString::number(child<QSlider>(w, "UpdateTraffic")->value()),
+                               child<QComboBox>(w, "Language")->currentText(),
+                               ssid->text(),
+                               password->text(),
+                               QString::number(child<QCheckBox>(w, "Isolate")->isChecked()),
+                               QString::number(child<QSpinBox>(w, "MaxClients")->value()),
+                               range->text(),
+                               child<QComboBox>(w, "ip_time")->currentText()};
+        };
+        const QStringList typed = shown();
+        {
+            BoxWatcher boxes;
+            click(w, button.constData());
+            QCOMPARE(boxes.seen.size(), 1);
+        }
+        QCOMPARE(shown(), typed);
+        // Only the saved tab's keys are stored.
+        const QList<QPair<QString, QString>> keys = {{QStringLiteral("programm"),
+                                                      QStringLiteral("Programm/UpdateTraffic")},
+                                                     {QStringLiteral("ap"), QStringLiteral("AP/SSID")},
+                                                     {QStringLiteral("clients"), QStringLiteral("AP/MaxClients")},
+                                                     {QStringLiteral("dhcp"), QStringLiteral("DHCP/IP_CLIENT1")}};
+        QStringList others;
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        for (const auto &[page, key] : keys) {
+            QCOMPARE(SettingsStore().contains(key), page == saved);
+            if (page != saved)
+                others.append(tabs->tabText(tabs->indexOf(tabs->findChild<QWidget *>(page))));
+        }
+        BoxWatcher boxes({QMessageBox::Cancel});
+        w.close();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().informative, QStringLiteral("What is changed on these tabs is not saved yet: %1.")
+                                                     .arg(others.join(QStringLiteral(", "))));
+        QVERIFY(w.isVisible());
+        QCOMPARE(shown(), typed);
+    }
+
+    // The address fields' masks invite three digits a number; dnsmasq
+    // reads "010" as no number at all: the range is stored as it reads it.
+    void addressWithLeadingZerosIsStoredAsTheToolsReadIt()
+    {
+        OptionsWindow w;
+        auto *first = child<QLineEdit>(w, "IP_CLIENT1");
+        first->clear();
+        QTest::keyClicks(first, QStringLiteral("192.168.112.010"));
+        QCOMPARE(first->text(), QStringLiteral("192.168.112.010"));
+        BoxWatcher boxes;
+        click(w, "DHCPSave");
+        QCOMPARE(boxes.texts(), QStringList{successTitle});
+        QCOMPARE(stored(QStringLiteral("DHCP/IP_CLIENT1")), QStringLiteral("192.168.112.10"));
+        QCOMPARE(first->text(), QStringLiteral("192.168.112.10"));
+        QVERIFY(TestFiles::contentOf(dnsmasqConf).contains("\ndhcp-range=192.168.112.10,192.168.112.254,1h\n"));
+    }
+
+    // A value hostapd or dnsmasq would refuse is named at Save and nothing
+    // of the tab is stored: the settings file and both daemons' files stay
+    // as they were.
+    void refusedAtSave_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("field2");
+        QTest::addColumn<QString>("typed2");
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("why");
+        const QString ap = QStringLiteral("The access point settings are not saved");
+        const QString dhcp = QStringLiteral("The DHCP settings are not saved");
+        QTest::newRow("empty SSID") << QByteArray("SSID") << QString() << QByteArray() << QString()
+                                    << QByteArray("APSave") << ap
+                                    << QStringLiteral("The network name (SSID) is empty: it must take 1 to 32 bytes.");
+        QTest::newRow("33-byte SSID") << QByteArray("SSID") << QString(33, QLatin1Char('s')) << QByteArray()
+                                      << QString() << QByteArray("APSave") << ap
+                                      << QStringLiteral("The network name (SSID) takes 33 bytes: it must take 1 to 32. "
+                                                        "A Latin letter, a digit or a sign takes one byte, other "
+                                                        "characters take 2 to 4 (a Cyrillic letter 2, a Chinese "
+                                                        "character 3, an emoji 4).");
+        // 11 Chinese characters: 11 characters, 33 bytes.
+        QTest::newRow("33-byte SSID in Chinese")
+            << QByteArray("SSID") << QString(11, QChar(0x7f51)) << QByteArray() << QString() << QByteArray("APSave")
+            << ap
+            << QStringLiteral("The network name (SSID) takes 33 bytes: it must take 1 to 32. A Latin letter, a digit "
+                              "or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese "
+                              "character 3, an emoji 4).");
+        QTest::newRow("country R typed") << QByteArray("CountryCode") << QStringLiteral("R") << QByteArray()
+                                         << QString() << QByteArray("APSave") << ap
+                                         << QStringLiteral("The country code \"R\" is not one the wireless regulatory "
+                                                           "database knows. Choose a country from the list.");
+        QTest::newRow("country emptied") << QByteArray("CountryCode") << QString() << QByteArray() << QString()
+                                         << QByteArray("APSave") << ap
+                                         << QStringLiteral("No country is chosen: the country decides which channels "
+                                                           "and transmit powers the access point may use. Choose one "
+                                                           "from the list.");
+        QTest::newRow("missing interface")
+            << QByteArray("Iface") << QStringLiteral("wlan7") << QByteArray() << QString() << QByteArray("APSave") << ap
+            << QStringLiteral("The WiFi device for AP, wlan7, does not exist on this "
+                              "computer. Choose an existing interface.");
+        QTest::newRow("range past 255 and outside")
+            << QByteArray("IP_CLIENT1") << QStringLiteral("192.168.112.300") << QByteArray("IP_CLIENT2")
+            << QStringLiteral("10.0.0.1") << QByteArray("DHCPSave") << dhcp
+            << QStringLiteral("\"192.168.112.300\" in the IP range for clients is not an IPv4 address (four numbers "
+                              "from 0 to 255, such as 192.168.112.2).");
+        QTest::newRow("range's end outside")
+            << QByteArray("IP_CLIENT2") << QStringLiteral("10.0.0.1") << QByteArray() << QString()
+            << QByteArray("DHCPSave") << dhcp
+            << QStringLiteral("The address 10.0.0.1 of the IP range for clients is outside the access point's network "
+                              "192.168.112.0/24 (its address 192.168.112.1 with the netmask 255.255.255.0). Both ends "
+                              "of the range must lie in that network.");
+        QTest::newRow("range backwards")
+            << QByteArray("IP_CLIENT1") << QStringLiteral("192.168.112.200") << QByteArray("IP_CLIENT2")
+            << QStringLiteral("192.168.112.20") << QByteArray("DHCPSave") << dhcp
+            << QStringLiteral("The IP range for clients runs backwards: its first address 192.168.112.200 comes after "
+                              "its last address 192.168.112.20.");
+        QTest::newRow("range's end the broadcast address")
+            << QByteArray("IP_CLIENT2") << QStringLiteral("192.168.112.255") << QByteArray() << QString()
+            << QByteArray("DHCPSave") << dhcp
+            << QStringLiteral("The address 192.168.112.255 of the IP range for clients is the broadcast address of the "
+                              "network 192.168.112.0/24: no client can have it.");
+        // A new address of the access point leaves the range outside its network.
+        QTest::newRow("address away from the range")
+            << QByteArray("IP_SERVER") << QStringLiteral("10.1.0.1") << QByteArray() << QString()
+            << QByteArray("APSave") << ap
+            << QStringLiteral("The address 192.168.112.2 of the IP range for clients is outside the access point's "
+                              "network 10.1.0.0/24 (its address 10.1.0.1 with the netmask 255.255.255.0). Both ends of "
+                              "the range must lie in that network.");
+        QTest::newRow("uplink is the access point")
+            << QByteArray("Internet_iface") << QStringLiteral("wlan0") << QByteArray() << QString()
+            << QByteArray("DHCPSave") << dhcp
+            << QStringLiteral("The interface to access the Internet, wlan0, is the access point's own interface (WiFi "
+                              "device for AP). Choose the interface that leads to the Internet.");
+        QTest::newRow("access point on the uplink")
+            << QByteArray("Iface") << QStringLiteral("eth0") << QByteArray() << QString() << QByteArray("APSave") << ap
+            << QStringLiteral("The interface to access the Internet, eth0, is the access point's own interface (WiFi "
+                              "device for AP). Choose the interface that leads to the Internet.");
+    }
+    void refusedAtSave()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, field2);
+        QFETCH(QString, typed2);
+        QFETCH(QByteArray, button);
+        QFETCH(QString, title);
+        QFETCH(QString, why);
+        // The daemons' files and the settings as an earlier save left them.
+        const QByteArray hostapdBefore = "interface=wlan0\ndriver=wired\nssid=Before\n";
+        const QByteArray dnsmasqBefore = "interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.225,1h\n";
+        QVERIFY(HostFixture::writeFile(hostapdConf, hostapdBefore));
+        QVERIFY(HostFixture::writeFile(dnsmasqConf, dnsmasqBefore));
+        setValues({{QStringLiteral("AP/SSID"), QStringLiteral("Before")}});
+        const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Typed as a user types: into the field, or into a list's own line.
+        const auto type = [&w](const QByteArray &name, const QString &text) {
+            QWidget *target = w.findChild<QWidget *>(QString::fromLatin1(name));
+            QVERIFY(target);
+            if (auto *box = qobject_cast<QComboBox *>(target))
+                target = box->lineEdit();
+            auto *edit = qobject_cast<QLineEdit *>(target);
+            QVERIFY(edit);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            edit->clear();
+            if (text.toLatin1() == text.toUtf8())
+                QTest::keyClicks(edit, text);
+            else
+                commitText(edit, text);
+            QCOMPARE(edit->text().remove(QLatin1Char('.')).isEmpty(), QString(text).remove(QLatin1Char('.')).isEmpty());
+        };
+        type(field, typed);
+        if (!field2.isEmpty())
+            type(field2, typed2);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        {
+            BoxWatcher boxes;
+            click(w, button.constData());
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+            QCOMPARE(boxes.seen.first().text, title);
+            QCOMPARE(boxes.seen.first().informative, why + QStringLiteral(" Nothing of this tab was saved."));
+        }
+        QCOMPARE(TestLog::spiedLines(log),
+                 QStringList{QStringLiteral("Options|") + why + QStringLiteral(" Nothing of this tab was saved.|2")});
+        QCOMPARE(TestFiles::contentOf(settingsFile), settingsBefore);
+        QCOMPARE(TestFiles::contentOf(hostapdConf), hostapdBefore);
+        QCOMPARE(TestFiles::contentOf(dnsmasqConf), dnsmasqBefore);
+        // The edits stay, to be corrected.
+        QVERIFY(w.isVisible());
     }
 
     void writeConfigWithoutBox()
@@ -1473,7 +1845,7 @@ private slots:
                                 "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"));
         QVERIFY(TestFiles::contentOf(dnsmasqConf)
                     .startsWith("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n"));
+                                "dhcp-range=192.168.112.2,192.168.112.254,1h\n"));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QCOMPARE(TestLog::modeOf(settingsFile), 0600);
 

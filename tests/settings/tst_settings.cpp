@@ -171,8 +171,9 @@ private slots:
         writeFile(path, "[AP]\nSSID=Cafe\n");
         const SettingsStore store(path);
         QCOMPARE(store.integer(Settings::Key::IpTime, Settings::Default::IpTime), 2);
+        // The options window's is the network's last host, not its broadcast address.
         QCOMPARE(store.string(Settings::Key::IpClient2, Settings::Default::IpClient2Options),
-                 QStringLiteral("192.168.112.255"));
+                 QStringLiteral("192.168.112.254"));
         QCOMPARE(store.string(Settings::Key::IpClient2, Settings::Default::IpClient2Mask),
                  QStringLiteral("192.168.112.225"));
         QCOMPARE(store.string(Settings::Key::Version, Settings::Default::VersionAbout), QStringLiteral("1.0"));

@@ -1,0 +1,207 @@
+#include "settings/SettingsCheck.h"
+
+#include "host/Interfaces.h"
+#include "host/RegulatoryDb.h"
+#include "settings/Settings.h"
+
+#include <optional>
+
+namespace {
+
+using Fault = SettingsCheck::Fault;
+
+std::optional<quint32> address(const QString &text)
+{
+    if (!SettingsCheck::isAddress(text))
+        return std::nullopt;
+    return Interfaces::parseIPv4(text);
+}
+
+} // namespace
+
+bool SettingsCheck::isAddress(const QString &text)
+{
+    // inet_pton reads no blanks and no leading zeros.
+    return text == text.trimmed() && Interfaces::parseIPv4(text).has_value();
+}
+
+QString SettingsCheck::typedAddress(const QString &text)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
+    if (parts.size() != 4)
+        return text;
+    QStringList numbers;
+    for (const QString &part : parts) {
+        if (part.isEmpty() || part.size() > 3)
+            return text;
+        for (const QChar c : part) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return text;
+        }
+        const int number = part.toInt();
+        if (number > 255)
+            return text;
+        numbers.append(QString::number(number));
+    }
+    return numbers.join(QLatin1Char('.'));
+}
+
+SettingsCheck::Fault SettingsCheck::ssidFault(const QString &ssid)
+{
+    const qsizetype bytes = ssid.toUtf8().size();
+    if (bytes == 0)
+        return Fault::SsidEmpty;
+    return bytes > maxSsidBytes ? Fault::SsidTooLong : Fault::None;
+}
+
+SettingsCheck::Fault SettingsCheck::countryFault(const QString &country, const QStringList &known)
+{
+    if (country.trimmed().isEmpty())
+        return Fault::CountryMissing;
+    return known.contains(country) ? Fault::None : Fault::CountryUnknown;
+}
+
+SettingsCheck::Fault SettingsCheck::interfaceFault(const QString &iface, const QStringList &interfaces)
+{
+    return interfaces.contains(iface) ? Fault::None : Fault::InterfaceMissing;
+}
+
+SettingsCheck::Fault SettingsCheck::uplinkFault(const QString &iface, const QString &internetIface)
+{
+    return !iface.isEmpty() && iface == internetIface ? Fault::UplinkIsAccessPoint : Fault::None;
+}
+
+SettingsCheck::RangeVerdict SettingsCheck::rangeFault(const QString &apAddress, const QString &apMask,
+                                                      const QString &first, const QString &last)
+{
+    const std::optional<quint32> server = address(apAddress);
+    if (!server)
+        return {Fault::AddressInvalid, Settings::Key::IpServer};
+    const std::optional<quint32> mask = address(apMask);
+    if (!mask || Interfaces::prefixOf(*mask) < 0)
+        return {Fault::MaskInvalid, Settings::Key::Mask};
+    const quint32 network = *server & *mask;
+    const quint32 broadcast = network | ~*mask;
+    const struct {
+        const QString &text;
+        const QString &key;
+    } ends[] = {{first, Settings::Key::IpClient1}, {last, Settings::Key::IpClient2}};
+    for (const auto &end : ends) {
+        const std::optional<quint32> value = address(end.text);
+        if (!value)
+            return {Fault::RangeNotAddress, end.key};
+        if ((*value & *mask) != network)
+            return {Fault::RangeOutsideNetwork, end.key};
+        if (*value == network)
+            return {Fault::RangeNetworkAddress, end.key};
+        if (*value == broadcast)
+            return {Fault::RangeBroadcastAddress, end.key};
+    }
+    if (*address(first) > *address(last))
+        return {Fault::RangeReversed, Settings::Key::IpClient1};
+    return {};
+}
+
+QList<SettingsCheck::Problem> SettingsCheck::check(const Values &values, const HostFacts &facts, Scope scope)
+{
+    using namespace Settings;
+    QList<Problem> problems;
+    const auto add = [&](Fault fault, const QString &key, const QString &value) {
+        if (fault != Fault::None)
+            problems.append({fault, key, value, text(fault, value, values, facts)});
+    };
+    if (scope != Scope::DhcpTab) {
+        add(interfaceFault(values.iface, facts.interfaces), Key::Iface, values.iface);
+        add(ssidFault(values.ssid), Key::SSID, values.ssid);
+        add(countryFault(values.country, facts.countries), Key::CountryCode, values.country);
+    }
+    // The range lives in the access point's network: a change of either
+    // side is checked against the other.
+    const RangeVerdict range = rangeFault(values.address, values.mask, values.rangeStart, values.rangeEnd);
+    const QString rangeValue = range.key == Key::IpServer  ? values.address
+                             : range.key == Key::Mask      ? values.mask
+                             : range.key == Key::IpClient2 ? values.rangeEnd
+                                                           : values.rangeStart;
+    add(range.fault, range.key, rangeValue);
+    add(uplinkFault(values.iface, values.internetIface), Key::InternetIface, values.internetIface);
+    return problems;
+}
+
+SettingsCheck::HostFacts SettingsCheck::hostFacts()
+{
+    HostFacts facts;
+    QList<Interfaces::Link> links;
+    Interfaces::links(&links);
+    for (const Interfaces::Link &link : links)
+        facts.interfaces.append(link.name);
+    const QList<RegulatoryDb::Country> &database = RegulatoryDb::installed();
+    facts.countries = RegulatoryDb::countryCodes(database);
+    for (const RegulatoryDb::Country &country : database)
+        facts.regulatoryDatabase = facts.regulatoryDatabase || RegulatoryDb::isAlpha2(country.alpha2);
+    return facts;
+}
+
+QString SettingsCheck::text(Fault fault, const QString &value, const Values &values, const HostFacts &facts)
+{
+    const auto network = [&values] {
+        const quint32 server = Interfaces::parseIPv4(values.address).value_or(0);
+        const quint32 mask = Interfaces::parseIPv4(values.mask).value_or(0);
+        return QStringLiteral("%1/%2").arg(Interfaces::dotted(server & mask)).arg(Interfaces::prefixOf(mask));
+    };
+    switch (fault) {
+    case Fault::None:
+        break;
+    case Fault::SsidEmpty:
+        return tr("The network name (SSID) is empty: it must take 1 to %1 bytes.").arg(maxSsidBytes);
+    case Fault::SsidTooLong:
+        return tr("The network name (SSID) takes %1 bytes: it must take 1 to %2. A Latin letter, a digit or a sign "
+                  "takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an "
+                  "emoji 4).")
+            .arg(value.toUtf8().size())
+            .arg(maxSsidBytes);
+    case Fault::CountryMissing:
+        return tr("No country is chosen: the country decides which channels and transmit powers the access point "
+                  "may use. Choose one from the list.");
+    case Fault::CountryUnknown:
+        return facts.regulatoryDatabase
+                 ? tr("The country code \"%1\" is not one the wireless regulatory database knows. Choose a country from "
+                      "the list.")
+                       .arg(value)
+                 : tr("The country code \"%1\" is no country's two-letter code. Choose a country from the list.")
+                       .arg(value);
+    case Fault::AddressInvalid:
+        return tr("The access point's address \"%1\" is not an IPv4 address (four numbers from 0 to 255, such as "
+                  "192.168.112.1).")
+            .arg(value);
+    case Fault::MaskInvalid:
+        return tr("The netmask \"%1\" is not an IPv4 netmask (such as 255.255.255.0: its one bits come first).")
+            .arg(value);
+    case Fault::RangeNotAddress:
+        return tr("\"%1\" in the IP range for clients is not an IPv4 address (four numbers from 0 to 255, such as "
+                  "192.168.112.2).")
+            .arg(value);
+    case Fault::RangeOutsideNetwork:
+        return tr("The address %1 of the IP range for clients is outside the access point's network %2 (its address "
+                  "%3 with the netmask %4). Both ends of the range must lie in that network.")
+            .arg(value, network(), values.address, values.mask);
+    case Fault::RangeNetworkAddress:
+        return tr("The address %1 of the IP range for clients is the address of the network %2 itself: no client "
+                  "can have it.")
+            .arg(value, network());
+    case Fault::RangeBroadcastAddress:
+        return tr("The address %1 of the IP range for clients is the broadcast address of the network %2: no "
+                  "client can have it.")
+            .arg(value, network());
+    case Fault::RangeReversed:
+        return tr("The IP range for clients runs backwards: its first address %1 comes after its last address %2.")
+            .arg(values.rangeStart, values.rangeEnd);
+    case Fault::UplinkIsAccessPoint:
+        return tr("The interface to access the Internet, %1, is the access point's own interface (WiFi device for "
+                  "AP). Choose the interface that leads to the Internet.")
+            .arg(value);
+    case Fault::InterfaceMissing:
+        return tr("The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.")
+            .arg(value);
+    }
+    return QString();
+}
