@@ -345,6 +345,20 @@ deactivation did not end in time.
         <source>&quot;%1 --help&quot; lists the options.</source>
         <translation>&quot;%1 --help&quot; lists the options.</translation>
     </message>
+    <message>
+        <source>Run as the superuser, the program takes no other arguments than these options and the window&apos;s
+-su: any other, the toolkit&apos;s own (-platformpluginpath, -plugin, -style...) included, is refused
+with exit status 2 before anything is done.
+</source>
+        <translation>Run as the superuser, the program takes no other arguments than these options and the window&apos;s
+-su: any other, the toolkit&apos;s own (-platformpluginpath, -plugin, -style...) included, is refused
+with exit status 2 before anything is done.
+</translation>
+    </message>
+    <message>
+        <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
+        <translation>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -563,6 +577,21 @@ deactivation did not end in time.
     <message>
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld: %1 is back in the zone &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratedFiles</name>
+    <message>
+        <source>%1 held text of your own: it is kept as %2, readable by root only.</source>
+        <translation>%1 held text of your own: it is kept as %2, readable by root only.</translation>
+    </message>
+    <message>
+        <source>%1 held text of your own: it is kept already as %2.</source>
+        <translation>%1 held text of your own: it is kept already as %2.</translation>
+    </message>
+    <message>
+        <source>Aeriso added the lines the client settings need at the end of %1: %2.</source>
+        <translation>Aeriso added the lines the client settings need at the end of %1: %2.</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1536,26 @@ deactivation did not end in time.
         <source>Client settings set to default.</source>
         <translation>Client settings set to default.</translation>
     </message>
+    <message>
+        <source>Nothing of this tab was saved.</source>
+        <translation>Nothing of this tab was saved.</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>What is changed on these tabs is not saved yet: %1.</source>
+        <translation>What is changed on these tabs is not saved yet: %1.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1569,6 +1618,10 @@ deactivation did not end in time.
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</translation>
+    </message>
+    <message>
+        <source>%1 Correct the setting %2 in the options and save it, then activate again.</source>
+        <translation>%1 Correct the setting %2 in the options and save it, then activate again.</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1750,65 @@ deactivation did not end in time.
     <message>
         <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
         <translation>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCheck</name>
+    <message>
+        <source>The network name (SSID) is empty: it must take 1 to %1 bytes.</source>
+        <translation>The network name (SSID) is empty: it must take 1 to %1 bytes.</translation>
+    </message>
+    <message>
+        <source>The network name (SSID) takes %1 bytes: it must take 1 to %2. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4).</source>
+        <translation>The network name (SSID) takes %1 bytes: it must take 1 to %2. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4).</translation>
+    </message>
+    <message>
+        <source>No country is chosen: the country decides which channels and transmit powers the access point may use. Choose one from the list.</source>
+        <translation>No country is chosen: the country decides which channels and transmit powers the access point may use. Choose one from the list.</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is not one the wireless regulatory database knows. Choose a country from the list.</source>
+        <translation>The country code &quot;%1&quot; is not one the wireless regulatory database knows. Choose a country from the list.</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is no country&apos;s two-letter code. Choose a country from the list.</source>
+        <translation>The country code &quot;%1&quot; is no country&apos;s two-letter code. Choose a country from the list.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s address &quot;%1&quot; is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.1).</source>
+        <translation>The access point&apos;s address &quot;%1&quot; is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.1).</translation>
+    </message>
+    <message>
+        <source>The netmask &quot;%1&quot; is not an IPv4 netmask (such as 255.255.255.0: its one bits come first).</source>
+        <translation>The netmask &quot;%1&quot; is not an IPv4 netmask (such as 255.255.255.0: its one bits come first).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the IP range for clients is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.2).</source>
+        <translation>&quot;%1&quot; in the IP range for clients is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.2).</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is outside the access point&apos;s network %2 (its address %3 with the netmask %4). Both ends of the range must lie in that network.</source>
+        <translation>The address %1 of the IP range for clients is outside the access point&apos;s network %2 (its address %3 with the netmask %4). Both ends of the range must lie in that network.</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the address of the network %2 itself: no client can have it.</source>
+        <translation>The address %1 of the IP range for clients is the address of the network %2 itself: no client can have it.</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the broadcast address of the network %2: no client can have it.</source>
+        <translation>The address %1 of the IP range for clients is the broadcast address of the network %2: no client can have it.</translation>
+    </message>
+    <message>
+        <source>The IP range for clients runs backwards: its first address %1 comes after its last address %2.</source>
+        <translation>The IP range for clients runs backwards: its first address %1 comes after its last address %2.</translation>
+    </message>
+    <message>
+        <source>The interface to access the Internet, %1, is the access point&apos;s own interface (WiFi device for AP). Choose the interface that leads to the Internet.</source>
+        <translation>The interface to access the Internet, %1, is the access point&apos;s own interface (WiFi device for AP). Choose the interface that leads to the Internet.</translation>
+    </message>
+    <message>
+        <source>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</source>
+        <translation>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</translation>
     </message>
 </context>
 <context>

@@ -345,6 +345,20 @@ deactivation did not end in time.
         <source>&quot;%1 --help&quot; lists the options.</source>
         <translation>«%1 --help» перечисляет параметры.</translation>
     </message>
+    <message>
+        <source>Run as the superuser, the program takes no other arguments than these options and the window&apos;s
+-su: any other, the toolkit&apos;s own (-platformpluginpath, -plugin, -style...) included, is refused
+with exit status 2 before anything is done.
+</source>
+        <translation>Запущенная с правами суперпользователя, программа не принимает других аргументов, кроме этих
+параметров и -su для окна: любой другой, включая параметры библиотеки интерфейса (-platformpluginpath,
+-plugin, -style...), отклоняется с кодом завершения 2, прежде чем что-либо будет сделано.
+</translation>
+    </message>
+    <message>
+        <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
+        <translation>Запущенная с правами суперпользователя, программа %1 принимает только свои собственные аргументы: «%2» не из их числа, поэтому ничего не сделано. Параметры библиотеки интерфейса (-platform, -style и подобные) тоже не принимаются: с их помощью программу можно заставить загрузить чужой код с правами суперпользователя; «%1 --help» перечисляет собственные параметры программы.</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -563,6 +577,21 @@ deactivation did not end in time.
     <message>
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld: %1 снова в зоне &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratedFiles</name>
+    <message>
+        <source>%1 held text of your own: it is kept as %2, readable by root only.</source>
+        <translation>В файле %1 был ваш собственный текст: он сохранён как %2 (его может читать только root).</translation>
+    </message>
+    <message>
+        <source>%1 held text of your own: it is kept already as %2.</source>
+        <translation>В файле %1 был ваш собственный текст: он уже сохранён как %2.</translation>
+    </message>
+    <message>
+        <source>Aeriso added the lines the client settings need at the end of %1: %2.</source>
+        <translation>Aeriso добавил в конец файла %1 строки, нужные для настроек клиентов: %2.</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1536,26 @@ deactivation did not end in time.
         <source>Client settings set to default.</source>
         <translation>Настройки клиентов сброшены по умолчанию.</translation>
     </message>
+    <message>
+        <source>Nothing of this tab was saved.</source>
+        <translation>Ничего из этой вкладки не сохранено.</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>What is changed on these tabs is not saved yet: %1.</source>
+        <translation>Изменения на этих вкладках ещё не сохранены: %1.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Не сохранять</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1569,6 +1618,10 @@ deactivation did not end in time.
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>Сохранённая защита — WEP, но её ключ не подходит для сети WEP: в нём должно быть 5, 13 или 16 символов (латинские буквы, цифры, знаки и пробелы) или 10, 26 или 32 шестнадцатеричные цифры (0-9, a-f). Выберите защиту в настройках и сохраните её (WPA/WPA2 и более новые надёжнее WEP), затем активируйте снова.</translation>
+    </message>
+    <message>
+        <source>%1 Correct the setting %2 in the options and save it, then activate again.</source>
+        <translation>%1 Исправьте настройку %2 в настройках и сохраните её, затем активируйте снова.</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1750,65 @@ deactivation did not end in time.
     <message>
         <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
         <translation>%1 оставлен размаскированным программой, запущенной до перезагрузки компьютера; он снова замаскирован, как было до того запуска.</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCheck</name>
+    <message>
+        <source>The network name (SSID) is empty: it must take 1 to %1 bytes.</source>
+        <translation>Имя сети (SSID) пустое: оно должно занимать от 1 до %1 байт.</translation>
+    </message>
+    <message>
+        <source>The network name (SSID) takes %1 bytes: it must take 1 to %2. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4).</source>
+        <translation>Имя сети (SSID) занимает %1 байт, а должно занимать от 1 до %2. Латинская буква, цифра или знак занимают один байт, другие символы — от 2 до 4 (буква кириллицы — 2, китайский иероглиф — 3, эмодзи — 4).</translation>
+    </message>
+    <message>
+        <source>No country is chosen: the country decides which channels and transmit powers the access point may use. Choose one from the list.</source>
+        <translation>Страна не выбрана: от страны зависит, какие каналы и мощности передачи может использовать точка доступа. Выберите страну из списка.</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is not one the wireless regulatory database knows. Choose a country from the list.</source>
+        <translation>Код страны «%1» неизвестен базе данных правил беспроводной связи. Выберите страну из списка.</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is no country&apos;s two-letter code. Choose a country from the list.</source>
+        <translation>«%1» — не двухбуквенный код какой-либо страны. Выберите страну из списка.</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s address &quot;%1&quot; is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.1).</source>
+        <translation>Адрес точки доступа «%1» не является адресом IPv4 (четыре числа от 0 до 255, например 192.168.112.1).</translation>
+    </message>
+    <message>
+        <source>The netmask &quot;%1&quot; is not an IPv4 netmask (such as 255.255.255.0: its one bits come first).</source>
+        <translation>Маска сети «%1» не является маской IPv4 (например 255.255.255.0: единичные биты идут первыми).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the IP range for clients is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.2).</source>
+        <translation>«%1» в диапазоне IP для клиентов не является адресом IPv4 (четыре числа от 0 до 255, например 192.168.112.2).</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is outside the access point&apos;s network %2 (its address %3 with the netmask %4). Both ends of the range must lie in that network.</source>
+        <translation>Адрес %1 диапазона IP для клиентов лежит вне сети точки доступа %2 (её адрес %3 с маской %4). Оба конца диапазона должны лежать в этой сети.</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the address of the network %2 itself: no client can have it.</source>
+        <translation>Адрес %1 диапазона IP для клиентов — это адрес самой сети %2: ни один клиент не может его получить.</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the broadcast address of the network %2: no client can have it.</source>
+        <translation>Адрес %1 диапазона IP для клиентов — широковещательный адрес сети %2: ни один клиент не может его получить.</translation>
+    </message>
+    <message>
+        <source>The IP range for clients runs backwards: its first address %1 comes after its last address %2.</source>
+        <translation>Диапазон IP для клиентов задан в обратном порядке: его первый адрес %1 больше последнего адреса %2.</translation>
+    </message>
+    <message>
+        <source>The interface to access the Internet, %1, is the access point&apos;s own interface (WiFi device for AP). Choose the interface that leads to the Internet.</source>
+        <translation>Интерфейс для доступа в Интернет, %1, — это интерфейс самой точки доступа (устройство WiFi для точки доступа). Выберите интерфейс, ведущий в Интернет.</translation>
+    </message>
+    <message>
+        <source>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</source>
+        <translation>Устройство WiFi для точки доступа, %1, отсутствует на этом компьютере. Выберите существующий интерфейс.</translation>
     </message>
 </context>
 <context>

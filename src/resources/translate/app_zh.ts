@@ -345,6 +345,20 @@ deactivation did not end in time.
         <source>&quot;%1 --help&quot; lists the options.</source>
         <translation>“%1 --help”列出所有选项。</translation>
     </message>
+    <message>
+        <source>Run as the superuser, the program takes no other arguments than these options and the window&apos;s
+-su: any other, the toolkit&apos;s own (-platformpluginpath, -plugin, -style...) included, is refused
+with exit status 2 before anything is done.
+</source>
+        <translation>以超级用户身份运行时，程序只接受上述选项和窗口的 -su：
+其他任何参数，包括界面库自己的选项（-platformpluginpath、-plugin、-style……），
+都会在执行任何操作之前被拒绝，退出状态为 2。
+</translation>
+    </message>
+    <message>
+        <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
+        <translation>以超级用户身份运行时，%1 只接受它自己的参数：“%2”不在其中，因此什么也没有做。界面库的选项（-platform、-style 等）同样不被接受，因为它们可能使程序以超级用户权限加载他人的代码；“%1 --help”列出程序自己的选项。</translation>
+    </message>
 </context>
 <context>
     <name>DialogIndicator</name>
@@ -563,6 +577,21 @@ deactivation did not end in time.
     <message>
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld：%1 已回到区域“%2”。</translation>
+    </message>
+</context>
+<context>
+    <name>GeneratedFiles</name>
+    <message>
+        <source>%1 held text of your own: it is kept as %2, readable by root only.</source>
+        <translation>%1 中是您自己的文本：原有文件已保留为 %2，仅 root 可读。</translation>
+    </message>
+    <message>
+        <source>%1 held text of your own: it is kept already as %2.</source>
+        <translation>%1 中是您自己的文本：原有文件此前已保留为 %2。</translation>
+    </message>
+    <message>
+        <source>Aeriso added the lines the client settings need at the end of %1: %2.</source>
+        <translation>Aeriso 已在 %1 末尾添加客户端设置所需的行：%2。</translation>
     </message>
 </context>
 <context>
@@ -1507,6 +1536,26 @@ deactivation did not end in time.
         <source>Client settings set to default.</source>
         <translation>客户端设置已恢复默认。</translation>
     </message>
+    <message>
+        <source>Nothing of this tab was saved.</source>
+        <translation>此选项卡的设置均未保存。</translation>
+    </message>
+    <message>
+        <source>Save the changes?</source>
+        <translation>保存更改吗？</translation>
+    </message>
+    <message>
+        <source>What is changed on these tabs is not saved yet: %1.</source>
+        <translation>这些选项卡上的更改尚未保存：%1。</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>放弃</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1569,6 +1618,10 @@ deactivation did not end in time.
     <message>
         <source>The stored protection is WEP, and its key is not one a WEP network can use: it must have 5, 13 or 16 characters (Latin letters, digits, signs and blanks) or 10, 26 or 32 hexadecimal digits (0-9, a-f). Choose a protection in the options and save it (WPA/WPA2 or a newer one is safer than WEP), then activate again.</source>
         <translation>已保存的保护方式为 WEP，但其密钥不能用于 WEP 网络：密钥必须为 5、13 或 16 个字符（拉丁字母、数字、符号和空格），或 10、26 或 32 个十六进制数字（0-9、a-f）。请在选项中选择一种保护方式并保存（WPA/WPA2 或更新的方式比 WEP 更安全），然后重新激活。</translation>
+    </message>
+    <message>
+        <source>%1 Correct the setting %2 in the options and save it, then activate again.</source>
+        <translation>%1 请在选项中更正设置 %2 并保存，然后再次激活。</translation>
     </message>
 </context>
 <context>
@@ -1697,6 +1750,65 @@ deactivation did not end in time.
     <message>
         <source>%1 was left unmasked by a run before the machine was restarted; it has been masked again, as it was before that run.</source>
         <translation>%1 在计算机重启前的一次运行中被取消屏蔽；现已重新屏蔽，恢复为那次运行之前的状态。</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCheck</name>
+    <message>
+        <source>The network name (SSID) is empty: it must take 1 to %1 bytes.</source>
+        <translation>网络名称（SSID）为空：它必须占 1 至 %1 个字节。</translation>
+    </message>
+    <message>
+        <source>The network name (SSID) takes %1 bytes: it must take 1 to %2. A Latin letter, a digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4).</source>
+        <translation>网络名称（SSID）占 %1 个字节：它必须占 1 至 %2 个字节。一个拉丁字母、数字或符号占一个字节，其他字符占 2 至 4 个字节（西里尔字母 2 个，汉字 3 个，表情符号 4 个）。</translation>
+    </message>
+    <message>
+        <source>No country is chosen: the country decides which channels and transmit powers the access point may use. Choose one from the list.</source>
+        <translation>未选择国家：国家决定接入点可以使用哪些信道和发射功率。请从列表中选择一个。</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is not one the wireless regulatory database knows. Choose a country from the list.</source>
+        <translation>无线管制数据库不认识国家代码“%1”。请从列表中选择一个国家。</translation>
+    </message>
+    <message>
+        <source>The country code &quot;%1&quot; is no country&apos;s two-letter code. Choose a country from the list.</source>
+        <translation>“%1”不是任何国家的两字母代码。请从列表中选择一个国家。</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s address &quot;%1&quot; is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.1).</source>
+        <translation>接入点的地址“%1”不是 IPv4 地址（四个 0 至 255 的数字，例如 192.168.112.1）。</translation>
+    </message>
+    <message>
+        <source>The netmask &quot;%1&quot; is not an IPv4 netmask (such as 255.255.255.0: its one bits come first).</source>
+        <translation>子网掩码“%1”不是 IPv4 子网掩码（例如 255.255.255.0：为 1 的位在前）。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; in the IP range for clients is not an IPv4 address (four numbers from 0 to 255, such as 192.168.112.2).</source>
+        <translation>客户端 IP 范围中的“%1”不是 IPv4 地址（四个 0 至 255 的数字，例如 192.168.112.2）。</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is outside the access point&apos;s network %2 (its address %3 with the netmask %4). Both ends of the range must lie in that network.</source>
+        <translation>客户端 IP 范围的地址 %1 不在接入点的网络 %2 之内（其地址 %3，子网掩码 %4）。范围的两端都必须在该网络之内。</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the address of the network %2 itself: no client can have it.</source>
+        <translation>客户端 IP 范围的地址 %1 是网络 %2 本身的地址：任何客户端都不能使用它。</translation>
+    </message>
+    <message>
+        <source>The address %1 of the IP range for clients is the broadcast address of the network %2: no client can have it.</source>
+        <translation>客户端 IP 范围的地址 %1 是网络 %2 的广播地址：任何客户端都不能使用它。</translation>
+    </message>
+    <message>
+        <source>The IP range for clients runs backwards: its first address %1 comes after its last address %2.</source>
+        <translation>客户端 IP 范围的顺序颠倒：其第一个地址 %1 在最后一个地址 %2 之后。</translation>
+    </message>
+    <message>
+        <source>The interface to access the Internet, %1, is the access point&apos;s own interface (WiFi device for AP). Choose the interface that leads to the Internet.</source>
+        <translation>连接互联网的接口 %1 是接入点自己的接口（接入点的 WiFi 设备）。请选择通往互联网的接口。</translation>
+    </message>
+    <message>
+        <source>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</source>
+        <translation>接入点的 WiFi 设备 %1 在这台计算机上不存在。请选择一个存在的接口。</translation>
     </message>
 </context>
 <context>
