@@ -23,6 +23,10 @@ public:
     // its own thread.
     explicit DisActiveAP(QObject *parent = nullptr, const SequenceTiming &timing = SequenceTiming());
 
+    // The interface taken down, set before the start: the one the running
+    // access point uses. Without it, the stored one.
+    void setInterface(const QString &iface) { m_iface = iface; }
+
 signals:
     // The sequence is over, whatever its outcome.
     void reset_status_disactive();
@@ -42,4 +46,5 @@ private:
 
     QString m_hostapdStop;
     QString m_dnsmasqStop;
+    QString m_iface;
 };

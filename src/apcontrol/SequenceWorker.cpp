@@ -30,7 +30,7 @@ void SequenceWorker::run()
         mayRun = lock.take(int(m_timing.otherSequenceLimit.count()), &problem, &busy);
     }
     if (mayRun) {
-        runSequence();
+        runGuarded();
     } else if (busy) {
         m_refusedBusy = true;
         report(EventLog::Type::Error,
@@ -43,7 +43,7 @@ void SequenceWorker::run()
         // A lock that cannot be used keeps nobody from the access point:
         // said, and the run goes on.
         log(EventLog::Type::Error, problem);
-        runSequence();
+        runGuarded();
     }
     // The launcher asked the loop to end right after starting the thread, so
     // it returns at once and the thread finishes.
@@ -53,6 +53,20 @@ void SequenceWorker::run()
     // events of its own.
     if (QCoreApplication *application = QCoreApplication::instance())
         moveToThread(application->thread());
+}
+
+void SequenceWorker::runGuarded()
+{
+    const QString nothingToDo = m_nothingToDo ? m_nothingToDo() : QString();
+    if (!nothingToDo.isEmpty()) {
+        m_hadNothingToDo = true;
+        report(EventLog::Type::Info, nothingToDo, noPercent);
+        emit ended(true, QString());
+        return;
+    }
+    runSequence();
+    if (m_afterwards)
+        m_afterwards();
 }
 
 void SequenceWorker::report(EventLog::Type type, const QString &message, int percent)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QThread>
 
+#include <functional>
+
 // What the activation and the deactivation share: a thread of their own that
 // runs the sequence once, and the way every step reports (a log line, a step
 // text and, on success, a percentage, through queued signals).
@@ -32,6 +34,19 @@ public:
     // Whether the run was given up because another instance's sequence did
     // not end in time; read once the thread has finished.
     bool refusedBusy() const { return m_refusedBusy; }
+    // Whether the run found nothing to do (see setNothingToDo); read once
+    // the thread has finished.
+    bool hadNothingToDo() const { return m_hadNothingToDo; }
+
+    // Set before the start. Asked on the worker's thread once the sequence
+    // lock is held, before the sequence: a text says that the host is as
+    // the sequence would leave it. The text is then reported (log line and
+    // step text), the end is reported as a success and nothing else runs.
+    void setNothingToDo(std::function<QString()> check) { m_nothingToDo = std::move(check); }
+    // Set before the start. Runs after the sequence, still under the lock,
+    // when the sequence ran (not when it was given up as busy or had
+    // nothing to do).
+    void setAfterwards(std::function<void()> steps) { m_afterwards = std::move(steps); }
 
 protected:
     // The thread never has a parent: it moves itself into its own thread.
@@ -64,4 +79,11 @@ private:
     SequenceTiming m_timing;
     QString m_lastFailure;
     bool m_refusedBusy = false;
+    bool m_hadNothingToDo = false;
+    std::function<QString()> m_nothingToDo;
+    std::function<void()> m_afterwards;
+
+    // The sequence, or what setNothingToDo's check says instead, then the
+    // steps set by setAfterwards.
+    void runGuarded();
 };

@@ -16,6 +16,7 @@
 #include "apcontrol/DisActiveAP.h"
 #include "gui/MainWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -626,7 +627,7 @@ private slots:
             return;
 
         const int mark = int(TestLog::todaysLines().size());
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         QStringList started;
         for (const QString &line : TestLog::todaysLines().mid(mark))
             started.append(TestLog::withoutTime(line));

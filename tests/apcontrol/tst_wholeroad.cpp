@@ -3,9 +3,10 @@
 #include "support/SequenceFixture.h"
 
 #include "gui/DialogIndicator.h"
-#include "gui/OptionsWindow.h"
 #include "gui/MainWindow.h"
+#include "gui/OptionsWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,7 +294,7 @@ private slots:
     {
         QVERIFY(!QFile::exists(QStringLiteral("/etc/hostapd/hostapd.conf")));
         QVERIFY(!QFile::exists(QStringLiteral("/etc/dnsmasq.conf")));
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<ProgramWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 

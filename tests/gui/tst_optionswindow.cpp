@@ -4,13 +4,14 @@
 
 #include "BuildConfig.h"
 #include "config/Countries.h"
+#include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
 #include "host/Interfaces.h"
-#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 #include "support/BoxWatcher.h"
 #include "support/CardRadios.h"
 #include "support/HostFixture.h"
+#include "support/ProgramWindow.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -1377,7 +1378,7 @@ private slots:
         setValues({{QStringLiteral("AP/Password"), bytes64}});
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
@@ -1463,7 +1464,7 @@ private slots:
     {
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
@@ -1496,7 +1497,7 @@ private slots:
         // Later starts leave the files alone.
         QVERIFY(QFile::remove(hostapdConf));
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(!QFile::exists(hostapdConf));
     }
@@ -1506,7 +1507,7 @@ private slots:
         QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
         QCOMPARE(boxes.seen.size(), 0);
@@ -1523,7 +1524,7 @@ private slots:
         QVERIFY(reported);
 
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(QFile::exists(hostapdConf));
         QVERIFY(!SettingsStore().boolean(QStringLiteral("Programm/FirstLoad"), true));
@@ -1532,7 +1533,7 @@ private slots:
     void optionsActionLogsThroughTheMainWindow()
     {
         setValues({{QStringLiteral("Programm/FirstLoad"), false}});
-        MainWindow window;
+        ProgramWindow window;
         QAction *action = window.findChild<QAction *>(QStringLiteral("OptW"));
         QVERIFY(action);
         BoxWatcher boxes;

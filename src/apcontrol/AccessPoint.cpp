@@ -1,0 +1,299 @@
+#include "apcontrol/AccessPoint.h"
+
+#include "apcontrol/ActivateAP.h"
+#include "apcontrol/DisActiveAP.h"
+#include "apcontrol/HostChanges.h"
+#include "apcontrol/ServiceUnits.h"
+#include "config/Countries.h"
+#include "config/Masks.h"
+#include "config/OptionsLogic.h"
+#include "host/Command.h"
+#include "host/Daemons.h"
+#include "host/Interfaces.h"
+#include "host/UndoRecord.h"
+#include "settings/Settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QLocale>
+
+namespace Key = Settings::Key;
+namespace Default = Settings::Default;
+using EventLog::Type;
+
+namespace {
+
+// The senders and texts of these lines are the window's, as they always were.
+QString windowText(const char *text)
+{
+    return QCoreApplication::translate("MainWindow", text);
+}
+
+qint64 wholeSeconds(std::chrono::milliseconds wait)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(wait + std::chrono::milliseconds(999)).count();
+}
+
+} // namespace
+
+AccessPoint::AccessPoint(const SequenceTiming &timing, QObject *parent)
+    : QObject(parent)
+    , m_timing(timing)
+{
+    qRegisterMetaType<AccessPoint::Status>();
+    qRegisterMetaType<AccessPoint::Outcome>();
+    // The one road of every line to the day's log.
+    connect(this, &AccessPoint::logLine, this,
+            [](const QString &line) { EventLog::append(EventLog::logRoot, QDate::currentDate(), line); });
+}
+
+AccessPoint::~AccessPoint()
+{
+    if (m_worker)
+        m_worker->wait();
+}
+
+void AccessPoint::log(const char *sender, Type type, const QString &message)
+{
+    emit logLine(EventLog::lineNow(windowText(sender), message, type));
+}
+
+EventLog::Callback AccessPoint::logger(const char *sender)
+{
+    return [this, sender](Type type, const QString &message) { log(sender, type, message); };
+}
+
+QThread *AccessPoint::worker() const
+{
+    return m_worker.data();
+}
+
+void AccessPoint::storeFirstProposals()
+{
+    // What the options window proposes when it opens, taken where nothing
+    // is stored yet: the wireless interface the host has, the system's
+    // country and the interface towards the Internet.
+    SettingsStore store;
+    QString iface = store.string(Key::Iface, Default::Iface);
+    if (iface.isEmpty())
+        iface = Default::Iface;
+    store.setValue(Key::Iface, OptionsLogic::interfaceToStore(GetWirelessInterface(), iface));
+    store.setValue(Key::CountryCode,
+                   Countries::normalise(store.string(
+                       Key::CountryCode, Countries::proposed(QLocale::system(), Countries::codes()))));
+    QString internet = store.string(Key::InternetIface, Default::InternetIface);
+    if (internet.isEmpty())
+        internet = Default::InternetIface;
+    store.setValue(Key::InternetIface, OptionsLogic::interfaceToStore(GetWiredInterface(), internet));
+}
+
+bool AccessPoint::writeDaemonFiles(QStringList *problems)
+{
+    const auto options = logger("Options");
+    for (int type : {Masks::Hostapd, Masks::Dnsmasq}) {
+        if (type == Masks::Hostapd) {
+            // hostapd refuses a passphrase beyond 63 bytes and would not
+            // start: no file is written for it.
+            const SettingsStore store;
+            const QString passphrase = store.string(Key::Password, Default::password());
+            if (OptionsLogic::usesPassphrase(store.string(Key::Protection, Default::Protection))
+                && OptionsLogic::passphraseFits(passphrase) && !OptionsLogic::passphraseBytesFit(passphrase)) {
+                problems->append(
+                    QCoreApplication::translate("OptionsWindow",
+                                                "The password must take 8 to 63 bytes; this one takes %1. A Latin "
+                                                "letter, a digit or a sign takes one byte, other characters take 2 "
+                                                "to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). "
+                                                "Nothing of this tab was saved.")
+                        .arg(passphrase.toUtf8().size()));
+                continue;
+            }
+        }
+        QString error;
+        QString kept;
+        if (!Masks::replaceGenerated(type, Masks::targetFile(type), CreateConfig(type), &kept, &error))
+            problems->append(error);
+        else if (!kept.isEmpty())
+            options(Type::Info, kept);
+    }
+    return problems->isEmpty();
+}
+
+bool AccessPoint::prepare()
+{
+    bool ready = true;
+    if (SettingsStore().boolean(Key::FirstLoad, Default::FirstLoad)) {
+        storeFirstProposals();
+        QStringList problems;
+        if (writeDaemonFiles(&problems)) {
+            log("Options", Type::Success, windowText("Configs created succesfully."));
+            SettingsStore().setValue(Key::FirstLoad, false);
+        } else {
+            // The next start tries again.
+            const QString text = windowText("Configs could not be created: %1").arg(problems.join(QLatin1Char(' ')));
+            log("Options", Type::Error, text);
+            emit step(text);
+            ready = false;
+        }
+    }
+    // A unit a run unmasked before the machine was restarted is unmasked
+    // still (the mask lives under /etc): masked again.
+    ServiceUnits::restoreAfterReboot(logger("Aeriso"));
+    // A run that ended without deactivating (killed, or the machine's power
+    // cut short of a reboot) left its changes on the record.
+    if (HostChanges::pendingChanges() > 0)
+        log("Aeriso", Type::Info,
+            windowText("An earlier run left the access point's changes to the host in place; deactivation or "
+                       "closing the program puts them back."));
+    return ready;
+}
+
+bool AccessPoint::start(Sequence which, Extent extent)
+{
+    if (m_busy)
+        return false;
+    SequenceWorker *worker = nullptr;
+    if (which == Sequence::Activate) {
+        worker = new ActivateAP(nullptr, m_timing);
+        // Asked under the lock: an access point that is up already keeps its
+        // daemons and its clients.
+        worker->setNothingToDo([this] {
+            return status().up() ? tr("The access point is up already; nothing was changed.") : QString();
+        });
+    } else {
+        auto *deactivation = new DisActiveAP(nullptr, m_timing);
+        deactivation->setInterface(interfaceInUse());
+        worker = deactivation;
+        worker->setNothingToDo([this] {
+            const Status now = status();
+            const bool down = !now.parts.hostapdRunning && !now.parts.dnsmasqRunning
+                && HostChanges::pendingChanges() == 0;
+            return down ? tr("The access point is down already; nothing was changed.") : QString();
+        });
+        if (extent == Extent::WholeHost)
+            worker->setAfterwards([this] { closeSteps(); });
+    }
+    m_busy = true;
+    m_failure.clear();
+    connect(worker, &SequenceWorker::send_step, this, &AccessPoint::step);
+    connect(worker, &SequenceWorker::setPercent, this, &AccessPoint::progress);
+    connect(worker, &SequenceWorker::toLog, this, &AccessPoint::logLine);
+    connect(worker, &SequenceWorker::ended, this,
+            [this](bool, const QString &failure) { m_failure = failure; });
+    // Queued behind everything the worker reported.
+    connect(worker, &QThread::finished, this, &AccessPoint::sequenceEnded);
+    m_worker = worker;
+    worker->start();
+    // The worker enters its event loop only after its sequence; asking it to
+    // end now lets that loop return at once and the thread finish.
+    worker->exit(0);
+    return true;
+}
+
+void AccessPoint::sequenceEnded()
+{
+    SequenceWorker *worker = m_worker.data();
+    if (!worker)
+        return;
+    worker->wait();
+    Outcome outcome = Outcome::Done;
+    if (worker->refusedBusy())
+        outcome = Outcome::RefusedBusy;
+    else if (worker->hadNothingToDo())
+        outcome = Outcome::NothingToDo;
+    else if (!m_failure.isEmpty())
+        outcome = Outcome::Failed;
+    // Without an error line the run may still have failed (a finish without
+    // one): the worker's own end says.
+    m_worker = nullptr;
+    delete worker;
+    m_busy = false;
+    emit finished(outcome);
+    refreshStatus();
+}
+
+void AccessPoint::closeSteps()
+{
+    // The daemons stop, and what activation changed on the host and put on
+    // the undo record is put back (NetworkManager gets its interface back):
+    // the daemons seen gone first (on a host without systemd the lines
+    // below do nothing), then units masked again, rules, addresses,
+    // NetworkManager, forwarding.
+    HostCommand::runLine(Daemons::SystemctlStopHostapd);
+    HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
+    HostChanges::putBack(logger("Aeriso"), m_timing);
+}
+
+bool AccessPoint::shutDown(std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    bool done = false;
+    // A sequence of this process first runs to its end: it holds the lock.
+    if (m_worker && !m_worker->wait(deadline)) {
+        log("Aeriso", Type::Error,
+            tr("The activation or deactivation did not end in time (%1 s); the close steps were left out and the "
+               "host was left as it is.")
+                .arg(wholeSeconds(wait)));
+    } else {
+        if (m_worker)
+            sequenceEnded();
+        UndoRecord::FolderLock lock(Daemons::Undo::sequenceLockFile);
+        QString problem;
+        bool busy = false;
+        bool mayRun = lock.take(0, &problem, &busy);
+        if (!mayRun && busy) {
+            log("Aeriso", Type::Info,
+                tr("Another instance of the program is activating or deactivating the access point; the close "
+                   "steps wait for it to end..."));
+            mayRun = lock.take(int(qMax<qint64>(0, deadline.remainingTime())), &problem, &busy);
+        }
+        if (mayRun || !busy) {
+            // A lock that cannot be used keeps nobody from closing: said,
+            // and the steps go on.
+            if (!mayRun)
+                log("Aeriso", Type::Error, problem);
+            closeSteps();
+            done = true;
+        } else {
+            log("Aeriso", Type::Error,
+                tr("Another instance of the program did not end its activation or deactivation in time (%1 s); "
+                   "the close steps were left out and the host was left as it is.")
+                    .arg(wholeSeconds(wait)));
+        }
+    }
+    log("Aeriso", Type::Info, windowText("Programm closed"));
+    return done;
+}
+
+QString AccessPoint::interfaceInUse()
+{
+    // The latest address the record holds is the one the running access
+    // point set.
+    QList<UndoRecord::Change> changes;
+    if (UndoRecord::load(&changes)) {
+        for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+            if (change->action == Daemons::Undo::address && !change->arguments.value(0).isEmpty())
+                return change->arguments.value(0);
+        }
+    }
+    return SettingsStore().string(Key::Iface, Default::Iface);
+}
+
+AccessPoint::Status AccessPoint::status() const
+{
+    Status now;
+    now.iface = interfaceInUse();
+    now.parts = probeAccessPoint(now.iface);
+    return now;
+}
+
+AccessPoint::Status AccessPoint::refreshStatus()
+{
+    const Status now = status();
+    if (!m_statusKnown || now != m_lastStatus) {
+        m_statusKnown = true;
+        m_lastStatus = now;
+        emit statusChanged(now);
+    }
+    return now;
+}
