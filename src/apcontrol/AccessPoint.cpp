@@ -7,6 +7,7 @@
 #include "config/Countries.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
+#include "config/RadioPlan.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Interfaces.h"
@@ -69,45 +70,77 @@ QThread *AccessPoint::worker() const
     return m_worker.data();
 }
 
-void AccessPoint::storeFirstProposals()
+QString AccessPoint::storeFirstSettings(int type)
 {
-    // What the options window proposes when it opens, taken where nothing
-    // is stored yet: the wireless interface the host has, the system's
-    // country and the interface towards the Internet.
+    // What the options window shows when it opens, stored as its Save
+    // stores it: the settings stored already, the defaults for the others,
+    // and where nothing is stored the wireless interface the host has, the
+    // system's country and the interface towards the Internet.
     SettingsStore store;
-    QString iface = store.string(Key::Iface, Default::Iface);
-    if (iface.isEmpty())
-        iface = Default::Iface;
-    store.setValue(Key::Iface, OptionsLogic::interfaceToStore(GetWirelessInterface(), iface));
-    store.setValue(Key::CountryCode,
-                   Countries::normalise(store.string(
-                       Key::CountryCode, Countries::proposed(QLocale::system(), Countries::codes()))));
-    QString internet = store.string(Key::InternetIface, Default::InternetIface);
-    if (internet.isEmpty())
-        internet = Default::InternetIface;
-    store.setValue(Key::InternetIface, OptionsLogic::interfaceToStore(GetWiredInterface(), internet));
+    if (type == Masks::Hostapd) {
+        // hostapd refuses a passphrase beyond 63 bytes and would not start:
+        // then nothing of the access point's settings is taken.
+        const QString passphrase = store.string(Key::Password, Default::password());
+        if (OptionsLogic::passphraseFits(passphrase)
+            && OptionsLogic::usesPassphrase(store.string(Key::Protection, Default::Protection))
+            && !OptionsLogic::passphraseBytesFit(passphrase))
+            return QCoreApplication::translate("OptionsWindow",
+                                               "The password must take 8 to 63 bytes; this one takes %1. A Latin "
+                                               "letter, a digit or a sign takes one byte, other characters take 2 "
+                                               "to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). "
+                                               "Nothing of this tab was saved.")
+                .arg(passphrase.toUtf8().size());
+        store.setValue(Key::IpServer, store.string(Key::IpServer, Default::IpServer));
+        store.setValue(Key::Mask, store.string(Key::Mask, Default::Mask));
+        store.setValue(Key::SSID, store.string(Key::SSID, Default::SSID));
+        store.setValue(Key::ShowSSID,
+                       int(store.boolean(Key::ShowSSID, Default::ShowSSID) ? Qt::Checked : Qt::Unchecked));
+        store.setValue(Key::Drive, store.string(Key::Drive, Default::Drive));
+        QString iface = store.string(Key::Iface, Default::Iface);
+        if (iface.isEmpty())
+            iface = Default::Iface;
+        QStringList shown;
+        const QString proposed = shown.value(OptionsLogic::proposeInterface(&shown, GetWirelessInterface(), iface));
+        store.setValue(Key::Iface, OptionsLogic::interfaceToStore(proposed, iface));
+        const QString channel = store.string(Key::Channels, Default::Channels);
+        const QString mode = store.string(Key::TypeAP, Default::TypeAP);
+        store.setValue(Key::Channels, RadioPlan::storedChannel(channel) == 0 ? QStringLiteral("0") : channel.trimmed());
+        store.setValue(Key::CountryCode,
+                       Countries::normalise(
+                           store.string(Key::CountryCode, Countries::proposed(QLocale::system(), Countries::codes()))));
+        store.setValue(Key::TypeAP, mode);
+        store.setValue(Key::Band,
+                       RadioPlan::bandValue(RadioPlan::storedBand(store.string(Key::Band, QString()), channel, mode)));
+        store.setValue(Key::Width, QString::number(RadioPlan::storedWidth(store.string(Key::Width, QString()), mode)));
+        store.setValue(Key::Protection, store.string(Key::Protection, Default::Protection));
+        // A passphrase of the wrong length is not taken: the stored one
+        // stays (and is written, so the key is present from now on).
+        store.setValue(Key::Password, store.string(Key::Password, Default::password()));
+    } else {
+        store.setValue(Key::IpClient1, store.string(Key::IpClient1, Default::IpClient1));
+        store.setValue(Key::IpClient2, store.string(Key::IpClient2, Default::IpClient2Options));
+        QString internet = store.string(Key::InternetIface, Default::InternetIface);
+        if (internet.isEmpty())
+            internet = Default::InternetIface;
+        QStringList shown;
+        const QString proposed = shown.value(OptionsLogic::proposeInterface(&shown, GetWiredInterface(), internet));
+        store.setValue(Key::InternetIface, OptionsLogic::interfaceToStore(proposed, internet));
+        store.setValue(Key::IpTime, OptionsLogic::leaseTimeItem(store.integer(Key::IpTime, Default::IpTime),
+                                                                OptionsLogic::leaseTimeCount));
+        store.setValue(Key::UseOpenDNS,
+                       int(store.boolean(Key::UseOpenDNS, Default::UseOpenDNS) ? Qt::Checked : Qt::Unchecked));
+    }
+    return QString();
 }
 
 bool AccessPoint::writeDaemonFiles(QStringList *problems)
 {
     const auto options = logger("Options");
     for (int type : {Masks::Hostapd, Masks::Dnsmasq}) {
-        if (type == Masks::Hostapd) {
-            // hostapd refuses a passphrase beyond 63 bytes and would not
-            // start: no file is written for it.
-            const SettingsStore store;
-            const QString passphrase = store.string(Key::Password, Default::password());
-            if (OptionsLogic::usesPassphrase(store.string(Key::Protection, Default::Protection))
-                && OptionsLogic::passphraseFits(passphrase) && !OptionsLogic::passphraseBytesFit(passphrase)) {
-                problems->append(
-                    QCoreApplication::translate("OptionsWindow",
-                                                "The password must take 8 to 63 bytes; this one takes %1. A Latin "
-                                                "letter, a digit or a sign takes one byte, other characters take 2 "
-                                                "to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). "
-                                                "Nothing of this tab was saved.")
-                        .arg(passphrase.toUtf8().size()));
-                continue;
-            }
+        const QString refused = storeFirstSettings(type);
+        if (!refused.isEmpty()) {
+            problems->append(refused);
+            continue;
         }
         QString error;
         QString kept;
@@ -123,14 +156,13 @@ bool AccessPoint::prepare()
 {
     bool ready = true;
     if (SettingsStore().boolean(Key::FirstLoad, Default::FirstLoad)) {
-        storeFirstProposals();
         QStringList problems;
         if (writeDaemonFiles(&problems)) {
             log("Options", Type::Success, windowText("Configs created succesfully."));
             SettingsStore().setValue(Key::FirstLoad, false);
         } else {
             // The next start tries again.
-            const QString text = windowText("Configs could not be created: %1").arg(problems.join(QLatin1Char(' ')));
+            const QString text = windowText("Configs could not be created: %1").arg(problems.constFirst());
             log("Options", Type::Error, text);
             emit step(text);
             ready = false;
@@ -157,17 +189,16 @@ bool AccessPoint::start(Sequence which, Extent extent)
         worker = new ActivateAP(nullptr, m_timing);
         // Asked under the lock: an access point that is up already keeps its
         // daemons and its clients.
-        worker->setNothingToDo([this] {
-            return status().up() ? tr("The access point is up already; nothing was changed.") : QString();
-        });
+        worker->setNothingToDo(
+            [this] { return status().up() ? tr("The access point is up already; nothing was changed.") : QString(); });
     } else {
         auto *deactivation = new DisActiveAP(nullptr, m_timing);
         deactivation->setInterface(interfaceInUse());
         worker = deactivation;
         worker->setNothingToDo([this] {
             const Status now = status();
-            const bool down = !now.parts.hostapdRunning && !now.parts.dnsmasqRunning
-                && HostChanges::pendingChanges() == 0;
+            const bool down =
+                !now.parts.hostapdRunning && !now.parts.dnsmasqRunning && HostChanges::pendingChanges() == 0;
             return down ? tr("The access point is down already; nothing was changed.") : QString();
         });
         if (extent == Extent::WholeHost)
@@ -178,8 +209,7 @@ bool AccessPoint::start(Sequence which, Extent extent)
     connect(worker, &SequenceWorker::send_step, this, &AccessPoint::step);
     connect(worker, &SequenceWorker::setPercent, this, &AccessPoint::progress);
     connect(worker, &SequenceWorker::toLog, this, &AccessPoint::logLine);
-    connect(worker, &SequenceWorker::ended, this,
-            [this](bool, const QString &failure) { m_failure = failure; });
+    connect(worker, &SequenceWorker::ended, this, [this](bool, const QString &failure) { m_failure = failure; });
     // Queued behind everything the worker reported.
     connect(worker, &QThread::finished, this, &AccessPoint::sequenceEnded);
     m_worker = worker;

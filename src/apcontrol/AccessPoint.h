@@ -110,7 +110,9 @@ signals:
 private:
     // The daemons' files of the first start, both through one road.
     bool writeDaemonFiles(QStringList *problems);
-    void storeFirstProposals();
+    // The first start's settings for the file of `type` (Masks::Kind);
+    // why they were refused, or nothing.
+    static QString storeFirstSettings(int type);
     // A log line of this object under `sender` (a MainWindow text).
     void log(const char *sender, EventLog::Type type, const QString &message);
     EventLog::Callback logger(const char *sender);

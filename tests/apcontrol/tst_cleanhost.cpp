@@ -633,8 +633,10 @@ private slots:
             started.append(TestLog::withoutTime(line));
         const QString notice = QStringLiteral("Aeriso|An earlier run left the access point's changes to the host in "
                                               "place; deactivation or closing the program puts them back.|0");
+        // Said while the start prepares, before the window's ready line.
         const int ready = int(started.indexOf(QStringLiteral("Aeriso|Programm loaded and ready|0")));
-        QVERIFY2(ready >= 0 && started.value(ready + 1) == notice, qPrintable(started.join(QLatin1Char('\n'))));
+        QVERIFY2(ready >= 1 && started.value(ready - 1) == notice && started.count(notice) == 1,
+                 qPrintable(started.join(QLatin1Char('\n'))));
         QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("identificator"))->text(), upLabel, 10000);
         QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
         // Looking changed nothing.
