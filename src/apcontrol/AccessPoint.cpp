@@ -51,8 +51,11 @@ AccessPoint::AccessPoint(const SequenceTiming &timing, QObject *parent)
 
 AccessPoint::~AccessPoint()
 {
-    if (m_worker)
-        m_worker->wait();
+    // Its end was never taken (the process ends without the close steps).
+    if (SequenceWorker *worker = m_worker.data()) {
+        worker->wait();
+        delete worker;
+    }
 }
 
 void AccessPoint::log(const char *sender, Type type, const QString &message)
@@ -70,7 +73,7 @@ QThread *AccessPoint::worker() const
     return m_worker.data();
 }
 
-QString AccessPoint::storeFirstSettings(int type)
+QString AccessPoint::storeFirstSettings(Masks::Kind type)
 {
     // What the options window shows when it opens, stored as its Save
     // stores it: the settings stored already, the defaults for the others,
@@ -136,7 +139,7 @@ QString AccessPoint::storeFirstSettings(int type)
 bool AccessPoint::writeDaemonFiles(QStringList *problems)
 {
     const auto options = logger("Options");
-    for (int type : {Masks::Hostapd, Masks::Dnsmasq}) {
+    for (const Masks::Kind type : {Masks::Hostapd, Masks::Dnsmasq}) {
         const QString refused = storeFirstSettings(type);
         if (!refused.isEmpty()) {
             problems->append(refused);

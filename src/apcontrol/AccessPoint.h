@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apcontrol/SequenceTiming.h"
+#include "config/Masks.h"
 #include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
 
@@ -96,6 +97,8 @@ public:
     // Looks at the state again; emits statusChanged() when it differs from
     // the last one looked at. Returns it.
     Status refreshStatus();
+    // The state the last refreshStatus() found.
+    const Status &lastStatus() const { return m_lastStatus; }
 
 signals:
     // A step's translated text, as the sequence reports it.
@@ -110,9 +113,9 @@ signals:
 private:
     // The daemons' files of the first start, both through one road.
     bool writeDaemonFiles(QStringList *problems);
-    // The first start's settings for the file of `type` (Masks::Kind);
-    // why they were refused, or nothing.
-    static QString storeFirstSettings(int type);
+    // The first start's settings for the file of `type`; why they were
+    // refused, or nothing.
+    static QString storeFirstSettings(Masks::Kind type);
     // A log line of this object under `sender` (a MainWindow text).
     void log(const char *sender, EventLog::Type type, const QString &message);
     EventLog::Callback logger(const char *sender);

@@ -583,8 +583,11 @@ static void fitColumnsToContents(QTableView *table)
 
 void MainWindow::TrafficUpdate()
 {
-    const SettingsStore store;
-    const QString iface = store.string(Settings::Key::Iface, Settings::Default::Iface);
+    // The interface the access point runs on, as its last state check found
+    // it (the stored one while nothing runs).
+    QString iface = m_accessPoint.lastStatus().iface;
+    if (iface.isEmpty())
+        iface = SettingsStore().string(Settings::Key::Iface, Settings::Default::Iface);
     ui->TrafficTable->horizontalHeader()->setVisible(true);
 
     QByteArray content;
