@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QLocale>
+#include <QTimer>
 
 namespace Key = Settings::Key;
 namespace Default = Settings::Default;
@@ -44,6 +46,7 @@ AccessPoint::AccessPoint(const SequenceTiming &timing, QObject *parent)
 {
     qRegisterMetaType<AccessPoint::Status>();
     qRegisterMetaType<AccessPoint::Outcome>();
+    m_thread.setObjectName(QStringLiteral("sequences"));
     // The one road of every line to the day's log.
     connect(this, &AccessPoint::logLine, this,
             [](const QString &line) { EventLog::append(EventLog::logRoot, QDate::currentDate(), line); });
@@ -51,11 +54,12 @@ AccessPoint::AccessPoint(const SequenceTiming &timing, QObject *parent)
 
 AccessPoint::~AccessPoint()
 {
-    // Its end was never taken (the process ends without the close steps).
-    if (SequenceWorker *worker = m_worker.data()) {
-        worker->wait();
-        delete worker;
-    }
+    // A run in progress ends first (the loop quits after it); a worker whose
+    // end was never taken goes with the thread's last deletions.
+    if (SequenceWorker *worker = m_worker.data())
+        worker->deleteLater();
+    m_thread.quit();
+    m_thread.wait();
 }
 
 void AccessPoint::log(const char *sender, Type type, const QString &message)
@@ -68,7 +72,7 @@ EventLog::Callback AccessPoint::logger(const char *sender)
     return [this, sender](Type type, const QString &message) { log(sender, type, message); };
 }
 
-QThread *AccessPoint::worker() const
+QObject *AccessPoint::worker() const
 {
     return m_worker.data();
 }
@@ -214,12 +218,12 @@ bool AccessPoint::start(Sequence which, Extent extent)
     connect(worker, &SequenceWorker::toLog, this, &AccessPoint::logLine);
     connect(worker, &SequenceWorker::ended, this, [this](bool, const QString &failure) { m_failure = failure; });
     // Queued behind everything the worker reported.
-    connect(worker, &QThread::finished, this, &AccessPoint::sequenceEnded);
+    connect(worker, &SequenceWorker::done, this, &AccessPoint::sequenceEnded);
     m_worker = worker;
-    worker->start();
-    // The worker enters its event loop only after its sequence; asking it to
-    // end now lets that loop return at once and the thread finish.
-    worker->exit(0);
+    if (!m_thread.isRunning())
+        m_thread.start();
+    worker->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(worker, &SequenceWorker::run, Qt::QueuedConnection);
     return true;
 }
 
@@ -228,7 +232,7 @@ void AccessPoint::sequenceEnded()
     SequenceWorker *worker = m_worker.data();
     if (!worker)
         return;
-    worker->wait();
+    // Its run is over (done() was its last word): what it found may be read.
     Outcome outcome = Outcome::Done;
     if (worker->refusedBusy())
         outcome = Outcome::RefusedBusy;
@@ -236,10 +240,9 @@ void AccessPoint::sequenceEnded()
         outcome = Outcome::NothingToDo;
     else if (!m_failure.isEmpty())
         outcome = Outcome::Failed;
-    // Without an error line the run may still have failed (a finish without
-    // one): the worker's own end says.
     m_worker = nullptr;
-    delete worker;
+    // Deleted in its own thread.
+    worker->deleteLater();
     m_busy = false;
     emit finished(outcome);
     refreshStatus();
@@ -262,14 +265,19 @@ bool AccessPoint::shutDown(std::chrono::milliseconds wait)
     const QDeadlineTimer deadline(wait);
     bool done = false;
     // A sequence of this process first runs to its end: it holds the lock.
-    if (m_worker && !m_worker->wait(deadline)) {
+    if (m_busy) {
+        QEventLoop loop;
+        connect(this, &AccessPoint::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime())), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+    if (m_busy) {
         log("Aeriso", Type::Error,
             tr("The activation or deactivation did not end in time (%1 s); the close steps were left out and the "
                "host was left as it is.")
                 .arg(wholeSeconds(wait)));
     } else {
-        if (m_worker)
-            sequenceEnded();
         UndoRecord::FolderLock lock(Daemons::Undo::sequenceLockFile);
         QString problem;
         bool busy = false;

@@ -8,15 +8,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 
 #include <chrono>
 
-class QThread;
 class SequenceWorker;
 
 // The one owner of the access point's life-cycle in a process: the first
-// start's files, the two sequences (each on a thread of its own, one at a
-// time), the close steps and the state the views show. The window, the tray,
+// start's files, the two sequences (one at a time, on the sequences' thread
+// it owns), the close steps and the state the views show. The window, the tray,
 // the progress dialog and the command line call it and show its signals;
 // none of them changes the host for the access point itself.
 //
@@ -57,7 +57,7 @@ public:
     };
 
     explicit AccessPoint(const SequenceTiming &timing = SequenceTiming(), QObject *parent = nullptr);
-    // Waits for a sequence that still runs.
+    // Waits for a sequence that still runs, then ends the sequences' thread.
     ~AccessPoint() override;
 
     // What every start does before a sequence can run, window and command
@@ -77,8 +77,9 @@ public:
     bool deactivate(Extent extent = Extent::Sequence) { return start(Sequence::Deactivate, extent); }
     // Whether a sequence started here has not ended yet.
     bool busy() const { return m_busy; }
-    // The thread of the sequence that runs, as long as it exists.
-    QThread *worker() const;
+    // The worker of the sequence that runs (it lives in the sequences'
+    // thread), as long as it exists.
+    QObject *worker() const;
     // The last error the last sequence reported, or why it was refused.
     const QString &failure() const { return m_failure; }
 
@@ -124,6 +125,7 @@ private:
     void sequenceEnded();
 
     SequenceTiming m_timing;
+    QThread m_thread;
     QPointer<SequenceWorker> m_worker;
     bool m_busy = false;
     QString m_failure;

@@ -3,13 +3,10 @@
 #include "host/Daemons.h"
 #include "host/UndoRecord.h"
 
-#include <QCoreApplication>
-
 SequenceWorker::SequenceWorker(const SequenceTiming &timing)
-    : QThread(nullptr)
+    : QObject(nullptr)
     , m_timing(timing)
 {
-    moveToThread(this);
 }
 
 void SequenceWorker::run()
@@ -45,14 +42,7 @@ void SequenceWorker::run()
         log(EventLog::Type::Error, problem);
         runGuarded();
     }
-    // The launcher asked the loop to end right after starting the thread, so
-    // it returns at once and the thread finishes.
-    exec();
-    // Back to the application's thread, where the deleteLater that follows
-    // the thread's end is carried out; a thread that has ended runs no more
-    // events of its own.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    emit done();
 }
 
 void SequenceWorker::runGuarded()

@@ -3,9 +3,7 @@
 #include "apcontrol/AccessPoint.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
-#include <QThread>
 
 #include <memory>
 
@@ -33,8 +31,8 @@ public:
     // already. The worker is released once its thread has finished.
     void StartThread(AccessPoint::Sequence which);
 
-    // The worker started here, as long as it exists.
-    QThread *worker() const { return m_working ? m_accessPoint.worker() : nullptr; }
+    // The worker of the sequence started here, as long as it runs.
+    QObject *worker() const { return m_working ? m_accessPoint.worker() : nullptr; }
     // Whether a worker was started and has not reported its end yet.
     bool isWorking() const { return m_working; }
 

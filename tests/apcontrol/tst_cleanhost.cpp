@@ -267,16 +267,15 @@ int activateThenWait(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     std::atomic<bool> up(false);
     auto *worker = new ActivateAP(nullptr, testTiming());
-    // Straight from the worker's thread: nothing here runs an event loop.
+    // Run on this thread, which runs no event loop: its signals come
+    // straight.
     QObject::connect(worker, &ActivateAP::send_step, [&up](const QString &text) {
         if (text == QLatin1String("AP successfully activated"))
             up = true;
     });
     QObject::connect(worker, &ActivateAP::toLog,
                      [](const QString &line) { std::fprintf(stderr, "child: %s\n", qPrintable(line)); });
-    worker->start();
-    worker->exit(0);
-    worker->wait();
+    worker->run();
     delete worker;
     std::printf(up ? "up\n" : "down\n");
     std::fflush(stdout);

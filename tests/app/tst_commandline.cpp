@@ -507,11 +507,9 @@ private slots:
         qputenv("PATH", records.toLocal8Bit() + "/bin:" + path);
         SequenceTiming timing;
         timing.interfaceLimit = std::chrono::seconds(3);
-        auto *worker = new ActivateAP(nullptr, timing);
-        QSignalSpy ended(worker, &SequenceWorker::ended);
-        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-        worker->start();
-        worker->exit(0);
+        AccessPoint window(timing);
+        QSignalSpy ended(&window, &AccessPoint::finished);
+        QVERIFY(window.activate());
         QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
 
         // The call finds the host's own ifconfig.
@@ -527,7 +525,7 @@ private slots:
                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         qputenv("PATH", path);
-        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QCOMPARE(ended.at(0).at(0).value<AccessPoint::Outcome>(), AccessPoint::Outcome::Failed);
         QVERIFY(program.waitForFinished(60000));
         out += QString::fromUtf8(program.readAllStandardOutput());
         QCOMPARE(program.exitCode(), 0);

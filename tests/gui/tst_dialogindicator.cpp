@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <atomic>
-
 // The progress dialog: its form, the worker it starts, what it shows and
 // relays, and when it may be closed.
 class TestDialogIndicator : public QObject
@@ -136,7 +134,7 @@ private slots:
     // refuses to close while it runs, shows where it stopped, every log line
     // reaches the access point's one road to the log unchanged, and the
     // dialog closes with its button afterwards. The worker is
-    // deleted once its thread has finished.
+    // deleted once its run has ended.
     void failedActivation()
     {
         SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("wired"));
@@ -149,15 +147,15 @@ private slots:
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
         QSignalSpy relayed(&accessPoint, &AccessPoint::logLine);
         dialog.StartThread(AccessPoint::Sequence::Activate);
-        QPointer<QThread> worker = dialog.worker();
+        QPointer<QObject> worker = dialog.worker();
         QVERIFY(worker);
+        // The worker runs on the access point's thread, not on this one.
+        QVERIFY(worker->thread() != QThread::currentThread());
         QSignalSpy sent(worker.data(), SIGNAL(toLog(QString)));
-        std::atomic<bool> finishedBeforeDeletion{false};
+        QSignalSpy done(worker.data(), SIGNAL(done()));
         bool deleted = false;
         connect(
-            worker, &QThread::finished, worker, [&] { finishedBeforeDeletion = true; }, Qt::DirectConnection);
-        connect(
-            worker, &QObject::destroyed, this, [&] { deleted = finishedBeforeDeletion; }, Qt::DirectConnection);
+            worker, &QObject::destroyed, this, [&] { deleted = done.count() == 1; }, Qt::DirectConnection);
         QVERIFY(dialog.isWorking());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
