@@ -28,6 +28,9 @@ using EventLog::Type;
 namespace {
 
 // The senders and texts of these lines are the window's, as they always were.
+const char *const optionsSender = QT_TRANSLATE_NOOP("MainWindow", "Options");
+const char *const programSender = QT_TRANSLATE_NOOP("MainWindow", "Aeriso");
+
 QString windowText(const char *text)
 {
     return QCoreApplication::translate("MainWindow", text);
@@ -142,7 +145,7 @@ QString AccessPoint::storeFirstSettings(Masks::Kind type)
 
 bool AccessPoint::writeDaemonFiles(QStringList *problems)
 {
-    const auto options = logger("Options");
+    const auto options = logger(optionsSender);
     for (const Masks::Kind type : {Masks::Hostapd, Masks::Dnsmasq}) {
         const QString refused = storeFirstSettings(type);
         if (!refused.isEmpty()) {
@@ -165,25 +168,28 @@ bool AccessPoint::prepare()
     if (SettingsStore().boolean(Key::FirstLoad, Default::FirstLoad)) {
         QStringList problems;
         if (writeDaemonFiles(&problems)) {
-            log("Options", Type::Success, windowText("Configs created succesfully."));
+            log(optionsSender, Type::Success,
+                windowText(QT_TRANSLATE_NOOP("MainWindow", "Configs created succesfully.")));
             SettingsStore().setValue(Key::FirstLoad, false);
         } else {
             // The next start tries again.
-            const QString text = windowText("Configs could not be created: %1").arg(problems.constFirst());
-            log("Options", Type::Error, text);
+            const QString text = windowText(QT_TRANSLATE_NOOP("MainWindow", "Configs could not be created: %1"))
+                                     .arg(problems.constFirst());
+            log(optionsSender, Type::Error, text);
             emit step(text);
             ready = false;
         }
     }
     // A unit a run unmasked before the machine was restarted is unmasked
     // still (the mask lives under /etc): masked again.
-    ServiceUnits::restoreAfterReboot(logger("Aeriso"));
+    ServiceUnits::restoreAfterReboot(logger(programSender));
     // A run that ended without deactivating (killed, or the machine's power
     // cut short of a reboot) left its changes on the record.
     if (HostChanges::pendingChanges() > 0)
-        log("Aeriso", Type::Info,
-            windowText("An earlier run left the access point's changes to the host in place; deactivation or "
-                       "closing the program puts them back."));
+        log(programSender, Type::Info,
+            windowText(QT_TRANSLATE_NOOP(
+                "MainWindow", "An earlier run left the access point's changes to the host in place; deactivation or "
+                              "closing the program puts them back.")));
     return ready;
 }
 
@@ -257,7 +263,7 @@ void AccessPoint::closeSteps()
     // NetworkManager, forwarding.
     HostCommand::runLine(Daemons::SystemctlStopHostapd);
     HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
-    HostChanges::putBack(logger("Aeriso"), m_timing);
+    HostChanges::putBack(logger(programSender), m_timing);
 }
 
 bool AccessPoint::shutDown(std::chrono::milliseconds wait)
@@ -273,7 +279,7 @@ bool AccessPoint::shutDown(std::chrono::milliseconds wait)
         loop.exec();
     }
     if (m_busy) {
-        log("Aeriso", Type::Error,
+        log(programSender, Type::Error,
             tr("The activation or deactivation did not end in time (%1 s); the close steps were left out and the "
                "host was left as it is.")
                 .arg(wholeSeconds(wait)));
@@ -283,7 +289,7 @@ bool AccessPoint::shutDown(std::chrono::milliseconds wait)
         bool busy = false;
         bool mayRun = lock.take(0, &problem, &busy);
         if (!mayRun && busy) {
-            log("Aeriso", Type::Info,
+            log(programSender, Type::Info,
                 tr("Another instance of the program is activating or deactivating the access point; the close "
                    "steps wait for it to end..."));
             mayRun = lock.take(int(qMax<qint64>(0, deadline.remainingTime())), &problem, &busy);
@@ -292,17 +298,17 @@ bool AccessPoint::shutDown(std::chrono::milliseconds wait)
             // A lock that cannot be used keeps nobody from closing: said,
             // and the steps go on.
             if (!mayRun)
-                log("Aeriso", Type::Error, problem);
+                log(programSender, Type::Error, problem);
             closeSteps();
             done = true;
         } else {
-            log("Aeriso", Type::Error,
+            log(programSender, Type::Error,
                 tr("Another instance of the program did not end its activation or deactivation in time (%1 s); "
                    "the close steps were left out and the host was left as it is.")
                     .arg(wholeSeconds(wait)));
         }
     }
-    log("Aeriso", Type::Info, windowText("Programm closed"));
+    log(programSender, Type::Info, windowText(QT_TRANSLATE_NOOP("MainWindow", "Programm closed")));
     return done;
 }
 
