@@ -657,12 +657,28 @@ private slots:
         QCOMPARE(status.status, 0);
         QVERIFY2(status.out.startsWith(QStringLiteral("Access point: up\n  Interface wlan0: up\n")),
                  qPrintable(status.out));
+        // The state a view is told of: once when it changes, not at every look.
+        AccessPoint accessPoint;
+        QSignalSpy changed(&accessPoint, &AccessPoint::statusChanged);
+        const AccessPoint::Status up = accessPoint.refreshStatus();
+        QCOMPARE(up.iface, QStringLiteral("wlan0"));
+        QVERIFY(up.up());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(accessPoint.refreshStatus() == up);
+        QCOMPARE(changed.count(), 1);
+
         const Run off = aeriso({QStringLiteral("--deactivate")});
         QCOMPARE(off.status, 0);
         QVERIFY2(off.out.endsWith(QStringLiteral("AP successfully deactivated\n")), qPrintable(off.out));
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
         QVERIFY(!wlan0Up());
+        // Nothing runs: the stored interface, down.
+        const AccessPoint::Status down = accessPoint.refreshStatus();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(down.iface, QStringLiteral("wlan9"));
+        QVERIFY(!down.parts.hostapdRunning && !down.parts.dnsmasqRunning && !down.up());
+        QCOMPARE(changed.at(1).at(0).value<AccessPoint::Status>(), down);
     }
 
 private:
