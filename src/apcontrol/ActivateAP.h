@@ -8,7 +8,7 @@
 
 class SettingsStore;
 
-// Brings the access point up on a thread of its own: interface down, address
+// Brings the access point up on the sequences' thread: interface down, address
 // and netmask, interface up and checked, IPv4 forwarding on and checked, the
 // masquerading rule towards the Internet interface, dnsmasq started and
 // checked, hostapd started and checked. A failed check skips the steps after
@@ -21,8 +21,8 @@ class ActivateAP final : public SequenceWorker
     Q_OBJECT
 
 public:
-    // The thread never has a parent, whatever is passed: it moves itself into
-    // its own thread.
+    // The worker never has a parent, whatever is passed: its owner moves it
+    // to the sequences' thread.
     explicit ActivateAP(QObject *parent = nullptr, const SequenceTiming &timing = SequenceTiming());
 
 signals:

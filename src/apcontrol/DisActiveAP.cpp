@@ -43,7 +43,7 @@ void DisActiveAP::runSequence()
 
 void DisActiveAP::takeDeviceDown(const SettingsStore &settings)
 {
-    const QString iface = settings.string(Settings::Key::Iface, Settings::Default::Iface);
+    const QString iface = m_iface.isEmpty() ? settings.string(Settings::Key::Iface, Settings::Default::Iface) : m_iface;
     HostCommand::run(Tools::ifconfig, {iface, QStringLiteral("down")});
     report(Type::Success, tr("The device is successfully disabled"), 25);
     StepTrace::step("Stoping device ", true);

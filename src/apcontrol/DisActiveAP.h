@@ -8,7 +8,7 @@
 
 class SettingsStore;
 
-// Takes the access point down on a thread of its own: interface down, dnsmasq
+// Takes the access point down on the sequences' thread: interface down, dnsmasq
 // stopped, hostapd stopped (each with a bounded number of stop commands) and
 // IPv4 forwarding off. A daemon that will not stop ends the useful part of the
 // run. A daemon unit that activation unmasked is masked again once its daemon
@@ -19,9 +19,13 @@ class DisActiveAP final : public SequenceWorker
     Q_OBJECT
 
 public:
-    // The thread never has a parent, whatever is passed: it moves itself into
-    // its own thread.
+    // The worker never has a parent, whatever is passed: its owner moves it
+    // to the sequences' thread.
     explicit DisActiveAP(QObject *parent = nullptr, const SequenceTiming &timing = SequenceTiming());
+
+    // The interface taken down, set before the start: the one the running
+    // access point uses. Without it, the stored one.
+    void setInterface(const QString &iface) { m_iface = iface; }
 
 signals:
     // The sequence is over, whatever its outcome.
@@ -42,4 +46,5 @@ private:
 
     QString m_hostapdStop;
     QString m_dnsmasqStop;
+    QString m_iface;
 };

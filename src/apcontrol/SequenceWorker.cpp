@@ -3,13 +3,10 @@
 #include "host/Daemons.h"
 #include "host/UndoRecord.h"
 
-#include <QCoreApplication>
-
 SequenceWorker::SequenceWorker(const SequenceTiming &timing)
-    : QThread(nullptr)
+    : QObject(nullptr)
     , m_timing(timing)
 {
-    moveToThread(this);
 }
 
 void SequenceWorker::run()
@@ -30,7 +27,7 @@ void SequenceWorker::run()
         mayRun = lock.take(int(m_timing.otherSequenceLimit.count()), &problem, &busy);
     }
     if (mayRun) {
-        runSequence();
+        runGuarded();
     } else if (busy) {
         m_refusedBusy = true;
         report(EventLog::Type::Error,
@@ -43,16 +40,23 @@ void SequenceWorker::run()
         // A lock that cannot be used keeps nobody from the access point:
         // said, and the run goes on.
         log(EventLog::Type::Error, problem);
-        runSequence();
+        runGuarded();
     }
-    // The launcher asked the loop to end right after starting the thread, so
-    // it returns at once and the thread finishes.
-    exec();
-    // Back to the application's thread, where the deleteLater that follows
-    // the thread's end is carried out; a thread that has ended runs no more
-    // events of its own.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        moveToThread(application->thread());
+    emit done();
+}
+
+void SequenceWorker::runGuarded()
+{
+    const QString nothingToDo = m_nothingToDo ? m_nothingToDo() : QString();
+    if (!nothingToDo.isEmpty()) {
+        m_hadNothingToDo = true;
+        report(EventLog::Type::Info, nothingToDo, noPercent);
+        emit ended(true, QString());
+        return;
+    }
+    runSequence();
+    if (m_afterwards)
+        m_afterwards();
 }
 
 void SequenceWorker::report(EventLog::Type type, const QString &message, int percent)

@@ -3,17 +3,21 @@
 #include "apcontrol/SequenceTiming.h"
 #include "log/LogWriter.h"
 
+#include <QObject>
 #include <QString>
-#include <QThread>
 
-// What the activation and the deactivation share: a thread of their own that
-// runs the sequence once, and the way every step reports (a log line, a step
-// text and, on success, a percentage, through queued signals).
+#include <functional>
+
+// What the activation and the deactivation share: the sequence run once,
+// under the sequences' lock, and the way every step reports (a log line, a
+// step text and, on success, a percentage, through signals that reach the
+// GUI thread queued).
 //
-// The object lives in its own thread, so it runs its sequence once and is
-// released through QThread::finished -> deleteLater by whoever started it.
-// The launcher asks the thread's loop to end right after starting it.
-class SequenceWorker : public QThread
+// A worker object: it has no parent, so that its owner can move it to the
+// thread the sequences run on (AccessPoint's) and have run() called there;
+// run() may also be called straight on any thread that runs no event loop.
+// done() comes last; the owner releases the object after it.
+class SequenceWorker : public QObject
 {
     Q_OBJECT
 
@@ -27,14 +31,35 @@ signals:
     // The sequence is over: whether it did what it was for and, when not,
     // the last error it reported.
     void ended(bool succeeded, QString failure);
+    // Everything run() does is over, the steps set by setAfterwards
+    // included.
+    void done();
 
 public:
+    // The whole run, on the calling thread: the lock, the sequence (or what
+    // setNothingToDo's check says instead), the steps set by setAfterwards,
+    // then done(). Once only.
+    void run();
+
     // Whether the run was given up because another instance's sequence did
-    // not end in time; read once the thread has finished.
+    // not end in time; read once done() has come.
     bool refusedBusy() const { return m_refusedBusy; }
+    // Whether the run found nothing to do (see setNothingToDo); read once
+    // done() has come.
+    bool hadNothingToDo() const { return m_hadNothingToDo; }
+
+    // Set before the start. Asked on the worker's thread once the sequence
+    // lock is held, before the sequence: a text says that the host is as
+    // the sequence would leave it. The text is then reported (log line and
+    // step text), the end is reported as a success and nothing else runs.
+    void setNothingToDo(std::function<QString()> check) { m_nothingToDo = std::move(check); }
+    // Set before the start. Runs after the sequence, still under the lock,
+    // when the sequence ran (not when it was given up as busy or had
+    // nothing to do).
+    void setAfterwards(std::function<void()> steps) { m_afterwards = std::move(steps); }
 
 protected:
-    // The thread never has a parent: it moves itself into its own thread.
+    // Never with a parent, so that it can be moved to another thread.
     explicit SequenceWorker(const SequenceTiming &timing);
 
     // The log lines' sender, translated.
@@ -59,9 +84,14 @@ protected:
     QString m_sender;
 
 private:
-    void run() final;
-
     SequenceTiming m_timing;
     QString m_lastFailure;
     bool m_refusedBusy = false;
+    bool m_hadNothingToDo = false;
+    std::function<QString()> m_nothingToDo;
+    std::function<void()> m_afterwards;
+
+    // The sequence, or what setNothingToDo's check says instead, then the
+    // steps set by setAfterwards.
+    void runGuarded();
 };

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "apcontrol/Headless.h"
+#include "apcontrol/AccessPoint.h"
 #include "app/Elevation.h"
 #include "app/Translation.h"
 #include "config/Masks.h"
@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
@@ -72,29 +73,49 @@ int runElevated(const QStringList &options)
     return CommandLine::Failed;
 }
 
-int runSequence(Headless::Sequence which)
+int runSequence(AccessPoint::Sequence which)
 {
-    const auto step = [](const QString &text) { printLine(stdout, text); };
-    if (!Headless::prepare(step))
+    AccessPoint accessPoint;
+    QObject::connect(&accessPoint, &AccessPoint::step, &accessPoint,
+                     [](const QString &text) { printLine(stdout, text); });
+    if (!accessPoint.prepare())
         return CommandLine::Failed;
-    const Headless::Outcome outcome = Headless::run(which, step);
+    AccessPoint::Outcome outcome = AccessPoint::Outcome::Failed;
+    QEventLoop loop;
+    QObject::connect(&accessPoint, &AccessPoint::finished, &loop, [&outcome, &loop](AccessPoint::Outcome end) {
+        outcome = end;
+        loop.quit();
+    });
+    // A deactivation from here puts the whole host back, as the window's
+    // close does, under the same lock as its sequence.
+    accessPoint.start(which, which == AccessPoint::Sequence::Deactivate ? AccessPoint::Extent::WholeHost
+                                                                        : AccessPoint::Extent::Sequence);
+    loop.exec();
     if (EndSignals::endRequested())
         printLine(stderr, CommandLine::tr("Asked to end: the sequence was carried out to its end first."));
-    if (outcome.succeeded)
+    switch (outcome) {
+    case AccessPoint::Outcome::Done:
+    case AccessPoint::Outcome::NothingToDo:
         return CommandLine::Succeeded;
-    QString text = outcome.failure;
+    case AccessPoint::Outcome::RefusedBusy:
+    case AccessPoint::Outcome::Failed:
+        break;
+    }
+    QString text = accessPoint.failure();
     if (text.isEmpty()) {
-        text = which == Headless::Sequence::Activate ? CommandLine::tr("The access point was not activated.")
-                                                     : CommandLine::tr("The access point was not deactivated.");
+        text = which == AccessPoint::Sequence::Activate ? CommandLine::tr("The access point was not activated.")
+                                                        : CommandLine::tr("The access point was not deactivated.");
     }
     printLine(stderr, text);
-    return outcome.busy ? CommandLine::Busy : CommandLine::Failed;
+    return outcome == AccessPoint::Outcome::RefusedBusy ? CommandLine::Busy : CommandLine::Failed;
 }
 
 int printStatus(bool json)
 {
     const SettingsStore store;
-    const StatusReport report = StatusReport::gather(store.string(Settings::Key::Iface, Settings::Default::Iface),
+    // The interface the running access point uses, which may no longer be
+    // the stored one.
+    const StatusReport report = StatusReport::gather(AccessPoint::interfaceInUse(),
                                                      store.integer(Settings::Key::IpTime, Settings::Default::IpTime),
                                                      Masks::readClientRules(store).blocked);
     if (json)
@@ -208,6 +229,8 @@ QString CommandLine::helpText(const QString &programName)
               "Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance's activation or\n"
               "deactivation did not end in time.\n")
                .arg(programName)
+         + tr("--activate on an access point that is up and --deactivate on one that is down say so,\n"
+              "change nothing and end with 0. Status 3 changes nothing either.\n")
          + tr("Run as the superuser, the program takes no other arguments than these options and the window's\n"
               "-su: any other, the toolkit's own (-platformpluginpath, -plugin, -style...) included, is refused\n"
               "with exit status 2 before anything is done.\n");
@@ -270,9 +293,9 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     Settings::tightenModes();
     switch (request.action) {
     case Action::Activate:
-        return runSequence(Headless::Sequence::Activate);
+        return runSequence(AccessPoint::Sequence::Activate);
     case Action::Deactivate:
-        return runSequence(Headless::Sequence::Deactivate);
+        return runSequence(AccessPoint::Sequence::Deactivate);
     case Action::Status:
         return printStatus(request.json);
     case Action::Share:

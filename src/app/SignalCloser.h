@@ -6,8 +6,10 @@ class QObject;
 class QWidget;
 
 // Turns SIGTERM, SIGINT and SIGHUP into an orderly end: once the main window
-// exists, the same close its Exit action does (open dialogs first), so its
-// close steps run when the session ends or the user presses Ctrl+C. Before
+// exists, the same close its Exit action does (open dialogs first; a
+// sequence that runs is carried out to its end, its progress dialog then
+// closing by itself), after which start-up runs the close steps, when the
+// session ends or the user presses Ctrl+C. Before
 // that, start-up asks EndSignals::endRequested() between its steps and undoes what it has
 // done so far. The handlers only set a flag and write one byte to a socket;
 // the work happens in the program's own code.

@@ -1,5 +1,6 @@
 #include "app/StartUp.h"
 
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/HostChanges.h"
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
@@ -231,16 +232,22 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     if (mainStore->boolean(Settings::Key::SuCommand, Settings::Default::SuCommand))
         mainStore->setValue(Settings::Key::SuCommand, false);
 
-    // From here a request to end closes the window, so its close steps (which
-    // start NetworkManager again and log "Programm closed") always run.
+    // From here a request to end closes the window, after which the close
+    // steps (which start NetworkManager again and log "Programm closed")
+    // always run.
     SignalCloser::watchForEnd();
-    auto window = std::make_unique<MainWindow>();
+    // The one owner of the access point's life-cycle in this process; the
+    // window is a view of it.
+    AccessPoint accessPoint;
     mainStore.reset();
+    accessPoint.prepare();
+    auto window = std::make_unique<MainWindow>(accessPoint);
     if (window->refusedToRun()) {
         // The user refused at the host checks what the program needs: the
-        // window is never shown, and destroying it runs the close steps.
+        // window is never shown, and the close steps run.
         qDebug().noquote() << "Refused at the start checks; ending";
         window.reset();
+        accessPoint.shutDown();
         QCoreApplication::removeTranslator(translator.get());
         return 0;
     }
@@ -260,6 +267,9 @@ int runAsSuperuser(QApplication &app, HostSteps &hostSteps)
     const int result = app.exec();
 
     window.reset();
+    // Under the sequences' lock: an activation or deactivation of another
+    // instance (the command line) is waited for, not cut through.
+    accessPoint.shutDown();
     QCoreApplication::removeTranslator(translator.get());
     translator.reset();
     return result;

@@ -1,15 +1,17 @@
 #include "gui/DialogIndicator.h"
 
-#include "apcontrol/ActivateAP.h"
-#include "apcontrol/DisActiveAP.h"
+#include "host/EndSignals.h"
 
 #include "ui_DialogIndicator.h"
 
 #include <QCloseEvent>
 
-DialogIndicator::DialogIndicator(QWidget *parent)
+#include <memory>
+
+DialogIndicator::DialogIndicator(AccessPoint &accessPoint, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::DialogIndicator>())
+    , m_accessPoint(accessPoint)
 {
     ui->setupUi(this);
     ui->ExitDialog->setEnabled(false);
@@ -18,30 +20,26 @@ DialogIndicator::DialogIndicator(QWidget *parent)
 
 DialogIndicator::~DialogIndicator() = default;
 
-void DialogIndicator::StartThread(int type)
+void DialogIndicator::StartThread(AccessPoint::Sequence which)
 {
-    if (type == 0)
-        launch(new ActivateAP, &ActivateAP::reset_status_active);
-    else if (type == 1)
-        launch(new DisActiveAP, &DisActiveAP::reset_status_disactive);
-}
-
-template <typename Worker, typename FinishSignal>
-void DialogIndicator::launch(Worker *worker, FinishSignal finished)
-{
-    connect(worker, finished, this, &DialogIndicator::FromIndicator);
-    connect(worker, &Worker::setPercent, this, &DialogIndicator::PercentGet);
-    connect(worker, &Worker::send_step, this, &DialogIndicator::getSrep);
-    connect(worker, &Worker::toLog, this, &DialogIndicator::FromThreadToLog);
-    // The worker hands itself back to the application's thread at the end of
-    // its run, so the deletion is carried out there once the thread is over.
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    m_worker = worker;
-    m_working = true;
-    worker->start();
-    // The worker enters its event loop only after its sequence; asking it to
-    // end now lets that loop return at once and the thread finish.
-    worker->exit(0);
+    if (m_working || m_accessPoint.busy())
+        return;
+    // Only the sequence started here: connected for as long as it runs.
+    const auto step = connect(&m_accessPoint, &AccessPoint::step, this, &DialogIndicator::getSrep);
+    const auto progress = connect(&m_accessPoint, &AccessPoint::progress, this, &DialogIndicator::PercentGet);
+    auto end = std::make_shared<QMetaObject::Connection>();
+    *end = connect(&m_accessPoint, &AccessPoint::finished, this, [this, step, progress, end] {
+        disconnect(step);
+        disconnect(progress);
+        disconnect(*end);
+        FromIndicator();
+    });
+    m_working = m_accessPoint.start(which);
+    if (!m_working) {
+        disconnect(step);
+        disconnect(progress);
+        disconnect(*end);
+    }
 }
 
 void DialogIndicator::reject()
@@ -65,6 +63,9 @@ void DialogIndicator::FromIndicator()
     m_working = false;
     emit to_Mainwindow();
     ui->ExitDialog->setEnabled(true);
+    // The program is to end: nobody waits for the close button.
+    if (EndSignals::endRequested())
+        QDialog::reject();
 }
 
 void DialogIndicator::PercentGet(int val)
@@ -75,9 +76,4 @@ void DialogIndicator::PercentGet(int val)
 void DialogIndicator::getSrep(QString text)
 {
     ui->Log->setText(text);
-}
-
-void DialogIndicator::FromThreadToLog(QString str)
-{
-    emit toLogInMainWindow(str);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "apcontrol/AccessPoint.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <QString>
-#include <QThread>
 
 #include <memory>
 
@@ -13,25 +13,26 @@ namespace Ui {
 class DialogIndicator;
 }
 
-// The progress dialog of one activation or deactivation: starts the worker,
-// shows its latest step text and percentage and hands its log lines on. It
-// cannot be closed while the worker runs; once the worker has reported its
-// end, the close button is enabled and the dialog closes like any other.
+// The progress dialog of one activation or deactivation: has the access point
+// start the sequence and shows its latest step text and percentage (the log
+// lines go to the log from the access point itself). It cannot be closed
+// while the sequence runs; once it has ended, the close button is enabled and
+// the dialog closes like any other. When the program has been asked to end
+// meanwhile (SIGTERM, SIGINT, SIGHUP), it closes by itself at the end.
 class DialogIndicator final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit DialogIndicator(QWidget *parent = nullptr);
+    explicit DialogIndicator(AccessPoint &accessPoint, QWidget *parent = nullptr);
     ~DialogIndicator() override;
 
-    // Starts the worker: 0 activation (ActivateAP), 1 deactivation
-    // (DisActiveAP); any other value starts nothing. The worker is released
-    // once its thread has finished.
-    void StartThread(int type);
+    // Has the access point start `which`; nothing when a sequence runs
+    // already. The worker is released once its thread has finished.
+    void StartThread(AccessPoint::Sequence which);
 
-    // The worker started here, as long as it exists.
-    QThread *worker() const { return m_worker; }
+    // The worker of the sequence started here, as long as it runs.
+    QObject *worker() const { return m_working ? m_accessPoint.worker() : nullptr; }
     // Whether a worker was started and has not reported its end yet.
     bool isWorking() const { return m_working; }
 
@@ -42,8 +43,6 @@ public slots:
 signals:
     // The worker has finished.
     void to_Mainwindow();
-    // A log line for the main window's log.
-    void toLogInMainWindow(QString);
 
 protected:
     // The window's close control: refused while the worker runs.
@@ -53,13 +52,9 @@ private slots:
     void FromIndicator();
     void PercentGet(int val);
     void getSrep(QString text);
-    void FromThreadToLog(QString str);
 
 private:
-    template <typename Worker, typename FinishSignal>
-    void launch(Worker *worker, FinishSignal finished);
-
     std::unique_ptr<Ui::DialogIndicator> ui;
-    QPointer<QThread> m_worker;
+    AccessPoint &m_accessPoint;
     bool m_working = false;
 };

@@ -1,8 +1,6 @@
 #include "gui/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "apcontrol/HostChanges.h"
-#include "apcontrol/ServiceUnits.h"
 #include "config/Masks.h"
 #include "gui/AboutWindow.h"
 #include "gui/DialogIndicator.h"
@@ -61,8 +59,9 @@ static QRect usableWindowGeometry(const QRect &stored, const QSize &minimum)
     return QRect();
 }
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
     : QMainWindow(parent)
+    , m_accessPoint(accessPoint)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     SettingsStore store;
@@ -91,25 +90,21 @@ MainWindow::MainWindow(QWidget *parent)
     }
     CheckHostapdInitdScript();
 
-    checkFirstLoad();
+    // A log that cannot be written is reported once, through the warnings.
+    connect(&m_accessPoint, &AccessPoint::logLine, this, &MainWindow::showPendingWarnings);
+    // A close asked for while a sequence ran comes at its end.
+    connect(&m_accessPoint, &AccessPoint::finished, this, [this] {
+        if (m_closeAfterSequence) {
+            m_closeAfterSequence = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
 
     // Before the first state check, which sets its icon.
     if (QSystemTrayIcon::isSystemTrayAvailable())
         createTray();
 
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
-    // A unit a run unmasked before the machine was restarted is unmasked
-    // still (the mask lives under /etc): masked again, now that start-up has
-    // stopped its daemon.
-    ServiceUnits::restoreAfterReboot(programLog());
-    // A run that ended without deactivating (killed, or the machine's power
-    // cut short of a reboot) left its changes on the record.
-    if (HostChanges::pendingChanges() > 0)
-        LogSystemAppend(EventLog::lineNow(
-            tr("Aeriso"),
-            tr("An earlier run left the access point's changes to the host in place; deactivation or closing the "
-               "program puts them back."),
-            EventLog::Type::Info));
 
     checkStatus();
 
@@ -168,26 +163,10 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // Gone from the tray at once: the close steps below take a while.
+    // Gone from the tray at once: the close steps that follow take a while.
     if (m_tray)
         m_tray->hide();
-    // The daemons stop, and what activation changed on the host and put on
-    // the undo record is put back (NetworkManager gets its interface back).
-    HostCommand::runLine(Daemons::SystemctlStopHostapd);
-    HostCommand::runLine(Daemons::SystemctlStopDnsmasq);
     m_everShown = false; // no warning box while the window goes
-    // The same road back as deactivation's: the daemons seen gone first
-    // (on a host without systemd the lines above do nothing), then units
-    // masked again, rules, addresses, NetworkManager, forwarding.
-    HostChanges::putBack(programLog());
-    LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm closed"), EventLog::Type::Info));
-}
-
-EventLog::Callback MainWindow::programLog()
-{
-    return [this](EventLog::Type type, const QString &message) {
-        LogSystemAppend(EventLog::lineNow(tr("Aeriso"), message, type));
-    };
 }
 
 void MainWindow::LogSystemAppend(QString line)
@@ -216,6 +195,13 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // The close steps wait for the sequence: the window goes once it is over
+    // (its progress dialog closes by itself when the program is to end).
+    if (m_accessPoint.busy()) {
+        m_closeAfterSequence = true;
+        event->ignore();
+        return;
+    }
     const bool ending = m_ending || EndSignals::endRequested();
     const SettingsStore store;
     const TrayState::CloseChoice choice =
@@ -390,7 +376,7 @@ void MainWindow::startActiveIfWanted()
         return;
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Bringing the access point up, as the options ask at start."),
                                       EventLog::Type::Info));
-    runSequence(0);
+    runSequence(AccessPoint::Sequence::Activate);
 }
 
 void MainWindow::showPendingWarnings()
@@ -522,8 +508,9 @@ static const char *onOff(bool on)
 
 void MainWindow::checkStatus()
 {
-    const SettingsStore store;
-    reportStatus(probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface)));
+    // What runs on the interface the access point uses, whatever the
+    // settings name now.
+    reportStatus(m_accessPoint.refreshStatus().parts);
 }
 
 void MainWindow::reportStatus(const ApParts &parts)
@@ -576,8 +563,7 @@ void MainWindow::refreshStatusIfChanged()
     // check, and the buttons stay as the launch left them until then.
     if (!ui->Activate->isEnabled() && !ui->Disactive->isEnabled())
         return;
-    const SettingsStore store;
-    const ApParts parts = probeAccessPoint(store.string(Settings::Key::Iface, Settings::Default::Iface));
+    const ApParts parts = m_accessPoint.refreshStatus().parts;
     if (parts != m_shownParts)
         reportStatus(parts);
 }
@@ -597,8 +583,11 @@ static void fitColumnsToContents(QTableView *table)
 
 void MainWindow::TrafficUpdate()
 {
-    const SettingsStore store;
-    const QString iface = store.string(Settings::Key::Iface, Settings::Default::Iface);
+    // The interface the access point runs on, as its last state check found
+    // it (the stored one while nothing runs).
+    QString iface = m_accessPoint.lastStatus().iface;
+    if (iface.isEmpty())
+        iface = SettingsStore().string(Settings::Key::Iface, Settings::Default::Iface);
     ui->TrafficTable->horizontalHeader()->setVisible(true);
 
     QByteArray content;
@@ -915,23 +904,24 @@ void MainWindow::on_OptW_activated()
 
 void MainWindow::on_Activate_clicked()
 {
-    runSequence(0);
+    runSequence(AccessPoint::Sequence::Activate);
 }
 
 void MainWindow::on_Disactive_clicked()
 {
-    runSequence(1);
+    runSequence(AccessPoint::Sequence::Deactivate);
 }
 
-void MainWindow::runSequence(int type)
+void MainWindow::runSequence(AccessPoint::Sequence which)
 {
+    if (m_accessPoint.busy())
+        return;
     // The worker starts before the dialog shows; what it reports waits in the
     // event queue until the dialog's loop runs.
-    DialogIndicator dialog;
-    dialog.StartThread(type);
+    DialogIndicator dialog(m_accessPoint);
+    dialog.StartThread(which);
     dialog.setWindowTitle(tr("Working..."));
     connect(&dialog, &DialogIndicator::to_Mainwindow, this, &MainWindow::FromIndicator);
-    connect(&dialog, &DialogIndicator::toLogInMainWindow, this, &MainWindow::LogSystemAppend);
     // No second sequence while this one runs. The dialog closes only after
     // the worker's end, which schedules the status check that enables the
     // button fitting the new state.
@@ -940,30 +930,10 @@ void MainWindow::runSequence(int type)
     updateTrayMenu();
     // The clients list read first after an activation is where the new run's
     // clients start from: it announces nothing.
-    if (type == 0)
+    const bool activation = which == AccessPoint::Sequence::Activate;
+    if (activation)
         m_clientWatch.restart();
     dialog.exec();
-    if (type == 0)
+    if (activation)
         m_clientWatch.restart();
-}
-
-void MainWindow::checkFirstLoad()
-{
-    SettingsStore store;
-    if (!store.boolean(Settings::Key::FirstLoad, Settings::Default::FirstLoad))
-        return;
-    // Never shown and its log lines not recorded: only the outcome is logged.
-    OptionsWindow options;
-    const bool hostapdWritten = options.on_APSave_clicked(true);
-    const QString hostapdError = options.lastError();
-    const bool dnsmasqWritten = options.on_DHCPSave_clicked(true);
-    if (hostapdWritten && dnsmasqWritten) {
-        LogSystemAppend(EventLog::lineNow(tr("Options"), tr("Configs created succesfully."), EventLog::Type::Success));
-        store.setValue(Settings::Key::FirstLoad, false);
-        return;
-    }
-    // The next start tries again.
-    const QString reason = hostapdWritten ? options.lastError() : hostapdError;
-    LogSystemAppend(
-        EventLog::lineNow(tr("Options"), tr("Configs could not be created: %1").arg(reason), EventLog::Type::Error));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/ClientControl.h"
 #include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
@@ -28,14 +29,15 @@ class MainWindow;
 
 // The program's only top-level window: the access point's state, its traffic
 // and DHCP clients, the two buttons that bring it up and down, and the menus
-// that open the program's dialogs. Building it and destroying it run the
-// program's start and close steps on the host.
-class MainWindow final : public QMainWindow
+// that open the program's dialogs. It is a view of the access point given to
+// it: the life-cycle (first start's files, sequences, close steps) and the
+// state come from there. Building it runs the host checks of the start.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(AccessPoint &accessPoint, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // True when the user refused, at the host checks of the start, what the
@@ -49,7 +51,8 @@ public:
     bool hiddenInTray() const { return m_hiddenInTray; }
 
     // Ends the program as the menu's Exit does, also from the tray: the
-    // window closes (hidden or not), its destruction runs the close steps.
+    // window closes (hidden or not); start-up then has the access point run
+    // the close steps. While a sequence runs, the close waits for its end.
     void exitProgram();
 
 public slots:
@@ -95,10 +98,6 @@ private slots:
     void refreshStatusIfChanged();
 
 private:
-    // The program's own log lines (sender "Aeriso") as a callable, for the
-    // host steps that report through one.
-    EventLog::Callback programLog();
-
     // Room `console` gives the output of a command by default.
     static constexpr qint64 consoleRoom = 8192;
 
@@ -111,14 +110,9 @@ private:
     // QR code, name and passphrase, in a modal dialog gone once it closes.
     void openShareDialog();
 
-    // Runs sequence `type` (0 activation, 1 deactivation) behind a progress
-    // dialog, with both buttons disabled until the status check that follows
-    // its end.
-    void runSequence(int type);
-
-    // On the very first start: stores the options' defaults and the detected
-    // interfaces and generates both daemons' configuration files.
-    void checkFirstLoad();
+    // Runs `which` behind a progress dialog, with both buttons disabled
+    // until the status check that follows its end.
+    void runSequence(AccessPoint::Sequence which);
 
     // Logs and announces on the desktop who joined and who left.
     void announceClients(const std::vector<ClientWatch::Change> &changes);
@@ -166,6 +160,7 @@ private:
     // problem once; nothing before the window has been shown.
     void showPendingWarnings();
 
+    AccessPoint &m_accessPoint;
     std::unique_ptr<Ui::MainWindow> ui;
     QTimer *m_trafficTimer = nullptr;
     QTimer *m_clientTimer = nullptr;
@@ -198,6 +193,8 @@ private:
     bool m_hiddenInTray = false;
     // The program is being ended: the next close is not kept in the tray.
     bool m_ending = false;
+    // A close came while a sequence ran: it is carried out at its end.
+    bool m_closeAfterSequence = false;
 
     bool m_refusedToRun = false;
     bool m_everShown = false;

@@ -102,6 +102,25 @@ SettingsCheck::RangeVerdict SettingsCheck::rangeFault(const QString &apAddress, 
     return {};
 }
 
+QString SettingsCheck::rangeEndBelowBroadcast(const QString &apAddress, const QString &apMask, const QString &last)
+{
+    const std::optional<quint32> server = address(apAddress);
+    const std::optional<quint32> mask = address(apMask);
+    const std::optional<quint32> end = address(last);
+    // A network of two addresses or fewer has no host below its broadcast.
+    if (!server || !mask || !end || Interfaces::prefixOf(*mask) < 0 || Interfaces::prefixOf(*mask) > 30)
+        return QString();
+    const quint32 broadcast = (*server & *mask) | ~*mask;
+    if (*end != broadcast)
+        return QString();
+    const quint32 below = broadcast - 1;
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(below >> 24)
+        .arg((below >> 16) & 0xff)
+        .arg((below >> 8) & 0xff)
+        .arg(below & 0xff);
+}
+
 QList<SettingsCheck::Problem> SettingsCheck::check(const Values &values, const HostFacts &facts, Scope scope)
 {
     using namespace Settings;

@@ -89,6 +89,12 @@ public:
     static RangeVerdict rangeFault(const QString &address, const QString &mask, const QString &first,
                                    const QString &last);
 
+    // Earlier versions stored the network's broadcast address as the end
+    // of the range (192.168.112.255 by default), which dnsmasq never hands
+    // out: the host address just below it serves the same clients. Returns
+    // that address for such a stored end, or an empty string when `last` is
+    // no broadcast address of the access point's network.
+    static QString rangeEndBelowBroadcast(const QString &address, const QString &mask, const QString &last);
     // Every rule of `scope` that `values` break, in the order of the options
     // window's fields.
     static QList<Problem> check(const Values &values, const HostFacts &facts, Scope scope = Scope::Everything);

@@ -16,6 +16,7 @@
 #include "apcontrol/DisActiveAP.h"
 #include "gui/MainWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -266,16 +267,15 @@ int activateThenWait(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     std::atomic<bool> up(false);
     auto *worker = new ActivateAP(nullptr, testTiming());
-    // Straight from the worker's thread: nothing here runs an event loop.
+    // Run on this thread, which runs no event loop: its signals come
+    // straight.
     QObject::connect(worker, &ActivateAP::send_step, [&up](const QString &text) {
         if (text == QLatin1String("AP successfully activated"))
             up = true;
     });
     QObject::connect(worker, &ActivateAP::toLog,
                      [](const QString &line) { std::fprintf(stderr, "child: %s\n", qPrintable(line)); });
-    worker->start();
-    worker->exit(0);
-    worker->wait();
+    worker->run();
     delete worker;
     std::printf(up ? "up\n" : "down\n");
     std::fflush(stdout);
@@ -626,14 +626,16 @@ private slots:
             return;
 
         const int mark = int(TestLog::todaysLines().size());
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         QStringList started;
         for (const QString &line : TestLog::todaysLines().mid(mark))
             started.append(TestLog::withoutTime(line));
         const QString notice = QStringLiteral("Aeriso|An earlier run left the access point's changes to the host in "
                                               "place; deactivation or closing the program puts them back.|0");
+        // Said while the start prepares, before the window's ready line.
         const int ready = int(started.indexOf(QStringLiteral("Aeriso|Programm loaded and ready|0")));
-        QVERIFY2(ready >= 0 && started.value(ready + 1) == notice, qPrintable(started.join(QLatin1Char('\n'))));
+        QVERIFY2(ready >= 1 && started.value(ready - 1) == notice && started.count(notice) == 1,
+                 qPrintable(started.join(QLatin1Char('\n'))));
         QTRY_COMPARE_WITH_TIMEOUT(window->findChild<QLabel *>(QStringLiteral("identificator"))->text(), upLabel, 10000);
         QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
         // Looking changed nothing.

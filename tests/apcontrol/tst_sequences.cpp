@@ -3,6 +3,7 @@
 #include "support/SequenceFixture.h"
 #include "support/SequenceRun.h"
 
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
 #include "settings/Settings.h"
@@ -256,15 +257,31 @@ private slots:
         reset();
     }
 
-    void workerLivesInItsOwnThread()
+    // A worker never has a parent, so that it can be moved; the access
+    // point runs it on its sequences' thread, not on the GUI thread.
+    void workerRunsOnTheSequencesThread()
     {
         QObject parent;
         ActivateAP activation(&parent);
         QCOMPARE(activation.parent(), nullptr);
-        QCOMPARE(activation.thread(), &activation);
         DisActiveAP deactivation(&parent);
         QCOMPARE(deactivation.parent(), nullptr);
-        QCOMPARE(deactivation.thread(), &deactivation);
+
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        AccessPoint accessPoint(testTiming());
+        QSignalSpy finished(&accessPoint, &AccessPoint::finished);
+        QThread *stepThread = nullptr;
+        connect(
+            &accessPoint, &AccessPoint::step, this, [&stepThread] { stepThread = QThread::currentThread(); },
+            Qt::DirectConnection);
+        QVERIFY(accessPoint.activate());
+        QPointer<QObject> worker = accessPoint.worker();
+        QVERIFY(worker);
+        QVERIFY(finished.wait(20000));
+        // Relayed to this thread; the worker ran elsewhere and is gone.
+        QCOMPARE(stepThread, QThread::currentThread());
+        QTRY_VERIFY(worker.isNull());
+        QVERIFY(!accessPoint.busy());
     }
 
     // With the default settings: wlan0, 192.168.112.1/24, NAT towards eth0.

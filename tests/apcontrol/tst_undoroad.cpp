@@ -16,6 +16,7 @@
 #include "apcontrol/DisActiveAP.h"
 #include "gui/MainWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -206,7 +207,7 @@ private slots:
 
         // iptables works again: the close steps take the rule off.
         const int mark = int(TestLog::todaysLines().size());
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         window.reset();
         QVERIFY2(logsSince(mark).contains(QStringLiteral("Aeriso|The firewall rule \"POSTROUTING -o eth0 -m comment "
                                                          "--comment aeriso -j MASQUERADE\" added for the access "
@@ -251,7 +252,7 @@ private slots:
         QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
         QVERIFY(daemonRuns(QStringLiteral("hostapd")));
 
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         window.reset();
         QCOMPARE(daemonProcesses(), QString());
         // Deactivation would have taken wlan0 down; the close leaves it up.

@@ -6,6 +6,7 @@
 #include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,7 +294,7 @@ private slots:
     {
         QVERIFY(!QFile::exists(QStringLiteral("/etc/hostapd/hostapd.conf")));
         QVERIFY(!QFile::exists(QStringLiteral("/etc/dnsmasq.conf")));
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<ProgramWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
 
@@ -462,8 +463,15 @@ private slots:
     // Disactive takes the access point down: both daemons end, forwarding
     // reads 0 as before, the window shows the down state, and the NAT rule
     // and wlan0's address that activation added come off again.
+    // Another device stored while the access point is up: the window goes
+    // on showing the one it runs on, and Disactive takes that one down.
     void deactivation()
     {
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan9"));
+        const auto storedAgain =
+            qScopeGuard([] { SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan0")); });
+        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "checkStatus"));
+        QCOMPARE(stateLabel()->text(), upLabel);
         const int mark = int(logLines().size());
         QVERIFY(disactive()->isEnabled());
         const DialogRun run = pressThroughDialog(*m_window, disactive());

@@ -5,13 +5,14 @@
 // another instance's sequence and failing with its reason.
 
 #include "BuildConfig.h"
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/ActivateAP.h"
-#include "apcontrol/Headless.h"
 #include "app/CommandLine.h"
 #include "settings/Settings.h"
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
+#include "support/TestLog.h"
 #include "support/ZbarReader.h"
 
 #include <QDir>
@@ -115,19 +116,6 @@ QImage screenOf(const QString &text)
         }
     }
     return image;
-}
-
-// Another process that holds the sequences' lock (as another instance in the
-// middle of a sequence does) until its standard input is closed.
-bool holdSequenceLock(QProcess &holder)
-{
-    if (!HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")))
-        return false;
-    holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
-    if (!holder.waitForStarted())
-        return false;
-    return QTest::qWaitFor([] { return HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")); },
-                           10000);
 }
 
 } // namespace
@@ -479,6 +467,25 @@ private slots:
         QCOMPARE(hostNetworkState(), before);
     }
 
+    // An earlier version stored the network's broadcast address as the
+    // range's end (its default): the check refuses that end, so the start
+    // moves it to the address below and the access point comes up.
+    void earlierVersionsRangeEndStillActivates()
+    {
+        QVERIFY(prepareWirelessPair());
+        setSetting(Settings::Key::IpClient2, QStringLiteral("192.168.112.255"));
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QVERIFY2(on.status == 0, qPrintable(on.out + on.err));
+        QCOMPARE(SettingsStore().string(Settings::Key::IpClient2, QString()), QStringLiteral("192.168.112.254"));
+        QVERIFY2(TestLog::todaysLinesWithoutTime().contains(QStringLiteral(
+                     "Options|The IP range for clients ended at 192.168.112.255, the network's broadcast address, "
+                     "which no client can be given; it now ends at 192.168.112.254, which serves the same "
+                     "clients.|0")),
+                 qPrintable(TestLog::todaysLinesWithoutTime().join(QLatin1Char('\n'))));
+        QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+        QCOMPARE(daemonProcesses(), QString());
+    }
+
     void shareInTheTerminal()
     {
         QVERIFY(HostFixture::writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),
@@ -554,11 +561,9 @@ private slots:
         qputenv("PATH", records.toLocal8Bit() + "/bin:" + path);
         SequenceTiming timing;
         timing.interfaceLimit = std::chrono::seconds(3);
-        auto *worker = new ActivateAP(nullptr, timing);
-        QSignalSpy ended(worker, &SequenceWorker::ended);
-        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-        worker->start();
-        worker->exit(0);
+        AccessPoint window(timing);
+        QSignalSpy ended(&window, &AccessPoint::finished);
+        QVERIFY(window.activate());
         QTRY_VERIFY(HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")));
 
         // The call finds the host's own ifconfig.
@@ -574,7 +579,7 @@ private slots:
                                  10000);
         QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         qputenv("PATH", path);
-        QCOMPARE(ended.at(0).at(0).toBool(), false);
+        QCOMPARE(ended.at(0).at(0).value<AccessPoint::Outcome>(), AccessPoint::Outcome::Failed);
         QVERIFY(program.waitForFinished(60000));
         out += QString::fromUtf8(program.readAllStandardOutput());
         QCOMPARE(program.exitCode(), 0);
@@ -590,28 +595,172 @@ private slots:
         QProcess holder;
         QVERIFY(holdSequenceLock(holder));
 
-        SequenceTiming timing;
-        timing.otherSequenceLimit = std::chrono::seconds(1);
+        AccessPoint accessPoint(shortWait());
         QStringList steps;
-        const Headless::Outcome outcome = Headless::run(
-            Headless::Sequence::Activate, [&steps](const QString &text) { steps.append(text); }, timing);
-        QVERIFY(!outcome.succeeded);
-        QVERIFY(outcome.busy);
-        const QString givenUp = QStringLiteral("Another instance of the program did not end its activation or "
-                                               "deactivation in time (1 s); nothing was done.");
-        QCOMPARE(outcome.failure, givenUp);
+        const AccessPoint::Outcome outcome =
+            runThrough(accessPoint, AccessPoint::Sequence::Activate, AccessPoint::Extent::Sequence, &steps);
+        QCOMPARE(outcome, AccessPoint::Outcome::RefusedBusy);
+        QCOMPARE(accessPoint.failure(), givenUp());
         QCOMPARE(steps.size(), 2);
-        QCOMPARE(steps.last(), givenUp);
+        QCOMPARE(steps.last(), givenUp());
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
 
-        holder.closeWriteChannel();
-        QVERIFY(holder.waitForFinished());
+        QVERIFY(releaseSequenceLock(holder));
         // A holder that ended (crashed alike): the lock is free at once.
         QVERIFY(HostFixture::sh(QStringLiteral("flock -n /run/aeriso/sequence.lock true")));
     }
 
+    // With the access point up and another sequence holding the lock, a
+    // deactivation that puts the whole host back (the command line's) and the
+    // close steps both give up after their wait and change nothing at all:
+    // both daemons, the rules, forwarding, the address and the record stay.
+    void busyRoadsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("closeSteps");
+        QTest::newRow("deactivation") << false;
+        QTest::newRow("close steps") << true;
+    }
+
+    void busyRoadsChangeNothing()
+    {
+        QFETCH(bool, closeSteps);
+        QVERIFY(prepareWirelessPair());
+        QCOMPARE(aeriso({QStringLiteral("--activate")}).status, 0);
+        const QString record = undoRecord();
+        const QStringList nat = natRules();
+        const QString state = hostStateWithoutCounters();
+        const QString daemons = daemonProcesses();
+        QVERIFY(record != QLatin1String("missing"));
+        QVERIFY(!nat.isEmpty());
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QProcess holder;
+        QVERIFY(holdSequenceLock(holder));
+        SandboxRecord::reset();
+
+        AccessPoint accessPoint(shortWait());
+        QStringList lines;
+        connect(&accessPoint, &AccessPoint::logLine, this,
+                [&lines](const QString &line) { lines.append(TestLog::withoutTime(line)); });
+        if (closeSteps) {
+            QVERIFY(!accessPoint.shutDown(std::chrono::seconds(1)));
+            QCOMPARE(lines,
+                     (QStringList{"Aeriso|Another instance of the program is activating or deactivating the access "
+                                  "point; the close steps wait for it to end...|0",
+                                  "Aeriso|Another instance of the program did not end its activation or "
+                                  "deactivation in time (1 s); the close steps were left out and the host was left "
+                                  "as it is.|2",
+                                  "Aeriso|Programm closed|0"}));
+        } else {
+            QStringList steps;
+            QCOMPARE(runThrough(accessPoint, AccessPoint::Sequence::Deactivate, AccessPoint::Extent::WholeHost, &steps),
+                     AccessPoint::Outcome::RefusedBusy);
+            QCOMPARE(steps.last(), givenUp());
+        }
+        QCOMPARE(SandboxRecord::lines(), QStringList());
+        QCOMPARE(daemonProcesses(), daemons);
+        QCOMPARE(natRules(), nat);
+        QCOMPARE(hostStateWithoutCounters(), state);
+        QCOMPARE(undoRecord(), record);
+
+        // Once the other one has ended, the same road does its work.
+        QVERIFY(releaseSequenceLock(holder));
+        if (closeSteps)
+            QVERIFY(AccessPoint(shortWait()).shutDown(std::chrono::seconds(1)));
+        else
+            QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(natRules(), QStringList());
+    }
+
+    // An access point that is up already is left as it is, its daemons (and
+    // their clients) included; one that is down is not taken down again.
+    void answersAboutTheStateItFinds()
+    {
+        QVERIFY(prepareWirelessPair());
+        const Run down = aeriso({QStringLiteral("--deactivate")});
+        QCOMPARE(down.status, 0);
+        QCOMPARE(down.out, QStringLiteral("The access point is down already; nothing was changed.\n"));
+        QCOMPARE(down.err, QString());
+
+        QCOMPARE(aeriso({QStringLiteral("--activate")}).status, 0);
+        const QString daemons = daemonProcesses();
+        const QString record = undoRecord();
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        const Run again = aeriso({QStringLiteral("--activate")});
+        QCOMPARE(again.status, 0);
+        QCOMPARE(again.out, QStringLiteral("The access point is up already; nothing was changed.\n"));
+        QCOMPARE(again.err, QString());
+        // The same processes: nothing was restarted.
+        QCOMPARE(daemonProcesses(), daemons);
+        QCOMPARE(undoRecord(), record);
+        QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+        QCOMPARE(daemonProcesses(), QString());
+    }
+
+    // Another interface stored while the access point is up: the state
+    // shown is that of the interface it runs on, and deactivation takes it
+    // down.
+    void statusFollowsWhatRuns()
+    {
+        QVERIFY(prepareWirelessPair());
+        QCOMPARE(aeriso({QStringLiteral("--activate")}).status, 0);
+        setSetting(Settings::Key::Iface, QStringLiteral("wlan9"));
+        const Run status = aeriso({QStringLiteral("--status")});
+        QCOMPARE(status.status, 0);
+        QVERIFY2(status.out.startsWith(QStringLiteral("Access point: up\n  Interface wlan0: up\n")),
+                 qPrintable(status.out));
+        // The state a view is told of: once when it changes, not at every look.
+        AccessPoint accessPoint;
+        QSignalSpy changed(&accessPoint, &AccessPoint::statusChanged);
+        const AccessPoint::Status up = accessPoint.refreshStatus();
+        QCOMPARE(up.iface, QStringLiteral("wlan0"));
+        QVERIFY(up.up());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(accessPoint.refreshStatus() == up);
+        QCOMPARE(changed.count(), 1);
+
+        const Run off = aeriso({QStringLiteral("--deactivate")});
+        QCOMPARE(off.status, 0);
+        QVERIFY2(off.out.endsWith(QStringLiteral("AP successfully deactivated\n")), qPrintable(off.out));
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QVERIFY(!wlan0Up());
+        // Nothing runs: the stored interface, down.
+        const AccessPoint::Status down = accessPoint.refreshStatus();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(down.iface, QStringLiteral("wlan9"));
+        QVERIFY(!down.parts.hostapdRunning && !down.parts.dnsmasqRunning && !down.up());
+        QCOMPARE(changed.at(1).at(0).value<AccessPoint::Status>(), down);
+    }
+
 private:
+    static SequenceTiming shortWait()
+    {
+        SequenceTiming timing;
+        timing.otherSequenceLimit = std::chrono::seconds(1);
+        return timing;
+    }
+
+    static QString givenUp()
+    {
+        return QStringLiteral("Another instance of the program did not end its activation or deactivation in time "
+                              "(1 s); nothing was done.");
+    }
+
+    // Runs `which` to its end, its step texts in `steps`.
+    static AccessPoint::Outcome runThrough(AccessPoint &accessPoint, AccessPoint::Sequence which,
+                                           AccessPoint::Extent extent, QStringList *steps)
+    {
+        QObject receiver;
+        connect(&accessPoint, &AccessPoint::step, &receiver, [steps](const QString &text) { steps->append(text); });
+        QSignalSpy finished(&accessPoint, &AccessPoint::finished);
+        if (!accessPoint.start(which, extent) || !finished.wait(60000))
+            return AccessPoint::Outcome::Failed;
+        return finished.at(0).at(0).value<AccessPoint::Outcome>();
+    }
+
     QByteArray m_path;
 };
 

@@ -6,8 +6,8 @@
 // Writes /etc and /root and starts hostapd on the sandbox's wlan0 (a link
 // without a radio, hence the "wired" driver): runs only in the sandbox.
 
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/ClientControl.h"
-#include "apcontrol/Headless.h"
 #include "config/HostapdFile.h"
 #include "config/Masks.h"
 #include "gui/EditorConfig.h"
@@ -17,6 +17,7 @@
 #include "support/BoxWatcher.h"
 #include "support/HostFixture.h"
 #include "support/HostapdJudge.h"
+#include "support/ProgramWindow.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -149,11 +150,13 @@ private slots:
         if (road == QLatin1String("prepare") || road == QLatin1String("window"))
             settings({{Settings::Key::FirstLoad, true}});
         if (road == QLatin1String("prepare")) {
+            AccessPoint accessPoint;
             QStringList steps;
-            QVERIFY(Headless::prepare([&steps](const QString &text) { steps.append(text); }));
+            connect(&accessPoint, &AccessPoint::step, this, [&steps](const QString &text) { steps.append(text); });
+            QVERIFY(accessPoint.prepare());
             QCOMPARE(steps, QStringList());
         } else if (road == QLatin1String("window")) {
-            MainWindow window;
+            ProgramWindow window;
         } else if (road == QLatin1String("save")) {
             OptionsWindow options;
             QVERIFY(options.WriteConfig(Masks::Hostapd, true));
@@ -200,9 +203,10 @@ private slots:
         if (road == QLatin1String("prepare") || road == QLatin1String("window"))
             settings({{Settings::Key::FirstLoad, true}});
         if (road == QLatin1String("prepare")) {
-            QVERIFY(Headless::prepare([](const QString &) {}));
+            AccessPoint accessPoint;
+            QVERIFY(accessPoint.prepare());
         } else if (road == QLatin1String("window")) {
-            MainWindow window;
+            ProgramWindow window;
         } else if (road == QLatin1String("save ap")) {
             OptionsWindow options;
             QVERIFY(options.on_APSave_clicked(true));

@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "support/BoxWatcher.h"
 #include "support/HostFixture.h"
+#include "support/ProgramWindow.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -152,7 +153,7 @@ private slots:
         QVERIFY(QFile::setPermissions(hostapdConf, QFileDevice::Permissions(0x6640)));
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         // A box would have been modal: answered before the window was built.
         QCOMPARE(boxes.seen.size(), 0);
@@ -195,7 +196,7 @@ private slots:
 
         // A second start writes nothing.
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         copiesUnchanged();
         if (QTest::currentTestFailed())
@@ -205,7 +206,7 @@ private slots:
         // replaces the program's own files and keeps nothing.
         SettingsStore().setValue(Settings::Key::FirstLoad, true);
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(!SettingsStore().boolean(Settings::Key::FirstLoad, true));
         copiesUnchanged();
@@ -238,7 +239,7 @@ private slots:
     void handEditedFileIsKeptAgain()
     {
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         const FileState first = stateOf(dnsmasqKept);
         QCOMPARE(first.content, m_packageFile);
@@ -327,7 +328,7 @@ private slots:
     void recordIsReadBySha256sum()
     {
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(HostFixture::sh(QStringLiteral("cd / && sha256sum --strict -c /root/.Aeriso/generated.sha256")));
         QCOMPARE(HostFixture::output(QStringLiteral("cut -d' ' -f3- /root/.Aeriso/generated.sha256 | sort")),

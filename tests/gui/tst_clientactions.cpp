@@ -14,6 +14,7 @@
 #include "gui/OptionsWindow.h"
 #include "host/Daemons.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(writeLeases({{tablet, QStringLiteral("192.168.112.7"), QStringLiteral("kitchen-tablet")},
                              {laptop, QStringLiteral("192.168.112.8"), QStringLiteral("*")}}));
 
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<ProgramWindow>();
         // The list is refreshed by the tests alone: no join or leave line of
         // a timed refresh comes between an action and its line.
         m_window->findChild<QTimer *>(QStringLiteral("clientTimer"))->stop();

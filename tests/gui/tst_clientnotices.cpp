@@ -16,6 +16,7 @@
 #include "gui/MainWindow.h"
 #include "host/Daemons.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -192,7 +193,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(HostFixture::output(QStringLiteral("hostapd_cli -p /run/hostapd -i wlan0 list_sta")),
                                   QLatin1String(phone.mac), 5000);
 
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<ProgramWindow>();
         QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 2, 5000);
         QCOMPARE(rowOf(phone.mac), (QStringList{m_phoneIp, "phone-one", "yes"}));
         QCOMPARE(rowOf(laptop.mac), (QStringList{m_laptopIp, "laptop-two", "no"}));

@@ -17,8 +17,6 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include <atomic>
-
 // The progress dialog: its form, the worker it starts, what it shows and
 // relays, and when it may be closed.
 class TestDialogIndicator : public QObject
@@ -59,7 +57,8 @@ private slots:
 
     void form()
     {
-        DialogIndicator dialog;
+        AccessPoint accessPoint;
+        DialogIndicator dialog(accessPoint);
         QCOMPARE(dialog.objectName(), QStringLiteral("DialogIndicator"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Working..."));
         QCOMPARE(dialog.size(), QSize(393, 110));
@@ -121,7 +120,8 @@ private slots:
         QTranslator translator;
         QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
         QCoreApplication::installTranslator(&translator);
-        DialogIndicator dialog;
+        AccessPoint accessPoint;
+        DialogIndicator dialog(accessPoint);
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(dialog.windowTitle(), title);
         QCOMPARE(closeButton(dialog)->text(), button);
@@ -131,9 +131,10 @@ private slots:
     }
 
     // A failing activation (an interface that never comes up): the dialog
-    // refuses to close while it runs, shows where it stopped, relays every
-    // log line unchanged and closes with its button afterwards. The worker is
-    // deleted once its thread has finished.
+    // refuses to close while it runs, shows where it stopped, every log line
+    // reaches the access point's one road to the log unchanged, and the
+    // dialog closes with its button afterwards. The worker is
+    // deleted once its run has ended.
     void failedActivation()
     {
         SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("wired"));
@@ -141,19 +142,20 @@ private slots:
         const QByteArray path = qgetenv("PATH");
         const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
         qputenv("PATH", (SequenceFixture::records + QStringLiteral("/bin:")).toUtf8() + path);
-        DialogIndicator dialog;
+        AccessPoint accessPoint;
+        DialogIndicator dialog(accessPoint);
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
-        QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);
-        dialog.StartThread(0);
-        QPointer<QThread> worker = dialog.worker();
+        QSignalSpy relayed(&accessPoint, &AccessPoint::logLine);
+        dialog.StartThread(AccessPoint::Sequence::Activate);
+        QPointer<QObject> worker = dialog.worker();
         QVERIFY(worker);
+        // The worker runs on the access point's thread, not on this one.
+        QVERIFY(worker->thread() != QThread::currentThread());
         QSignalSpy sent(worker.data(), SIGNAL(toLog(QString)));
-        std::atomic<bool> finishedBeforeDeletion{false};
+        QSignalSpy done(worker.data(), SIGNAL(done()));
         bool deleted = false;
         connect(
-            worker, &QThread::finished, worker, [&] { finishedBeforeDeletion = true; }, Qt::DirectConnection);
-        connect(
-            worker, &QObject::destroyed, this, [&] { deleted = finishedBeforeDeletion; }, Qt::DirectConnection);
+            worker, &QObject::destroyed, this, [&] { deleted = done.count() == 1; }, Qt::DirectConnection);
         QVERIFY(dialog.isWorking());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -192,10 +194,11 @@ private slots:
     {
         QVERIFY(HostFixture::bringUpWireless());
         QVERIFY(HostFixture::startDnsmasq());
-        DialogIndicator dialog;
+        AccessPoint accessPoint;
+        DialogIndicator dialog(accessPoint);
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
-        QSignalSpy relayed(&dialog, &DialogIndicator::toLogInMainWindow);
-        dialog.StartThread(1);
+        QSignalSpy relayed(&accessPoint, &AccessPoint::logLine);
+        dialog.StartThread(AccessPoint::Sequence::Deactivate);
         QVERIFY(dialog.worker());
         bool stayedOpen = false;
         QTimer::singleShot(0, &dialog, [&] {
@@ -224,25 +227,34 @@ private slots:
     void escapeClosesAfterTheEnd()
     {
         SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
-        DialogIndicator dialog;
+        AccessPoint accessPoint;
+        DialogIndicator dialog(accessPoint);
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
-        dialog.StartThread(0);
+        dialog.StartThread(AccessPoint::Sequence::Activate);
         dialog.show();
         QVERIFY(ended.wait(20000));
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
     }
 
-    // Only 0 and 1 name a sequence; the dialog then has nothing to wait for.
-    void unknownTypeStartsNothing()
+    // While the access point runs a sequence, a dialog starts no second one
+    // and has nothing to wait for.
+    void busyAccessPointStartsNothing()
     {
-        DialogIndicator dialog;
-        dialog.StartThread(2);
+        SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
+        AccessPoint accessPoint;
+        QSignalSpy finished(&accessPoint, &AccessPoint::finished);
+        QVERIFY(accessPoint.activate());
+        DialogIndicator dialog(accessPoint);
+        dialog.StartThread(AccessPoint::Sequence::Deactivate);
         QCOMPARE(dialog.worker(), nullptr);
         QVERIFY(!dialog.isWorking());
         dialog.show();
         QVERIFY(dialog.close());
         QVERIFY(!dialog.isVisible());
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).value<AccessPoint::Outcome>(), AccessPoint::Outcome::Failed);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "gui/EditorConfig.h"
 #include "gui/MainWindow.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1182,7 +1183,7 @@ private slots:
 
     void editorActionOpensTheEditor()
     {
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QString title;
         QTimer::singleShot(0, &window, [&title] {

@@ -9,6 +9,7 @@
 #include "gui/MainWindow.h"
 #include "monitor/HostAdjust.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(watch.valid());
 
         BoxWatcher boxes({QMessageBox::Ok});
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         QVERIFY(!window->refusedToRun());
         QVERIFY(watch.opened());
 
@@ -268,7 +269,7 @@ private slots:
         // Switched off, the next start has nothing to ask.
         QVERIFY(HostFixture::writeFile(calls, QByteArray()));
         BoxWatcher later;
-        MainWindow again;
+        ProgramWindow again;
         QVERIFY(!again.refusedToRun());
         QCOMPARE(later.seen.size(), 0);
         QCOMPARE(recordedCalls(), QStringList());
@@ -297,7 +298,7 @@ private slots:
         for (int start = 1; start <= 2; ++start) {
             BoxWatcher boxes({answer, QMessageBox::Ok});
             {
-                MainWindow window;
+                ProgramWindow window;
                 QVERIFY(window.refusedToRun());
                 QCOMPARE(boxes.seen.size(), 2);
                 QCOMPARE(boxes.seen[0].text, questionText);
@@ -376,7 +377,7 @@ private slots:
         BoxWatcher boxes;
         {
             const Watchdog watchdog("the window's start checks");
-            MainWindow window;
+            ProgramWindow window;
             QVERIFY(!window.refusedToRun());
         }
         QCOMPARE(boxes.seen.size(), 0);
@@ -404,7 +405,7 @@ private slots:
 
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(TestFiles::contentOf(hostapdScript), scriptNamed);
@@ -422,7 +423,7 @@ private slots:
         QVERIFY(HostFixture::writeFile(calls, QByteArray()));
         const int linesBefore = TestLog::todaysLines().size();
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QCOMPARE(recordedCalls(), QStringList());
         QCOMPARE(statOf(hostapdScript).st_ino, mended);
@@ -450,7 +451,7 @@ private slots:
             QVERIFY(HostFixture::writeFile(calls, QByteArray()));
             const int linesBefore = TestLog::todaysLines().size();
             {
-                MainWindow window;
+                ProgramWindow window;
             }
             QCOMPARE(TestFiles::contentOf(hostapdScript), script);
             QCOMPARE(TestLog::todaysLinesWithoutTime().value(linesBefore),
@@ -484,7 +485,7 @@ private slots:
             BoxWatcher boxes;
             {
                 const Watchdog watchdog("the window's start checks");
-                MainWindow window;
+                ProgramWindow window;
                 QVERIFY(!window.refusedToRun());
             }
             QCOMPARE(boxes.seen.size(), 1);
@@ -510,7 +511,7 @@ private slots:
         const QString target = QFile::symLinkTarget(hostapdScript);
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QCOMPARE(boxes.seen.size(), 0);
         QCOMPARE(TestLog::todaysLinesWithoutTime().value(0), QStringLiteral("Programm|Error edit Hostapd file.|2"));
@@ -547,7 +548,7 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(qint64, room);
         QFETCH(QByteArray, after);
-        MainWindow window;
+        ProgramWindow window;
         QByteArray collected = before;
         const Watchdog watchdog("console");
         QVERIFY(QMetaObject::invokeMethod(&window, "console", Qt::DirectConnection, Q_ARG(QString, command),
@@ -558,7 +559,7 @@ private slots:
     // Without a buffer the command still runs to its end.
     void consoleRunsWithoutBuffer()
     {
-        MainWindow window;
+        ProgramWindow window;
         const QString marker = scratch + QStringLiteral("/touched");
         QFile::remove(marker);
         QVERIFY(QMetaObject::invokeMethod(&window, "console", Qt::DirectConnection,

@@ -9,6 +9,7 @@
 #include "gui/LogSystem.h"
 #include "gui/MainWindow.h"
 #include "log/LogText.h"
+#include "support/ProgramWindow.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -965,7 +966,7 @@ private slots:
     void logActionOpensTheViewer()
     {
         QVERIFY(putLog(QStringLiteral("2001.05.9"), "Aeriso|" + noon + "|old|0\n"));
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QString title;
         QStringList days;

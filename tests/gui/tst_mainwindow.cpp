@@ -9,6 +9,7 @@
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -129,7 +130,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, className);
         QFETCH(QString, parentName);
-        MainWindow window;
+        ProgramWindow window;
         QWidget *widget = window.findChild<QWidget *>(name);
         QVERIFY2(widget, qPrintable(name));
         QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
@@ -147,7 +148,7 @@ private slots:
     void layoutFollowsTheSize()
     {
         QFETCH(QSize, size);
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         if (size != QSize(410, 330))
@@ -204,7 +205,7 @@ private slots:
 
     void windowIsResizableAndLaidOut()
     {
-        MainWindow window;
+        ProgramWindow window;
         QCOMPARE(window.objectName(), QStringLiteral("MainWindow"));
         QCOMPARE(window.size(), QSize(410, 330));
         QCOMPARE(window.minimumSize(), QSize(410, 330));
@@ -258,7 +259,7 @@ private slots:
 
     void menusAndIcons()
     {
-        MainWindow window;
+        ProgramWindow window;
         auto names = [](const QList<QAction *> &actions) {
             QStringList result;
             for (const QAction *action : actions)
@@ -348,7 +349,7 @@ private slots:
             QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
             QCoreApplication::installTranslator(&translator);
         }
-        const auto window = std::make_unique<MainWindow>();
+        const auto window = std::make_unique<ProgramWindow>();
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(textOf(*window, key), text);
     }
@@ -366,7 +367,7 @@ private slots:
         if (!stored.isEmpty())
             SettingsStore().setValue(Settings::Key::Version, stored);
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QCOMPARE(SettingsStore().string(Settings::Key::Version), QStringLiteral("1.1.1"));
     }
@@ -382,7 +383,7 @@ private slots:
     void shareOpensTheDialog()
     {
         QFETCH(QString, from);
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         int opened = 0;
@@ -418,7 +419,7 @@ private slots:
 
     void startAndCloseSteps()
     {
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)),
                  QStringLiteral("Aeriso|Programm loaded and ready|0"));
         QCOMPARE(TestLog::todaysLines().size(), 2); // and the state of the access point
@@ -442,7 +443,7 @@ private slots:
     {
         QVERIFY(UndoRecord::add({QStringLiteral("nm-stopped"), {QStringLiteral("NetworkManager.service")}}));
         QVERIFY(UndoRecord::add(UndoRecord::unmasked(QStringLiteral("hostapd.service"))));
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         const int linesBeforeClose = TestLog::todaysLines().size();
         window.reset();
 
@@ -469,7 +470,7 @@ private slots:
         QVERIFY(translator.load(QStringLiteral("app_ru"), QStringLiteral(":/translate/")));
         QCoreApplication::installTranslator(&translator);
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(0)),
@@ -507,7 +508,7 @@ private slots:
             if (clients.isValid())
                 store.setValue(Settings::Key::ClientsUpdateTime, clients);
         }
-        MainWindow window;
+        ProgramWindow window;
         auto *trafficTimer = window.findChild<QTimer *>(QStringLiteral("trafficTimer"));
         auto *clientTimer = window.findChild<QTimer *>(QStringLiteral("clientTimer"));
         QVERIFY(trafficTimer && clientTimer);
@@ -523,7 +524,7 @@ private slots:
     {
         const QRect chosen(40, 50, 620, 440);
         {
-            MainWindow window;
+            ProgramWindow window;
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.setGeometry(chosen);
@@ -531,7 +532,7 @@ private slots:
             QVERIFY(window.close());
         }
         QCOMPARE(SettingsStore().rect(Settings::Key::MainWindowGeometry), chosen);
-        MainWindow again;
+        ProgramWindow again;
         QCOMPARE(again.geometry(), chosen);
     }
     void storedGeometryOutOfUse_data()
@@ -548,7 +549,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         SettingsStore().setValue(Settings::Key::MainWindowGeometry, stored);
-        MainWindow window;
+        ProgramWindow window;
         QCOMPARE(window.size(), QSize(410, 330));
     }
     void unreadableStoredGeometry()
@@ -562,7 +563,7 @@ private slots:
         QVERIFY(file.open(QIODevice::Append));
         file.write("MainWindowGeometry=@Rect(1 2 x\n");
         file.close();
-        MainWindow window;
+        ProgramWindow window;
         QCOMPARE(window.size(), QSize(410, 330));
     }
 
@@ -596,7 +597,7 @@ private slots:
             QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
             QCoreApplication::installTranslator(&translator);
         }
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
@@ -650,7 +651,7 @@ private slots:
 
     void exitClosesTheWindow()
     {
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QAction *>(QStringLiteral("Exit"))->trigger();
@@ -659,7 +660,7 @@ private slots:
 
     void aboutOpensModally()
     {
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QString shown;
         QTimer::singleShot(0, &window, [&shown] {
@@ -683,7 +684,7 @@ private slots:
     void signalsCloseDialogsAndWindow()
     {
         QFETCH(int, signal);
-        MainWindow window;
+        ProgramWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         SignalCloser::install(&window);

@@ -8,6 +8,7 @@
 #include "gui/MainWindow.h"
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -187,7 +188,7 @@ private slots:
             QVERIFY(sh(QStringLiteral("grep -qw wlan0 /proc/net/dev_mcast")));
         }
 
-        MainWindow window;
+        ProgramWindow window;
         const bool up = interface == QLatin1String("up") && dnsmasq && hostapd && forwarding;
         QCOMPARE(window.findChild<QLabel *>(QStringLiteral("identificator"))->text(),
                  up ? QStringLiteral("<h3><font color=\"green\">Активировано</font></h3>")
@@ -225,7 +226,7 @@ private slots:
         QCoreApplication::installTranslator(&translator);
         SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan7"));
         {
-            MainWindow window;
+            ProgramWindow window;
             QCoreApplication::removeTranslator(&translator);
         }
         QCOMPARE(TestLog::withoutTime(TestLog::todaysLines().value(1)),
@@ -235,7 +236,7 @@ private slots:
 
     void trafficFollowsTheKernel()
     {
-        MainWindow window;
+        ProgramWindow window;
         window.findChild<QTimer *>(QStringLiteral("trafficTimer"))->stop(); // ticks only when the test says
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
         QVERIFY(
@@ -288,7 +289,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(int, seconds);
         SettingsStore().setValue(Settings::Key::UpdateTraffic, stored);
-        MainWindow window;
+        ProgramWindow window;
         auto *timer = window.findChild<QTimer *>(QStringLiteral("trafficTimer"));
         QCOMPARE(timer->interval(), seconds * 1000);
         timer->stop();
@@ -312,7 +313,7 @@ private slots:
     void clientsFromRealLeases()
     {
         QVERIFY(startDnsmasq());
-        MainWindow window;
+        ProgramWindow window;
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(table->rowCount(), 0);
 
@@ -359,7 +360,7 @@ private slots:
                           "1765800000 aa:aa:aa:aa:aa:01 192.168.112.10 one *\n"
                           "duid 00:01:00:01:2f:00\n"
                           "1765803600 aa:aa:aa:aa:aa:02 192.168.112.11 two *\n"));
-        MainWindow window;
+        ProgramWindow window;
         invoke(window, "ClientPriseUpdate");
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(table->rowCount(), 2);
@@ -376,7 +377,7 @@ private slots:
             return QDateTime::fromSecsSinceEpoch(stamp).toString(QStringLiteral("hh:mm:ss"));
         };
         SettingsStore().setValue(Settings::Key::IpTime, 1); // 30 minutes
-        MainWindow window;
+        ProgramWindow window;
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         const auto rows = [table] {
             QStringList result;
@@ -430,7 +431,7 @@ private slots:
         QFETCH(QString, kind);
         const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
         QVERIFY(writeFile(leases, "1765800000 aa:01 10.0.0.1 * *\n1765801000 aa:02 10.0.0.2 * *\n"));
-        MainWindow window;
+        ProgramWindow window;
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         invoke(window, "ClientPriseUpdate");
         QCOMPARE(table->rowCount(), 2);
@@ -453,7 +454,7 @@ private slots:
         content.append(QByteArray(100 * 1000 * 1000, 'h'));
         QVERIFY(writeFile(leases, content));
         content.clear();
-        MainWindow window;
+        ProgramWindow window;
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         invoke(window, "ClientPriseUpdate");
         QCOMPARE(table->rowCount(), 2);
@@ -490,7 +491,7 @@ private slots:
         std::unique_ptr<MainWindow> window;
         {
             const Watchdog watchdog("main window with pid files that are no regular files");
-            window = std::make_unique<MainWindow>();
+            window = std::make_unique<ProgramWindow>();
             invoke(*window, "ClientPriseUpdate");
             // A tick of the client timer, which refreshes and probes again.
             QVERIFY(TimerTicks::wait(window->findChild<QTimer *>(QStringLiteral("clientTimer")), 1, 5000));
@@ -538,7 +539,7 @@ private slots:
         QVERIFY(QDir().mkpath(QStringLiteral("/var/run/dnsmasq")));
         QVERIFY(writeFile(pidFileOf(daemon), QByteArray::number(impostor.processId()) + '\n'));
         {
-            MainWindow window;
+            ProgramWindow window;
             QVERIFY(window.findChild<QLabel *>(QStringLiteral("identificator"))->text().contains(QLatin1String("red")));
         }
         impostor.kill();
@@ -553,7 +554,7 @@ private slots:
         QVERIFY(startDnsmasq());
         QVERIFY(startHostapd());
         QVERIFY(setForwarding(true));
-        MainWindow window;
+        ProgramWindow window;
         auto *clientTimer = window.findChild<QTimer *>(QStringLiteral("clientTimer"));
         auto *label = window.findChild<QLabel *>(QStringLiteral("identificator"));
         QVERIFY(label->text().contains(QLatin1String("green")));

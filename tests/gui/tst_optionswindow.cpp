@@ -11,6 +11,7 @@
 #include "support/BoxWatcher.h"
 #include "support/CardRadios.h"
 #include "support/HostFixture.h"
+#include "support/ProgramWindow.h"
 #include "support/SandboxRecord.h"
 #include "support/TestFiles.h"
 #include "support/TestLog.h"
@@ -1409,7 +1410,7 @@ private slots:
         setValues({{QStringLiteral("AP/Password"), bytes64}});
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
@@ -1836,7 +1837,7 @@ private slots:
     {
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         // A box would be modal, shown and answered while the window was built.
         QCOMPARE(boxes.seen.size(), 0);
@@ -1869,7 +1870,7 @@ private slots:
         // Later starts leave the files alone.
         QVERIFY(QFile::remove(hostapdConf));
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(!QFile::exists(hostapdConf));
     }
@@ -1879,7 +1880,7 @@ private slots:
         QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         BoxWatcher boxes;
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
         QCOMPARE(boxes.seen.size(), 0);
@@ -1896,7 +1897,7 @@ private slots:
         QVERIFY(reported);
 
         {
-            MainWindow window;
+            ProgramWindow window;
         }
         QVERIFY(QFile::exists(hostapdConf));
         QVERIFY(!SettingsStore().boolean(QStringLiteral("Programm/FirstLoad"), true));
@@ -1905,7 +1906,7 @@ private slots:
     void optionsActionLogsThroughTheMainWindow()
     {
         setValues({{QStringLiteral("Programm/FirstLoad"), false}});
-        MainWindow window;
+        ProgramWindow window;
         QAction *action = window.findChild<QAction *>(QStringLiteral("OptW"));
         QVERIFY(action);
         BoxWatcher boxes;

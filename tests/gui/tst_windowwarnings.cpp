@@ -8,6 +8,7 @@
 #include "gui/MainWindow.h"
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +50,7 @@ private slots:
         QVERIFY(writeFile(outside, kept));
         QVERIFY(QFile::link(outside, Settings::mainStorePath));
 
-        m_window = std::make_unique<MainWindow>();
+        m_window = std::make_unique<ProgramWindow>();
         // Building the window shows nothing and waits for nobody.
         QVERIFY(!QApplication::activeModalWidget());
         QTest::qWait(200);

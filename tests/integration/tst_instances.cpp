@@ -164,7 +164,7 @@ private:
     // Presses Activate in the main window through the X server (the pointer
     // moved there and clicked, as a user does), waits for a successful end
     // and closes the progress dialog.
-    static void activateThroughTheDisplay(ProgramRun &run)
+    static void clickActivate()
     {
         const unsigned long window = mainWindow();
         QVERIFY(window != 0);
@@ -177,6 +177,13 @@ private:
                        QStringLiteral("60"), QStringLiteral("80"), QStringLiteral("click"), QStringLiteral("1")});
         QVERIFY(xdotool.waitForFinished(10000));
         QCOMPARE(xdotool.exitCode(), 0);
+    }
+
+    static void activateThroughTheDisplay(ProgramRun &run)
+    {
+        clickActivate();
+        if (QTest::currentTestFailed())
+            return;
         QTRY_VERIFY_WITH_TIMEOUT(countLine(QStringLiteral("Activate system|Activation sequence is completed|0")) == 1,
                                  60000);
         QTRY_VERIFY_WITH_TIMEOUT(countLine(QStringLiteral("Programm|AP online|0")) == 1, 10000);
@@ -244,6 +251,88 @@ private slots:
         // generated file as it stands.
         SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("none"));
         SandboxRecord::reset();
+    }
+
+    // The close steps and another instance's sequence exclude each other:
+    // ended while another process holds the sequences' lock (as the command
+    // line's activation does while it runs), the program waits for it and
+    // changes nothing meanwhile; once the lock is free it puts the host back
+    // and ends.
+    void closeWaitsForAnotherSequence()
+    {
+        ProgramRun run;
+        QVERIFY(waitUntilReady(run));
+        activateThroughTheDisplay(run);
+        if (QTest::currentTestFailed())
+            return;
+        const QString record = undoRecord();
+        const QString daemons = daemonProcesses();
+        const QStringList nat = natRules();
+        QVERIFY(record != QLatin1String("missing"));
+        QVERIFY(!nat.isEmpty());
+        QProcess holder;
+        QVERIFY(holdSequenceLock(holder));
+
+        QCOMPARE(::kill(run.pid(), SIGTERM), 0);
+        const QString waiting = QStringLiteral("Aeriso|Another instance of the program is activating or deactivating "
+                                               "the access point; the close steps wait for it to end...|0");
+        QTRY_VERIFY_WITH_TIMEOUT(countLine(waiting) == 1 || run.process.state() != QProcess::Running, 30000);
+        QCOMPARE(run.process.state(), QProcess::Running);
+        QCOMPARE(daemonProcesses(), daemons);
+        QCOMPARE(natRules(), nat);
+        QCOMPARE(undoRecord(), record);
+
+        QVERIFY(releaseSequenceLock(holder));
+        QVERIFY(run.process.waitForFinished(60000));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(logWithoutTimes().constLast(), QStringLiteral("Aeriso|Programm closed|0"));
+    }
+
+    // A request to end while the progress dialog is up: the sequence runs
+    // to its end, then the close steps, then the program ends by itself.
+    // The sequence is held at its start by another holder of the lock, so
+    // that the signal comes while it runs.
+    void endSignalDuringASequence_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void endSignalDuringASequence()
+    {
+        QFETCH(int, signal);
+        ProgramRun run;
+        QVERIFY(waitUntilReady(run));
+        QProcess holder;
+        QVERIFY(holdSequenceLock(holder));
+        clickActivate();
+        if (QTest::currentTestFailed())
+            return;
+        const QString waiting = QStringLiteral("Activate system|Another instance of the program is activating or "
+                                               "deactivating the access point; waiting for it to end...|0");
+        QTRY_VERIFY_WITH_TIMEOUT(countLine(waiting) == 1, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogWindow() != 0, 10000);
+
+        QCOMPARE(::kill(run.pid(), signal), 0);
+        QVERIFY(releaseSequenceLock(holder));
+        QVERIFY(run.process.waitForFinished(60000));
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+
+        const QStringList log = logWithoutTimes();
+        const qsizetype launched = log.indexOf(QStringLiteral("Activate system|Hostapd successfully launched|1"));
+        const qsizetype completed = log.indexOf(QStringLiteral("Activate system|Activation sequence is completed|0"));
+        QVERIFY2(launched >= 0 && completed > launched, qPrintable(log.join(QLatin1Char('\n'))));
+        QCOMPARE(log.constLast(), QStringLiteral("Aeriso|Programm closed|0"));
+        QCOMPARE(daemonProcesses(), QString());
+        QCOMPARE(natRules(), QStringList());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
     // A second start while the first one has the access point up: nothing
@@ -434,13 +523,16 @@ private slots:
         const qsizetype masked = calls.indexOf(QStringLiteral("systemctl mask hostapd.service"));
         QVERIFY2(stopped == 0 && masked > stopped, qPrintable(calls.join(QLatin1Char('\n'))));
         const QStringList log = logWithoutTimes();
+        // Part of the start's preparation, which the window's ready line
+        // follows.
         const qsizetype ready = log.lastIndexOf(QStringLiteral("Aeriso|Programm loaded and ready|0"));
-        QCOMPARE(log.value(ready + 1),
+        const qsizetype closed = log.lastIndexOf(QStringLiteral("Aeriso|Programm closed|0"), ready);
+        QCOMPARE(log.value(ready - 1),
                  QStringLiteral("Aeriso|hostapd.service was left unmasked by a run before the machine was restarted; "
                                 "it has been masked again, as it was before that run.|0"));
         // Nothing else was left to put back: /run was emptied.
-        QVERIFY2(!log.mid(ready).join(QLatin1Char('\n')).contains(QStringLiteral("An earlier run left")),
-                 qPrintable(log.mid(ready).join(QLatin1Char('\n'))));
+        QVERIFY2(!log.mid(closed + 1).join(QLatin1Char('\n')).contains(QStringLiteral("An earlier run left")),
+                 qPrintable(log.mid(closed + 1).join(QLatin1Char('\n'))));
 
         endProgram(next);
         QVERIFY(unitMasked(QStringLiteral("hostapd.service")));

@@ -228,6 +228,60 @@ private slots:
         QCOMPARE(SettingsCheck::typedAddress(typed), stored);
     }
 
+    // Earlier versions stored the broadcast address as the range's end (by
+    // default); the address below it serves the same clients.
+    void rangeEndBelowBroadcast_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("below");
+        QTest::newRow("earlier default") << "192.168.112.1"
+                                         << "255.255.255.0"
+                                         << "192.168.112.255"
+                                         << "192.168.112.254";
+        QTest::newRow("a /16") << "10.20.0.1"
+                               << "255.255.0.0"
+                               << "10.20.255.255"
+                               << "10.20.255.254";
+        QTest::newRow("a /25, upper half") << "10.0.0.129"
+                                           << "255.255.255.128"
+                                           << "10.0.0.255"
+                                           << "10.0.0.254";
+        QTest::newRow("a /25, lower half") << "10.0.0.1"
+                                           << "255.255.255.128"
+                                           << "10.0.0.127"
+                                           << "10.0.0.126";
+        QTest::newRow("a host address stays") << "192.168.112.1"
+                                              << "255.255.255.0"
+                                              << "192.168.112.225"
+                                              << "";
+        QTest::newRow("another network's broadcast") << "192.168.112.1"
+                                                     << "255.255.255.0"
+                                                     << "192.168.113.255"
+                                                     << "";
+        QTest::newRow("a /31 has no host below") << "10.0.0.0"
+                                                 << "255.255.255.254"
+                                                 << "10.0.0.1"
+                                                 << "";
+        QTest::newRow("no address") << "192.168.112.1"
+                                    << "255.255.255.0"
+                                    << "192.168.112.300"
+                                    << "";
+        QTest::newRow("no netmask") << "192.168.112.1"
+                                    << "255.0.255.0"
+                                    << "192.168.112.255"
+                                    << "";
+    }
+    void rangeEndBelowBroadcast()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, mask);
+        QFETCH(QString, last);
+        QFETCH(QString, below);
+        QCOMPARE(SettingsCheck::rangeEndBelowBroadcast(address, mask, last), below);
+    }
+
     // Which rules each tab's Save applies, and what the problems say.
     void check_data()
     {

@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 
 namespace SequenceFixture {
 
@@ -244,6 +246,26 @@ inline QString hostStateWithoutCounters()
     return HostFixture::output(
         QStringLiteral("iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; sysctl net.ipv4.ip_forward; "
                        "ip addr show wlan0 | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+}
+
+// Another process that holds the sequences' lock (as another instance in the
+// middle of a sequence does) until its standard input is closed.
+inline bool holdSequenceLock(QProcess &holder)
+{
+    if (!HostFixture::sh(QStringLiteral("mkdir -p -m 700 /run/aeriso")))
+        return false;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("/run/aeriso/sequence.lock"), QStringLiteral("cat")});
+    if (!holder.waitForStarted())
+        return false;
+    return QTest::qWaitFor([] { return HostFixture::sh(QStringLiteral("! flock -n /run/aeriso/sequence.lock true")); },
+                           10000);
+}
+
+// Lets go of the lock holdSequenceLock() took.
+inline bool releaseSequenceLock(QProcess &holder)
+{
+    holder.closeWriteChannel();
+    return holder.waitForFinished(10000);
 }
 
 // The hostapd and dnsmasq processes that run, whoever started them.

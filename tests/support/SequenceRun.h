@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs one access point sequence the way the progress dialog does (started,
-// its event loop asked to end at once, released after its thread finished)
-// and records what it reported, in the order the GUI thread received it.
+// Runs one access point sequence the way the access point does (the worker
+// moved to a thread of its own, run there, released after its end) and
+// records what it reported, in the order the GUI thread received it.
 
 #include "support/TestLog.h"
 
@@ -56,8 +56,8 @@ inline QString logOnly(const QString &sender, int type, const QString &text)
 
 } // namespace SequenceExpect
 
-// Starts `worker` (created by the caller, no parent) and waits until it has
-// been deleted after its thread finished. Fails the current test when that
+// Runs `worker` (created by the caller, no parent) on a thread and waits
+// until it has been deleted after its end. Fails the current test when that
 // does not happen within `timeoutMs`, or when a signal reached the GUI
 // thread other than as it was sent.
 template <typename Worker, typename EndSignal>
@@ -79,14 +79,20 @@ void runSequence(Worker *worker, EndSignal endSignal, SequenceRun *run, int time
     QSignalSpy percents(worker, &Worker::setPercent);
     QSignalSpy steps(worker, &Worker::send_step);
     QSignalSpy logs(worker, &Worker::toLog);
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QThread thread;
+    // Released once this thread has taken everything it sent (done() comes
+    // last), in its own thread.
+    QObject::connect(worker, &SequenceWorker::done, &receiver, [worker] { worker->deleteLater(); });
+    QObject::connect(worker, &QObject::destroyed, &thread, &QThread::quit, Qt::DirectConnection);
+    worker->moveToThread(&thread);
 
     QElapsedTimer clock;
     clock.start();
-    worker->start();
-    worker->exit(0);
+    thread.start();
+    QMetaObject::invokeMethod(worker, &SequenceWorker::run, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), timeoutMs);
     run->elapsedMs = clock.elapsed();
+    QVERIFY(thread.wait(10000));
 
     QCOMPARE(ends.count(), 1);
     QStringList sent;

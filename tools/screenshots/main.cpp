@@ -20,6 +20,7 @@
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
 #include "support/CardRadios.h"
+#include "support/ProgramWindow.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -180,7 +181,7 @@ int main(int argc, char **argv)
     bool ok = true;
     {
         ok = writeSampleLeases() && ok;
-        auto window = std::make_unique<MainWindow>();
+        auto window = std::make_unique<ProgramWindow>();
         ok = save(*window, out.filePath(QStringLiteral("mainwindow_%1.png").arg(name))) && ok;
         // The client list, read at once rather than at the timer's next
         // tick, in a window widened until every column is in view.
