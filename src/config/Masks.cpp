@@ -147,22 +147,22 @@ bool isWepHexKey(const QString &key)
     return true;
 }
 
-QString folder(int type)
+QString folder(Kind type)
 {
     return type == Hostapd ? maskRoot + QStringLiteral("/hostapd/") : maskRoot + QStringLiteral("/dnsmasq/");
 }
 
-QString targetFile(int type)
+QString targetFile(Kind type)
 {
     return type == Hostapd ? Daemons::Hostapd::configFile : Daemons::Dnsmasq::configFile;
 }
 
-QString chosenMaskKey(int type)
+QString chosenMaskKey(Kind type)
 {
     return type == Hostapd ? Settings::Key::ConfigMask : Settings::Key::ConfigMask1;
 }
 
-QString defaultText(int type)
+QString defaultText(Kind type)
 {
     return QString::fromLatin1(type == Hostapd ? hostapdDefault : dnsmasqDefault);
 }
@@ -234,7 +234,7 @@ RadioPlan::Request radioRequest(const Values &values)
     return request;
 }
 
-QString completeGenerated(int type, const QString &filled)
+QString completeGenerated(Kind type, const QString &filled)
 {
     return type == Dnsmasq ? DnsmasqFile::complete(filled) : filled;
 }
@@ -279,7 +279,7 @@ QString clientLines(const QString &filled, const ClientRules &rules)
     return lines;
 }
 
-QString completeGenerated(int type, const QString &filled, const ClientRules &rules)
+QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules)
 {
     if (type != Hostapd)
         return completeGenerated(type, filled);
@@ -324,7 +324,7 @@ QString readMask(const QString &path)
     return text;
 }
 
-bool writeConfig(int type, const QString &path, const QString &text, QString *error)
+bool writeConfig(Kind type, const QString &path, const QString &text, QString *error)
 {
     const QFileDevice::Permissions mode = type == Hostapd ? SafeFile::ownerOnly : SafeFile::publicRead;
     return SafeFile::write(path, text.toUtf8(), mode, error);
@@ -346,7 +346,7 @@ QByteArray contentDigest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten)
+bool isOwnFile(Kind type, const QByteArray &found, const QByteArray &lastWritten)
 {
     if (!lastWritten.isEmpty())
         return contentDigest(found) == lastWritten;
@@ -374,7 +374,7 @@ bool ensureOwnFolder(const QString &path)
 
 } // namespace Masks
 
-QFileInfoList CheckMaskFolder(int type)
+QFileInfoList CheckMaskFolder(Masks::Kind type)
 {
     const QString kindFolder = Masks::folder(type);
     if (!Masks::ensureOwnFolder(Settings::programFolder) || !Masks::ensureOwnFolder(Masks::maskRoot)
@@ -402,7 +402,7 @@ QString fillFrom(const SettingsStore &store, const QString &text)
     return fill(text, values);
 }
 
-QString filledChosenMask(int type, const SettingsStore &store)
+QString filledChosenMask(Kind type, const SettingsStore &store)
 {
     const QFileInfoList masks = CheckMaskFolder(type);
     QString name = defaultMaskName;
@@ -424,7 +424,7 @@ QString FillMask(const QString &text)
     return Masks::fillFrom(store, text);
 }
 
-QString CreateConfig(int type)
+QString CreateConfig(Masks::Kind type)
 {
     const SettingsStore store;
     return Masks::completeGenerated(type, Masks::filledChosenMask(type, store), Masks::readClientRules(store));

@@ -17,13 +17,13 @@ namespace Masks {
 enum Kind { Hostapd = 0, Dnsmasq = 1 };
 
 // "/root/.Aeriso/Mask/hostapd/" or "/root/.Aeriso/Mask/dnsmasq/" (with the slash).
-QString folder(int type);
+QString folder(Kind type);
 // The generated file: "/etc/hostapd/hostapd.conf" or "/etc/dnsmasq.conf".
-QString targetFile(int type);
+QString targetFile(Kind type);
 // The settings key that names the chosen mask: AP/ConfigMask or DHCP/ConfigMask1.
-QString chosenMaskKey(int type);
+QString chosenMaskKey(Kind type);
 // The default mask's text, byte for byte.
-QString defaultText(int type);
+QString defaultText(Kind type);
 // At most this many characters of a mask or configuration file are read.
 inline constexpr int maxMaskChars = 10240;
 
@@ -122,14 +122,14 @@ QString fillFrom(const SettingsStore &store, const QString &text);
 // The kind's chosen mask (AP/ConfigMask or DHCP/ConfigMask1 when it names a
 // mask of the folder, otherwise the default one), read and filled from
 // `store`; the folder is made ready first (CheckMaskFolder).
-QString filledChosenMask(int type, const SettingsStore &store);
+QString filledChosenMask(Kind type, const SettingsStore &store);
 // A filled mask made into the kind's file text: a dnsmasq text gets the lines
 // it lacks that make dnsmasq bind the access point's interface only and answer
 // at once (DnsmasqFile::complete); a hostapd text stays as it is (pure).
-QString completeGenerated(int type, const QString &filled);
+QString completeGenerated(Kind type, const QString &filled);
 // The same, and a hostapd text also gets the lines of `rules` (clientLines)
 // at its end, on a line of their own (pure).
-QString completeGenerated(int type, const QString &filled, const ClientRules &rules);
+QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules);
 
 // Reads mask text: at most maxMaskChars characters of the file; empty when it
 // cannot be read.
@@ -144,7 +144,7 @@ bool readText(const QString &path, qint64 maxChars, QString *text, bool *whole =
 // passphrase and are owner-only (0600); dnsmasq's are 0644. (The daemons'
 // files themselves, with the same modes, go through GeneratedFiles.) On
 // failure returns false with a sentence in `error`.
-bool writeConfig(int type, const QString &path, const QString &text, QString *error = nullptr);
+bool writeConfig(Kind type, const QString &path, const QString &text, QString *error = nullptr);
 
 // Keeping what the program did not write (GeneratedFiles does it): a file at
 // a generated file's place that is not the program's own is kept beside it,
@@ -173,7 +173,7 @@ QByteArray contentDigest(const QByteArray &bytes);
 // earlier version wrote the file, or the record is gone) a file is the
 // program's when it begins as the default masks do: a line "#Name:..." and the
 // line "#Type:Hostapd" (kind 0) or "#Type:DNSMASQ" (kind 1).
-bool isOwnFile(int type, const QByteArray &found, const QByteArray &lastWritten);
+bool isOwnFile(Kind type, const QByteArray &found, const QByteArray &lastWritten);
 
 // Creates one level of the program's folders (owner-only) and makes sure it
 // is a real folder of ours, not a link planted in its place.
@@ -184,10 +184,10 @@ bool ensureOwnFolder(const QString &path);
 // Makes sure the kind's mask folder exists and holds at least one mask (the
 // default one when it is empty); returns its regular, non-hidden files sorted
 // by name without regard to letter case.
-QFileInfoList CheckMaskFolder(int type);
+QFileInfoList CheckMaskFolder(Masks::Kind type);
 // `text` with the placeholders replaced by the current settings.
 QString FillMask(const QString &text);
 // The kind's generated configuration text: the chosen mask, read, filled and
 // completed (Masks::completeGenerated, with the stored client rules). The
 // file written from it (GeneratedFiles) also names a control interface.
-QString CreateConfig(int type);
+QString CreateConfig(Masks::Kind type);

@@ -20,7 +20,7 @@ namespace {
 
 const QString defaultMaskName = QStringLiteral("default.conf");
 
-QStringList maskNames(int state)
+QStringList maskNames(Masks::Kind state)
 {
     QStringList names;
     const QFileInfoList masks = CheckMaskFolder(state);
@@ -29,7 +29,7 @@ QStringList maskNames(int state)
     return names;
 }
 
-QString chosenMask(int state)
+QString chosenMask(Masks::Kind state)
 {
     const SettingsStore store;
     return store.string(Masks::chosenMaskKey(state),
@@ -61,27 +61,27 @@ EditorConfig::EditorConfig(QWidget *parent)
 
     InstallMaskList(Masks::Hostapd);
     ui->textEdit->clear();
-    setTextCode(Masks::Hostapd, 0, QString());
+    setTextCode(Masks::Hostapd, View::LiveFile, QString());
 }
 
 EditorConfig::~EditorConfig() = default;
 
-int EditorConfig::daemon() const
+Masks::Kind EditorConfig::daemon() const
 {
     return ui->Type_Config_2->isChecked() ? Masks::Dnsmasq : Masks::Hostapd;
 }
 
-int EditorConfig::view() const
+EditorConfig::View EditorConfig::view() const
 {
-    return ui->Config_Set_View_2->isChecked() ? 1 : 0;
+    return ui->Config_Set_View_2->isChecked() ? View::Mask : View::LiveFile;
 }
 
-void EditorConfig::InstallMaskList(int state)
+void EditorConfig::InstallMaskList(Masks::Kind state)
 {
     refillMasks(state, QString());
 }
 
-void EditorConfig::refillMasks(int state, const QString &current)
+void EditorConfig::refillMasks(Masks::Kind state, const QString &current)
 {
     // Emptying and filling the list would otherwise load a mask for every
     // change of its current item.
@@ -95,7 +95,7 @@ void EditorConfig::refillMasks(int state, const QString &current)
     ui->mask_chooser->setCurrentIndex(index);
 }
 
-void EditorConfig::setTextCode(int state, int type, const QString &name)
+void EditorConfig::setTextCode(Masks::Kind state, View type, const QString &name)
 {
     ui->textEdit->clear();
     ui->textEdit->setReadOnly(false);
@@ -103,7 +103,7 @@ void EditorConfig::setTextCode(int state, int type, const QString &name)
     m_shownMask.clear();
     updateAddedLinesNote();
 
-    if (type == 0) {
+    if (type == View::LiveFile) {
         // A live file that cannot be read shows as an empty area.
         showFile(Masks::targetFile(state));
         return;
@@ -161,19 +161,19 @@ void EditorConfig::on_Type_Config_2_clicked(bool checked)
 
 void EditorConfig::on_Config_Set_View_1_clicked(bool)
 {
-    setTextCode(daemon(), 0, QString());
+    setTextCode(daemon(), View::LiveFile, QString());
 }
 
 void EditorConfig::on_Config_Set_View_2_clicked(bool)
 {
     // The folder may have changed since the list was filled.
     InstallMaskList(daemon());
-    setTextCode(daemon(), 1, QString());
+    setTextCode(daemon(), View::Mask, QString());
 }
 
 void EditorConfig::on_mask_chooser_currentIndexChanged(const QString &name)
 {
-    setTextCode(daemon(), 1, name);
+    setTextCode(daemon(), View::Mask, name);
 }
 
 bool EditorConfig::maskName(QString *name)
@@ -261,7 +261,7 @@ void EditorConfig::confirmLiveFileUpdated(const QString &notes)
 void EditorConfig::updateAddedLinesNote()
 {
     QStringList added;
-    if (daemon() == Masks::Dnsmasq && view() == 1)
+    if (daemon() == Masks::Dnsmasq && view() == View::Mask)
         added = DnsmasqFile::missingLines(ui->textEdit->toPlainText());
     if (added.isEmpty()) {
         ui->addedLinesNote->hide();
@@ -279,7 +279,7 @@ void EditorConfig::on_save_mask_clicked()
     QString name;
     if (!maskName(&name) || !areaCanBeWritten())
         return;
-    const int state = daemon();
+    const Masks::Kind state = daemon();
     if (!write(Masks::folder(state) + name, ui->textEdit->toPlainText()))
         return;
     // The area already shows what was saved; the list names it again. A name
@@ -296,7 +296,7 @@ void EditorConfig::on_delet_mask_clicked()
     QString name;
     if (!maskName(&name))
         return;
-    const int state = daemon();
+    const Masks::Kind state = daemon();
     const QString path = Masks::folder(state) + name;
     const QFileInfo info(path);
     QFile file(path);
@@ -314,7 +314,7 @@ void EditorConfig::on_load_mask_clicked()
     QString name;
     if (!maskName(&name) || !areaCanBeWritten())
         return;
-    const int state = daemon();
+    const Masks::Kind state = daemon();
     // The area's text, edits included, whether or not it was saved as a mask;
     // made into the daemon's file as the options window makes it.
     QString notes;
@@ -340,11 +340,11 @@ void EditorConfig::on_saveConfig_clicked()
 void EditorConfig::on_restore_clicked()
 {
     // Unsaved edits are dropped: the file shown is read again from disk.
-    const int state = daemon();
-    if (view() == 0)
-        setTextCode(state, 0, QString());
+    const Masks::Kind state = daemon();
+    if (view() == View::LiveFile)
+        setTextCode(state, View::LiveFile, QString());
     else
-        setTextCode(state, 1, m_shownMask);
+        setTextCode(state, View::Mask, m_shownMask);
 }
 
 void EditorConfig::showBox(QMessageBox::Icon icon, const QString &text, const QString &informativeText)

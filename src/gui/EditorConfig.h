@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/EditorText.h"
+#include "config/Masks.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -23,20 +24,23 @@ class EditorConfig final : public QDialog
     Q_OBJECT
 
 public:
+    // What the area shows: the daemon's live file or one of its masks.
+    enum class View { LiveFile = 0, Mask = 1 };
+
     explicit EditorConfig(QWidget *parent = nullptr);
     ~EditorConfig() override;
 
-    // Refills the mask list for daemon `state` (0 hostapd, 1 dnsmasq) and
+    // Refills the mask list for daemon `state` and
     // selects the daemon's chosen mask, or the first mask when the chosen one
     // is missing. The list's change notifications are held back meanwhile:
     // the caller loads whatever the area should show, once.
-    void InstallMaskList(int state);
+    void InstallMaskList(Masks::Kind state);
 
 public slots:
-    // Replaces the area's content: for daemon `state`, the live file (`type`
-    // 0) or the mask `name` (`type` 1). An empty `name` stands for the mask
+    // Replaces the area's content: for daemon `state`, the live file or the
+    // mask `name`, as `type` says. An empty `name` stands for the mask
     // the list shows for that daemon: the chosen one, or the first.
-    void setTextCode(int state, int type, const QString &name);
+    void setTextCode(Masks::Kind state, EditorConfig::View type, const QString &name);
 
 private:
     // Handlers of the form's widgets, connected in the constructor. They keep
@@ -53,11 +57,11 @@ private:
     void on_saveConfig_clicked();
     void on_restore_clicked();
 
-    int daemon() const;
-    int view() const;
+    Masks::Kind daemon() const;
+    View view() const;
     // Fills the list without notifications and makes `current` its current
     // item when it is listed; otherwise the chosen mask (or the first).
-    void refillMasks(int state, const QString &current);
+    void refillMasks(Masks::Kind state, const QString &current);
     // Shows `path`; false (area left empty) when it cannot be read.
     bool showFile(const QString &path);
     // The mask name typed or chosen in the list; false, after telling the

@@ -565,7 +565,7 @@ void OptionsWindow::on_LetBack_clicked()
     loadBlocked();
 }
 
-bool OptionsWindow::WriteConfig(int type, bool nomesseage)
+bool OptionsWindow::WriteConfig(Masks::Kind type, bool nomesseage)
 {
     const bool hostapd = type == Masks::Hostapd;
     QString error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Masks.h"
 #include "config/RadioFacts.h"
 #include "config/RadioPlan.h"
 #include "settings/SettingsCheck.h"
@@ -35,7 +36,7 @@ public:
     // it over the kind's file, logs the outcome and, unless `nomesseage`,
     // confirms it or reports the failure in a message box. Returns whether the
     // file was written.
-    bool WriteConfig(int type, bool nomesseage);
+    bool WriteConfig(Masks::Kind type, bool nomesseage);
     // Why the last WriteConfig failed; empty after a success.
     QString lastError() const { return m_lastError; }
 

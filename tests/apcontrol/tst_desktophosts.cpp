@@ -217,7 +217,7 @@ private slots:
     // resolver; the stub keeps its port all along.
     void resolverStubBesideTheAccessPoint()
     {
-        QVERIFY(Masks::writeConfig(1, Masks::targetFile(1), CreateConfig(1)));
+        QVERIFY(Masks::writeConfig(Masks::Dnsmasq, Masks::targetFile(Masks::Dnsmasq), CreateConfig(Masks::Dnsmasq)));
         PortHolder stub;
         QVERIFY(stub.startResolverStub());
         const auto stubHolds = [] {

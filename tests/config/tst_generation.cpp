@@ -136,7 +136,7 @@ private slots:
         QFETCH(int, mode);
 
         const mode_t oldMask = umask(0);
-        const QFileInfoList list = CheckMaskFolder(kind);
+        const QFileInfoList list = CheckMaskFolder(Masks::Kind(kind));
         umask(oldMask);
         QCOMPARE(names(list), QStringList{QStringLiteral("default.conf")});
         QCOMPARE(list.first().absoluteFilePath(), folder + QStringLiteral("default.conf"));
@@ -148,7 +148,7 @@ private slots:
 
         // An existing folder that already holds the mask is left as it is.
         QVERIFY(HostFixture::writeFile(folder + QStringLiteral("default.conf"), "edited"));
-        QCOMPARE(names(CheckMaskFolder(kind)), QStringList{QStringLiteral("default.conf")});
+        QCOMPARE(names(CheckMaskFolder(Masks::Kind(kind))), QStringList{QStringLiteral("default.conf")});
         QCOMPARE(TestFiles::contentOf(folder + QStringLiteral("default.conf")), QByteArray("edited"));
     }
 
@@ -156,7 +156,7 @@ private slots:
     {
         QVERIFY(QDir().mkpath(hostapdFolder));
         QVERIFY(HostFixture::writeFile(hostapdFolder + QStringLiteral("mine.conf"), "x"));
-        QCOMPARE(names(CheckMaskFolder(0)), QStringList{QStringLiteral("mine.conf")});
+        QCOMPARE(names(CheckMaskFolder(Masks::Hostapd)), QStringList{QStringLiteral("mine.conf")});
         QVERIFY(!QFile::exists(hostapdFolder + QStringLiteral("default.conf")));
     }
 
@@ -167,7 +167,7 @@ private slots:
             QVERIFY(HostFixture::writeFile(dnsmasqFolder + QString::fromLatin1(name), "x"));
         QVERIFY(QFile::link(dnsmasqFolder + QStringLiteral("b.conf"), dnsmasqFolder + QStringLiteral("link.conf")));
         QVERIFY(HostilePaths::fifo(dnsmasqFolder + QStringLiteral("pipe.conf")));
-        QCOMPARE(names(CheckMaskFolder(1)),
+        QCOMPARE(names(CheckMaskFolder(Masks::Dnsmasq)),
                  (QStringList{QStringLiteral("A.conf"), QStringLiteral("b.conf"), QStringLiteral("c.conf")}));
     }
 
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(QDir().mkpath(hostapdFolder));
         QVERIFY(HostFixture::writeFile(hostapdFolder + QStringLiteral(".hidden"), "x"));
         QVERIFY(HostilePaths::fifo(hostapdFolder + QStringLiteral("pipe")));
-        QCOMPARE(names(CheckMaskFolder(0)), QStringList{QStringLiteral("default.conf")});
+        QCOMPARE(names(CheckMaskFolder(Masks::Hostapd)), QStringList{QStringLiteral("default.conf")});
     }
 
     void linkedMaskFolderIsRefused()
@@ -186,10 +186,10 @@ private slots:
         QVERIFY(QDir().mkpath(elsewhere));
         QVERIFY(QDir().mkpath(QStringLiteral("/root/.Aeriso")));
         QVERIFY(QFile::link(elsewhere, QStringLiteral("/root/.Aeriso/Mask")));
-        QVERIFY(CheckMaskFolder(0).isEmpty());
+        QVERIFY(CheckMaskFolder(Masks::Hostapd).isEmpty());
         QVERIFY(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
         // Nothing to fill: the generated text is empty.
-        QCOMPARE(CreateConfig(0), QString());
+        QCOMPARE(CreateConfig(Masks::Hostapd), QString());
     }
 
     void chosenMask_data()
@@ -227,7 +227,7 @@ private slots:
         }
         if (chosen.isValid())
             setValues({{kind == 0 ? QStringLiteral("AP/ConfigMask") : QStringLiteral("DHCP/ConfigMask1"), chosen}});
-        QCOMPARE(CreateConfig(kind), expected);
+        QCOMPARE(CreateConfig(Masks::Kind(kind)), expected);
     }
 
     void workedExample()
@@ -245,13 +245,15 @@ private slots:
                    {QStringLiteral("DHCP/IP_CLIENT2"), QStringLiteral("192.168.112.255")},
                    {QStringLiteral("DHCP/IP_time"), 2},
                    {QStringLiteral("DHCP/UseOpenDNS"), 0}});
-        QCOMPARE(CreateConfig(0), QStringLiteral("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
-                                                 "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
-                                                 "macaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
-                                                 "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Example-pass9"));
-        QCOMPARE(CreateConfig(1), QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
-                                                 "dhcp-range=192.168.112.2,192.168.112.255,1h\n\nbind-dynamic\n"
-                                                 "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
+        QCOMPARE(CreateConfig(Masks::Hostapd),
+                 QStringLiteral("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
+                                "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
+                                "macaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
+                                "wpa_pairwise=TKIP CCMP\nwpa_passphrase=Example-pass9"));
+        QCOMPARE(CreateConfig(Masks::Dnsmasq),
+                 QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                "dhcp-range=192.168.112.2,192.168.112.255,1h\n\nbind-dynamic\n"
+                                "except-interface=lo\nno-ping\ndhcp-rapid-commit"));
     }
 
     // A user's mask folder still holding the earlier default mask: the mask
@@ -265,12 +267,12 @@ private slots:
                    {QStringLiteral("DHCP/IP_CLIENT2"), QStringLiteral("192.168.112.255")},
                    {QStringLiteral("DHCP/IP_time"), 2},
                    {QStringLiteral("DHCP/UseOpenDNS"), 0}});
-        const QString text = CreateConfig(1);
+        const QString text = CreateConfig(Masks::Dnsmasq);
         QCOMPARE(text, QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                       "dhcp-range=192.168.112.2,192.168.112.255,1h\n")
                            + addedLines);
         QCOMPARE(TestFiles::contentOf(dnsmasqFolder + QStringLiteral("default.conf")), oldDnsmasqDefault);
-        QVERIFY(Masks::writeConfig(1, dnsmasqConf, text));
+        QVERIFY(Masks::writeConfig(Masks::Dnsmasq, dnsmasqConf, text));
         QProcess dnsmasq;
         dnsmasq.setProcessChannelMode(QProcess::MergedChannels);
         dnsmasq.start(QStringLiteral("dnsmasq"), {QStringLiteral("--test"), QStringLiteral("-C"), dnsmasqConf});
@@ -283,13 +285,13 @@ private slots:
     {
         // No settings at all: the passphrase and the DNS host name are the
         // build's own (compared, never printed), the range ends at .225.
-        const QString hostapd = CreateConfig(0);
+        const QString hostapd = CreateConfig(Masks::Hostapd);
         QVERIFY(hostapd.startsWith(QStringLiteral("#Name:Default\n#Type:Hostapd\ninterface=wlan0\ndriver=nl80211\n"
                                                   "ssid=MyWiFI_AP\ncountry_code=RU\nhw_mode=g\nchannel=7\n"
                                                   "macaddr_acl=0\n\nwpa=3\nwpa_key_mgmt=WPA-PSK\n"
                                                   "wpa_pairwise=TKIP CCMP\nwpa_passphrase=")));
         QVERIFY(hostapd.endsWith(QStringLiteral("\nwpa_passphrase=" AERISO_DEFAULT_PASSPHRASE)));
-        const QString dnsmasq = CreateConfig(1);
+        const QString dnsmasq = CreateConfig(Masks::Dnsmasq);
         const QString head = QStringLiteral("#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
                                             "dhcp-range=192.168.112.2,192.168.112.225,1h\n");
         const QString tail = QStringLiteral("\nbind-dynamic\nexcept-interface=lo\nno-ping\ndhcp-rapid-commit");
@@ -306,7 +308,7 @@ private slots:
         QByteArray mask = "ssid=[SSID]\n";
         mask += QByteArray(20000 - mask.size(), '#');
         QVERIFY(HostFixture::writeFile(hostapdFolder + QStringLiteral("default.conf"), mask));
-        const QString text = CreateConfig(0);
+        const QString text = CreateConfig(Masks::Hostapd);
         QCOMPARE(text.size(), 10240 - 6 + 9); // "[SSID]" (6) became "MyWiFI_AP" (9)
         QVERIFY(text.startsWith(QStringLiteral("ssid=MyWiFI_AP\n###")));
     }
@@ -342,7 +344,8 @@ private slots:
              {QStringLiteral("AP/Password"), protection == QLatin1String("WEP") ? QStringLiteral("\"0123456789abc\"")
                                                                                 : QStringLiteral("Judge-pass-42")}});
         QString error;
-        QVERIFY2(Masks::writeConfig(0, hostapdConf, CreateConfig(0), &error), qPrintable(error));
+        QVERIFY2(Masks::writeConfig(Masks::Hostapd, hostapdConf, CreateConfig(Masks::Hostapd), &error),
+                 qPrintable(error));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
 
         const bool canRun = driver != QLatin1String("nl80211");
@@ -388,8 +391,8 @@ private slots:
 
         // The build's own host name may be empty: the line is then also made
         // with a stand-in name, so that dnsmasq always judges one.
-        QList<QString> texts{CreateConfig(1)};
-        CheckMaskFolder(1);
+        QList<QString> texts{CreateConfig(Masks::Dnsmasq)};
+        CheckMaskFolder(Masks::Dnsmasq);
         Masks::Values values = Masks::readValues(SettingsStore());
         values.openDnsDomain = QStringLiteral("dns.example.org");
         const QString withStandIn =
@@ -401,7 +404,7 @@ private slots:
 
         for (const QString &text : texts) {
             QString error;
-            QVERIFY2(Masks::writeConfig(1, dnsmasqConf, text, &error), qPrintable(error));
+            QVERIFY2(Masks::writeConfig(Masks::Dnsmasq, dnsmasqConf, text, &error), qPrintable(error));
             QCOMPARE(TestLog::modeOf(dnsmasqConf), 0644);
             QProcess dnsmasq;
             dnsmasq.setProcessChannelMode(QProcess::MergedChannels);
@@ -417,9 +420,9 @@ private slots:
         // The judge is no pushover: an index outside the list leaves the
         // placeholder, and dnsmasq rejects that file.
         setValues({{QStringLiteral("DHCP/IP_time"), 6}, {QStringLiteral("DHCP/UseOpenDNS"), 0}});
-        const QString text = CreateConfig(1);
+        const QString text = CreateConfig(Masks::Dnsmasq);
         QVERIFY(text.contains(QLatin1String(",[IP_TIME]\n")));
-        QVERIFY(Masks::writeConfig(1, dnsmasqConf, text));
+        QVERIFY(Masks::writeConfig(Masks::Dnsmasq, dnsmasqConf, text));
         QProcess dnsmasq;
         dnsmasq.start(QStringLiteral("dnsmasq"), {QStringLiteral("--test"), QStringLiteral("-C"), dnsmasqConf});
         QVERIFY(dnsmasq.waitForFinished(10000));
@@ -444,7 +447,7 @@ private slots:
         QVERIFY(HostFixture::writeFile(path, "old"));
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x7777)));
         const mode_t oldMask = umask(0);
-        QVERIFY(Masks::writeConfig(kind, path, QStringLiteral("new\n")));
+        QVERIFY(Masks::writeConfig(Masks::Kind(kind), path, QStringLiteral("new\n")));
         umask(oldMask);
         QCOMPARE(TestFiles::contentOf(path), QByteArray("new\n"));
         QCOMPARE(TestLog::modeOf(path), mode);
@@ -454,7 +457,7 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::link(target, path));
         QString error;
-        QVERIFY(!Masks::writeConfig(kind, path, QStringLiteral("through the link"), &error));
+        QVERIFY(!Masks::writeConfig(Masks::Kind(kind), path, QStringLiteral("through the link"), &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(TestFiles::contentOf(target), QByteArray("untouched"));
         QVERIFY(QFileInfo(path).isSymLink());
@@ -467,7 +470,7 @@ private slots:
         QVERIFY(HostFixture::writeFile(hostapdConf, "interface=wlan0\nkept=1\n"));
         QVERIFY(HostFixture::bindReadOnly(QStringLiteral("/etc/hostapd")));
         QString error;
-        const bool written = Masks::writeConfig(0, hostapdConf, CreateConfig(0), &error);
+        const bool written = Masks::writeConfig(Masks::Hostapd, hostapdConf, CreateConfig(Masks::Hostapd), &error);
         QVERIFY(HostFixture::sh(QStringLiteral("umount /etc/hostapd")));
         QVERIFY(!written);
         QVERIFY(error.contains(hostapdConf) || error.contains(QLatin1String("/etc/hostapd")));

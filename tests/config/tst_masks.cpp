@@ -100,12 +100,12 @@ private slots:
 
     void pathsAndKeys()
     {
-        QCOMPARE(Masks::folder(0), QStringLiteral("/root/.Aeriso/Mask/hostapd/"));
-        QCOMPARE(Masks::folder(1), QStringLiteral("/root/.Aeriso/Mask/dnsmasq/"));
-        QCOMPARE(Masks::targetFile(0), QStringLiteral("/etc/hostapd/hostapd.conf"));
-        QCOMPARE(Masks::targetFile(1), QStringLiteral("/etc/dnsmasq.conf"));
-        QCOMPARE(Masks::chosenMaskKey(0), QStringLiteral("AP/ConfigMask"));
-        QCOMPARE(Masks::chosenMaskKey(1), QStringLiteral("DHCP/ConfigMask1"));
+        QCOMPARE(Masks::folder(Masks::Hostapd), QStringLiteral("/root/.Aeriso/Mask/hostapd/"));
+        QCOMPARE(Masks::folder(Masks::Dnsmasq), QStringLiteral("/root/.Aeriso/Mask/dnsmasq/"));
+        QCOMPARE(Masks::targetFile(Masks::Hostapd), QStringLiteral("/etc/hostapd/hostapd.conf"));
+        QCOMPARE(Masks::targetFile(Masks::Dnsmasq), QStringLiteral("/etc/dnsmasq.conf"));
+        QCOMPARE(Masks::chosenMaskKey(Masks::Hostapd), QStringLiteral("AP/ConfigMask"));
+        QCOMPARE(Masks::chosenMaskKey(Masks::Dnsmasq), QStringLiteral("DHCP/ConfigMask1"));
     }
 
     void fill_data()
@@ -690,7 +690,7 @@ private slots:
         QFETCH(QByteArray, found);
         QFETCH(QByteArray, lastWritten);
         QFETCH(bool, own);
-        QCOMPARE(Masks::isOwnFile(kind, found, lastWritten), own);
+        QCOMPARE(Masks::isOwnFile(Masks::Kind(kind), found, lastWritten), own);
     }
 
     // The kept copies' names: beside the file, never ending in ".conf" (which

@@ -355,7 +355,7 @@ private slots:
 
         // The log line carries the translated sender and message.
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
-        QVERIFY(w.WriteConfig(1, true));
+        QVERIFY(w.WriteConfig(Masks::Dnsmasq, true));
         QCOMPARE(log.count(), 1);
         QVERIFY(log.first().first().toString().startsWith(sender + QLatin1Char('|')));
         QCoreApplication::removeTranslator(&translator);
@@ -1260,7 +1260,7 @@ private slots:
         setValues(
             {{QStringLiteral("DHCP/IP_CLIENT1"), QStringLiteral("10.0.0.5")}, {QStringLiteral("DHCP/IP_time"), 3}});
         OptionsWindow w;
-        QVERIFY(w.WriteConfig(1, true));
+        QVERIFY(w.WriteConfig(Masks::Dnsmasq, true));
         const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
         const QByteArray dnsmasqBefore = TestFiles::contentOf(dnsmasqConf);
         QVERIFY(dnsmasqBefore.contains(",2h\n"));
@@ -1360,7 +1360,7 @@ private slots:
         setValues({{QStringLiteral("AP/Password"), QStringLiteral("Previous-pass1")},
                    {QStringLiteral("AP/SSID"), QStringLiteral("Old name")}});
         OptionsWindow w;
-        QVERIFY(w.WriteConfig(0, true));
+        QVERIFY(w.WriteConfig(Masks::Hostapd, true));
         const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
         const QByteArray hostapdBefore = TestFiles::contentOf(hostapdConf);
         QVERIFY(hostapdBefore.contains("\nssid=Old name\n"));
@@ -1797,13 +1797,13 @@ private slots:
         OptionsWindow w;
         QSignalSpy log(&w, &OptionsWindow::toMainLog);
         BoxWatcher boxes;
-        QVERIFY(w.WriteConfig(1, true));
+        QVERIFY(w.WriteConfig(Masks::Dnsmasq, true));
         QVERIFY(TestFiles::contentOf(dnsmasqConf).startsWith("#Name:Default\n#Type:DNSMASQ\n"));
         QCOMPARE(TestLog::spiedLines(log), QStringList{QStringLiteral("Options|DNSMASQ config succesfully update.|1")});
         // And the hostapd file the same way, owner-only even over a file open to all.
         QVERIFY(HostFixture::writeFile(hostapdConf, "old"));
         QVERIFY(QFile::setPermissions(hostapdConf, QFileDevice::Permissions(0x7777)));
-        QVERIFY(w.WriteConfig(0, true));
+        QVERIFY(w.WriteConfig(Masks::Hostapd, true));
         QCOMPARE(TestLog::modeOf(hostapdConf), 0600);
         QVERIFY(TestFiles::contentOf(hostapdConf).startsWith("#Name:Default\n#Type:Hostapd\n"));
         QTest::qWait(50);
