@@ -8,6 +8,7 @@
 #include "app/SingleInstance.h"
 #include "gui/GetRoot.h"
 #include "gui/MainWindow.h"
+#include "gui/StartMessages.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/EndSignals.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QLockFile>
-#include <QMessageBox>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -173,9 +173,7 @@ int runBesideRunningInstance(HostSteps &hostSteps)
         if (!EndSignals::endRequested()) {
             // A signal rejects the box.
             SignalCloser::watchForEnd();
-            QMessageBox box(QMessageBox::Information, QCoreApplication::translate("MainWindow", "Aeriso"), text,
-                            QMessageBox::Ok);
-            box.exec();
+            StartMessages::alreadyRunning(text);
         }
         result = AlreadyRunningExitCode;
     }
@@ -399,7 +397,7 @@ int runAsOrdinaryUser(const QString &programPath, const QStringList &arguments, 
         const QString tried = Elevation::triedNames(attempts);
         qDebug().noquote() << "No elevation program could be started; tried:" << tried;
         if (!EndSignals::endRequested())
-            QMessageBox::critical(nullptr, Elevation::failureTitle(), Elevation::failureText(tried));
+            StartMessages::noElevation(Elevation::failureTitle(), Elevation::failureText(tried));
         return NoElevationExitCode;
     }
 
