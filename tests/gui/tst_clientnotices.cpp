@@ -13,8 +13,8 @@
 #include "support/WiredStations.h"
 
 #include "gui/DialogIndicator.h"
-#include "host/Daemons.h"
 #include "gui/MainWindow.h"
+#include "host/Daemons.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

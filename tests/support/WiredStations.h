@@ -13,7 +13,8 @@
 namespace WiredStations {
 
 inline const QString work = QStringLiteral("/tmp/aeriso-stations");
-inline const QString pidFile = QStringLiteral("/tmp/aeriso-stations/hostapd.pid");
+// Where hostapd's service writes it: the program sees the daemon running.
+inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
 inline const QString controlFolder = QStringLiteral("/run/hostapd");
 
 // hostapd's file for wlan0 with its control interface in /run/hostapd and
@@ -59,6 +60,33 @@ inline bool addClient(const QString &device, const QString &mac)
 inline void removeClient(const QString &device)
 {
     HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link del %1").arg(device));
+}
+
+// A DHCP client on `device` in the client namespace whose request names
+// `chaddr` as its hardware address instead of the device's own (see
+// chaddr_client.py); the address the server acknowledged, or an empty text.
+inline QString leaseWithChaddr(const QString &device, const QString &chaddr)
+{
+    return HostFixture::output(
+        QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" python3 %1/tests/support/chaddr_client.py %2 %3")
+            .arg(QStringLiteral(AERISO_SOURCE_DIR), device, chaddr));
+}
+
+// `device` takes the address `ip` (in wlan0's /24) and talks to the access
+// point from it: the access point's neighbour table then holds the device's
+// own address for `ip`. True once it does.
+inline bool useAddress(const QString &device, const QString &ip, const QString &deviceMac)
+{
+    if (!HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr replace %1/24 dev %2").arg(ip, device)))
+        return false;
+    return HostFixture::waitFor(
+        [&] {
+            HostFixture::sh(
+                QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox ping -c1 -W1 192.168.112.1 "
+                               ">/dev/null"));
+            return HostFixture::sh(QStringLiteral("grep -q '^%1 .* %2 .* wlan0$' /proc/net/arp").arg(ip, deviceMac));
+        },
+        10000);
 }
 
 // What hostapd's command line tool prints for `words` on wlan0's control
