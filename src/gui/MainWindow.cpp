@@ -44,8 +44,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
-
 // The window's stored position and size when they are still usable: a valid
 // rectangle at least the window's minimum size that fits the available area
 // of a screen it overlaps, by at least a corner's worth to grab. Otherwise an
@@ -778,17 +776,13 @@ void MainWindow::ClientPriseUpdate()
                            associated, Masks::readClientRules(store).blocked);
         content = QByteArray();
         const std::vector<Leases::Lease> leases = Devices::leasesOf(split.listed);
+        // The watch follows the file whether the access point is up or not:
+        // a client that takes a lease while it comes up (the progress dialog
+        // still open) joins then. While it is down, or coming up, a lease
+        // that goes is one the server let run out, and nobody left.
+        m_clientWatch.setQuiet(!up);
         if (read)
             changes = m_clientWatch.take(leases, Devices::leasesOf(split.blocked));
-        // While the access point is down (or coming up) a lease that goes is
-        // one the server let run out, not a client leaving, and nobody is
-        // sent away; a join is a client that took a lease from the server.
-        if (!up)
-            changes.erase(std::remove_if(changes.begin(), changes.end(),
-                                         [](const ClientWatch::Change &change) {
-                                             return change.kind != ClientWatch::Change::Kind::Joined;
-                                         }),
-                          changes.end());
         if (up) {
             rows = Leases::clientRows(leases, length);
             devices.reserve(split.listed.size());

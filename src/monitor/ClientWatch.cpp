@@ -72,6 +72,7 @@ void Watch::restart()
     m_known.clear();
     m_missing.clear();
     m_blocked.clear();
+    m_missedQuietly.clear();
 }
 
 std::vector<Change> Watch::take(const std::vector<Leases::Lease> &leases, const std::vector<Leases::Lease> &blocked)
@@ -109,9 +110,10 @@ std::vector<Change> Watch::take(const std::vector<Leases::Lease> &leases, const 
     std::vector<Leases::Lease> known;
     known.reserve(m_known.size() + current.size());
     for (Leases::Lease &lease : m_known) {
-        if (blockedNow.contains(lease.mac.toLower()))
-            changes.push_back({Change::Kind::SentAway, clientOf(lease)});
-        else
+        if (blockedNow.contains(lease.mac.toLower())) {
+            if (!m_quiet)
+                changes.push_back({Change::Kind::SentAway, clientOf(lease)});
+        } else
             known.push_back(std::move(lease));
     }
     for (const Leases::Lease &lease : current) {
@@ -125,15 +127,21 @@ std::vector<Change> Watch::take(const std::vector<Leases::Lease> &leases, const 
     m_blocked = std::move(blockedNow);
 
     QSet<QString> missing;
+    QSet<QString> missedQuietly;
     QSet<QString> gone;
     for (Change &change : difference(m_known, current)) {
         const QString mac = change.client.mac.toLower();
         if (change.kind == Change::Kind::Left && !m_missing.contains(mac)) {
             missing.insert(mac); // once is no leave yet
+            if (m_quiet)
+                missedQuietly.insert(mac);
             continue;
         }
-        if (change.kind == Change::Kind::Left)
+        if (change.kind == Change::Kind::Left) {
             gone.insert(mac);
+            if (m_quiet || m_missedQuietly.contains(mac))
+                continue;
+        }
         changes.push_back(std::move(change));
     }
 
@@ -154,6 +162,7 @@ std::vector<Change> Watch::take(const std::vector<Leases::Lease> &leases, const 
     }
     m_known = std::move(now);
     m_missing = std::move(missing);
+    m_missedQuietly = std::move(missedQuietly);
     return changes;
 }
 

@@ -56,6 +56,12 @@ class Watch
 public:
     // Forgets who is known: the next reading announces nothing.
     void restart();
+    // While quiet (the access point down, or coming up), a lease that goes
+    // is one the server let run out, not a client leaving, and nobody is sent
+    // away: such changes are not returned, then or later, when the second
+    // reading that lacks the client comes after the quiet ends. Joins are
+    // returned as ever.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
     // Takes a new reading and returns who joined, who left and who was sent
     // away. `blocked` are the leases the reading set aside for blocked
     // devices.
@@ -70,6 +76,9 @@ private:
     QSet<QString> m_missing;
     // The addresses of the leases the last reading set aside as blocked.
     QSet<QString> m_blocked;
+    bool m_quiet = false;
+    // Known clients first missed while quiet.
+    QSet<QString> m_missedQuietly;
 };
 
 } // namespace ClientWatch

@@ -203,6 +203,37 @@ private slots:
         QCOMPARE(texts(watch.take({phone}, {upper})), QStringList{"!aa:00:00:00:00:02 10.0.0.2 laptop"});
     }
 
+    // While quiet (the access point down or coming up) a lease that goes is
+    // no leave, also when its second missing reading comes after the quiet;
+    // a join is announced; a client blocked meanwhile is not sent away. Once
+    // loud again, leaves are announced as before.
+    void quietWatch()
+    {
+        ClientWatch::Watch watch;
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "10.0.0.1", "phone");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "10.0.0.2", "laptop");
+        const Leases::Lease tablet = lease("aa:00:00:00:00:03", "10.0.0.3", "tablet");
+        QVERIFY(watch.take({phone, laptop, tablet}).empty());
+        watch.setQuiet(true);
+        QVERIFY(watch.take({phone, laptop}).empty()); // the tablet missed once, quietly
+        QVERIFY(watch.take({phone}).empty());         // and the laptop
+        QCOMPARE(texts(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")})),
+                 QStringList{"+aa:00:00:00:00:04 10.0.0.4 watch"});
+        watch.setQuiet(false);
+        // The laptop's second missing reading: no leave either.
+        QVERIFY(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")}).empty());
+        QVERIFY(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")}).empty());
+        // Back and gone again while loud: a join, then a leave.
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"+aa:00:00:00:00:02 10.0.0.2 laptop"});
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"-aa:00:00:00:00:04 10.0.0.4 watch"});
+        watch.setQuiet(true);
+        QVERIFY(watch.take({laptop}, {phone}).empty());
+        watch.setQuiet(false);
+        QVERIFY(watch.take({laptop}, {phone}).empty());
+        QVERIFY(watch.take({}).empty());
+        QCOMPARE(texts(watch.take({})), QStringList{"-aa:00:00:00:00:02 10.0.0.2 laptop"});
+    }
+
     // The kernel's neighbour table as /proc/net/arp writes it: complete
     // entries with an Ethernet-like address only.
     void neighbours()

@@ -41,8 +41,11 @@ inline bool startHostapd(const QString &configPath)
 
 inline bool stopHostapd()
 {
-    return HostFixture::sh(QStringLiteral("[ -f %1 ] && kill $(cat %1); rm -f %1; "
-                                          "for i in $(seq 50); do [ -e /run/hostapd/wlan0 ] || exit 0; sleep 0.1; done")
+    // Gone only once the process is: it removes its pid file as it ends.
+    return HostFixture::sh(QStringLiteral("pid=$(cat %1 2>/dev/null); [ -n \"$pid\" ] && kill $pid; "
+                                          "for i in $(seq 50); do "
+                                          "[ -e /run/hostapd/wlan0 ] || { [ -n \"$pid\" ] && kill -0 $pid 2>/dev/null; } "
+                                          "|| { rm -f %1; exit 0; }; sleep 0.1; done; exit 1")
                                .arg(pidFile));
 }
 
