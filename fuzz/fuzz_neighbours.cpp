@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Leases::Lease one;
     one.mac = lease;
     one.ip = neighbours.empty() ? QString() : neighbours.front().ip;
-    const Devices::Device device = Devices::deviceOf(one, neighbours.empty() ? QString() : neighbours.front().iface,
-                                                     neighbours, std::nullopt);
+    const Devices::Device device =
+        Devices::deviceOf(one, neighbours.empty() ? QString() : neighbours.front().iface, neighbours, std::nullopt);
     Fuzz::require((device.found == Devices::Device::Found::None) == device.mac.isEmpty(), "found means an address");
     Fuzz::require(device.found != Devices::Device::Found::Station, "no station without hostapd's list");
     return 0;

@@ -83,8 +83,8 @@ Split match(const std::vector<Leases::Lease> &leases, const QString &iface, cons
         Client client{lease, deviceOf(lease, iface, neighbours, stations)};
         const QString own = leaseAddress(lease.mac);
         const bool isBlocked = !blocked.isEmpty()
-            && (blocked.contains(lease.mac.toLower()) || (!own.isEmpty() && blocked.contains(own))
-                || (!client.device.mac.isEmpty() && blocked.contains(client.device.mac)));
+                            && (blocked.contains(lease.mac.toLower()) || (!own.isEmpty() && blocked.contains(own))
+                                || (!client.device.mac.isEmpty() && blocked.contains(client.device.mac)));
         (isBlocked ? split.blocked : split.listed).push_back(std::move(client));
     }
     return split;

@@ -24,10 +24,7 @@ struct Neighbour {
     QString ip;
     QString mac; // six pairs of hexadecimal digits joined by ":", lower case
     QString iface;
-    bool operator==(const Neighbour &other) const
-    {
-        return ip == other.ip && mac == other.mac && iface == other.iface;
-    }
+    bool operator==(const Neighbour &other) const { return ip == other.ip && mac == other.mac && iface == other.iface; }
 };
 
 // The entries of /proc/net/arp's text ("IP address  HW type  Flags  HW

@@ -191,12 +191,12 @@ private slots:
                                      << false
                                      << "Only one of --activate, --deactivate, --status, --share, --disconnect, "
                                         "--block, --let-back, --help and --version may be given.";
-        QTest::newRow("disconnect") << QStringList{"--disconnect", "02:AA:00:00:00:07"} << Action::Disconnect
-                                    << false << false << QString();
+        QTest::newRow("disconnect") << QStringList{"--disconnect", "02:AA:00:00:00:07"} << Action::Disconnect << false
+                                    << false << QString();
         QTest::newRow("block") << QStringList{"--block", "02:aa:00:00:00:07"} << Action::Block << false << false
                                << QString();
-        QTest::newRow("let back") << QStringList{"--let-back", "02:aa:00:00:00:07"} << Action::LetBack << false
-                                  << false << QString();
+        QTest::newRow("let back") << QStringList{"--let-back", "02:aa:00:00:00:07"} << Action::LetBack << false << false
+                                  << QString();
         QTest::newRow("block without an address")
             << QStringList{"--block"} << Action::Block << false << false << "--block needs a client's MAC address.";
         QTest::newRow("block with five pairs")
@@ -219,9 +219,8 @@ private slots:
         QTest::newRow("block two clients")
             << QStringList{"--block", "02:aa:00:00:00:07", "--block", "02:aa:00:00:00:08"} << Action::Block << false
             << false << "--block takes one client.";
-        QTest::newRow("--json with --block")
-            << QStringList{"--block", "02:aa:00:00:00:07", "--json"} << Action::Block << true << false
-            << "--json goes with --status only.";
+        QTest::newRow("--json with --block") << QStringList{"--block", "02:aa:00:00:00:07", "--json"} << Action::Block
+                                             << true << false << "--json goes with --status only.";
         QTest::newRow("unknown option") << QStringList{"--activate", "--force"} << Action::Activate << false << false
                                         << "Unknown option \"--force\".";
         QTest::newRow("-su with an action")
@@ -506,7 +505,8 @@ private slots:
         const Run block = aeriso({QStringLiteral("--block"), mac});
         QCOMPARE(block.status, 0);
         QCOMPARE(block.out,
-                 QStringLiteral("02:aa:00:00:00:07 is blocked: the access point refuses it until it is let back in.\n"));
+                 QStringLiteral(
+                     "02:aa:00:00:00:07 is blocked: the access point refuses it until it is let back in.\n"));
         QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList{mac});
         QCOMPARE(WiredStations::denied(), QStringList{mac});
         QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);

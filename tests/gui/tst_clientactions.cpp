@@ -80,10 +80,7 @@ class TestClientActions : public QObject
         }
         return -1;
     }
-    QAction *menuAction(const char *name) const
-    {
-        return m_window->findChild<QAction *>(QString::fromLatin1(name));
-    }
+    QAction *menuAction(const char *name) const { return m_window->findChild<QAction *>(QString::fromLatin1(name)); }
     // The row of the client with address `mac`; -1 when it is not listed.
     int rowOf(const QString &mac) const
     {
@@ -299,8 +296,8 @@ private slots:
     // address, and the actions act on it.
     void leaseOfHardwareType6()
     {
-        QVERIFY(writeLeases({{QStringLiteral("06-") + tablet, QStringLiteral("192.168.112.7"),
-                              QStringLiteral("kitchen-tablet")}}));
+        QVERIFY(writeLeases(
+            {{QStringLiteral("06-") + tablet, QStringLiteral("192.168.112.7"), QStringLiteral("kitchen-tablet")}}));
         QVERIFY(refresh());
         QCOMPARE(table()->rowCount(), 1);
         QCOMPARE(table()->item(0, 2)->text(), QStringLiteral("06-") + tablet);
@@ -360,8 +357,7 @@ private slots:
         QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList{borrower});
         QCOMPARE(WiredStations::denied(), QStringList{borrower});
         QCOMPARE(rowOfIp(ip), -1);
-        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}),
-                                  15000);
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), (QStringList{tablet, laptop}), 15000);
 
         // The borrower back in, and the leases of the tests below.
         QVERIFY(ClientControl(nullptr).letBack(borrower));
@@ -376,9 +372,9 @@ private slots:
     // say why they cannot act on it.
     void leaseWithoutDevice()
     {
-        QVERIFY(writeLeases({{tablet, QStringLiteral("192.168.112.7"), QStringLiteral("kitchen-tablet")},
-                             {QStringLiteral("02:aa:00:00:00:44"), QStringLiteral("192.168.112.44"),
-                              QStringLiteral("*")}}));
+        QVERIFY(writeLeases(
+            {{tablet, QStringLiteral("192.168.112.7"), QStringLiteral("kitchen-tablet")},
+             {QStringLiteral("02:aa:00:00:00:44"), QStringLiteral("192.168.112.44"), QStringLiteral("*")}}));
         QVERIFY(refresh());
         const int row = rowOf(QStringLiteral("02:aa:00:00:00:44"));
         QVERIFY(row >= 0);

@@ -332,8 +332,8 @@ private slots:
     // returned and `ticksAfter` refreshes of the list have come since.
     // `atStart` is called once the dialog is first seen, the sequence
     // running.
-    bool runFromTheWindow(const char *button, const std::function<void()> &atStart,
-                          const std::function<void()> &atEnd, int ticksAfter)
+    bool runFromTheWindow(const char *button, const std::function<void()> &atStart, const std::function<void()> &atEnd,
+                          int ticksAfter)
     {
         QSignalSpy ticks(clientTimer(), &QTimer::timeout);
         qsizetype ticksAtEnd = -1;
@@ -382,7 +382,8 @@ private slots:
         const int linesBefore = int(clientLines().size());
         const int noticesBefore = int(NoticeBus::Bus::notices().size());
         QVERIFY(clients()->rowCount() > 0);
-        QVERIFY(runFromTheWindow("Disactive", [] {}, [] {}, 0));
+        QVERIFY(runFromTheWindow(
+            "Disactive", [] {}, [] {}, 0));
         QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled(), 10000);
         QCOMPARE(clients()->rowCount(), 0);
         QVERIFY(refreshes(2));
@@ -408,13 +409,11 @@ private slots:
         QVERIFY(runFromTheWindow(
             "Activate",
             [&] {
-                const QByteArray kept = HostFixture::output(QStringLiteral("grep -v ' 10\\.9\\.0\\.' ") + leases)
-                                            .toUtf8()
-                    + '\n';
+                const QByteArray kept =
+                    HostFixture::output(QStringLiteral("grep -v ' 10\\.9\\.0\\.' ") + leases).toUtf8() + '\n';
                 QVERIFY(HostFixture::writeFile(leases, kept));
             },
-            [&] { watchIp = takeLease(watch, QStringLiteral("watch-four")); },
-            3));
+            [&] { watchIp = takeLease(watch, QStringLiteral("watch-four")); }, 3));
         QVERIFY2(watchIp.startsWith(QStringLiteral("192.168.112.")), qPrintable(watchIp));
         QTRY_VERIFY_WITH_TIMEOUT(!rowOf(watch.mac).isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), noticesBefore + 1, 10000);
@@ -423,8 +422,8 @@ private slots:
         QCOMPARE(clientLines().mid(linesBefore),
                  QStringList{"Clients|Client watch-four (02:aa:00:00:00:04, " + watchIp + ") joined the network|0"});
         QCOMPARE(NoticeBus::Bus::notices().mid(noticesBefore),
-                 QStringList{"4242|Aeriso|aeriso|Client joined the network|watch-four\\n02:aa:00:00:00:04, "
-                             + watchIp + "|8000"});
+                 QStringList{"4242|Aeriso|aeriso|Client joined the network|watch-four\\n02:aa:00:00:00:04, " + watchIp
+                             + "|8000"});
     }
 };
 

@@ -3,12 +3,12 @@
 #include "support/TestLog.h"
 
 #include "app/SignalCloser.h"
-#include "host/UndoRecord.h"
-#include "log/LogWriter.h"
+#include "gui/AboutWindow.h"
 #include "gui/MainWindow.h"
 #include "gui/ShareDialog.h"
 #include "gui/ThemeIcon.h"
-#include "gui/AboutWindow.h"
+#include "host/UndoRecord.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 
 #include <QAction>
@@ -24,8 +24,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>

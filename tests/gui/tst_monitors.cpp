@@ -5,8 +5,8 @@
 #include "support/TimerTicks.h"
 #include "support/Watchdog.h"
 
-#include "log/LogWriter.h"
 #include "gui/MainWindow.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 
 #include <QDir>

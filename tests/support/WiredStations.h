@@ -42,11 +42,12 @@ inline bool startHostapd(const QString &configPath)
 inline bool stopHostapd()
 {
     // Gone only once the process is: it removes its pid file as it ends.
-    return HostFixture::sh(QStringLiteral("pid=$(cat %1 2>/dev/null); [ -n \"$pid\" ] && kill $pid; "
-                                          "for i in $(seq 50); do "
-                                          "[ -e /run/hostapd/wlan0 ] || { [ -n \"$pid\" ] && kill -0 $pid 2>/dev/null; } "
-                                          "|| { rm -f %1; exit 0; }; sleep 0.1; done; exit 1")
-                               .arg(pidFile));
+    return HostFixture::sh(
+        QStringLiteral("pid=$(cat %1 2>/dev/null); [ -n \"$pid\" ] && kill $pid; "
+                       "for i in $(seq 50); do "
+                       "[ -e /run/hostapd/wlan0 ] || { [ -n \"$pid\" ] && kill -0 $pid 2>/dev/null; } "
+                       "|| { rm -f %1; exit 0; }; sleep 0.1; done; exit 1")
+            .arg(pidFile));
 }
 
 // A client device `device` with address `mac` in the client namespace, on
@@ -80,7 +81,8 @@ inline QString leaseWithChaddr(const QString &device, const QString &chaddr)
 // own address for `ip`. True once it does.
 inline bool useAddress(const QString &device, const QString &ip, const QString &deviceMac)
 {
-    if (!HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr replace %1/24 dev %2").arg(ip, device)))
+    if (!HostFixture::sh(
+            QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr replace %1/24 dev %2").arg(ip, device)))
         return false;
     return HostFixture::waitFor(
         [&] {
