@@ -335,21 +335,27 @@ private slots:
         const int row = rowOfIp(ip);
         QVERIFY(row >= 0);
         QTableWidgetItem *device = table()->item(row, 2);
+        // The row is the borrower's, and Block falls on the borrower.
+        table()->selectRow(row);
+        QVERIFY(actionsEnabled());
+        const int linesBefore = clientLines().size();
+        {
+            BoxWatcher boxes({QMessageBox::No});
+            button("BlockClient")->click();
+            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Block 02:aa:00:00:00:09? The access point sends it "
+                                                               "away and refuses it until you let it back in "
+                                                               "(Options, Clients).")});
+        }
         QCOMPARE(device->text(), laptop + QStringLiteral(", device ") + borrower);
         QCOMPARE(device->toolTip(), QStringLiteral("The DHCP request named %1, but the device that uses %2 is %3: "
                                                    "Disconnect and Block act on %3.")
                                         .arg(laptop, ip, borrower));
         QCOMPARE(table()->item(row, 5)->text(), QStringLiteral("yes"));
 
-        table()->selectRow(row);
-        QVERIFY(actionsEnabled());
-        const int linesBefore = clientLines().size();
         {
             BoxWatcher boxes({QMessageBox::Yes});
             button("BlockClient")->click();
-            QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Block 02:aa:00:00:00:09? The access point sends it "
-                                                               "away and refuses it until you let it back in "
-                                                               "(Options, Clients).")});
+            QCOMPARE(boxes.seen.size(), 1);
         }
         QCOMPARE(clientLines().mid(linesBefore, 1),
                  QStringList{QStringLiteral("Clients|02:aa:00:00:00:09 is blocked: the access point refuses it until "
@@ -407,15 +413,16 @@ private slots:
         QVERIFY(actionsEnabled());
         QVERIFY(HostFixture::setForwarding(false));
         QVERIFY(recheckStatus());
-        QCOMPARE(table()->rowCount(), 0);
-        QVERIFY(refresh());
-        QCOMPARE(table()->rowCount(), 0);
         QVERIFY(!button("DisconnectClient")->isEnabled());
         QVERIFY(!button("BlockClient")->isEnabled());
         QVERIFY(!menuAction("disconnectClientAction")->isEnabled());
         QVERIFY(!menuAction("blockClientAction")->isEnabled());
         QCOMPARE(button("DisconnectClient")->toolTip(),
                  QStringLiteral("The access point is down: there is no client to act on."));
+        QCOMPARE(table()->rowCount(), 0);
+        QVERIFY(refresh());
+        QCOMPARE(table()->rowCount(), 0);
+        QVERIFY(!button("BlockClient")->isEnabled());
 
         QVERIFY(HostFixture::setForwarding(true));
         QVERIFY(recheckStatus());
