@@ -56,9 +56,9 @@
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
 #include "gui/DialogIndicator.h"
+#include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
 #include "host/Daemons.h"
-#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include "BenchMeasure.h"

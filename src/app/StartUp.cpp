@@ -3,14 +3,14 @@
 #include "apcontrol/HostChanges.h"
 #include "app/CommandLine.h"
 #include "app/Elevation.h"
-#include "gui/GetRoot.h"
 #include "app/SignalCloser.h"
 #include "app/SingleInstance.h"
+#include "gui/GetRoot.h"
+#include "gui/MainWindow.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/EndSignals.h"
 #include "log/LogWriter.h"
-#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

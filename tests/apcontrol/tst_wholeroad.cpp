@@ -3,8 +3,8 @@
 #include "support/SequenceFixture.h"
 
 #include "gui/DialogIndicator.h"
-#include "gui/OptionsWindow.h"
 #include "gui/MainWindow.h"
+#include "gui/OptionsWindow.h"
 #include "settings/Settings.h"
 
 #include <QAction>

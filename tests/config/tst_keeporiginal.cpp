@@ -4,10 +4,10 @@
 // only inside the host sandbox, which starts with Debian's own
 // /etc/dnsmasq.conf.
 
-#include "gui/EditorConfig.h"
 #include "config/Masks.h"
-#include "gui/OptionsWindow.h"
+#include "gui/EditorConfig.h"
 #include "gui/MainWindow.h"
+#include "gui/OptionsWindow.h"
 #include "settings/Settings.h"
 #include "support/BoxWatcher.h"
 #include "support/HostFixture.h"

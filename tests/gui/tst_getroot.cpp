@@ -1,7 +1,7 @@
 #include "support/SandboxRecord.h"
 
-#include "gui/GetRoot.h"
 #include "app/StartUp.h"
+#include "gui/GetRoot.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,8 +7,8 @@
 #include "support/Watchdog.h"
 
 #include "gui/LogSystem.h"
-#include "log/LogText.h"
 #include "gui/MainWindow.h"
+#include "log/LogText.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

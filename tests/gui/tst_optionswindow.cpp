@@ -4,9 +4,9 @@
 
 #include "BuildConfig.h"
 #include "config/Countries.h"
+#include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
 #include "host/Interfaces.h"
-#include "gui/MainWindow.h"
 #include "settings/Settings.h"
 #include "support/BoxWatcher.h"
 #include "support/CardRadios.h"

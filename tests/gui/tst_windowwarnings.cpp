@@ -5,8 +5,8 @@
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 
-#include "log/LogWriter.h"
 #include "gui/MainWindow.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

@@ -11,13 +11,13 @@
 // only ever run inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
-#include "gui/OptionsWindow.h"
 #include "config/RadioFacts.h"
-#include "host/Daemons.h"
 #include "gui/LogSystem.h"
-#include "log/LogWriter.h"
 #include "gui/MainWindow.h"
+#include "gui/OptionsWindow.h"
 #include "gui/ShareDialog.h"
+#include "host/Daemons.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 #include "support/CardRadios.h"
 
