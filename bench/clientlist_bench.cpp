@@ -39,6 +39,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -96,6 +97,24 @@ void printRow(const char *label, int leases, const std::vector<Sample> &samples)
                 Bench::median(cpu), Bench::median(peak), Bench::median(rss));
 }
 
+// The window lists leases only while the access point is up: wlan0 with its
+// address, dnsmasq and hostapd (its wired driver: the sandbox has no radio)
+// through their service scripts, forwarding on.
+bool accessPointUp()
+{
+    const QString script = QStringLiteral(
+        "set -e\n"
+        "ip addr flush dev wlan0 && ip addr add 192.168.112.1/24 dev wlan0 && ip link set wlan0 up\n"
+        "printf 'interface=wlan0\\nbind-interfaces\\nport=0\\ndhcp-range=192.168.112.2,192.168.112.225,1h\\n' "
+        "> /etc/dnsmasq.conf\n"
+        "/etc/init.d/dnsmasq start >/dev/null\n"
+        "printf 'interface=wlan0\\ndriver=wired\\n' > /etc/hostapd/hostapd.conf\n"
+        "sed -i 's|^DAEMON_CONF=.*|DAEMON_CONF=/etc/hostapd/hostapd.conf|' /etc/init.d/hostapd\n"
+        "/etc/init.d/hostapd start >/dev/null\n"
+        "sysctl -qw net.ipv4.ip_forward=1\n");
+    return QProcess::execute(QStringLiteral("bash"), {QStringLiteral("-c"), script}) == 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -128,6 +147,10 @@ int main(int argc, char **argv)
 
     // Not the very first start: no configuration files to write.
     SettingsStore().setValue(Settings::Key::FirstLoad, false);
+    if (!accessPointUp()) {
+        std::fprintf(stderr, "cannot bring the access point's parts up\n");
+        return 1;
+    }
     const bool peakWorks = Bench::resetPeak();
 
     std::printf("Client list benchmark: one refresh of the client list from the lease file (%d runs each)\n", runs);

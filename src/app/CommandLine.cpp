@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
 #include "apcontrol/AccessPoint.h"
+#include "apcontrol/ClientControl.h"
 #include "app/Elevation.h"
 #include "app/Translation.h"
+#include "config/HostapdFile.h"
 #include "config/Masks.h"
 #include "config/SharedNetwork.h"
 #include "host/EndSignals.h"
@@ -10,6 +12,7 @@
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
+#include <QDate>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -27,11 +30,23 @@ struct Option {
 };
 
 const Option actions[] = {
-    {"--activate", CommandLine::Action::Activate}, {"--deactivate", CommandLine::Action::Deactivate},
-    {"--status", CommandLine::Action::Status},     {"--share", CommandLine::Action::Share},
-    {"--help", CommandLine::Action::Help},         {"-h", CommandLine::Action::Help},
+    {"--activate", CommandLine::Action::Activate},
+    {"--deactivate", CommandLine::Action::Deactivate},
+    {"--status", CommandLine::Action::Status},
+    {"--share", CommandLine::Action::Share},
+    {"--disconnect", CommandLine::Action::Disconnect},
+    {"--block", CommandLine::Action::Block},
+    {"--let-back", CommandLine::Action::LetBack},
+    {"--help", CommandLine::Action::Help},
+    {"-h", CommandLine::Action::Help},
     {"--version", CommandLine::Action::Version},
 };
+
+bool takesClient(CommandLine::Action action)
+{
+    return action == CommandLine::Action::Disconnect || action == CommandLine::Action::Block
+        || action == CommandLine::Action::LetBack;
+}
 
 const QString jsonOption = QStringLiteral("--json");
 const QString showPassphraseOption = QStringLiteral("--show-passphrase");
@@ -150,6 +165,31 @@ int printShare(bool showPassphrase)
     return CommandLine::Succeeded;
 }
 
+// The window's actions on a client, with its log lines: each line goes to
+// the day's log under the clients' sender and to standard output (done) or
+// standard error (not done).
+int actOnClient(CommandLine::Action action, const QString &mac)
+{
+    ClientControl control([](EventLog::Type type, const QString &message) {
+        EventLog::append(EventLog::logRoot, QDate::currentDate(),
+                         EventLog::lineNow(QCoreApplication::translate("MainWindow", "Clients"), message, type));
+        printLine(type == EventLog::Type::Error ? stderr : stdout, message);
+    });
+    bool done = false;
+    switch (action) {
+    case CommandLine::Action::Disconnect:
+        done = control.disconnect(mac);
+        break;
+    case CommandLine::Action::Block:
+        done = control.block(mac);
+        break;
+    default:
+        done = control.letBack(mac);
+        break;
+    }
+    return done ? CommandLine::Succeeded : CommandLine::Failed;
+}
+
 QtMessageHandler defaultHandler = nullptr;
 
 // The program's own progress notes (qDebug) are for the window's console;
@@ -177,19 +217,40 @@ CommandLine::Request CommandLine::parse(const QStringList &arguments)
     if (!commandLine)
         return request;
     bool hasAction = false;
-    for (const QString &argument : arguments) {
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments.at(index);
         bool known = false;
         for (const Option &option : actions) {
             if (argument != QLatin1String(option.name))
                 continue;
             known = true;
             if (hasAction && request.action != option.action) {
-                request.error = tr("Only one of --activate, --deactivate, --status, --share, --help and --version "
-                                   "may be given.");
+                request.error = tr("Only one of --activate, --deactivate, --status, --share, --disconnect, --block, "
+                                   "--let-back, --help and --version may be given.");
                 return request;
             }
             hasAction = true;
             request.action = option.action;
+            if (takesClient(option.action)) {
+                // The client's address follows its option.
+                if (index + 1 >= arguments.size()) {
+                    request.error = tr("%1 needs a client's MAC address.").arg(argument);
+                    return request;
+                }
+                const QString &value = arguments.at(++index);
+                const QString mac = HostapdFile::macAddress(value);
+                if (mac.isEmpty()) {
+                    request.error = tr("\"%1\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+                                       "(02:aa:00:00:00:01, say).")
+                                        .arg(value.left(64));
+                    return request;
+                }
+                if (!request.mac.isEmpty() && request.mac != mac) {
+                    request.error = tr("%1 takes one client.").arg(argument);
+                    return request;
+                }
+                request.mac = mac;
+            }
         }
         if (argument == jsonOption) {
             request.json = known = true;
@@ -222,6 +283,9 @@ QString CommandLine::helpText(const QString &programName)
               "  --share [--show-passphrase]\n"
               "                     print the network's QR code and its Wi-Fi text, the passphrase\n"
               "                     hidden unless --show-passphrase is given\n"
+              "  --disconnect MAC   send the client with this MAC address away (it may join again)\n"
+              "  --block MAC        block the device: the access point sends it away and refuses it\n"
+              "  --let-back MAC     let a blocked device join again\n"
               "  --help             print this help\n"
               "  --version          print the version\n"
               "\n"
@@ -300,6 +364,10 @@ int CommandLine::run(const Request &request, int argc, char **argv)
         return printStatus(request.json);
     case Action::Share:
         return printShare(request.showPassphrase);
+    case Action::Disconnect:
+    case Action::Block:
+    case Action::LetBack:
+        return actOnClient(request.action, request.mac);
     default:
         return UsageError;
     }

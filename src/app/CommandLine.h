@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // The program without its window: "aeriso --activate", "--deactivate",
-// "--status [--json]", "--share [--show-passphrase]", "--help", "--version".
+// "--status [--json]", "--share [--show-passphrase]", "--disconnect MAC",
+// "--block MAC", "--let-back MAC", "--help", "--version".
 // These need no display: they run with a QCoreApplication only, print what
 // they do and end with an exit status a script can test.
 class CommandLine
@@ -13,7 +14,7 @@ class CommandLine
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
 
 public:
-    enum class Action { Window, Activate, Deactivate, Status, Share, Help, Version };
+    enum class Action { Window, Activate, Deactivate, Status, Share, Disconnect, Block, LetBack, Help, Version };
 
     // Exit statuses.
     static constexpr int Succeeded = 0;
@@ -25,6 +26,9 @@ public:
         Action action = Action::Window;
         bool json = false;
         bool showPassphrase = false;
+        // The client's address for --disconnect, --block and --let-back, in
+        // lower case.
+        QString mac;
         // Set for a usage error: what is wrong, in the user's language.
         QString error;
     };

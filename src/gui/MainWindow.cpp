@@ -17,6 +17,7 @@
 #include "host/SafeFile.h"
 #include "host/StateFile.h"
 #include "log/LogWriter.h"
+#include "monitor/Devices.h"
 #include "monitor/HostAdjust.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
@@ -127,6 +128,7 @@ MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
     m_clientMenu->setObjectName(QStringLiteral("clientMenu"));
     m_clientMenu->addAction(m_disconnectClient);
     m_clientMenu->addAction(m_blockClient);
+    m_clientMenu->setToolTipsVisible(true);
     connect(m_disconnectClient, &QAction::triggered, this, &MainWindow::disconnectClient);
     connect(m_blockClient, &QAction::triggered, this, &MainWindow::blockClient);
     connect(ui->DisconnectClient, &QPushButton::clicked, this, &MainWindow::disconnectClient);
@@ -555,6 +557,7 @@ void MainWindow::showStatus(const ApParts &parts)
     m_shownParts = parts;
     updateTray();
     updateTrayMenu();
+    setClientsAccessPointUp(up);
 }
 
 void MainWindow::refreshStatusIfChanged()
@@ -671,6 +674,51 @@ static constexpr int maxLoggedChanges = 50;
 static constexpr int maxNotices = 3;
 // How long the status bar shows the outcome of an action on a client.
 static constexpr int statusMessageMs = 8000;
+// Where the Device cell keeps the lease's address and its device's.
+static constexpr int leaseMacRole = Qt::UserRole;
+static constexpr int deviceMacRole = Qt::UserRole + 1;
+
+// Why nothing can be done to the client of the lease with address `mac`.
+static QString noDeviceText(const QString &mac)
+{
+    return MainWindow::tr("No device on the access point holds the lease of %1 now: hostapd lists no such station "
+                          "and the interface's neighbour table has no entry for its IP address. Disconnect and Block "
+                          "cannot act on it.")
+        .arg(ClientWatch::shown(mac));
+}
+
+// The Device cell of a row: the lease's address, and where the device that
+// uses its IP address has another, that one too, with a tooltip saying
+// which the actions act on. Returns whether the cell changed.
+static bool setDeviceCell(QTableWidget *table, int row, const QString &mac, const QString &ip,
+                          const Devices::Device &device)
+{
+    QString text = mac;
+    QString tip;
+    if (device.found == Devices::Device::Found::None) {
+        tip = noDeviceText(mac);
+    } else if (device.differs) {
+        text = MainWindow::tr("%1, device %2").arg(mac, device.mac);
+        tip = MainWindow::tr("The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act "
+                             "on %3.")
+                  .arg(ClientWatch::shown(mac), ip, device.mac);
+    }
+    QTableWidgetItem *item = table->item(row, 2);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, 2, item);
+    }
+    const bool changed = item->text() != text;
+    if (changed)
+        item->setText(text);
+    if (item->toolTip() != tip)
+        item->setToolTip(tip);
+    if (item->data(leaseMacRole).toString() != mac)
+        item->setData(leaseMacRole, mac);
+    if (item->data(deviceMacRole).toString() != device.mac)
+        item->setData(deviceMacRole, device.mac);
+    return changed;
+}
 
 void MainWindow::ClientPriseUpdate()
 {
@@ -689,27 +737,47 @@ void MainWindow::ClientPriseUpdate()
     ui->Clients->verticalHeader()->setVisible(true);
 
     // A lease file that is missing, or no regular file (a FIFO would never
-    // deliver), leaves the last list on screen.
+    // deliver), leaves the last list on screen while the access point is up.
+    // While it is down the list is empty: a lease left in the file is nobody
+    // on the network.
+    const bool up = m_clientsApUp;
     QByteArray content;
-    if (!StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content))
+    const bool read = StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content);
+    if (!read && up)
         return;
 
     // The stations hostapd has associated, where its file names a control
     // interface and the daemon answers there; otherwise unknown, and the
-    // column stays empty.
-    const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
+    // column stays empty. hostapd is not asked while the access point is down.
+    const std::optional<QSet<QString>> associated =
+        up ? Stations::associatedNow(stationQueryMs) : std::optional<QSet<QString>>();
+    const QString iface = store.string(Settings::Key::Iface, Settings::Default::Iface);
 
     // Everything but the cells themselves is worked out first, off the table,
     // each step's input let go as soon as the next has what it needs.
     const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
     std::vector<Leases::ClientRow> rows;
+    std::vector<Devices::Device> devices;
     std::vector<ClientWatch::Change> changes;
     {
-        const std::vector<Leases::Lease> leases =
-            Leases::withoutBlocked(Leases::parseFile(content), Masks::readClientRules(store).blocked);
+        Devices::Split split =
+            Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
+                           associated, Masks::readClientRules(store).blocked);
         content = QByteArray();
-        rows = Leases::clientRows(leases, length);
-        changes = m_clientWatch.take(leases);
+        const std::vector<Leases::Lease> leases = Devices::leasesOf(split.listed);
+        // The watch follows the file whether the access point is up or not:
+        // a client that takes a lease while it comes up (the progress dialog
+        // still open) joins then. While it is down, or coming up, a lease
+        // that goes is one the server let run out, and nobody left.
+        m_clientWatch.setQuiet(!up);
+        if (read)
+            changes = m_clientWatch.take(leases, Devices::leasesOf(split.blocked));
+        if (up) {
+            rows = Leases::clientRows(leases, length);
+            devices.reserve(split.listed.size());
+            for (const Devices::Client &client : split.listed)
+                devices.push_back(client.device);
+        }
     }
     const QString yes = tr("yes");
     const QString no = tr("no");
@@ -732,13 +800,14 @@ void MainWindow::ClientPriseUpdate()
         const Leases::ClientRow &cells = rows[size_t(row)];
         changed |= setCellText(table, row, 0, cells.ip);
         changed |= setCellText(table, row, 1, cells.connected);
-        changed |= setCellText(table, row, 2, cells.mac);
+        changed |= setDeviceCell(table, row, cells.mac, cells.ip, devices[size_t(row)]);
         changed |= setCellText(table, row, 3, cells.end);
         changed |= setCellText(table, row, 4, cells.name);
+        const QString &device = devices[size_t(row)].mac;
         changed |= setCellText(table, row, 5,
-                               !associated                                 ? QString()
-                               : associated->contains(cells.mac.toLower()) ? yes
-                                                                           : no);
+                               !associated                                         ? QString()
+                               : !device.isEmpty() && associated->contains(device) ? yes
+                                                                                   : no);
     }
     // Every column as wide as its widest text, header included (the last
     // one also takes the room left over): addresses and names are shown whole.
@@ -758,6 +827,8 @@ void MainWindow::ClientPriseUpdate()
     table->setUpdatesEnabled(true);
     m_clientCount = count;
     updateTray();
+    // The chosen client's device may have been found, or lost.
+    updateClientActions();
 
     announceClients(changes);
 }
@@ -770,16 +841,43 @@ MainWindow::ChosenClient MainWindow::chosenClient() const
     const int row = chosen.first()->row();
     const QTableWidgetItem *mac = ui->Clients->item(row, 2);
     const QTableWidgetItem *name = ui->Clients->item(row, 4);
-    return {mac ? mac->text() : QString(), name ? name->text() : QString()};
+    if (!mac)
+        return {};
+    return {mac->data(leaseMacRole).toString(), mac->data(deviceMacRole).toString(), name ? name->text() : QString()};
 }
 
 void MainWindow::updateClientActions()
 {
-    const bool chosen = !chosenClient().mac.isEmpty();
-    ui->DisconnectClient->setEnabled(chosen);
-    ui->BlockClient->setEnabled(chosen);
-    m_disconnectClient->setEnabled(chosen);
-    m_blockClient->setEnabled(chosen);
+    // Called from the status shown before the actions exist.
+    if (!m_disconnectClient)
+        return;
+    const ChosenClient client = chosenClient();
+    QString why;
+    if (!m_clientsApUp)
+        why = tr("The access point is down: there is no client to act on.");
+    else if (!client.mac.isEmpty() && client.device.isEmpty())
+        why = noDeviceText(client.mac);
+    const bool canAct = m_clientsApUp && !client.device.isEmpty();
+    for (QWidget *button : {static_cast<QWidget *>(ui->DisconnectClient), static_cast<QWidget *>(ui->BlockClient)}) {
+        button->setEnabled(canAct);
+        button->setToolTip(why);
+    }
+    for (QAction *action : {m_disconnectClient, m_blockClient}) {
+        action->setEnabled(canAct);
+        action->setToolTip(why);
+    }
+}
+
+void MainWindow::setClientsAccessPointUp(bool up)
+{
+    if (m_clientsApUp == up)
+        return;
+    m_clientsApUp = up;
+    // At once, not at the next refresh; not before the list has its timer
+    // (the status shown while the window is being built).
+    if (m_clientTimer)
+        ClientPriseUpdate();
+    updateClientActions();
 }
 
 void MainWindow::showClientMenu(const QPoint &position)
@@ -803,10 +901,10 @@ ClientControl MainWindow::clientControl(QString *lastLine)
 void MainWindow::disconnectClient()
 {
     const ChosenClient client = chosenClient();
-    if (client.mac.isEmpty())
+    if (client.device.isEmpty() || !m_clientsApUp)
         return;
     QString line;
-    if (clientControl(&line).disconnect(client.mac, client.name))
+    if (clientControl(&line).disconnect(client.device, client.name))
         statusBar()->showMessage(line, statusMessageMs);
     else
         QMessageBox::warning(this, tr("Disconnect a client"), line);
@@ -815,17 +913,17 @@ void MainWindow::disconnectClient()
 void MainWindow::blockClient()
 {
     const ChosenClient client = chosenClient();
-    if (client.mac.isEmpty())
+    if (client.device.isEmpty() || !m_clientsApUp)
         return;
     if (QMessageBox::question(this, tr("Block a client"),
                               tr("Block %1? The access point sends it away and refuses it until you let it back "
                                  "in (Options, Clients).")
-                                  .arg(ClientControl::shownClient(client.mac, client.name)),
+                                  .arg(ClientControl::shownClient(client.device, client.name)),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
     QString line;
-    const bool done = clientControl(&line).block(client.mac, client.name);
+    const bool done = clientControl(&line).block(client.device, client.name);
     // A blocked client is no current client: its row goes now.
     ClientPriseUpdate();
     if (done)
@@ -853,11 +951,22 @@ void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes
         const QString name = change.client.name.isEmpty() ? tr("unknown") : ClientWatch::shown(change.client.name);
         const QString mac = ClientWatch::shown(change.client.mac);
         const QString ip = ClientWatch::shown(change.client.ip);
-        const QString message = joined ? tr("Client %1 (%2, %3) joined the network").arg(name, mac, ip)
-                                       : tr("Client %1 (%2, %3) left the network").arg(name, mac, ip);
+        QString message;
+        switch (change.kind) {
+        case ClientWatch::Change::Kind::Joined:
+            message = tr("Client %1 (%2, %3) joined the network").arg(name, mac, ip);
+            break;
+        case ClientWatch::Change::Kind::Left:
+            message = tr("Client %1 (%2, %3) left the network").arg(name, mac, ip);
+            break;
+        case ClientWatch::Change::Kind::SentAway:
+            message = tr("Client %1 (%2, %3) was sent away: it is blocked").arg(name, mac, ip);
+            break;
+        }
         LogSystemAppend(EventLog::lineNow(tr("Clients"), message, EventLog::Type::Info));
         ++logged;
-        if (notices < maxNotices) {
+        // The owner sent it away: no notice tells the owner so.
+        if (notices < maxNotices && change.kind != ClientWatch::Change::Kind::SentAway) {
             Notice::send(joined ? tr("Client joined the network") : tr("Client left the network"),
                          QStringLiteral("%1\n%2, %3").arg(name, mac, ip), this);
             ++notices;
@@ -928,12 +1037,5 @@ void MainWindow::runSequence(AccessPoint::Sequence which)
     ui->Activate->setEnabled(false);
     ui->Disactive->setEnabled(false);
     updateTrayMenu();
-    // The clients list read first after an activation is where the new run's
-    // clients start from: it announces nothing.
-    const bool activation = which == AccessPoint::Sequence::Activate;
-    if (activation)
-        m_clientWatch.restart();
     dialog.exec();
-    if (activation)
-        m_clientWatch.restart();
 }

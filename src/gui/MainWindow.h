@@ -121,11 +121,18 @@ private:
     // the buttons below it or its context menu). Each writes its line to the
     // log; one that fails also says why in a warning box.
     struct ChosenClient {
-        QString mac, name;
+        // The lease's address (the row's), the device's address the actions
+        // act on (empty when no device holds the lease) and the name.
+        QString mac, device, name;
     };
     // The client of the selected row; an empty address when none is chosen.
     ChosenClient chosenClient() const;
+    // Enables the actions where the access point is up and the chosen
+    // client's device is known, and says why not in their tooltips.
     void updateClientActions();
+    // The one switch of the clients list and its actions: while the access
+    // point is down the list is empty and nothing can be acted on.
+    void setClientsAccessPointUp(bool up);
     void showClientMenu(const QPoint &position);
     void disconnectClient();
     void blockClient();
@@ -172,6 +179,8 @@ private:
 
     // The clients of the last lease file reading, for join and leave notices.
     ClientWatch::Watch m_clientWatch;
+    // Whether the access point is up, as the clients list follows it.
+    bool m_clientsApUp = false;
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;

@@ -188,6 +188,12 @@ namespace Kernel {
 inline const QString netDev = QStringLiteral("/proc/net/dev");
 inline const QString devMcast = QStringLiteral("/proc/net/dev_mcast");
 inline const QString ipForward = QStringLiteral("/proc/sys/net/ipv4/ip_forward");
+// The IPv4 neighbour (ARP) table: which link address uses which IP address
+// on which interface.
+inline const QString arpTable = QStringLiteral("/proc/net/arp");
+// Its lines are under 100 bytes; a bound of a megabyte holds ten thousand
+// neighbours.
+inline constexpr qint64 maxArpTableBytes = 1024 * 1024;
 // Bound on how much of a kernel state file is read (/proc/net/dev,
 // /proc/net/dev_mcast, the forwarding switch); the kernel writes plain ASCII
 // there, so bytes and characters are the same.

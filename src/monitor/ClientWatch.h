@@ -22,7 +22,9 @@ struct Client {
 };
 
 struct Change {
-    enum class Kind { Joined, Left };
+    // SentAway: a known client whose lease was set aside because it is
+    // blocked now; the access point sent it away, it did not leave.
+    enum class Kind { Joined, Left, SentAway };
     Kind kind = Kind::Joined;
     Client client;
     bool operator==(const Change &other) const { return kind == other.kind && client == other.client; }
@@ -45,14 +47,25 @@ QString shown(const QString &field);
 // announces nothing. A client joins in the first reading that has it; it
 // leaves once two readings in a row lack it. dnsmasq rewrites its file in
 // place, so a reading can catch it cut short: a client missing from one
-// reading only has not left.
+// reading only has not left. The leases of blocked devices are no clients:
+// a known client whose lease is among them is sent away at once, and one
+// whose lease comes back from among them (let back in) is known again
+// without a join.
 class Watch
 {
 public:
     // Forgets who is known: the next reading announces nothing.
     void restart();
-    // Takes a new reading and returns who joined and who left.
-    std::vector<Change> take(const std::vector<Leases::Lease> &leases);
+    // While quiet (the access point down, or coming up), a lease that goes
+    // is one the server let run out, not a client leaving, and nobody is sent
+    // away: such changes are not returned, then or later, when the second
+    // reading that lacks the client comes after the quiet ends. Joins are
+    // returned as ever.
+    void setQuiet(bool quiet) { m_quiet = quiet; }
+    // Takes a new reading and returns who joined, who left and who was sent
+    // away. `blocked` are the leases the reading set aside for blocked
+    // devices.
+    std::vector<Change> take(const std::vector<Leases::Lease> &leases, const std::vector<Leases::Lease> &blocked = {});
 
 private:
     bool m_primed = false;
@@ -61,6 +74,11 @@ private:
     std::vector<Leases::Lease> m_known;
     // Known clients the last reading lacked.
     QSet<QString> m_missing;
+    // The addresses of the leases the last reading set aside as blocked.
+    QSet<QString> m_blocked;
+    bool m_quiet = false;
+    // Known clients first missed while quiet.
+    QSet<QString> m_missedQuietly;
 };
 
 } // namespace ClientWatch

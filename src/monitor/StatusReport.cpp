@@ -2,6 +2,7 @@
 
 #include "host/Daemons.h"
 #include "host/StateFile.h"
+#include "monitor/Devices.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
 
@@ -29,19 +30,27 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStrin
     report.iface = iface;
     report.parts = probeAccessPoint(iface);
 
+    // A lease left in the file while the access point is down is nobody on
+    // the network: the list is empty then.
     QByteArray content;
-    if (StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content)) {
+    if (report.parts.allUp()
+        && StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content)) {
         const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
         const qint64 length = Leases::leaseSeconds(ipTime);
-        for (const Leases::Lease &lease : Leases::withoutBlocked(Leases::parseFile(content), blocked)) {
+        const Devices::Split split =
+            Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
+                           associated, blocked);
+        for (const Devices::Client &found : split.listed) {
+            const Leases::Lease &lease = found.lease;
             Client client;
             client.ip = lease.ip;
             client.mac = lease.mac;
+            client.device = found.device.mac;
             client.name = lease.name;
             client.leaseEnds = lease.stamp;
             client.connectedAt = Leases::connectedAt(lease, length);
             if (associated)
-                client.associated = associated->contains(lease.mac.toLower());
+                client.associated = !client.device.isEmpty() && associated->contains(client.device);
             report.clients.append(client);
         }
     }
@@ -63,6 +72,7 @@ QByteArray StatusReport::json() const
         list.append(QJsonObject{
             {QStringLiteral("ip"), client.ip},
             {QStringLiteral("mac"), client.mac},
+            {QStringLiteral("device"), client.device.isEmpty() ? QJsonValue() : QJsonValue(client.device)},
             {QStringLiteral("name"), client.name},
             {QStringLiteral("connectedAt"), client.connectedAt},
             {QStringLiteral("leaseEnds"), client.leaseEnds},
@@ -98,6 +108,10 @@ QString StatusReport::text() const
         QString line = tr("  %1  %2  %3, connected at %4, lease until %5")
                            .arg(client.ip, client.mac, client.name.isEmpty() ? tr("(no name)") : client.name,
                                 Leases::timeOfDay(client.connectedAt), Leases::timeOfDay(client.leaseEnds));
+        if (client.device.isEmpty())
+            line += tr(", no device holds it");
+        else if (client.device != Devices::leaseAddress(client.mac))
+            line += tr(", device %1").arg(client.device);
         if (client.associated)
             line += *client.associated ? tr(", associated") : tr(", not associated");
         lines.append(line);

@@ -13,6 +13,7 @@
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 #include "support/TestLog.h"
+#include "support/WiredStations.h"
 #include "support/ZbarReader.h"
 
 #include <QDir>
@@ -175,8 +176,38 @@ private slots:
             << QStringList{"--status", "--status"} << Action::Status << false << false << QString();
         QTest::newRow("two actions") << QStringList{"--activate", "--deactivate"} << Action::Deactivate << false
                                      << false
-                                     << "Only one of --activate, --deactivate, --status, --share, --help and "
-                                        "--version may be given.";
+                                     << "Only one of --activate, --deactivate, --status, --share, --disconnect, "
+                                        "--block, --let-back, --help and --version may be given.";
+        QTest::newRow("disconnect") << QStringList{"--disconnect", "02:AA:00:00:00:07"} << Action::Disconnect << false
+                                    << false << QString();
+        QTest::newRow("block") << QStringList{"--block", "02:aa:00:00:00:07"} << Action::Block << false << false
+                               << QString();
+        QTest::newRow("let back") << QStringList{"--let-back", "02:aa:00:00:00:07"} << Action::LetBack << false << false
+                                  << QString();
+        QTest::newRow("block without an address")
+            << QStringList{"--block"} << Action::Block << false << false << "--block needs a client's MAC address.";
+        QTest::newRow("block with five pairs")
+            << QStringList{"--block", "02:aa:00:00:07"} << Action::Block << false << false
+            << "\"02:aa:00:00:07\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+               "(02:aa:00:00:00:01, say).";
+        QTest::newRow("disconnect with dashes")
+            << QStringList{"--disconnect", "02-aa-00-00-00-07"} << Action::Disconnect << false << false
+            << "\"02-aa-00-00-00-07\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+               "(02:aa:00:00:00:01, say).";
+        QTest::newRow("an option is no address")
+            << QStringList{"--let-back", "--status"} << Action::LetBack << false << false
+            << "\"--status\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+               "(02:aa:00:00:00:01, say).";
+        QTest::newRow("block and disconnect")
+            << QStringList{"--block", "02:aa:00:00:00:07", "--disconnect", "02:aa:00:00:00:07"} << Action::Block
+            << false << false
+            << "Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help "
+               "and --version may be given.";
+        QTest::newRow("block two clients")
+            << QStringList{"--block", "02:aa:00:00:00:07", "--block", "02:aa:00:00:00:08"} << Action::Block << false
+            << false << "--block takes one client.";
+        QTest::newRow("--json with --block") << QStringList{"--block", "02:aa:00:00:00:07", "--json"} << Action::Block
+                                             << true << false << "--json goes with --status only.";
         QTest::newRow("unknown option") << QStringList{"--activate", "--force"} << Action::Activate << false << false
                                         << "Unknown option \"--force\".";
         QTest::newRow("-su with an action")
@@ -204,6 +235,8 @@ private slots:
         QCOMPARE(request.action, action);
         QCOMPARE(request.json, json);
         QCOMPARE(request.showPassphrase, showPassphrase);
+        if (action == Action::Disconnect || action == Action::Block || action == Action::LetBack)
+            QCOMPARE(request.mac, QStringLiteral("02:aa:00:00:00:07"));
     }
 
     void usageErrorsAndHelp()
@@ -216,8 +249,8 @@ private slots:
         const Run help = aeriso({QStringLiteral("--help")});
         QCOMPARE(help.status, 0);
         QVERIFY2(help.out.startsWith(QStringLiteral("Usage: aeriso [OPTION]\n")), qPrintable(help.out));
-        for (const char *option :
-             {"--activate", "--deactivate", "--status [--json]", "--share [--show-passphrase]", "--version"})
+        for (const char *option : {"--activate", "--deactivate", "--status [--json]", "--share [--show-passphrase]",
+                                   "--disconnect MAC", "--block MAC", "--let-back MAC", "--version"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
 
         const Run version = aeriso({QStringLiteral("--version")});
@@ -416,6 +449,93 @@ private slots:
         // The ordinary user touched nothing of the superuser's.
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/logs")));
         QDir(base).removeRecursively();
+    }
+
+    // A lease left in the file with the access point down is nobody on the
+    // network: --status lists no client, as text or as JSON.
+    void statusListsNoClientWhileDown()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral("/var/lib/misc")));
+        QVERIFY(HostFixture::writeFile(QStringLiteral("/var/lib/misc/dnsmasq.leases"),
+                                       "1893456000 02:aa:00:00:00:07 192.168.112.7 tablet *\n"));
+        const Run status = aeriso({QStringLiteral("--status")});
+        QCOMPARE(status.status, 0);
+        QVERIFY2(status.out.startsWith(QStringLiteral("Access point: down\n")), qPrintable(status.out));
+        QVERIFY2(status.out.contains(QStringLiteral("\nClients: 0\nTraffic on wlan0: ")), qPrintable(status.out));
+        QVERIFY2(!status.out.contains(QStringLiteral("192.168.112.7")), qPrintable(status.out));
+        const Run json = aeriso({QStringLiteral("--status"), QStringLiteral("--json")});
+        QCOMPARE(json.status, 0);
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        QCOMPARE(report.value(QLatin1String("active")).toBool(true), false);
+        QCOMPARE(report.value(QLatin1String("clients")).toArray(), QJsonArray());
+    }
+
+    // --disconnect, --block and --let-back on the real hostapd (its wired
+    // driver, a station in the client namespace), through the same actions
+    // as the window's, with their lines on the terminal and in the log.
+    void clientActions()
+    {
+        const QString mac = QStringLiteral("02:aa:00:00:00:07");
+        QVERIFY(WiredStations::addClient(QStringLiteral("sta7"), mac));
+        QVERIFY(WiredStations::startHostapd(QStringLiteral("/etc/hostapd/hostapd.conf")));
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{mac}, 5000);
+
+        const Run off = aeriso({QStringLiteral("--disconnect"), QStringLiteral("02:AA:00:00:00:07")});
+        QCOMPARE(off.status, 0);
+        QCOMPARE(off.out, QStringLiteral("02:aa:00:00:00:07 was disconnected.\n"));
+        QCOMPARE(off.err, QString());
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
+
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{mac}, 5000);
+        const Run block = aeriso({QStringLiteral("--block"), mac});
+        QCOMPARE(block.status, 0);
+        // The file hostapd runs on is none the program wrote: it is kept
+        // first, and the lines it lacks are added to it.
+        QCOMPARE(block.out,
+                 QStringLiteral(
+                     "Aeriso did not write /etc/hostapd/hostapd.conf: the file found there is kept as "
+                     "/etc/hostapd/hostapd.conf.aeriso-orig, readable by root only.\n"
+                     "Aeriso added the lines the client settings need at the end of "
+                     "/etc/hostapd/hostapd.conf: macaddr_acl=0, deny_mac_file=/etc/hostapd/aeriso.deny.\n"
+                     "02:aa:00:00:00:07 is blocked: the access point refuses it until it is let back in.\n"));
+        QVERIFY(QFileInfo::exists(QStringLiteral("/etc/hostapd/hostapd.conf.aeriso-orig")));
+        QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList{mac});
+        QCOMPARE(WiredStations::denied(), QStringList{mac});
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
+
+        const Run back = aeriso({QStringLiteral("--let-back"), mac});
+        QCOMPARE(back.status, 0);
+        QCOMPARE(back.out, QStringLiteral("02:aa:00:00:00:07 is let back in: it may join the access point again.\n"));
+        QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), QStringList());
+        QCOMPARE(WiredStations::denied(), QStringList());
+
+        // A wrong address changes nothing and says so.
+        const Run wrong = aeriso({QStringLiteral("--block"), QStringLiteral("02:aa:00:00:00")});
+        QCOMPARE(wrong.status, 2);
+        QVERIFY2(wrong.err.startsWith(QStringLiteral("\"02:aa:00:00:00\" is no MAC address")), qPrintable(wrong.err));
+
+        // hostapd gone: Disconnect fails with the reason, status 1.
+        QVERIFY(WiredStations::stopHostapd());
+        const Run failed = aeriso({QStringLiteral("--disconnect"), mac});
+        QCOMPARE(failed.status, 1);
+        QCOMPARE(failed.out, QString());
+        QVERIFY2(failed.err.startsWith(QStringLiteral("02:aa:00:00:00:07 could not be disconnected: /run/hostapd/")),
+                 qPrintable(failed.err));
+        WiredStations::removeClient(QStringLiteral("sta7"));
+
+        // The day's log has each line, under the clients' sender.
+        QCOMPARE(TestLog::senderLines(QStringLiteral("Clients")),
+                 (QStringList{"Clients|02:aa:00:00:00:07 was disconnected.|1",
+                              "Clients|Aeriso did not write /etc/hostapd/hostapd.conf: the file found there is kept "
+                              "as /etc/hostapd/hostapd.conf.aeriso-orig, readable by root only.|0",
+                              "Clients|Aeriso added the lines the client settings need at the end of "
+                              "/etc/hostapd/hostapd.conf: macaddr_acl=0, deny_mac_file=/etc/hostapd/aeriso.deny.|0",
+                              "Clients|02:aa:00:00:00:07 is blocked: the access point refuses it until it is let "
+                              "back in.|1",
+                              "Clients|02:aa:00:00:00:07 is let back in: it may join the access point again.|1",
+                              "Clients|" + failed.err.trimmed() + "|2"}));
     }
 
     // A blocking pre-flight finding: status 1, the reason on standard error,

@@ -409,8 +409,8 @@ private slots:
             << QStringList{"--status", "-platformpluginpath", trapFolder} << unknown.arg("-platformpluginpath");
         QTest::newRow("two actions and a foreign word")
             << QStringList{"--status", "--activate", "-style", "fusion"}
-            << QStringLiteral("Only one of --activate, --deactivate, --status, --share, --help and --version may be "
-                              "given.\n\"aeriso --help\" lists the options.\n");
+            << QStringLiteral("Only one of --activate, --deactivate, --status, --share, --disconnect, --block, "
+                              "--let-back, --help and --version may be given.\n\"aeriso --help\" lists the options.\n");
     }
     void superuserRefusesForeignArguments()
     {

@@ -3,7 +3,9 @@
 // interfaces of their own in the client namespace, each giving a host name),
 // the real hostapd lists the stations that started 802.1X on the wired link,
 // and a notification service on the desktop user's private session bus
-// records the notices. The functions run in order and share the window.
+// records the notices. The access point is up (wlan0, dnsmasq, hostapd and
+// forwarding) until the window takes it down. The functions run in order and
+// share the window.
 
 #include "support/HostFixture.h"
 #include "support/NoticeBus.h"
@@ -27,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -43,6 +46,18 @@ struct Device {
 const Device phone{"cl1", "02:aa:00:00:00:01"};
 const Device laptop{"cl2", "02:aa:00:00:00:02"};
 const Device tablet{"cl3", "02:aa:00:00:00:03"};
+const Device watch{"cl4", "02:aa:00:00:00:04"};
+
+// hostapd without a control interface, on a driver that needs no radio and
+// leaves the DHCP port alone: running, but nobody can ask it who is
+// associated. Its file is the one activation starts it on.
+bool startPlainHostapd()
+{
+    return HostFixture::writeFile(Daemons::Hostapd::configFile, "interface=wlan0\ndriver=none\n")
+        && HostFixture::sh(QStringLiteral("hostapd -B -P %1 %2 >/dev/null")
+                               .arg(Daemons::Hostapd::pidFile, Daemons::Hostapd::configFile))
+        && HostFixture::waitFor([] { return HostFixture::processAlive(Daemons::Hostapd::pidFile); });
+}
 
 // Runs udhcpc on `device`, giving `hostName` (none when empty), until it
 // has a lease; with `stay` it goes on running in the background (and lets go
@@ -139,6 +154,8 @@ private slots:
         SettingsStore store;
         store.setValue(Settings::Key::FirstLoad, false);
         store.setValue(Settings::Key::ClientsUpdateTime, 1);
+        // The window's own activation below: no radio to ask about.
+        store.setValue(Settings::Key::Drive, QStringLiteral("none"));
 
         QVERIFY(HostFixture::sh(QStringLiteral("rm -rf %1 && mkdir -p %1").arg(work)));
         QVERIFY(HostFixture::writeFile(work + QStringLiteral("/lease.sh"),
@@ -150,7 +167,7 @@ private slots:
         QVERIFY(QFile::setPermissions(work + QStringLiteral("/lease.sh"),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(HostFixture::bringUpWireless());
-        for (const Device &device : {phone, laptop, tablet}) {
+        for (const Device &device : {phone, laptop, tablet, watch}) {
             QVERIFY(HostFixture::sh(
                 QStringLiteral("ip -n %1 link add link wlan0c name %2 address %3 type macvlan mode bridge && "
                                "ip netns exec %1 sysctl -qw net.ipv6.conf.%2.disable_ipv6=1 && "
@@ -158,6 +175,7 @@ private slots:
                     .arg(clientNs, QLatin1String(device.name), QLatin1String(device.mac))));
         }
         QVERIFY(HostFixture::startDnsmasq());
+        QVERIFY(HostFixture::setForwarding(true));
     }
 
     void init()
@@ -171,7 +189,9 @@ private slots:
         m_window.reset();
         WiredStations::stopHostapd();
         HostFixture::stopDnsmasq();
-        for (const Device &device : {phone, laptop, tablet})
+        HostFixture::sh(QStringLiteral("[ -f %1 ] && kill $(cat %1)").arg(Daemons::Hostapd::pidFile));
+        HostFixture::setForwarding(false);
+        for (const Device &device : {phone, laptop, tablet, watch})
             HostFixture::sh(QStringLiteral("ip -n %1 link del %2").arg(clientNs, QLatin1String(device.name)));
         m_bus.stop();
     }
@@ -207,12 +227,13 @@ private slots:
     }
 
     // Without hostapd's control socket nobody is known to be associated or
-    // not: the column is left empty. (hostapd goes before the clients leave:
-    // its wired driver listens on the DHCP port too and would take the
-    // clients' releases, which are sent to the server's address.)
+    // not: the column is left empty. (The wired hostapd goes before the
+    // clients leave: its wired driver listens on the DHCP port too and would
+    // take the clients' releases, which are sent to the server's address.)
     void associationUnknownWithoutHostapd()
     {
         QVERIFY(WiredStations::stopHostapd());
+        QVERIFY(startPlainHostapd());
         QTRY_COMPARE_WITH_TIMEOUT(rowOf(laptop.mac), (QStringList{m_laptopIp, "laptop-two", ""}), 5000);
         QCOMPARE(rowOf(phone.mac), (QStringList{m_phoneIp, "phone-one", ""}));
         QCOMPARE(clientLines(), QStringList());
@@ -307,23 +328,17 @@ private slots:
                          "4242|Aeriso|aeriso|Client joined the network|unknown\\n02:bb:00:00:00:03, 10.9.0.3|8000"}));
     }
 
-    // An activation starts the watch afresh: the leases found while it runs
-    // are where the new run's clients start from. The sixty clients above
-    // are gone from the file once the progress dialog is up; the dialog
-    // stays open over several refreshes, and nothing is announced, during
-    // the run or after it.
-    void activationStartsAfresh()
+    // Runs the window's sequence behind `button` and closes its progress
+    // dialog once the sequence has ended and `atEnd` (called once then) has
+    // returned and `ticksAfter` refreshes of the list have come since.
+    // `atStart` is called once the dialog is first seen, the sequence
+    // running.
+    bool runFromTheWindow(const char *button, const std::function<void()> &atStart, const std::function<void()> &atEnd,
+                          int ticksAfter)
     {
-        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
-        const QByteArray kept = HostFixture::output(QStringLiteral("head -n 3 ") + leases).toUtf8() + '\n';
-        const int linesBefore = int(clientLines().size());
-        const int noticesBefore = int(NoticeBus::Bus::notices().size());
-        // The dialog is closed after two refreshes that read the rewritten
-        // file: the first is where the new run's clients start from, the
-        // second would find the sixty gone.
         QSignalSpy ticks(clientTimer(), &QTimer::timeout);
-        qsizetype ticksAtRewrite = -1;
-        bool dialogSeen = false;
+        qsizetype ticksAtEnd = -1;
+        bool seen = false;
         bool timedOut = false;
         QTimer tick;
         connect(&tick, &QTimer::timeout, &tick, [&] {
@@ -331,13 +346,18 @@ private slots:
                 auto *dialog = qobject_cast<DialogIndicator *>(widget);
                 if (!dialog || !dialog->isVisible())
                     continue;
-                if (!dialogSeen) {
-                    dialogSeen = true;
-                    QVERIFY(HostFixture::writeFile(leases, kept));
-                    ticksAtRewrite = ticks.count();
+                if (!seen) {
+                    seen = true;
+                    atStart();
                 }
                 auto *close = dialog->findChild<QPushButton *>(QStringLiteral("ExitDialog"));
-                if (close->isEnabled() && !dialog->worker() && ticks.count() - ticksAtRewrite >= 2)
+                if (!close->isEnabled() || dialog->worker())
+                    continue;
+                if (ticksAtEnd < 0) {
+                    atEnd();
+                    ticksAtEnd = ticks.count();
+                }
+                if (ticks.count() - ticksAtEnd >= ticksAfter)
                     QTest::mouseClick(close, Qt::LeftButton);
             }
         });
@@ -348,19 +368,63 @@ private slots:
             if (QWidget *modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        auto *activate = m_window->findChild<QPushButton *>(QStringLiteral("Activate"));
-        QVERIFY(activate->isEnabled());
-        QTest::mouseClick(activate, Qt::LeftButton);
-        tick.stop();
-        QVERIFY(!timedOut);
-        QVERIFY(dialogSeen);
-        QTRY_COMPARE_WITH_TIMEOUT(clients()->rowCount(), 3, 5000);
-        // Two refreshes after the run: the first starts afresh, the second
-        // compares with it.
+        auto *start = m_window->findChild<QPushButton *>(QLatin1String(button));
+        if (!start || !start->isEnabled())
+            return false;
+        QTest::mouseClick(start, Qt::LeftButton);
+        return !timedOut && ticksAtEnd >= 0;
+    }
+
+    // Deactivated from the window: the list is empty once the window shows
+    // the access point down, and stays so although the lease file still
+    // names the clients; nobody is said to have left.
+    void listEmptyOnceDeactivated()
+    {
+        const int linesBefore = int(clientLines().size());
+        const int noticesBefore = int(NoticeBus::Bus::notices().size());
+        QVERIFY(clients()->rowCount() > 0);
+        QVERIFY(runFromTheWindow(
+            "Disactive", [] {}, [] {}, 0));
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled(), 10000);
+        QCOMPARE(clients()->rowCount(), 0);
         QVERIFY(refreshes(2));
+        QCOMPARE(clients()->rowCount(), 0);
+        QVERIFY(HostFixture::output(QStringLiteral("cat /var/lib/misc/dnsmasq.leases")).contains(laptop.mac));
         QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
         QCOMPARE(clientLines().mid(linesBefore), QStringList());
         QCOMPARE(NoticeBus::Bus::notices().size(), noticesBefore);
+    }
+
+    // Activated from the window. The sixty clients above are gone from the
+    // file while the sequence runs (dnsmasq let their leases run out while
+    // the access point was down), and a new client takes a lease once it
+    // has ended, with the progress dialog still open over several
+    // refreshes: its join is logged and noticed, and nobody is said to have
+    // left.
+    void joinWhileTheProgressDialogIsOpen()
+    {
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        const int linesBefore = int(clientLines().size());
+        const int noticesBefore = int(NoticeBus::Bus::notices().size());
+        QString watchIp;
+        QVERIFY(runFromTheWindow(
+            "Activate",
+            [&] {
+                const QByteArray kept =
+                    HostFixture::output(QStringLiteral("grep -v ' 10\\.9\\.0\\.' ") + leases).toUtf8() + '\n';
+                QVERIFY(HostFixture::writeFile(leases, kept));
+            },
+            [&] { watchIp = takeLease(watch, QStringLiteral("watch-four")); }, 3));
+        QVERIFY2(watchIp.startsWith(QStringLiteral("192.168.112.")), qPrintable(watchIp));
+        QTRY_VERIFY_WITH_TIMEOUT(!rowOf(watch.mac).isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(NoticeBus::Bus::notices().size(), noticesBefore + 1, 10000);
+        QVERIFY(refreshes(2));
+        QTRY_VERIFY_WITH_TIMEOUT(helpersEnded(), 15000);
+        QCOMPARE(clientLines().mid(linesBefore),
+                 QStringList{"Clients|Client watch-four (02:aa:00:00:00:04, " + watchIp + ") joined the network|0"});
+        QCOMPARE(NoticeBus::Bus::notices().mid(noticesBefore),
+                 QStringList{"4242|Aeriso|aeriso|Client joined the network|watch-four\\n02:aa:00:00:00:04, " + watchIp
+                             + "|8000"});
     }
 };
 

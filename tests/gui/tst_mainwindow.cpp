@@ -1,3 +1,4 @@
+#include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 #include "support/TestLog.h"
 
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -581,6 +583,9 @@ private slots:
     void clientColumnsShowWholeValues()
     {
         QFETCH(QString, catalogue);
+        // The list shows leases while the access point is up.
+        QVERIFY(HostFixture::accessPointUp());
+        const auto down = qScopeGuard([] { HostFixture::accessPointDown(); });
         const QString leaseFile = QStringLiteral("/var/lib/misc/dnsmasq.leases");
         QVERIFY(QDir().mkpath(QStringLiteral("/var/lib/misc")));
         {

@@ -310,9 +310,10 @@ private slots:
         QCOMPARE(cell(table, 2, 1), expectedCell(sent / quint64(seconds), "/S"));
     }
 
+    // The clients list shows leases while the access point is up.
     void clientsFromRealLeases()
     {
-        QVERIFY(startDnsmasq());
+        QVERIFY(accessPointUp());
         ProgramWindow window;
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(table->rowCount(), 0);
@@ -356,6 +357,7 @@ private slots:
 
     void clientRowsInFileOrder()
     {
+        QVERIFY(accessPointUp());
         QVERIFY(writeFile(QStringLiteral("/var/lib/misc/dnsmasq.leases"),
                           "1765800000 aa:aa:aa:aa:aa:01 192.168.112.10 one *\n"
                           "duid 00:01:00:01:2f:00\n"
@@ -372,6 +374,7 @@ private slots:
     // The rows follow the file as it grows, shrinks and changes.
     void clientListFollowsTheFile()
     {
+        QVERIFY(accessPointUp());
         const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
         const auto time = [](qint64 stamp) {
             return QDateTime::fromSecsSinceEpoch(stamp).toString(QStringLiteral("hh:mm:ss"));
@@ -429,6 +432,7 @@ private slots:
     void oddLeaseFile()
     {
         QFETCH(QString, kind);
+        QVERIFY(accessPointUp());
         const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
         QVERIFY(writeFile(leases, "1765800000 aa:01 10.0.0.1 * *\n1765801000 aa:02 10.0.0.2 * *\n"));
         ProgramWindow window;
@@ -448,6 +452,7 @@ private slots:
     // more than 100,000 leases are listed.
     void leaseFileBounds()
     {
+        QVERIFY(accessPointUp());
         const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
         // A host name of 100 MB without a line feed.
         QByteArray content("1765800000 aa:01 10.0.0.1 * *\n1765801000 aa:02 10.0.0.2 ");

@@ -3,6 +3,7 @@
 
 #include "host/Notice.h"
 #include "monitor/ClientWatch.h"
+#include "monitor/Devices.h"
 #include "monitor/Leases.h"
 #include "monitor/Stations.h"
 
@@ -23,13 +24,16 @@ Leases::Lease lease(const char *mac, const char *ip, const char *name = "")
     return result;
 }
 
-// "+mac ip name" for a join, "-mac ip name" for a leave: readable failures.
+// "+mac ip name" for a join, "-mac ip name" for a leave, "!mac ip name" for
+// one sent away: readable failures.
 QStringList texts(const std::vector<Change> &changes)
 {
     QStringList result;
     for (const Change &c : changes)
-        result.append(QString(c.kind == Kind::Joined ? QLatin1Char('+') : QLatin1Char('-')) + c.client.mac
-                      + QLatin1Char(' ') + c.client.ip + QLatin1Char(' ') + c.client.name);
+        result.append(QString(c.kind == Kind::Joined ? QLatin1Char('+')
+                              : c.kind == Kind::Left ? QLatin1Char('-')
+                                                     : QLatin1Char('!'))
+                      + c.client.mac + QLatin1Char(' ') + c.client.ip + QLatin1Char(' ') + c.client.name);
     return result;
 }
 
@@ -169,6 +173,207 @@ private slots:
                                    lease("AA:00:00:00:00:05", "10.0.0.6", "second"), lease("", "10.0.0.7")})),
                  QStringList{"+aa:00:00:00:00:05 10.0.0.5 first"});
         QVERIFY(watch.take({lease("AA:00:00:00:00:05", "10.0.0.5")}).empty());
+    }
+
+    // Blocking a known client sends it away at once (its lease stays in the
+    // file, set aside): no leave follows, and no leave once the lease runs
+    // out. Let back in, it is known again without a join; a lease that goes
+    // while set aside is no change either.
+    void blockedClientIsSentAway()
+    {
+        ClientWatch::Watch watch;
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "10.0.0.1", "phone");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "10.0.0.2", "laptop");
+        QVERIFY(watch.take({phone, laptop}).empty());
+        QCOMPARE(texts(watch.take({phone}, {laptop})), QStringList{"!aa:00:00:00:00:02 10.0.0.2 laptop"});
+        QVERIFY(watch.take({phone}, {laptop}).empty());
+        QVERIFY(watch.take({phone}, {laptop}).empty());
+        // Let back in with its lease still there: known, not joined.
+        QVERIFY(watch.take({phone, laptop}).empty());
+        QVERIFY(watch.take({phone, laptop}).empty());
+        // Blocked again, and its lease runs out while set aside.
+        QCOMPARE(texts(watch.take({phone}, {laptop})), QStringList{"!aa:00:00:00:00:02 10.0.0.2 laptop"});
+        QVERIFY(watch.take({phone}).empty());
+        QVERIFY(watch.take({phone}).empty());
+        // A new lease after that is a join.
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"+aa:00:00:00:00:02 10.0.0.2 laptop"});
+        // Blocked in another letter case: the same device.
+        Leases::Lease upper = laptop;
+        upper.mac = upper.mac.toUpper();
+        QCOMPARE(texts(watch.take({phone}, {upper})), QStringList{"!aa:00:00:00:00:02 10.0.0.2 laptop"});
+    }
+
+    // While quiet (the access point down or coming up) a lease that goes is
+    // no leave, also when its second missing reading comes after the quiet;
+    // a join is announced; a client blocked meanwhile is not sent away. Once
+    // loud again, leaves are announced as before.
+    void quietWatch()
+    {
+        ClientWatch::Watch watch;
+        const Leases::Lease phone = lease("aa:00:00:00:00:01", "10.0.0.1", "phone");
+        const Leases::Lease laptop = lease("aa:00:00:00:00:02", "10.0.0.2", "laptop");
+        const Leases::Lease tablet = lease("aa:00:00:00:00:03", "10.0.0.3", "tablet");
+        QVERIFY(watch.take({phone, laptop, tablet}).empty());
+        watch.setQuiet(true);
+        QVERIFY(watch.take({phone, laptop}).empty()); // the tablet missed once, quietly
+        QVERIFY(watch.take({phone}).empty());         // and the laptop
+        QCOMPARE(texts(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")})),
+                 QStringList{"+aa:00:00:00:00:04 10.0.0.4 watch"});
+        watch.setQuiet(false);
+        // The laptop's second missing reading: no leave either.
+        QVERIFY(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")}).empty());
+        QVERIFY(watch.take({phone, lease("aa:00:00:00:00:04", "10.0.0.4", "watch")}).empty());
+        // Back and gone again while loud: a join, then a leave.
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"+aa:00:00:00:00:02 10.0.0.2 laptop"});
+        QCOMPARE(texts(watch.take({phone, laptop})), QStringList{"-aa:00:00:00:00:04 10.0.0.4 watch"});
+        watch.setQuiet(true);
+        QVERIFY(watch.take({laptop}, {phone}).empty());
+        watch.setQuiet(false);
+        QVERIFY(watch.take({laptop}, {phone}).empty());
+        QVERIFY(watch.take({}).empty());
+        QCOMPARE(texts(watch.take({})), QStringList{"-aa:00:00:00:00:02 10.0.0.2 laptop"});
+    }
+
+    // The kernel's neighbour table as /proc/net/arp writes it: complete
+    // entries with an Ethernet-like address only.
+    void neighbours()
+    {
+        const QByteArray table = "IP address       HW type     Flags       HW address            Mask     Device\n"
+                                 "192.168.112.7    0x1         0x2         02:AA:00:00:00:07     *        wlan0\n"
+                                 "192.168.112.9    0x1         0x0         00:00:00:00:00:00     *        wlan0\n"
+                                 "198.18.0.2       0x1         0x6         02:ee:00:00:00:02     *        eth0\n"
+                                 "192.168.112.10   0x1         0x2         00:00:00:00:00:00     *        wlan0\n"
+                                 "192.168.112.11   0x1         0x2         02:aa:00:00:00:0     *        wlan0\n"
+                                 "192.168.112.12   0x1         2           02:aa:00:00:00:12     *        wlan0\n"
+                                 "192.168.112.13   0x1         0x2         02:aa:00:00:00:13     *\n"
+                                 "\n";
+        const std::vector<Devices::Neighbour> expected{
+            {QStringLiteral("192.168.112.7"), QStringLiteral("02:aa:00:00:00:07"), QStringLiteral("wlan0")},
+            {QStringLiteral("198.18.0.2"), QStringLiteral("02:ee:00:00:00:02"), QStringLiteral("eth0")}};
+        QVERIFY(Devices::parseNeighbours(table) == expected);
+        // The header alone, nothing, or a table that starts with an entry
+        // (the first line is always the header).
+        QVERIFY(Devices::parseNeighbours(table.left(table.indexOf('\n') + 1)).empty());
+        QVERIFY(Devices::parseNeighbours(QByteArray()).empty());
+        QVERIFY(Devices::parseNeighbours(table.mid(table.indexOf('\n') + 1)).size() == 1);
+    }
+
+    void leaseAddress_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Ethernet") << "02:AA:00:00:00:07"
+                                  << "02:aa:00:00:00:07";
+        QTest::newRow("IEEE 802, type 6") << "06-02:66:00:00:00:09"
+                                          << "02:66:00:00:00:09";
+        QTest::newRow("type 1 written out") << "01-02:66:00:00:00:09"
+                                            << "02:66:00:00:00:09";
+        QTest::newRow("no type digits") << "0g-02:66:00:00:00:09"
+                                        << "";
+        QTest::newRow("other length (InfiniBand)") << "20-00:01:02:03:04:05:06:07:08"
+                                                   << "";
+        QTest::newRow("client id only") << "*"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+
+    void leaseAddress()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(Devices::leaseAddress(text), expected);
+    }
+
+    // Leases, neighbour table and station list in; the rows and the device
+    // each acts on out. "lease-address ip > device how" per listed row ("="
+    // the lease's own address, "~" another, "?" none), "x lease-address" per
+    // lease kept out as blocked.
+    void devices_data()
+    {
+        QTest::addColumn<QByteArray>("leases");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QStringList>("stations"); // "none": hostapd not asked
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QStringList>("expected");
+        const QByteArray header = "IP address       HW type     Flags       HW address            Mask     Device\n";
+        const QStringList none{QStringLiteral("none")};
+        QTest::newRow("the device uses the lease's own address")
+            << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 phone *\n")
+            << header + "192.168.112.5 0x1 0x2 02:aa:00:00:00:01 * wlan0\n"
+            << QStringList{} << QStringList{} << QStringList{"02:aa:00:00:00:01 192.168.112.5 > 02:aa:00:00:00:01 ="};
+        // A client wrote another device's address into its request: the
+        // actions fall on the one that uses the address.
+        QTest::newRow("chaddr of another device")
+            << QByteArray("1765800000 02:bb:00:00:00:02 192.168.112.5 * *\n")
+            << header + "192.168.112.5 0x1 0x2 02:aa:00:00:00:01 * wlan0\n"
+            << QStringList{"02:aa:00:00:00:01", "02:bb:00:00:00:02"} << QStringList{}
+            << QStringList{"02:bb:00:00:00:02 192.168.112.5 > 02:aa:00:00:00:01 ~"};
+        QTest::newRow("hardware type 6, found in the table")
+            << QByteArray("1765800000 06-02:66:00:00:00:09 192.168.112.9 * *\n")
+            << header + "192.168.112.9 0x1 0x2 02:66:00:00:00:09 * wlan0\n"
+            << none << QStringList{} << QStringList{"06-02:66:00:00:00:09 192.168.112.9 > 02:66:00:00:00:09 ="};
+        QTest::newRow("hardware type 6, a station")
+            << QByteArray("1765800000 06-02:66:00:00:00:09 192.168.112.9 * *\n") << header
+            << QStringList{"02:66:00:00:00:09"} << QStringList{}
+            << QStringList{"06-02:66:00:00:00:09 192.168.112.9 > 02:66:00:00:00:09 ="};
+        QTest::newRow("no entry, a station") << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 * *\n") << header
+                                             << QStringList{"02:aa:00:00:00:01"} << QStringList{}
+                                             << QStringList{"02:aa:00:00:00:01 192.168.112.5 > 02:aa:00:00:00:01 ="};
+        QTest::newRow("no entry, no such station")
+            << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 * *\n") << header
+            << QStringList{"02:aa:00:00:00:03"} << QStringList{} << QStringList{"02:aa:00:00:00:01 192.168.112.5 > ?"};
+        QTest::newRow("no entry, hostapd not asked")
+            << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 * *\n") << header << none << QStringList{}
+            << QStringList{"02:aa:00:00:00:01 192.168.112.5 > ?"};
+        QTest::newRow("an entry on another interface is no device of the access point")
+            << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 * *\n")
+            << header + "192.168.112.5 0x1 0x2 02:cc:00:00:00:01 * eth0\n"
+            << QStringList{} << QStringList{} << QStringList{"02:aa:00:00:00:01 192.168.112.5 > ?"};
+        QTest::newRow("an incomplete entry is none")
+            << QByteArray("1765800000 02:aa:00:00:00:01 192.168.112.5 * *\n")
+            << header + "192.168.112.5 0x1 0x0 00:00:00:00:00:00 * wlan0\n"
+            << QStringList{} << QStringList{} << QStringList{"02:aa:00:00:00:01 192.168.112.5 > ?"};
+        QTest::newRow("blocked by the device's address")
+            << QByteArray("1765800000 02:bb:00:00:00:02 192.168.112.5 * *\n"
+                          "1765800000 02:aa:00:00:00:03 192.168.112.6 * *\n")
+            << header + "192.168.112.5 0x1 0x2 02:aa:00:00:00:01 * wlan0\n"
+            << none << QStringList{"02:aa:00:00:00:01"}
+            << QStringList{"x 02:bb:00:00:00:02", "02:aa:00:00:00:03 192.168.112.6 > ?"};
+        QTest::newRow("blocked by the lease's own address, in any case")
+            << QByteArray("1765800000 02:BB:00:00:00:02 192.168.112.5 * *\n"
+                          "1765800000 06-02:66:00:00:00:09 192.168.112.9 * *\n")
+            << header << none << QStringList{"02:bb:00:00:00:02", "02:66:00:00:00:09"}
+            << QStringList{"x 02:BB:00:00:00:02", "x 06-02:66:00:00:00:09"};
+    }
+
+    void devices()
+    {
+        QFETCH(QByteArray, leases);
+        QFETCH(QByteArray, table);
+        QFETCH(QStringList, stations);
+        QFETCH(QStringList, blocked);
+        QFETCH(QStringList, expected);
+        std::optional<QSet<QString>> listed;
+        if (stations != QStringList{QStringLiteral("none")})
+            listed = QSet<QString>(stations.cbegin(), stations.cend());
+        const Devices::Split split = Devices::match(Leases::parseFile(leases), QStringLiteral("wlan0"),
+                                                    Devices::parseNeighbours(table), listed, blocked);
+        QStringList rows;
+        for (const Devices::Client &client : split.blocked)
+            rows.append(QStringLiteral("x ") + client.lease.mac);
+        for (const Devices::Client &client : split.listed) {
+            const Devices::Device &device = client.device;
+            QString row = client.lease.mac + QLatin1Char(' ') + client.lease.ip + QStringLiteral(" > ");
+            if (device.found == Devices::Device::Found::None) {
+                QVERIFY(device.mac.isEmpty());
+                row += QLatin1Char('?');
+            } else {
+                row += device.mac + (device.differs ? QStringLiteral(" ~") : QStringLiteral(" ="));
+            }
+            rows.append(row);
+        }
+        QCOMPARE(rows, expected);
     }
 
     void shown_data()

@@ -187,7 +187,7 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
         lexgrog "$page" | grep -q '"aeriso - .' || fail "prefix $prefix: lexgrog reads no NAME line: $(lexgrog "$page" 2>&1)"
         text=$(MANWIDTH=80 man -P cat -E UTF-8 -l "$page" 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' || true)
         options=$(section OPTIONS)
-        for option in -su --activate --deactivate --status --json --share --show-passphrase --help --version; do
+        for option in -su --activate --deactivate --status --json --share --show-passphrase --disconnect --block --let-back --help --version; do
             grep -qE "^ {7}$option( |\$)" <<<"$options" || fail "prefix $prefix: the manual page's OPTIONS have no item $option"
         done
         exits=$(section 'EXIT STATUS')

@@ -124,4 +124,19 @@ inline bool setForwarding(bool on)
     return sh(QStringLiteral("sysctl -qw net.ipv4.ip_forward=%1").arg(on ? 1 : 0));
 }
 
+// The four parts the program checks, up: wlan0 with its address, dnsmasq and
+// hostapd through their service scripts, forwarding on. The clients list
+// shows leases only then. dnsmasq starts on an empty lease file.
+inline bool accessPointUp()
+{
+    return bringUpWireless() && startDnsmasq() && startHostapd() && setForwarding(true);
+}
+
+inline bool accessPointDown()
+{
+    const bool hostapd = stopHostapd();
+    const bool dnsmasq = stopDnsmasq();
+    return setForwarding(false) && hostapd && dnsmasq;
+}
+
 } // namespace HostFixture

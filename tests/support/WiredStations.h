@@ -13,7 +13,8 @@
 namespace WiredStations {
 
 inline const QString work = QStringLiteral("/tmp/aeriso-stations");
-inline const QString pidFile = QStringLiteral("/tmp/aeriso-stations/hostapd.pid");
+// Where hostapd's service writes it: the program sees the daemon running.
+inline const QString pidFile = QStringLiteral("/var/run/hostapd.pid");
 inline const QString controlFolder = QStringLiteral("/run/hostapd");
 
 // hostapd's file for wlan0 with its control interface in /run/hostapd and
@@ -40,9 +41,13 @@ inline bool startHostapd(const QString &configPath)
 
 inline bool stopHostapd()
 {
-    return HostFixture::sh(QStringLiteral("[ -f %1 ] && kill $(cat %1); rm -f %1; "
-                                          "for i in $(seq 50); do [ -e /run/hostapd/wlan0 ] || exit 0; sleep 0.1; done")
-                               .arg(pidFile));
+    // Gone only once the process is: it removes its pid file as it ends.
+    return HostFixture::sh(
+        QStringLiteral("pid=$(cat %1 2>/dev/null); [ -n \"$pid\" ] && kill $pid; "
+                       "for i in $(seq 50); do "
+                       "[ -e /run/hostapd/wlan0 ] || { [ -n \"$pid\" ] && kill -0 $pid 2>/dev/null; } "
+                       "|| { rm -f %1; exit 0; }; sleep 0.1; done; exit 1")
+            .arg(pidFile));
 }
 
 // A client device `device` with address `mac` in the client namespace, on
@@ -59,6 +64,34 @@ inline bool addClient(const QString &device, const QString &mac)
 inline void removeClient(const QString &device)
 {
     HostFixture::sh(QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link del %1").arg(device));
+}
+
+// A DHCP client on `device` in the client namespace whose request names
+// `chaddr` as its hardware address instead of the device's own (see
+// chaddr_client.py); the address the server acknowledged, or an empty text.
+inline QString leaseWithChaddr(const QString &device, const QString &chaddr)
+{
+    return HostFixture::output(
+        QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" python3 %1/tests/support/chaddr_client.py %2 %3")
+            .arg(QStringLiteral(AERISO_SOURCE_DIR), device, chaddr));
+}
+
+// `device` takes the address `ip` (in wlan0's /24) and talks to the access
+// point from it: the access point's neighbour table then holds the device's
+// own address for `ip`. True once it does.
+inline bool useAddress(const QString &device, const QString &ip, const QString &deviceMac)
+{
+    if (!HostFixture::sh(
+            QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr replace %1/24 dev %2").arg(ip, device)))
+        return false;
+    return HostFixture::waitFor(
+        [&] {
+            HostFixture::sh(
+                QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" busybox ping -c1 -W1 192.168.112.1 "
+                               ">/dev/null"));
+            return HostFixture::sh(QStringLiteral("grep -q '^%1 .* %2 .* wlan0$' /proc/net/arp").arg(ip, deviceMac));
+        },
+        10000);
 }
 
 // What hostapd's command line tool prints for `words` on wlan0's control

@@ -1,0 +1,102 @@
+#include "monitor/Devices.h"
+
+#include "config/HostapdFile.h"
+#include "host/Daemons.h"
+#include "host/StateFile.h"
+
+#include <QList>
+
+#include <cctype>
+
+namespace Devices {
+
+namespace {
+
+// ATF_COM: the entry's link address is known.
+constexpr unsigned completeFlag = 0x2;
+
+} // namespace
+
+std::vector<Neighbour> parseNeighbours(QByteArrayView text)
+{
+    std::vector<Neighbour> neighbours;
+    const QList<QByteArray> lines =
+        StateFile::splitLines(text.first(qMin(text.size(), Daemons::Kernel::maxArpTableBytes)).toByteArray(),
+                              Daemons::Kernel::maxStateLineBytes);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> fields = lines.at(i).simplified().split(' ');
+        if (fields.size() != 6)
+            continue;
+        bool ok = false;
+        const unsigned flags = fields.at(2).toUInt(&ok, 16);
+        if (!ok || !(flags & completeFlag) || !fields.at(2).startsWith("0x"))
+            continue;
+        const QString mac = HostapdFile::macAddress(QString::fromLatin1(fields.at(3)));
+        if (mac.isEmpty() || mac == QLatin1String("00:00:00:00:00:00"))
+            continue;
+        neighbours.push_back({QString::fromLatin1(fields.at(0)), mac, QString::fromUtf8(fields.at(5))});
+    }
+    return neighbours;
+}
+
+QByteArray readNeighbours()
+{
+    QByteArray text;
+    if (!StateFile::read(Daemons::Kernel::arpTable, Daemons::Kernel::maxArpTableBytes, &text))
+        return QByteArray();
+    return text;
+}
+
+QString leaseAddress(QStringView text)
+{
+    // dnsmasq writes "TT-" before the address for a hardware type other
+    // than Ethernet's, two hexadecimal digits.
+    if (text.size() == 20 && text.at(2) == QLatin1Char('-')) {
+        for (const QChar c : text.first(2)) {
+            if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x'))
+                return QString();
+        }
+        text = text.sliced(3);
+    }
+    return HostapdFile::macAddress(text);
+}
+
+Device deviceOf(const Leases::Lease &lease, const QString &iface, const std::vector<Neighbour> &neighbours,
+                const std::optional<QSet<QString>> &stations)
+{
+    const QString own = leaseAddress(lease.mac);
+    for (const Neighbour &neighbour : neighbours) {
+        if (neighbour.ip == lease.ip && neighbour.iface == iface)
+            return {Device::Found::Neighbour, neighbour.mac, neighbour.mac != own};
+    }
+    if (!own.isEmpty() && stations && stations->contains(own))
+        return {Device::Found::Station, own, false};
+    return {};
+}
+
+Split match(const std::vector<Leases::Lease> &leases, const QString &iface, const std::vector<Neighbour> &neighbours,
+            const std::optional<QSet<QString>> &stations, const QStringList &blocked)
+{
+    Split split;
+    split.listed.reserve(leases.size());
+    for (const Leases::Lease &lease : leases) {
+        Client client{lease, deviceOf(lease, iface, neighbours, stations)};
+        const QString own = leaseAddress(lease.mac);
+        const bool isBlocked = !blocked.isEmpty()
+                            && (blocked.contains(lease.mac.toLower()) || (!own.isEmpty() && blocked.contains(own))
+                                || (!client.device.mac.isEmpty() && blocked.contains(client.device.mac)));
+        (isBlocked ? split.blocked : split.listed).push_back(std::move(client));
+    }
+    return split;
+}
+
+std::vector<Leases::Lease> leasesOf(const std::vector<Client> &clients)
+{
+    std::vector<Leases::Lease> leases;
+    leases.reserve(clients.size());
+    for (const Client &client : clients)
+        leases.push_back(client.lease);
+    return leases;
+}
+
+} // namespace Devices
