@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>AccessPoint</name>
+    <message>
+        <source>The IP range for clients ended at %1, the network&apos;s broadcast address, which no client can be given; it now ends at %2, which serves the same clients.</source>
+        <translation>The IP range for clients ended at %1, the network&apos;s broadcast address, which no client can be given; it now ends at %2, which serves the same clients.</translation>
+    </message>
+    <message>
+        <source>The access point is up already; nothing was changed.</source>
+        <translation>The access point is up already; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>The access point is down already; nothing was changed.</source>
+        <translation>The access point is down already; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>The activation or deactivation did not end in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>The activation or deactivation did not end in time (%1 s); the close steps were left out and the host was left as it is.</translation>
+    </message>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; the close steps wait for it to end...</source>
+        <translation>Another instance of the program is activating or deactivating the access point; the close steps wait for it to end...</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>Another instance of the program did not end its activation or deactivation in time (%1 s); the close steps were left out and the host was left as it is.</translation>
+    </message>
+</context>
+<context>
     <name>ActivateAP</name>
     <message>
         <source>Activate system</source>
@@ -286,10 +313,6 @@
         <translation>Passphrase: %1</translation>
     </message>
     <message>
-        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
-        <translation>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</translation>
-    </message>
-    <message>
         <source>Unknown option &quot;%1&quot;.</source>
         <translation>Unknown option &quot;%1&quot;.</translation>
     </message>
@@ -304,42 +327,6 @@
     <message>
         <source>%1 goes with --share only.</source>
         <translation>%1 goes with --share only.</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [OPTION]
-Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
-
-  --activate         bring the access point up and leave it running
-  --deactivate       take the access point down and put the host back as it was
-  --status [--json]  print the state of the access point&apos;s parts, its clients and the
-                     interface&apos;s traffic (--json: as one JSON object)
-  --share [--show-passphrase]
-                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
-                     hidden unless --show-passphrase is given
-  --help             print this help
-  --version          print the version
-
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
-Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
-</source>
-        <translation>Usage: %1 [OPTION]
-Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
-
-  --activate         bring the access point up and leave it running
-  --deactivate       take the access point down and put the host back as it was
-  --status [--json]  print the state of the access point&apos;s parts, its clients and the
-                     interface&apos;s traffic (--json: as one JSON object)
-  --share [--show-passphrase]
-                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
-                     hidden unless --show-passphrase is given
-  --help             print this help
-  --version          print the version
-
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
-Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
-</translation>
     </message>
     <message>
         <source>&quot;%1 --help&quot; lists the options.</source>
@@ -358,6 +345,72 @@ with exit status 2 before anything is done.
     <message>
         <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
         <translation>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help and --version may be given.</source>
+        <translation>Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help and --version may be given.</translation>
+    </message>
+    <message>
+        <source>%1 needs a client&apos;s MAC address.</source>
+        <translation>%1 needs a client&apos;s MAC address.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: six pairs of hexadecimal digits joined by &quot;:&quot; (02:aa:00:00:00:01, say).</source>
+        <translation>&quot;%1&quot; is no MAC address: six pairs of hexadecimal digits joined by &quot;:&quot; (02:aa:00:00:00:01, say).</translation>
+    </message>
+    <message>
+        <source>%1 takes one client.</source>
+        <translation>%1 takes one client.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --disconnect MAC   send the client with this MAC address away (it may join again)
+  --block MAC        block the device: the access point sends it away and refuses it
+  --let-back MAC     let a blocked device join again
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --disconnect MAC   send the client with this MAC address away (it may join again)
+  --block MAC        block the device: the access point sends it away and refuses it
+  --let-back MAC     let a blocked device join again
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</translation>
+    </message>
+    <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1155,26 @@ with exit status 2 before anything is done.
     <message>
         <source>Let a device back in</source>
         <translation>Let a device back in</translation>
+    </message>
+    <message>
+        <source>No device on the access point holds the lease of %1 now: hostapd lists no such station and the interface&apos;s neighbour table has no entry for its IP address. Disconnect and Block cannot act on it.</source>
+        <translation>No device on the access point holds the lease of %1 now: hostapd lists no such station and the interface&apos;s neighbour table has no entry for its IP address. Disconnect and Block cannot act on it.</translation>
+    </message>
+    <message>
+        <source>%1, device %2</source>
+        <translation>%1, device %2</translation>
+    </message>
+    <message>
+        <source>The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act on %3.</source>
+        <translation>The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act on %3.</translation>
+    </message>
+    <message>
+        <source>The access point is down: there is no client to act on.</source>
+        <translation>The access point is down: there is no client to act on.</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) was sent away: it is blocked</source>
+        <translation>Client %1 (%2, %3) was sent away: it is blocked</translation>
     </message>
 </context>
 <context>
@@ -2060,6 +2133,14 @@ with exit status 2 before anything is done.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>Traffic on %1: the kernel lists no such interface</translation>
+    </message>
+    <message>
+        <source>, no device holds it</source>
+        <translation>, no device holds it</translation>
+    </message>
+    <message>
+        <source>, device %1</source>
+        <translation>, device %1</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>AccessPoint</name>
+    <message>
+        <source>The IP range for clients ended at %1, the network&apos;s broadcast address, which no client can be given; it now ends at %2, which serves the same clients.</source>
+        <translation>Диапазон IP для клиентов заканчивался на %1, широковещательном адресе сети, который нельзя выдать ни одному клиенту; теперь он заканчивается на %2 и обслуживает тех же клиентов.</translation>
+    </message>
+    <message>
+        <source>The access point is up already; nothing was changed.</source>
+        <translation>Точка доступа уже включена; ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The access point is down already; nothing was changed.</source>
+        <translation>Точка доступа уже отключена; ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>The activation or deactivation did not end in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>Включение или отключение не завершилось вовремя (%1 с); шаги закрытия пропущены, система оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; the close steps wait for it to end...</source>
+        <translation>Другой экземпляр программы включает или отключает точку доступа; шаги закрытия ждут его завершения...</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>Другой экземпляр программы не завершил включение или отключение вовремя (%1 с); шаги закрытия пропущены, система оставлена как есть.</translation>
+    </message>
+</context>
+<context>
     <name>ActivateAP</name>
     <message>
         <source>Activate system</source>
@@ -286,10 +313,6 @@
         <translation>Пароль: %1</translation>
     </message>
     <message>
-        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
-        <translation>Можно указать только один из параметров --activate, --deactivate, --status, --share, --help и --version.</translation>
-    </message>
-    <message>
         <source>Unknown option &quot;%1&quot;.</source>
         <translation>Неизвестный параметр «%1».</translation>
     </message>
@@ -304,42 +327,6 @@
     <message>
         <source>%1 goes with --share only.</source>
         <translation>%1 указывается только вместе с --share.</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [OPTION]
-Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
-
-  --activate         bring the access point up and leave it running
-  --deactivate       take the access point down and put the host back as it was
-  --status [--json]  print the state of the access point&apos;s parts, its clients and the
-                     interface&apos;s traffic (--json: as one JSON object)
-  --share [--show-passphrase]
-                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
-                     hidden unless --show-passphrase is given
-  --help             print this help
-  --version          print the version
-
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
-Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
-</source>
-        <translation>Использование: %1 [ПАРАМЕТР]
-Превращает беспроводной интерфейс в точку доступа Wi-Fi. Без параметров открывается окно.
-
-  --activate         запустить точку доступа и оставить её работать
-  --deactivate       отключить точку доступа и вернуть систему в прежнее состояние
-  --status [--json]  показать состояние частей точки доступа, её клиентов и трафик
-                     интерфейса (--json: одним объектом JSON)
-  --share [--show-passphrase]
-                     показать QR-код сети и её текст Wi-Fi; пароль скрыт,
-                     если не указан --show-passphrase
-  --help             показать эту справку
-  --version          показать версию
-
-Запущенная обычным пользователем, программа сначала запрашивает права суперпользователя (pkexec).
-Код завершения: 0 выполнено; 1 ошибка; 2 неверные параметры; 3 запуск или отключение другим
-экземпляром не завершились вовремя.
-</translation>
     </message>
     <message>
         <source>&quot;%1 --help&quot; lists the options.</source>
@@ -358,6 +345,72 @@ with exit status 2 before anything is done.
     <message>
         <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
         <translation>Запущенная с правами суперпользователя, программа %1 принимает только свои собственные аргументы: «%2» не из их числа, поэтому ничего не сделано. Параметры библиотеки интерфейса (-platform, -style и подобные) тоже не принимаются: с их помощью программу можно заставить загрузить чужой код с правами суперпользователя; «%1 --help» перечисляет собственные параметры программы.</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help and --version may be given.</source>
+        <translation>Можно указать только один из параметров --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help и --version.</translation>
+    </message>
+    <message>
+        <source>%1 needs a client&apos;s MAC address.</source>
+        <translation>%1 требует MAC-адрес клиента.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: six pairs of hexadecimal digits joined by &quot;:&quot; (02:aa:00:00:00:01, say).</source>
+        <translation>«%1» — не MAC-адрес: нужны шесть пар шестнадцатеричных цифр, разделённых «:» (например, 02:aa:00:00:00:01).</translation>
+    </message>
+    <message>
+        <source>%1 takes one client.</source>
+        <translation>%1 принимает одного клиента.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --disconnect MAC   send the client with this MAC address away (it may join again)
+  --block MAC        block the device: the access point sends it away and refuses it
+  --let-back MAC     let a blocked device join again
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>Использование: %1 [ПАРАМЕТР]
+Превращает беспроводной интерфейс в точку доступа Wi-Fi. Без параметров открывается окно.
+
+  --activate         запустить точку доступа и оставить её работать
+  --deactivate       отключить точку доступа и вернуть систему в прежнее состояние
+  --status [--json]  показать состояние частей точки доступа, её клиентов и трафик
+                     интерфейса (--json: одним объектом JSON)
+  --share [--show-passphrase]
+                     показать QR-код сети и её текст Wi-Fi; пароль скрыт,
+                     если не указан --show-passphrase
+  --disconnect MAC   отключить клиента с этим MAC-адресом (он может подключиться снова)
+  --block MAC        заблокировать устройство: точка доступа отключает и не пускает его
+  --let-back MAC     снова впустить заблокированное устройство
+  --help             показать эту справку
+  --version          показать версию
+
+Запущенная обычным пользователем, программа сначала запрашивает права суперпользователя (pkexec).
+Код завершения: 0 выполнено; 1 ошибка; 2 неверные параметры; 3 запуск или отключение другим
+экземпляром не завершились вовремя.
+</translation>
+    </message>
+    <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>--activate для включённой точки доступа и --deactivate для отключённой сообщают об этом,
+ничего не меняют и завершаются с кодом 0. Код 3 тоже ничего не меняет.
+</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1155,26 @@ with exit status 2 before anything is done.
     <message>
         <source>Let a device back in</source>
         <translation>Снятие блокировки</translation>
+    </message>
+    <message>
+        <source>No device on the access point holds the lease of %1 now: hostapd lists no such station and the interface&apos;s neighbour table has no entry for its IP address. Disconnect and Block cannot act on it.</source>
+        <translation>Сейчас ни одно устройство точки доступа не держит аренду %1: hostapd не знает такой станции, а в таблице соседей интерфейса нет записи для её IP-адреса. «Отключить» и «Заблокировать» не могут на неё действовать.</translation>
+    </message>
+    <message>
+        <source>%1, device %2</source>
+        <translation>%1, устройство %2</translation>
+    </message>
+    <message>
+        <source>The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act on %3.</source>
+        <translation>В запросе DHCP указан %1, но адрес %2 использует устройство %3: «Отключить» и «Заблокировать» действуют на %3.</translation>
+    </message>
+    <message>
+        <source>The access point is down: there is no client to act on.</source>
+        <translation>Точка доступа отключена: нет клиента, с которым можно что-то сделать.</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) was sent away: it is blocked</source>
+        <translation>Клиент %1 (%2, %3) отключён: он заблокирован</translation>
     </message>
 </context>
 <context>
@@ -2060,6 +2133,14 @@ with exit status 2 before anything is done.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>Трафик на %1: в ядре нет такого интерфейса</translation>
+    </message>
+    <message>
+        <source>, no device holds it</source>
+        <translation>, ни одно устройство её не держит</translation>
+    </message>
+    <message>
+        <source>, device %1</source>
+        <translation>, устройство %1</translation>
     </message>
 </context>
 <context>

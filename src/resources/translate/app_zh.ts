@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>AccessPoint</name>
+    <message>
+        <source>The IP range for clients ended at %1, the network&apos;s broadcast address, which no client can be given; it now ends at %2, which serves the same clients.</source>
+        <translation>客户端 IP 范围原先以 %1 结束，这是网络的广播地址，不能分配给任何客户端；现在改为以 %2 结束，可服务同样的客户端。</translation>
+    </message>
+    <message>
+        <source>The access point is up already; nothing was changed.</source>
+        <translation>接入点已经开启；未做任何更改。</translation>
+    </message>
+    <message>
+        <source>The access point is down already; nothing was changed.</source>
+        <translation>接入点已经关闭；未做任何更改。</translation>
+    </message>
+    <message>
+        <source>The activation or deactivation did not end in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>启用或停用未能及时结束（%1 秒）；已跳过关闭步骤，主机保持原样。</translation>
+    </message>
+    <message>
+        <source>Another instance of the program is activating or deactivating the access point; the close steps wait for it to end...</source>
+        <translation>程序的另一个实例正在启用或停用接入点；关闭步骤正在等待其结束……</translation>
+    </message>
+    <message>
+        <source>Another instance of the program did not end its activation or deactivation in time (%1 s); the close steps were left out and the host was left as it is.</source>
+        <translation>程序的另一个实例未能及时结束启用或停用（%1 秒）；已跳过关闭步骤，主机保持原样。</translation>
+    </message>
+</context>
+<context>
     <name>ActivateAP</name>
     <message>
         <source>Activate system</source>
@@ -286,10 +313,6 @@
         <translation>密码：%1</translation>
     </message>
     <message>
-        <source>Only one of --activate, --deactivate, --status, --share, --help and --version may be given.</source>
-        <translation>--activate、--deactivate、--status、--share、--help 和 --version 只能指定其中一个。</translation>
-    </message>
-    <message>
         <source>Unknown option &quot;%1&quot;.</source>
         <translation>未知选项“%1”。</translation>
     </message>
@@ -304,42 +327,6 @@
     <message>
         <source>%1 goes with --share only.</source>
         <translation>%1 只能与 --share 一起使用。</translation>
-    </message>
-    <message>
-        <source>Usage: %1 [OPTION]
-Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
-
-  --activate         bring the access point up and leave it running
-  --deactivate       take the access point down and put the host back as it was
-  --status [--json]  print the state of the access point&apos;s parts, its clients and the
-                     interface&apos;s traffic (--json: as one JSON object)
-  --share [--show-passphrase]
-                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
-                     hidden unless --show-passphrase is given
-  --help             print this help
-  --version          print the version
-
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
-Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
-</source>
-        <translation>用法：%1 [选项]
-将无线接口变为 Wi-Fi 接入点。不带选项时打开窗口。
-
-  --activate         启动接入点并保持运行
-  --deactivate       停用接入点并将主机恢复原状
-  --status [--json]  显示接入点各部分的状态、其客户端和接口的流量
-                     （--json：以一个 JSON 对象输出）
-  --share [--show-passphrase]
-                     显示网络的二维码及其 Wi-Fi 文本，除非指定
-                     --show-passphrase，否则隐藏密码
-  --help             显示此帮助
-  --version          显示版本
-
-以普通用户运行时，程序会先请求超级用户权限（pkexec）。
-退出状态：0 完成；1 失败；2 选项错误；3 另一个实例的启动或
-停用未能及时结束。
-</translation>
     </message>
     <message>
         <source>&quot;%1 --help&quot; lists the options.</source>
@@ -358,6 +345,72 @@ with exit status 2 before anything is done.
     <message>
         <source>Run as the superuser, %1 takes only its own arguments: &quot;%2&quot; is not one of them, so nothing was done. The toolkit&apos;s options (-platform, -style and the like) are refused too, as they could make it load someone else&apos;s code with the superuser&apos;s rights; &quot;%1 --help&quot; lists the program&apos;s own.</source>
         <translation>以超级用户身份运行时，%1 只接受它自己的参数：“%2”不在其中，因此什么也没有做。界面库的选项（-platform、-style 等）同样不被接受，因为它们可能使程序以超级用户权限加载他人的代码；“%1 --help”列出程序自己的选项。</translation>
+    </message>
+    <message>
+        <source>Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, --help and --version may be given.</source>
+        <translation>--activate、--deactivate、--status、--share、--disconnect、--block、--let-back、--help 和 --version 只能指定其中一个。</translation>
+    </message>
+    <message>
+        <source>%1 needs a client&apos;s MAC address.</source>
+        <translation>%1 需要客户端的 MAC 地址。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no MAC address: six pairs of hexadecimal digits joined by &quot;:&quot; (02:aa:00:00:00:01, say).</source>
+        <translation>“%1”不是 MAC 地址：应为六组以“:”连接的十六进制数字对（例如 02:aa:00:00:00:01）。</translation>
+    </message>
+    <message>
+        <source>%1 takes one client.</source>
+        <translation>%1 只接受一个客户端。</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [OPTION]
+Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
+
+  --activate         bring the access point up and leave it running
+  --deactivate       take the access point down and put the host back as it was
+  --status [--json]  print the state of the access point&apos;s parts, its clients and the
+                     interface&apos;s traffic (--json: as one JSON object)
+  --share [--show-passphrase]
+                     print the network&apos;s QR code and its Wi-Fi text, the passphrase
+                     hidden unless --show-passphrase is given
+  --disconnect MAC   send the client with this MAC address away (it may join again)
+  --block MAC        block the device: the access point sends it away and refuses it
+  --let-back MAC     let a blocked device join again
+  --help             print this help
+  --version          print the version
+
+Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
+deactivation did not end in time.
+</source>
+        <translation>用法：%1 [选项]
+将无线接口变为 Wi-Fi 接入点。不带选项时打开窗口。
+
+  --activate         启动接入点并保持运行
+  --deactivate       停用接入点并将主机恢复原状
+  --status [--json]  显示接入点各部分的状态、其客户端和接口的流量
+                     （--json：以一个 JSON 对象输出）
+  --share [--show-passphrase]
+                     显示网络的二维码及其 Wi-Fi 文本，除非指定
+                     --show-passphrase，否则隐藏密码
+  --disconnect MAC   断开具有此 MAC 地址的客户端（它可以重新加入）
+  --block MAC        阻止该设备：接入点断开并拒绝它
+  --let-back MAC     允许被阻止的设备重新加入
+  --help             显示此帮助
+  --version          显示版本
+
+以普通用户运行时，程序会先请求超级用户权限（pkexec）。
+退出状态：0 完成；1 失败；2 选项错误；3 另一个实例的启动或
+停用未能及时结束。
+</translation>
+    </message>
+    <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>对已开启的接入点使用 --activate、对已关闭的接入点使用 --deactivate 时会给出提示，
+不做任何更改并以 0 结束。状态 3 同样不做任何更改。
+</translation>
     </message>
 </context>
 <context>
@@ -1102,6 +1155,26 @@ with exit status 2 before anything is done.
     <message>
         <source>Let a device back in</source>
         <translation>重新允许设备接入</translation>
+    </message>
+    <message>
+        <source>No device on the access point holds the lease of %1 now: hostapd lists no such station and the interface&apos;s neighbour table has no entry for its IP address. Disconnect and Block cannot act on it.</source>
+        <translation>目前接入点上没有设备持有 %1 的租约：hostapd 没有列出这样的站点，接口的邻居表中也没有其 IP 地址的条目。“断开”和“阻止”无法作用于它。</translation>
+    </message>
+    <message>
+        <source>%1, device %2</source>
+        <translation>%1，设备 %2</translation>
+    </message>
+    <message>
+        <source>The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act on %3.</source>
+        <translation>DHCP 请求中写的是 %1，但使用 %2 的设备是 %3：“断开”和“阻止”作用于 %3。</translation>
+    </message>
+    <message>
+        <source>The access point is down: there is no client to act on.</source>
+        <translation>接入点已停用：没有可操作的客户端。</translation>
+    </message>
+    <message>
+        <source>Client %1 (%2, %3) was sent away: it is blocked</source>
+        <translation>客户端 %1（%2，%3）已被断开：它已被阻止</translation>
     </message>
 </context>
 <context>
@@ -2060,6 +2133,14 @@ with exit status 2 before anything is done.
     <message>
         <source>Traffic on %1: the kernel lists no such interface</source>
         <translation>%1 上的流量：内核中没有此接口</translation>
+    </message>
+    <message>
+        <source>, no device holds it</source>
+        <translation>，没有设备持有它</translation>
+    </message>
+    <message>
+        <source>, device %1</source>
+        <translation>，设备 %1</translation>
     </message>
 </context>
 <context>
