@@ -55,6 +55,7 @@
 // "no-ping") adds 3 s to the first offer, and to the first new clients' of a
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
+#include "apcontrol/AccessPoint.h"
 #include "gui/DialogIndicator.h"
 #include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
@@ -246,13 +247,16 @@ int main(int argc, char **argv)
         }
     }
 
-    // A first start with nothing: the window writes both daemons' files.
+    // A first start with nothing: the access point's preparation writes both
+    // daemons' files, then the window shows it.
     QDir(Settings::programFolder).removeRecursively();
     if (!wrapServiceScript(QStringLiteral("dnsmasq")) || !wrapServiceScript(QStringLiteral("hostapd"))) {
         std::fprintf(stderr, "cannot wrap the service scripts\n");
         return 1;
     }
-    MainWindow window;
+    AccessPoint accessPoint;
+    accessPoint.prepare();
+    MainWindow window(accessPoint);
     window.show();
     QCoreApplication::processEvents();
     SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("none"));
