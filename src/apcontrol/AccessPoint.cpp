@@ -226,9 +226,12 @@ bool AccessPoint::start(Sequence which, Extent extent)
         deactivation->setInterface(interfaceInUse());
         worker = deactivation;
         worker->setNothingToDo([this] {
-            const Status now = status();
-            const bool down =
-                !now.parts.hostapdRunning && !now.parts.dnsmasqRunning && HostChanges::pendingChanges() == 0;
+            // Down: no hostapd, and nothing of the access point's on the
+            // record. A dnsmasq alone with nothing recorded is the host's
+            // own (Debian's dnsmasq.service runs from boot): it stays.
+            QList<UndoRecord::Change> recorded;
+            const bool nothingRecorded = UndoRecord::load(&recorded) && recorded.isEmpty();
+            const bool down = !status().parts.hostapdRunning && nothingRecorded;
             return down ? tr("The access point is down already; nothing was changed.") : QString();
         });
         if (extent == Extent::WholeHost)

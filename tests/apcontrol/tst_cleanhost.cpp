@@ -12,6 +12,7 @@
 #include "support/SequenceRun.h"
 #include "support/TestLog.h"
 
+#include "apcontrol/AccessPoint.h"
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
 #include "gui/MainWindow.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
@@ -476,6 +478,37 @@ private slots:
         QCOMPARE(daemonProcesses(), QString());
         // hostapd's unit masked again where systemd runs, as the package left it.
         QCOMPARE(unitMasked(QStringLiteral("hostapd.service")), systemdMode());
+    }
+
+    // A host whose dnsmasq runs on its own (Debian's dnsmasq.service starts
+    // it at boot) and whose access point was never brought up: taking the
+    // access point down, the whole host as the command line does, is nothing
+    // to do, and the host's own DNS and DHCP server keeps running.
+    void deactivationLeavesTheHostsOwnDnsmasq()
+    {
+        // The package's own file: dnsmasq on every interface, as installed.
+        QVERIFY(HostFixture::sh(QStringLiteral("cp -p %1/dnsmasq.conf.package /etc/dnsmasq.conf && "
+                                               "/etc/init.d/dnsmasq start >/dev/null 2>&1")
+                                    .arg(savedScripts)));
+        QTRY_VERIFY_WITH_TIMEOUT(daemonRuns(QStringLiteral("dnsmasq")), 10000);
+        const QString dnsmasq = daemonProcesses();
+        const QStringList before = lines(hostNetworkState());
+        SandboxRecord::reset();
+
+        AccessPoint accessPoint(testTiming());
+        QSignalSpy finished(&accessPoint, &AccessPoint::finished);
+        QSignalSpy steps(&accessPoint, &AccessPoint::step);
+        QVERIFY(accessPoint.deactivate(AccessPoint::Extent::WholeHost));
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.at(0).at(0).value<AccessPoint::Outcome>(), AccessPoint::Outcome::NothingToDo);
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(steps.at(0).at(0).toString(),
+                 QStringLiteral("The access point is down already; nothing was changed."));
+        QCOMPARE(daemonProcesses(), dnsmasq);
+        QCOMPARE(lines(hostNetworkState()), before);
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        // Not even a service asked to stop.
+        QCOMPARE(SandboxRecord::lines(), QStringList());
     }
 
     // A host whose firewall was never used: no table at all. Afterwards
