@@ -2,6 +2,8 @@
 #include "support/SequenceFixture.h"
 
 #include "gui/DialogIndicator.h"
+#include "host/Daemons.h"
+#include "host/UndoRecord.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -187,13 +189,16 @@ private slots:
     }
 
     // As the main window runs it: the blocking loop, Escape refused while
-    // the worker runs, the close button once it has ended. dnsmasq stops at
-    // its first stop command (a second's pause), hostapd is not running, so
-    // the deactivation ends at 100 %.
+    // the worker runs, the close button once it has ended. The record holds
+    // an activation's forwarding entry (so the access point is no access
+    // point that is down already), dnsmasq stops at its first stop command (a
+    // second's pause), hostapd is not running, so the deactivation ends at
+    // 100 %.
     void deactivationInItsOwnLoop()
     {
         QVERIFY(HostFixture::bringUpWireless());
         QVERIFY(HostFixture::startDnsmasq());
+        QVERIFY(UndoRecord::add({Daemons::Undo::forwarding, {QStringLiteral("0")}}));
         AccessPoint accessPoint;
         DialogIndicator dialog(accessPoint);
         QSignalSpy ended(&dialog, &DialogIndicator::to_Mainwindow);
