@@ -55,6 +55,7 @@
 // "no-ping") adds 3 s to the first offer, and to the first new clients' of a
 // run: it pings at most 6 addresses in 30 s and offers the next ones at once.
 
+#include "apcontrol/AccessPoint.h"
 #include "gui/DialogIndicator.h"
 #include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
@@ -252,7 +253,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot wrap the service scripts\n");
         return 1;
     }
-    MainWindow window;
+    AccessPoint accessPoint;
+    MainWindow window(accessPoint);
     window.show();
     QCoreApplication::processEvents();
     SettingsStore().setValue(Settings::Key::Drive, QStringLiteral("none"));

@@ -343,7 +343,7 @@ QString AccessPoint::interfaceInUse()
     return SettingsStore().string(Key::Iface, Default::Iface);
 }
 
-AccessPoint::Status AccessPoint::status() const
+AccessPoint::Status AccessPoint::statusNow()
 {
     Status now;
     now.iface = interfaceInUse();
@@ -354,10 +354,15 @@ AccessPoint::Status AccessPoint::status() const
 AccessPoint::Status AccessPoint::refreshStatus()
 {
     const Status now = status();
-    if (!m_statusKnown || now != m_lastStatus) {
-        m_statusKnown = true;
-        m_lastStatus = now;
-        emit statusChanged(now);
-    }
+    takeStatus(now);
     return now;
+}
+
+void AccessPoint::takeStatus(const Status &status)
+{
+    if (!m_statusKnown || status != m_lastStatus) {
+        m_statusKnown = true;
+        m_lastStatus = status;
+        emit statusChanged(status);
+    }
 }
