@@ -234,6 +234,8 @@ bool AccessPoint::start(Sequence which, Extent extent)
         if (extent == Extent::WholeHost)
             worker->setAfterwards([this] { closeSteps(); });
     }
+    // The state after the run is read where it ran, not on this thread.
+    worker->setAtEnd([this] { m_endStatus = statusNow(); });
     m_busy = true;
     m_failure.clear();
     connect(worker, &SequenceWorker::send_step, this, &AccessPoint::step);
@@ -268,7 +270,7 @@ void AccessPoint::sequenceEnded()
     worker->deleteLater();
     m_busy = false;
     emit finished(outcome);
-    refreshStatus();
+    takeStatus(m_endStatus);
 }
 
 void AccessPoint::closeSteps()

@@ -138,6 +138,9 @@ private:
     bool m_busy = false;
     QString m_failure;
     Status m_lastStatus;
+    // The state a sequence's worker read at its end, on its thread; taken
+    // once its end has come here.
+    Status m_endStatus;
     bool m_statusKnown = false;
 };
 

@@ -38,7 +38,7 @@ void AccessPointWatch::stop()
     m_worker = nullptr;
 }
 
-template<typename Work>
+template <typename Work>
 void AccessPointWatch::queue(Work &&work)
 {
     if (m_stopped)
@@ -115,8 +115,9 @@ AccessPointWatch::ActionResult AccessPointWatch::actNow(Action action, const QSt
     ActionResult result;
     result.action = action;
     result.mac = mac;
-    ClientControl control(
-        [&result](EventLog::Type type, const QString &message) { result.lines.append({type, message}); });
+    ClientControl control([&result](EventLog::Type type, const QString &message) {
+        result.lines.append({type, message});
+    });
     switch (action) {
     case Action::Disconnect:
         result.done = control.disconnect(mac, name);

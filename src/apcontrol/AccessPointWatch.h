@@ -102,7 +102,7 @@ signals:
 
 private:
     // Runs `work` on the watch's thread.
-    template<typename Work>
+    template <typename Work>
     void queue(Work &&work);
 
     static Clients clientsNow(bool up);
