@@ -14,11 +14,12 @@
 // a main window, shows it on the client tab (offscreen platform unless
 // QT_QPA_PLATFORM says otherwise) and stops its timers. Then, RUNS times, it
 // calls the client timer's slot and lets the window repaint, and notes:
-//   * refresh: wall time of the slot on the GUI thread (reading, parsing,
-//     filling the table);
+//   * refresh: wall time from the slot's call until its reading (done on
+//     the window's watch thread: reading, parsing) is in the table;
 //   * +paint:  the same plus the repaint of the window that follows;
-//   * cpu:     the GUI thread's CPU time for the same (on a busy machine
-//     the wall time also holds the time other processes had the CPU);
+//   * cpu:     the GUI thread's CPU time for the same, the reading on the
+//     watch thread not counted (on a busy machine the wall time also holds
+//     the time other processes had the CPU);
 //   * peak:    the highest resident memory during that refresh above what
 //     the process held just before it (the kernel's high-water mark VmHWM
 //     is reset through /proc/self/clear_refs before each refresh);
@@ -28,6 +29,7 @@
 // time stamp has moved (all time cells change). The goal is 10,000 leases
 // under 50 ms.
 
+#include "apcontrol/AccessPoint.h"
 #include "gui/MainWindow.h"
 
 #include "host/Daemons.h"
@@ -38,6 +40,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTabWidget>
@@ -50,6 +53,13 @@
 #include <vector>
 
 namespace {
+
+// Until the window has shown every reading it asked its watch for.
+void settle(MainWindow &window)
+{
+    while (window.readingsPending() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 constexpr double goalMs = 50.0;
 constexpr int goalLeases = 10000;
@@ -164,12 +174,14 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(Daemons::Dnsmasq::leaseFile));
             return 1;
         }
-        MainWindow window;
+        AccessPoint accessPoint;
+        MainWindow window(accessPoint);
         for (QTimer *timer : window.findChildren<QTimer *>())
             timer->stop();
         window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
         window.show();
-        QCoreApplication::processEvents();
+        // The state (up) and the first list, as the watch reads them.
+        settle(window);
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
 
         std::vector<Sample> first, later, changed;
@@ -188,7 +200,11 @@ int main(int argc, char **argv)
                 const double cpu0 = Bench::threadCpuMs();
                 QElapsedTimer clock;
                 clock.start();
+                // The reading runs on the watch's thread; the figures are the
+                // whole refresh until its list is in the table, and the CPU
+                // time the window's own thread spent on it.
                 QMetaObject::invokeMethod(&window, "ClientPriseUpdate", Qt::DirectConnection);
+                settle(window);
                 sample.refreshMs = double(clock.nsecsElapsed()) / 1e6;
                 sample.refreshCpuMs = Bench::threadCpuMs() - cpu0;
                 window.repaint();

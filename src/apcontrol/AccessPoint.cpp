@@ -237,6 +237,8 @@ bool AccessPoint::start(Sequence which, Extent extent)
         if (extent == Extent::WholeHost)
             worker->setAfterwards([this] { closeSteps(); });
     }
+    // The state after the run is read where it ran, not on this thread.
+    worker->setAtEnd([this] { m_endStatus = statusNow(); });
     m_busy = true;
     m_failure.clear();
     connect(worker, &SequenceWorker::send_step, this, &AccessPoint::step);
@@ -271,7 +273,7 @@ void AccessPoint::sequenceEnded()
     worker->deleteLater();
     m_busy = false;
     emit finished(outcome);
-    refreshStatus();
+    takeStatus(m_endStatus);
 }
 
 void AccessPoint::closeSteps()
@@ -346,7 +348,7 @@ QString AccessPoint::interfaceInUse()
     return SettingsStore().string(Key::Iface, Default::Iface);
 }
 
-AccessPoint::Status AccessPoint::status() const
+AccessPoint::Status AccessPoint::statusNow()
 {
     Status now;
     now.iface = interfaceInUse();
@@ -357,10 +359,15 @@ AccessPoint::Status AccessPoint::status() const
 AccessPoint::Status AccessPoint::refreshStatus()
 {
     const Status now = status();
-    if (!m_statusKnown || now != m_lastStatus) {
-        m_statusKnown = true;
-        m_lastStatus = now;
-        emit statusChanged(now);
-    }
+    takeStatus(now);
     return now;
+}
+
+void AccessPoint::takeStatus(const Status &status)
+{
+    if (!m_statusKnown || status != m_lastStatus) {
+        m_statusKnown = true;
+        m_lastStatus = status;
+        emit statusChanged(status);
+    }
 }

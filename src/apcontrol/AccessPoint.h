@@ -92,13 +92,18 @@ public:
     bool shutDown() { return shutDown(m_timing.otherSequenceLimit); }
 
     // The state afresh (see Status).
-    Status status() const;
+    Status status() const { return statusNow(); }
+    // The same, read by whoever asks on its own thread (the window's watch).
+    static Status statusNow();
     // The interface the running access point uses (see Status).
     static QString interfaceInUse();
     // Looks at the state again; emits statusChanged() when it differs from
     // the last one looked at. Returns it.
     Status refreshStatus();
-    // The state the last refreshStatus() found.
+    // Takes the state read elsewhere (by the window's watch) as
+    // refreshStatus() takes what it reads itself.
+    void takeStatus(const Status &status);
+    // The state the last refreshStatus() or takeStatus() found.
     const Status &lastStatus() const { return m_lastStatus; }
 
 signals:
@@ -133,6 +138,9 @@ private:
     bool m_busy = false;
     QString m_failure;
     Status m_lastStatus;
+    // The state a sequence's worker read at its end, on its thread; taken
+    // once its end has come here.
+    Status m_endStatus;
     bool m_statusKnown = false;
 };
 

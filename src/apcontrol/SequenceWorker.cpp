@@ -42,6 +42,8 @@ void SequenceWorker::run()
         log(EventLog::Type::Error, problem);
         runGuarded();
     }
+    if (m_atEnd)
+        m_atEnd();
     emit done();
 }
 

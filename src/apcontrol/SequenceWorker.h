@@ -57,6 +57,9 @@ public:
     // when the sequence ran (not when it was given up as busy or had
     // nothing to do).
     void setAfterwards(std::function<void()> steps) { m_afterwards = std::move(steps); }
+    // Set before the start. Runs last, on the worker's thread, whatever the
+    // run came to, just before done().
+    void setAtEnd(std::function<void()> last) { m_atEnd = std::move(last); }
 
 protected:
     // Never with a parent, so that it can be moved to another thread.
@@ -90,6 +93,7 @@ private:
     bool m_hadNothingToDo = false;
     std::function<QString()> m_nothingToDo;
     std::function<void()> m_afterwards;
+    std::function<void()> m_atEnd;
 
     // The sequence, or what setNothingToDo's check says instead, then the
     // steps set by setAfterwards.

@@ -1,7 +1,6 @@
 #include "gui/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "config/Masks.h"
 #include "gui/AboutWindow.h"
 #include "gui/DialogIndicator.h"
 #include "gui/EditorConfig.h"
@@ -15,12 +14,10 @@
 #include "host/EndSignals.h"
 #include "host/Notice.h"
 #include "host/SafeFile.h"
-#include "host/StateFile.h"
 #include "log/LogWriter.h"
 #include "monitor/Devices.h"
 #include "monitor/HostAdjust.h"
 #include "monitor/Leases.h"
-#include "monitor/Stations.h"
 #include "settings/Settings.h"
 #include "settings/Version.h"
 
@@ -39,7 +36,6 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QTimer>
 
 // The window's stored position and size when they are still usable: a valid
@@ -105,6 +101,15 @@ MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
     if (QSystemTrayIcon::isSystemTrayAvailable())
         createTray();
 
+    // Everything the window shows of the host is read there, off this
+    // thread, and shown when it comes back.
+    m_watch = new AccessPointWatch(this);
+    m_watch->setObjectName(QStringLiteral("accessPointWatch"));
+    connect(m_watch, &AccessPointWatch::statusRead, this, &MainWindow::showStatusRead);
+    connect(m_watch, &AccessPointWatch::clientsRead, this, &MainWindow::showClients);
+    connect(m_watch, &AccessPointWatch::trafficRead, this, &MainWindow::showTraffic);
+    connect(m_watch, &AccessPointWatch::actionDone, this, &MainWindow::showActionDone);
+
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Programm loaded and ready"), EventLog::Type::Info));
 
     checkStatus();
@@ -165,6 +170,9 @@ MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    // No reading runs while the window goes, nor later.
+    if (m_watch)
+        m_watch->stop();
     // Gone from the tray at once: the close steps that follow take a while.
     if (m_tray)
         m_tray->hide();
@@ -374,6 +382,11 @@ void MainWindow::startActiveIfWanted()
         return;
     // Up already (brought up at boot, or by the command line), or a sequence
     // is running: nothing to do.
+    if (!m_statusShown) {
+        // Asked for when the first state comes.
+        m_startActiveWhenShown = true;
+        return;
+    }
     if (m_shownParts.allUp() || !ui->Activate->isEnabled())
         return;
     LogSystemAppend(EventLog::lineNow(tr("Aeriso"), tr("Bringing the access point up, as the options ask at start."),
@@ -512,7 +525,34 @@ void MainWindow::checkStatus()
 {
     // What runs on the interface the access point uses, whatever the
     // settings name now.
-    reportStatus(m_accessPoint.refreshStatus().parts);
+    asked();
+    m_watch->readStatus(AccessPointWatch::StatusPurpose::Report);
+}
+
+void MainWindow::shown()
+{
+    if (--m_readingsPending == 0)
+        emit readingsShown();
+}
+
+void MainWindow::showStatusRead(const AccessPoint::Status &status, AccessPointWatch::StatusPurpose purpose)
+{
+    m_accessPoint.takeStatus(status);
+    // A sequence that began since the question was asked brings its own
+    // check at its end; until then the buttons stay as its launch left them.
+    const bool sequenceLaunched = !ui->Activate->isEnabled() && !ui->Disactive->isEnabled();
+    if (purpose == AccessPointWatch::StatusPurpose::Report)
+        reportStatus(status.parts);
+    else if (!sequenceLaunched && status.parts != m_shownParts)
+        reportStatus(status.parts);
+    if (!m_statusShown) {
+        m_statusShown = true;
+        if (m_startActiveWhenShown) {
+            m_startActiveWhenShown = false;
+            startActiveIfWanted();
+        }
+    }
+    shown();
 }
 
 void MainWindow::reportStatus(const ApParts &parts)
@@ -566,9 +606,8 @@ void MainWindow::refreshStatusIfChanged()
     // check, and the buttons stay as the launch left them until then.
     if (!ui->Activate->isEnabled() && !ui->Disactive->isEnabled())
         return;
-    const ApParts parts = m_accessPoint.refreshStatus().parts;
-    if (parts != m_shownParts)
-        reportStatus(parts);
+    asked();
+    m_watch->readStatus(AccessPointWatch::StatusPurpose::IfChanged);
 }
 
 // Sizes every column to its widest text, header included. A stretched last
@@ -592,14 +631,18 @@ void MainWindow::TrafficUpdate()
     if (iface.isEmpty())
         iface = SettingsStore().string(Settings::Key::Iface, Settings::Default::Iface);
     ui->TrafficTable->horizontalHeader()->setVisible(true);
+    asked();
+    m_watch->readTraffic(iface);
+}
 
-    QByteArray content;
-    if (!StateFile::read(Daemons::Kernel::netDev, Daemons::Kernel::maxStateFileChars, &content)) {
+void MainWindow::showTraffic(const AccessPointWatch::TrafficReading &traffic)
+{
+    if (!traffic.read)
         qDebug().noquote() << "error!";
-    } else if (const auto reading = Traffic::findInterface(content, iface)) {
-        m_traffic.take(*reading);
-    }
+    else if (traffic.reading)
+        m_traffic.take(*traffic.reading);
     SetTrafficInformation();
+    shown();
 }
 
 void MainWindow::GetSI(int N)
@@ -666,10 +709,8 @@ static bool setCellText(QTableWidget *table, int row, int column, const QString 
     return true;
 }
 
-// Bounds of one refresh: the whole exchange with hostapd's control socket,
-// which runs on this thread; the join and leave lines logged, and the
-// notices sent.
-static constexpr int stationQueryMs = 100;
+// Bounds of one refresh: the join and leave lines logged, and the notices
+// sent.
 static constexpr int maxLoggedChanges = 50;
 static constexpr int maxNotices = 3;
 // How long the status bar shows the outcome of an action on a client.
@@ -722,7 +763,6 @@ static bool setDeviceCell(QTableWidget *table, int row, const QString &mac, cons
 
 void MainWindow::ClientPriseUpdate()
 {
-    const SettingsStore store;
     const QStringList headers = {tr("IP"),      tr("Connected in"), tr("Device"),
                                  tr("Rent to"), tr("Name"),         tr("Associated")};
     bool headersChanged = false;
@@ -735,50 +775,38 @@ void MainWindow::ClientPriseUpdate()
         fitColumnsToContents(ui->Clients);
     }
     ui->Clients->verticalHeader()->setVisible(true);
+    asked();
+    m_watch->readClients(m_clientsApUp);
+}
 
+void MainWindow::showClients(const AccessPointWatch::Clients &clients)
+{
+    // Asked before the access point went up or down: the reading asked for
+    // since then is the one to show.
+    if (clients.up != m_clientsApUp) {
+        shown();
+        return;
+    }
     // A lease file that is missing, or no regular file (a FIFO would never
     // deliver), leaves the last list on screen while the access point is up.
     // While it is down the list is empty: a lease left in the file is nobody
     // on the network.
-    const bool up = m_clientsApUp;
-    QByteArray content;
-    const bool read = StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content);
-    if (!read && up)
+    const bool up = clients.up;
+    if (!clients.read && up) {
+        shown();
         return;
-
-    // The stations hostapd has associated, where its file names a control
-    // interface and the daemon answers there; otherwise unknown, and the
-    // column stays empty. hostapd is not asked while the access point is down.
-    const std::optional<QSet<QString>> associated =
-        up ? Stations::associatedNow(stationQueryMs) : std::optional<QSet<QString>>();
-    const QString iface = store.string(Settings::Key::Iface, Settings::Default::Iface);
-
-    // Everything but the cells themselves is worked out first, off the table,
-    // each step's input let go as soon as the next has what it needs.
-    const qint64 length = Leases::leaseSeconds(store.integer(Settings::Key::IpTime, Settings::Default::IpTime));
-    std::vector<Leases::ClientRow> rows;
-    std::vector<Devices::Device> devices;
-    std::vector<ClientWatch::Change> changes;
-    {
-        Devices::Split split =
-            Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
-                           associated, Masks::readClientRules(store).blocked);
-        content = QByteArray();
-        const std::vector<Leases::Lease> leases = Devices::leasesOf(split.listed);
-        // The watch follows the file whether the access point is up or not:
-        // a client that takes a lease while it comes up (the progress dialog
-        // still open) joins then. While it is down, or coming up, a lease
-        // that goes is one the server let run out, and nobody left.
-        m_clientWatch.setQuiet(!up);
-        if (read)
-            changes = m_clientWatch.take(leases, Devices::leasesOf(split.blocked));
-        if (up) {
-            rows = Leases::clientRows(leases, length);
-            devices.reserve(split.listed.size());
-            for (const Devices::Client &client : split.listed)
-                devices.push_back(client.device);
-        }
     }
+    // The watch follows the file whether the access point is up or not: a
+    // client that takes a lease while it comes up (the progress dialog still
+    // open) joins then. While it is down, or coming up, a lease that goes is
+    // one the server let run out, and nobody left.
+    std::vector<ClientWatch::Change> changes;
+    m_clientWatch.setQuiet(!up);
+    if (clients.read)
+        changes = m_clientWatch.take(clients.listed, clients.blocked);
+    const std::vector<Leases::ClientRow> &rows = clients.rows;
+    const std::vector<Devices::Device> &devices = clients.devices;
+    const std::optional<QSet<QString>> &associated = clients.associated;
     const QString yes = tr("yes");
     const QString no = tr("no");
 
@@ -831,6 +859,7 @@ void MainWindow::ClientPriseUpdate()
     updateClientActions();
 
     announceClients(changes);
+    shown();
 }
 
 MainWindow::ChosenClient MainWindow::chosenClient() const
@@ -857,7 +886,7 @@ void MainWindow::updateClientActions()
         why = tr("The access point is down: there is no client to act on.");
     else if (!client.mac.isEmpty() && client.device.isEmpty())
         why = noDeviceText(client.mac);
-    const bool canAct = m_clientsApUp && !client.device.isEmpty();
+    const bool canAct = m_clientsApUp && !client.device.isEmpty() && !m_clientActionRunning;
     for (QWidget *button : {static_cast<QWidget *>(ui->DisconnectClient), static_cast<QWidget *>(ui->BlockClient)}) {
         button->setEnabled(canAct);
         button->setToolTip(why);
@@ -873,6 +902,14 @@ void MainWindow::setClientsAccessPointUp(bool up)
     if (m_clientsApUp == up)
         return;
     m_clientsApUp = up;
+    // Down, the list is empty at once, with the state that says so; the
+    // reading that follows still tells the watch of the leases.
+    if (!up && ui->Clients->rowCount() > 0) {
+        ui->Clients->clearSelection();
+        ui->Clients->setRowCount(0);
+        m_clientCount = 0;
+        updateTray();
+    }
     // At once, not at the next refresh; not before the list has its timer
     // (the status shown while the window is being built).
     if (m_clientTimer)
@@ -890,30 +927,18 @@ void MainWindow::showClientMenu(const QPoint &position)
     m_clientMenu->popup(ui->Clients->viewport()->mapToGlobal(position));
 }
 
-ClientControl MainWindow::clientControl(QString *lastLine)
-{
-    return ClientControl([this, lastLine](EventLog::Type type, const QString &message) {
-        *lastLine = message;
-        LogSystemAppend(EventLog::lineNow(tr("Clients"), message, type));
-    });
-}
-
 void MainWindow::disconnectClient()
 {
     const ChosenClient client = chosenClient();
-    if (client.device.isEmpty() || !m_clientsApUp)
+    if (client.device.isEmpty() || !m_clientsApUp || m_clientActionRunning)
         return;
-    QString line;
-    if (clientControl(&line).disconnect(client.device, client.name))
-        statusBar()->showMessage(line, statusMessageMs);
-    else
-        QMessageBox::warning(this, tr("Disconnect a client"), line);
+    startClientAction(AccessPointWatch::Action::Disconnect, client.device, client.name);
 }
 
 void MainWindow::blockClient()
 {
     const ChosenClient client = chosenClient();
-    if (client.device.isEmpty() || !m_clientsApUp)
+    if (client.device.isEmpty() || !m_clientsApUp || m_clientActionRunning)
         return;
     if (QMessageBox::question(this, tr("Block a client"),
                               tr("Block %1? The access point sends it away and refuses it until you let it back "
@@ -922,14 +947,50 @@ void MainWindow::blockClient()
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         != QMessageBox::Yes)
         return;
-    QString line;
-    const bool done = clientControl(&line).block(client.device, client.name);
-    // A blocked client is no current client: its row goes now.
-    ClientPriseUpdate();
-    if (done)
-        statusBar()->showMessage(line, statusMessageMs);
-    else
-        QMessageBox::warning(this, tr("Block a client"), line);
+    startClientAction(AccessPointWatch::Action::Block, client.device, client.name);
+}
+
+void MainWindow::startClientAction(AccessPointWatch::Action action, const QString &mac, const QString &name)
+{
+    // It talks to hostapd's control socket and may write the daemon's files:
+    // on the watch's thread, with the buttons off until it ends.
+    m_clientActionRunning = true;
+    updateClientActions();
+    asked();
+    m_watch->act(action, mac, name);
+}
+
+void MainWindow::showActionDone(const AccessPointWatch::ActionResult &result)
+{
+    m_clientActionRunning = false;
+    for (const auto &line : result.lines)
+        LogSystemAppend(EventLog::lineNow(tr("Clients"), line.second, line.first));
+    const QString line = result.lastLine();
+    switch (result.action) {
+    case AccessPointWatch::Action::Disconnect:
+        if (result.done)
+            statusBar()->showMessage(line, statusMessageMs);
+        else
+            QMessageBox::warning(this, tr("Disconnect a client"), line);
+        break;
+    case AccessPointWatch::Action::Block:
+        // A blocked client is no current client: its row goes now.
+        ClientPriseUpdate();
+        if (result.done)
+            statusBar()->showMessage(line, statusMessageMs);
+        else
+            QMessageBox::warning(this, tr("Block a client"), line);
+        break;
+    case AccessPointWatch::Action::LetBack:
+        if (!result.done)
+            QMessageBox::warning(m_letBackParent ? static_cast<QWidget *>(m_letBackParent.data()) : this,
+                                 tr("Let a device back in"), line);
+        if (m_letBackParent)
+            m_letBackParent->letBackEnded();
+        break;
+    }
+    updateClientActions();
+    shown();
 }
 
 void MainWindow::announceClients(const std::vector<ClientWatch::Change> &changes)
@@ -1004,9 +1065,8 @@ void MainWindow::on_OptW_activated()
     connect(&options, &OptionsWindow::toMainLog, this, &MainWindow::LogSystemAppend);
     // Letting a device back in also reaches a running hostapd.
     connect(&options, &OptionsWindow::letBackRequested, this, [this, &options](const QString &mac) {
-        QString line;
-        if (!clientControl(&line).letBack(mac))
-            QMessageBox::warning(&options, tr("Let a device back in"), line);
+        m_letBackParent = &options;
+        startClientAction(AccessPointWatch::Action::LetBack, mac, QString());
     });
     options.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apcontrol/AccessPoint.h"
+#include "apcontrol/AccessPointWatch.h"
 #include "apcontrol/ClientControl.h"
 #include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class OptionsWindow;
 class QAction;
 class QCloseEvent;
 class QMenu;
@@ -54,6 +56,16 @@ public:
     // window closes (hidden or not); start-up then has the access point run
     // the close steps. While a sequence runs, the close waits for its end.
     void exitProgram();
+
+    // How many readings the window has asked its watch for and not shown
+    // yet (the state, the clients, the traffic, a client action's end).
+    // What a slot such as ClientPriseUpdate() asked for is on screen once
+    // this comes back to 0.
+    int readingsPending() const { return m_readingsPending; }
+
+signals:
+    // readingsPending() came back to 0.
+    void readingsShown();
 
 public slots:
     // Checks the access point's state again one second from now (after a
@@ -136,9 +148,18 @@ private:
     void showClientMenu(const QPoint &position);
     void disconnectClient();
     void blockClient();
-    // A ClientControl that logs under the clients' sender and keeps its last
-    // line in `lastLine`.
-    ClientControl clientControl(QString *lastLine);
+    // Runs the action on the watch's thread; its end comes to
+    // showActionDone(), which logs its lines under the clients' sender.
+    void startClientAction(AccessPointWatch::Action action, const QString &mac, const QString &name);
+
+    // The watch's answers, shown.
+    void showStatusRead(const AccessPoint::Status &status, AccessPointWatch::StatusPurpose purpose);
+    void showClients(const AccessPointWatch::Clients &clients);
+    void showTraffic(const AccessPointWatch::TrafficReading &traffic);
+    void showActionDone(const AccessPointWatch::ActionResult &result);
+    // One reading asked for, and one shown.
+    void asked() { ++m_readingsPending; }
+    void shown();
 
     // Traces, shows and logs the state of the four parts.
     void reportStatus(const ApParts &parts);
@@ -169,6 +190,18 @@ private:
 
     AccessPoint &m_accessPoint;
     std::unique_ptr<Ui::MainWindow> ui;
+    // Reads on its own thread what the window shows; stopped first when
+    // the window goes.
+    AccessPointWatch *m_watch = nullptr;
+    int m_readingsPending = 0;
+    // Whether the state has been shown once; the start's activation waits
+    // for it.
+    bool m_statusShown = false;
+    bool m_startActiveWhenShown = false;
+    // A client action runs: its buttons are disabled until it ends.
+    bool m_clientActionRunning = false;
+    // The options window open while its let-back runs, for its warning box.
+    QPointer<OptionsWindow> m_letBackParent;
     QTimer *m_trafficTimer = nullptr;
     QTimer *m_clientTimer = nullptr;
     int m_trafficIntervalSeconds = 1;

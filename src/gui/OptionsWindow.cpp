@@ -549,19 +549,26 @@ void OptionsWindow::on_LetBack_clicked()
         return;
     const QString mac = selected.first()->text();
     if (isSignalConnected(QMetaMethod::fromSignal(&OptionsWindow::letBackRequested))) {
+        // The list is read again at letBackEnded().
+        ui->LetBack->setEnabled(false);
         emit letBackRequested(mac);
-    } else {
-        // On its own the window reaches no running hostapd: the settings and
-        // the deny file it reads when it starts.
-        SettingsStore store;
-        QStringList blocked = Masks::readClientRules(store).blocked;
-        blocked.removeAll(mac);
-        QString error;
-        if (GeneratedFiles::storeBlocked(store, blocked, &error))
-            log(tr("%1 is let back in: the access point takes it back when it starts again.").arg(mac));
-        else
-            log(tr("%1 is off the blocked list, but: %2").arg(mac, error), true);
+        return;
     }
+    // On its own the window reaches no running hostapd: the settings and the
+    // deny file it reads when it starts.
+    SettingsStore store;
+    QStringList blocked = Masks::readClientRules(store).blocked;
+    blocked.removeAll(mac);
+    QString error;
+    if (GeneratedFiles::storeBlocked(store, blocked, &error))
+        log(tr("%1 is let back in: the access point takes it back when it starts again.").arg(mac));
+    else
+        log(tr("%1 is off the blocked list, but: %2").arg(mac, error), true);
+    loadBlocked();
+}
+
+void OptionsWindow::letBackEnded()
+{
     loadBlocked();
 }
 

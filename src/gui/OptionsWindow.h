@@ -45,10 +45,14 @@ signals:
     // "Let back in" on the clients tab, for the receiver that lets the device
     // back into the access point (settings, deny file and a running hostapd).
     // With no receiver the window takes it off the stored list and the deny
-    // file itself. Either way the list is read again from the settings after.
+    // file itself. Either way the list is read again from the settings after:
+    // the receiver that lets it back later (off the window's thread) calls
+    // letBackEnded() once it is done; until then the button stays disabled.
     void letBackRequested(const QString &mac);
 
 public slots:
+    // The receiver of letBackRequested() is done: the list is read again.
+    void letBackEnded();
     // Every way of closing (the Close buttons, Escape, the title bar) comes
     // here: with edits not saved, the user chooses to save them, to discard
     // them or to stay.

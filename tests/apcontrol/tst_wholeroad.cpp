@@ -470,7 +470,7 @@ private slots:
         SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan9"));
         const auto storedAgain =
             qScopeGuard([] { SettingsStore().setValue(Settings::Key::Iface, QStringLiteral("wlan0")); });
-        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "checkStatus"));
+        QVERIFY(WindowReadings::call(*m_window, "checkStatus"));
         QCOMPARE(stateLabel()->text(), upLabel);
         const int mark = int(logLines().size());
         QVERIFY(disactive()->isEnabled());

@@ -69,10 +69,10 @@ class TestClientActions : public QObject
     {
         return m_window->findChild<QPushButton *>(QString::fromLatin1(name));
     }
-    bool refresh() const { return QMetaObject::invokeMethod(m_window.get(), "ClientPriseUpdate"); }
+    bool refresh() const { return WindowReadings::call(*m_window, "ClientPriseUpdate"); }
     // The window looks at the access point's state again, as its client
     // timer would.
-    bool recheckStatus() const { return QMetaObject::invokeMethod(m_window.get(), "refreshStatusIfChanged"); }
+    bool recheckStatus() const { return WindowReadings::call(*m_window, "refreshStatusIfChanged"); }
     // The row whose IP address is `ip`; -1 when none.
     int rowOfIp(const QString &ip) const
     {
@@ -96,6 +96,13 @@ class TestClientActions : public QObject
     {
         const QList<QTableWidgetItem *> chosen = table()->selectedItems();
         return chosen.isEmpty() ? QString() : table()->item(chosen.first()->row(), 2)->text();
+    }
+    // An action on a client runs off the window's thread: while it runs
+    // both actions are disabled, and its end is shown afterwards.
+    bool actionEnds() const
+    {
+        return !button("DisconnectClient")->isEnabled() && !button("BlockClient")->isEnabled()
+            && !menuAction("disconnectClientAction")->isEnabled() && WindowReadings::settle(*m_window);
     }
     bool actionsEnabled() const
     {
@@ -169,6 +176,7 @@ private slots:
         QCOMPARE(offered, (QStringList{QStringLiteral("Disconnect"), QStringLiteral("Block")}));
         menu->close();
         menu->actions().constFirst()->trigger();
+        QVERIFY(actionEnds());
 
         const QString line = QStringLiteral("kitchen-tablet (02:aa:00:00:00:07) was disconnected.");
         QCOMPARE(m_window->statusBar()->currentMessage(), line);
@@ -203,6 +211,7 @@ private slots:
             BoxWatcher boxes({QMessageBox::Yes});
             button("BlockClient")->click();
             QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY(actionEnds());
         }
         const QString line =
             QStringLiteral("02:aa:00:00:00:08 is blocked: the access point refuses it until it is let back in.");
@@ -244,6 +253,7 @@ private slots:
     {
         QStringList shownList;
         bool done = false;
+        bool waitedForTheEnd = false;
         QTimer poll;
         poll.setInterval(10);
         connect(&poll, &QTimer::timeout, this, [&] {
@@ -255,7 +265,11 @@ private slots:
             for (int row = 0; row < list->count(); ++row)
                 shownList.append(list->item(row)->text());
             list->setCurrentRow(0);
-            options->findChild<QPushButton *>(QStringLiteral("LetBack"))->click();
+            auto *letBack = options->findChild<QPushButton *>(QStringLiteral("LetBack"));
+            letBack->click();
+            // It runs off the window's thread, the button disabled until
+            // its end reads the list again.
+            waitedForTheEnd = !letBack->isEnabled() && WindowReadings::settle(*m_window);
             for (int row = 0; row < list->count(); ++row)
                 shownList.append(QStringLiteral("after: ") + list->item(row)->text());
             options->reject();
@@ -264,6 +278,7 @@ private slots:
         const int linesBefore = clientLines().size();
         m_window->findChild<QAction *>(QStringLiteral("OptW"))->trigger();
         QVERIFY(done);
+        QVERIFY(waitedForTheEnd);
         QCOMPARE(shownList, QStringList{laptop});
         QCOMPARE(clientLines().mid(linesBefore),
                  QStringList{QStringLiteral("Clients|02:aa:00:00:00:08 is let back in: it may join the access point "
@@ -317,6 +332,7 @@ private slots:
         QVERIFY(actionsEnabled());
         BoxWatcher boxes;
         button("DisconnectClient")->click();
+        QVERIFY(actionEnds());
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(m_window->statusBar()->currentMessage(),
                  QStringLiteral("kitchen-tablet (02:aa:00:00:00:07) was disconnected."));
@@ -367,6 +383,7 @@ private slots:
             BoxWatcher boxes({QMessageBox::Yes});
             button("BlockClient")->click();
             QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY(actionEnds());
         }
         QCOMPARE(clientLines().mid(linesBefore, 1),
                  QStringList{QStringLiteral("Clients|02:aa:00:00:00:09 is blocked: the access point refuses it until "
@@ -450,6 +467,7 @@ private slots:
         const int linesBefore = clientLines().size();
         BoxWatcher boxes;
         button("DisconnectClient")->click();
+        QVERIFY(actionEnds());
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
         QVERIFY2(boxes.seen.first().text.startsWith(

@@ -113,8 +113,12 @@ private:
     QTimer *clientTimer() { return m_window->findChild<QTimer *>(QStringLiteral("clientTimer")); }
 
     // Waits for `count` more refreshes of the list, each of which has read
-    // the lease file and logged and sent what changed by then.
-    bool refreshes(int count) { return TimerTicks::wait(clientTimer(), count, 5000 + 2000 * count); }
+    // the lease file and logged and sent what changed by then (the reading
+    // is done off the window's thread and shown when it comes back).
+    bool refreshes(int count)
+    {
+        return TimerTicks::wait(clientTimer(), count, 5000 + 2000 * count) && WindowReadings::settle(*m_window);
+    }
 
     // Whether every notice helper the window started (its children until
     // they end) has ended: a helper ends once the service has answered its

@@ -607,8 +607,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.findChild<QTabWidget *>(QStringLiteral("tabWidget"))->setCurrentIndex(1);
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
-        QVERIFY(QMetaObject::invokeMethod(&window, "ClientPriseUpdate"));
-        QVERIFY(QMetaObject::invokeMethod(&window, "TrafficUpdate"));
+        QVERIFY(WindowReadings::call(window, "ClientPriseUpdate"));
+        QVERIFY(WindowReadings::call(window, "TrafficUpdate"));
         QCoreApplication::removeTranslator(&translator);
         QFile::remove(leaseFile);
         QCOMPARE(table->rowCount(), 2);

@@ -18,6 +18,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +30,10 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace HostFixture;
 
@@ -44,7 +49,8 @@ private:
         const QTableWidgetItem *item = table->item(row, column);
         return item ? item->text() : QStringLiteral("<empty>");
     }
-    static void invoke(MainWindow &window, const char *slot) { QVERIFY(QMetaObject::invokeMethod(&window, slot)); }
+    // Calls the window's slot and waits until what it asked for is shown.
+    static void invoke(MainWindow &window, const char *slot) { QVERIFY(WindowReadings::call(window, slot)); }
     // The interface's byte counters as netlink reports them.
     static QPair<quint64, quint64> kernelCounters()
     {
@@ -310,6 +316,82 @@ private slots:
         QCOMPARE(cell(table, 2, 1), expectedCell(sent / quint64(seconds), "/S"));
     }
 
+    // The window reads the lease file and asks hostapd for its stations off
+    // its own thread: while it waits for hostapd's answer, its thread goes on
+    // serving events. Here hostapd's control socket is served on the
+    // window's own thread: the question reaches it before the list is shown
+    // (the window's thread is not held by the reading), and where it answers,
+    // the answer makes it into the list; where it stays silent, the reading
+    // gives up and the list is shown without the associated column.
+    void readingsLeaveTheWindowFree_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<QString>("associated");
+        QTest::newRow("hostapd answers") << true << QStringLiteral("yes");
+        QTest::newRow("hostapd stays silent") << false << QString();
+    }
+    void readingsLeaveTheWindowFree()
+    {
+        QFETCH(bool, answers);
+        QFETCH(QString, associated);
+        QVERIFY(accessPointUp());
+        ProgramWindow window;
+        for (QTimer *timer : window.findChildren<QTimer *>())
+            timer->stop();
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QCOMPARE(table->rowCount(), 0);
+
+        // hostapd's file names a control socket; a socket of the test's is
+        // bound there, read on this thread.
+        const QString folder = QStringLiteral("/run/aeriso-test-ctrl");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeFile(QStringLiteral("/etc/hostapd/hostapd.conf"),
+                          "interface=wlan0\ndriver=wired\nctrl_interface=/run/aeriso-test-ctrl\n"));
+        const QByteArray path = (folder + QStringLiteral("/wlan0")).toLocal8Bit();
+        ::unlink(path.constData());
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        QVERIFY(fd >= 0);
+        const auto closeSocket = qScopeGuard([fd, &path] {
+            ::close(fd);
+            ::unlink(path.constData());
+        });
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        QVERIFY(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0);
+        const QByteArray station = "02:aa:00:00:00:31";
+        int asked = 0;
+        int rowsWhenAsked = -1;
+        QSocketNotifier notifier(qintptr(fd), QSocketNotifier::Read);
+        connect(&notifier, &QSocketNotifier::activated, this, [&] {
+            char buffer[512];
+            sockaddr_un from = {};
+            socklen_t length = sizeof from;
+            const ssize_t got = ::recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &length);
+            if (got < 0)
+                return;
+            if (asked++ == 0)
+                rowsWhenAsked = table->rowCount();
+            if (!answers)
+                return;
+            const QByteArray command(buffer, qsizetype(got));
+            const QByteArray answer = command == "STA-FIRST" ? station + "\nflags=[AUTH][ASSOC][AUTHORIZED]\n" : "";
+            ::sendto(fd, answer.constData(), size_t(answer.size()), 0, reinterpret_cast<sockaddr *>(&from), length);
+        });
+
+        const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 3600;
+        QVERIFY(writeFile(
+            QStringLiteral("/var/lib/misc/dnsmasq.leases"),
+            QStringLiteral("%1 %2 192.168.112.31 phone *\n").arg(expiry).arg(QString::fromLatin1(station)).toLatin1()));
+        QVERIFY(QMetaObject::invokeMethod(&window, "ClientPriseUpdate"));
+        QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(asked >= 1, 10000);
+        // Asked while the list was still to come: the window's thread was free.
+        QCOMPARE(rowsWhenAsked, 0);
+        QCOMPARE(cell(table, 0, 5), associated);
+        QCOMPARE(cell(table, 0, 2), QString::fromLatin1(station));
+    }
+
     // The clients list shows leases while the access point is up.
     void clientsFromRealLeases()
     {
@@ -500,6 +582,7 @@ private slots:
             invoke(*window, "ClientPriseUpdate");
             // A tick of the client timer, which refreshes and probes again.
             QVERIFY(TimerTicks::wait(window->findChild<QTimer *>(QStringLiteral("clientTimer")), 1, 5000));
+            QVERIFY(WindowReadings::settle(*window));
         }
         QCOMPARE(window->findChild<QTableWidget *>(QStringLiteral("Clients"))->rowCount(), 0);
         QVERIFY(window->findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
@@ -570,6 +653,7 @@ private slots:
         QVERIFY(window.findChild<QPushButton *>(QStringLiteral("Activate"))->isEnabled());
         QVERIFY(!window.findChild<QPushButton *>(QStringLiteral("Disactive"))->isEnabled());
         QVERIFY(TimerTicks::wait(clientTimer, 2, 10000)); // more ticks: the reason is logged once
+        QVERIFY(WindowReadings::settle(window));
         const QStringList log = TestLog::todaysLines();
         QCOMPARE(log.size(), 3);
         QCOMPARE(TestLog::withoutTime(log[2]), QStringLiteral("Programm|AP offline because DNSMASQ offline.|0"));
@@ -579,6 +663,7 @@ private slots:
         QVERIFY(startDnsmasq());
         // Ticks that would find dnsmasq back.
         QVERIFY(TimerTicks::wait(clientTimer, 2, 10000));
+        QVERIFY(WindowReadings::settle(window));
         QCOMPARE(TestLog::todaysLines().size(), 3);
         QVERIFY(label->text().contains(QLatin1String("red")));
     }

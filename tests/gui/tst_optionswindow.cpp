@@ -1132,7 +1132,8 @@ private slots:
                     QStringList{QStringLiteral("aa:bb:cc:dd:ee:01"), QStringLiteral("02:1f:d3:6e:1a:2b")}}});
         OptionsWindow w;
         // The receiver changes the settings as the main window's does; here
-        // it also blocks a third device, which the list must then show.
+        // it also blocks a third device, which the list must show once the
+        // receiver says it is done.
         QStringList heard;
         connect(&w, &OptionsWindow::letBackRequested, &w, [&heard](const QString &mac) {
             heard.append(mac);
@@ -1154,6 +1155,11 @@ private slots:
         QCOMPARE(requests.count(), 1);
         QCOMPARE(requests.first().first().toString(), QStringLiteral("02:1f:d3:6e:1a:2b"));
         QCOMPARE(heard, QStringList{QStringLiteral("02:1f:d3:6e:1a:2b")});
+        // The receiver lets it back later: until it says it is done, the
+        // list stays and nothing more can be let back.
+        QCOMPARE(items(list), (QStringList{"aa:bb:cc:dd:ee:01", "02:1f:d3:6e:1a:2b"}));
+        QVERIFY(!letBack->isEnabled());
+        w.letBackEnded();
         QCOMPARE(items(list), (QStringList{"aa:bb:cc:dd:ee:01", "0a:00:27:00:00:07"}));
         QVERIFY(!letBack->isEnabled());
         // The receiver does the rest: the window neither writes nor logs.

@@ -70,14 +70,14 @@ private slots:
         QVERIFY(Settings::takeWarnings().isEmpty());
 
         // The window goes on working behind the box.
-        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "checkStatus"));
-        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "ClientPriseUpdate"));
+        QVERIFY(WindowReadings::call(*m_window, "checkStatus"));
+        QVERIFY(WindowReadings::call(*m_window, "ClientPriseUpdate"));
         QCOMPARE(boxes(*m_window).size(), 1);
 
         box->close();
         QTRY_VERIFY(boxes(*m_window).isEmpty());
         // Once: more work, more log lines, no second box.
-        QVERIFY(QMetaObject::invokeMethod(m_window.get(), "checkStatus"));
+        QVERIFY(WindowReadings::call(*m_window, "checkStatus"));
         m_window->LogSystemAppend(
             EventLog::lineNow(QStringLiteral("Test"), QStringLiteral("one more"), EventLog::Type::Info));
         QTest::qWait(200);
