@@ -16,7 +16,7 @@
 // the project's sandbox, where all of that is private. Start it in a fresh
 // sandbox (it takes over wlan0, the NAT table and the daemons' files).
 //
-// Set-up: a first start of the main window (which writes both daemons' files),
+// Set-up: a first start (the access point's preparation writes both daemons' files),
 // then the driver "none" saved through the options window, so that the real
 // hostapd runs on the generated file without a radio. Each service script is
 // wrapped by a one-line shell script that notes its argument and runs the real

@@ -150,6 +150,12 @@ MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
     m_clientTimer->start(
         Traffic::intervalSeconds(store.integer(Settings::Key::ClientsUpdateTime, Settings::Default::ClientsUpdateTime))
         * 1000);
+    // Who holds a lease already when the window opens is nobody joining: the
+    // watch learns it now, not at the first refresh, which may come after
+    // the access point has been brought up and its first client has joined.
+    m_primingClients = true;
+    asked();
+    m_watch->readClients(m_clientsApUp);
 
     ui->Activate->setIcon(themeIcon(QStringLiteral("system-run")));
     ui->Disactive->setIcon(themeIcon(QStringLiteral("dialog-close")));
@@ -781,9 +787,26 @@ void MainWindow::ClientPriseUpdate()
 
 void MainWindow::showClients(const AccessPointWatch::Clients &clients)
 {
+    // The watch follows the file whether the access point is up or not, with
+    // every reading: a client that takes a lease while it comes up (the
+    // progress dialog still open) joins then. While it is down, or coming
+    // up, a lease that goes is one the server let run out, and nobody left.
+    std::vector<ClientWatch::Change> changes;
+    if (clients.read) {
+        m_clientWatch.setQuiet(!clients.up);
+        changes = m_clientWatch.take(clients.listed, clients.blocked);
+    }
+    // The reading at start only tells the watch who is there already; the
+    // table fills at the list's first refresh.
+    if (m_primingClients) {
+        m_primingClients = false;
+        shown();
+        return;
+    }
     // Asked before the access point went up or down: the reading asked for
     // since then is the one to show.
     if (clients.up != m_clientsApUp) {
+        announceClients(changes);
         shown();
         return;
     }
@@ -796,14 +819,6 @@ void MainWindow::showClients(const AccessPointWatch::Clients &clients)
         shown();
         return;
     }
-    // The watch follows the file whether the access point is up or not: a
-    // client that takes a lease while it comes up (the progress dialog still
-    // open) joins then. While it is down, or coming up, a lease that goes is
-    // one the server let run out, and nobody left.
-    std::vector<ClientWatch::Change> changes;
-    m_clientWatch.setQuiet(!up);
-    if (clients.read)
-        changes = m_clientWatch.take(clients.listed, clients.blocked);
     const std::vector<Leases::ClientRow> &rows = clients.rows;
     const std::vector<Devices::Device> &devices = clients.devices;
     const std::optional<QSet<QString>> &associated = clients.associated;

@@ -214,6 +214,8 @@ private:
     ClientWatch::Watch m_clientWatch;
     // Whether the access point is up, as the clients list follows it.
     bool m_clientsApUp = false;
+    // The first reading of the clients, at start, only primes the client watch.
+    bool m_primingClients = false;
 
     // What the status label, picture and buttons show now.
     ApParts m_shownParts;

@@ -9,7 +9,9 @@
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
 #include "support/ProgramWindow.h"
+#include "support/WindowReadings.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -392,6 +394,31 @@ private slots:
         QCOMPARE(cell(table, 0, 2), QString::fromLatin1(station));
     }
 
+    // Built while the access point is down, an earlier run's lease still in
+    // the file, and brought up before the list's first refresh is due: the
+    // client that takes its lease then is the first to join and says so; the
+    // earlier lease is nobody joining.
+    void firstJoinAfterAStartWhileDown()
+    {
+        QVERIFY(HostFixture::accessPointDown());
+        const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        const QByteArray earlier = "1765800000 02:aa:00:00:00:31 192.168.112.31 earlier *\n";
+        QVERIFY(writeFile(leases, earlier));
+        ProgramWindow window;
+        QVERIFY(WindowReadings::settle(window));
+        const qsizetype linesBefore = TestLog::senderLines(QStringLiteral("Clients")).size();
+
+        QVERIFY(accessPointUp());
+        const QByteArray now = QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600);
+        QVERIFY(writeFile(leases, earlier + now + " 02:aa:00:00:00:32 192.168.112.32 newcomer *\n"));
+        invoke(window, "checkStatus");
+        invoke(window, "ClientPriseUpdate");
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(TestLog::senderLines(QStringLiteral("Clients")).mid(linesBefore),
+                 QStringList{QStringLiteral(
+                     "Clients|Client newcomer (02:aa:00:00:00:32, 192.168.112.32) joined the network|0")});
+    }
     // The clients list shows leases while the access point is up.
     void clientsFromRealLeases()
     {
