@@ -796,10 +796,12 @@ void MainWindow::showClients(const AccessPointWatch::Clients &clients)
         m_clientWatch.setQuiet(!clients.up);
         changes = m_clientWatch.take(clients.listed, clients.blocked);
     }
-    // The reading at start only tells the watch who is there already; the
-    // table fills at the list's first refresh.
+    // The reading at start only tells the watch who is there already (no
+    // lease file yet: nobody); the table fills at the list's first refresh.
     if (m_primingClients) {
         m_primingClients = false;
+        if (!clients.read)
+            m_clientWatch.take({}, {});
         shown();
         return;
     }

@@ -398,12 +398,21 @@ private slots:
     // the file, and brought up before the list's first refresh is due: the
     // client that takes its lease then is the first to join and says so; the
     // earlier lease is nobody joining.
+    void firstJoinAfterAStartWhileDown_data()
+    {
+        QTest::addColumn<QByteArray>("earlier");
+        QTest::newRow("an earlier lease") << QByteArray("1765800000 02:aa:00:00:00:31 192.168.112.31 earlier *\n");
+        QTest::newRow("no lease file yet") << QByteArray();
+    }
     void firstJoinAfterAStartWhileDown()
     {
+        QFETCH(QByteArray, earlier);
         QVERIFY(HostFixture::accessPointDown());
         const QString leases = QStringLiteral("/var/lib/misc/dnsmasq.leases");
-        const QByteArray earlier = "1765800000 02:aa:00:00:00:31 192.168.112.31 earlier *\n";
-        QVERIFY(writeFile(leases, earlier));
+        if (earlier.isEmpty())
+            QVERIFY(!QFile::exists(leases) || QFile::remove(leases));
+        else
+            QVERIFY(writeFile(leases, earlier));
         ProgramWindow window;
         QVERIFY(WindowReadings::settle(window));
         const qsizetype linesBefore = TestLog::senderLines(QStringLiteral("Clients")).size();
@@ -414,7 +423,7 @@ private slots:
         invoke(window, "checkStatus");
         invoke(window, "ClientPriseUpdate");
         auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
-        QCOMPARE(table->rowCount(), 2);
+        QCOMPARE(table->rowCount(), earlier.isEmpty() ? 1 : 2);
         QCOMPARE(TestLog::senderLines(QStringLiteral("Clients")).mid(linesBefore),
                  QStringList{QStringLiteral(
                      "Clients|Client newcomer (02:aa:00:00:00:32, 192.168.112.32) joined the network|0")});
