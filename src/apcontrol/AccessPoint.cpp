@@ -1,6 +1,7 @@
 #include "apcontrol/AccessPoint.h"
 
 #include "apcontrol/ActivateAP.h"
+#include "apcontrol/ClientControl.h"
 #include "apcontrol/DisActiveAP.h"
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
@@ -332,6 +333,21 @@ bool AccessPoint::shutDown(std::chrono::milliseconds wait)
     }
     log(programSender, Type::Info, windowText(QT_TRANSLATE_NOOP("MainWindow", "Programm closed")));
     return done;
+}
+
+bool AccessPoint::actOnClient(ClientAction action, const QString &mac, const QString &name,
+                              const EventLog::Callback &log)
+{
+    ClientControl control(log);
+    switch (action) {
+    case ClientAction::Disconnect:
+        return control.disconnect(mac, name);
+    case ClientAction::Block:
+        return control.block(mac, name);
+    case ClientAction::LetBack:
+        return control.letBack(mac, name);
+    }
+    return false;
 }
 
 QString AccessPoint::interfaceInUse()

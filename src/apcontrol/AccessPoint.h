@@ -91,6 +91,15 @@ public:
     bool shutDown(std::chrono::milliseconds wait);
     bool shutDown() { return shutDown(m_timing.otherSequenceLimit); }
 
+    // The owner's actions on one client, for the window (on its watch's
+    // thread) and the command line alike: `mac` is the device's address,
+    // `name` its leased host name for the lines, each line goes to `log`.
+    // Whether the action did everything it is for.
+    enum class ClientAction { Disconnect, Block, LetBack };
+    Q_ENUM(ClientAction)
+    static bool actOnClient(ClientAction action, const QString &mac, const QString &name,
+                            const EventLog::Callback &log);
+
     // The state afresh (see Status).
     Status status() const { return statusNow(); }
     // The same, read by whoever asks on its own thread (the window's watch).

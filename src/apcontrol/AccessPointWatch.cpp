@@ -1,6 +1,5 @@
 #include "apcontrol/AccessPointWatch.h"
 
-#include "apcontrol/ClientControl.h"
 #include "config/Masks.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
@@ -115,19 +114,8 @@ AccessPointWatch::ActionResult AccessPointWatch::actNow(Action action, const QSt
     ActionResult result;
     result.action = action;
     result.mac = mac;
-    ClientControl control([&result](EventLog::Type type, const QString &message) {
+    result.done = AccessPoint::actOnClient(action, mac, name, [&result](EventLog::Type type, const QString &message) {
         result.lines.append({type, message});
     });
-    switch (action) {
-    case Action::Disconnect:
-        result.done = control.disconnect(mac, name);
-        break;
-    case Action::Block:
-        result.done = control.block(mac, name);
-        break;
-    case Action::LetBack:
-        result.done = control.letBack(mac, name);
-        break;
-    }
     return result;
 }

@@ -60,8 +60,7 @@ public:
         std::optional<Traffic::Reading> reading;
     };
 
-    enum class Action { Disconnect, Block, LetBack };
-    Q_ENUM(Action)
+    using Action = AccessPoint::ClientAction;
 
     // The end of an action on a client.
     struct ActionResult {

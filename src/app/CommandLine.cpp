@@ -1,7 +1,6 @@
 #include "app/CommandLine.h"
 
 #include "apcontrol/AccessPoint.h"
-#include "apcontrol/ClientControl.h"
 #include "app/Elevation.h"
 #include "app/Translation.h"
 #include "config/HostapdFile.h"
@@ -170,23 +169,15 @@ int printShare(bool showPassphrase)
 // standard error (not done).
 int actOnClient(CommandLine::Action action, const QString &mac)
 {
-    ClientControl control([](EventLog::Type type, const QString &message) {
+    const AccessPoint::ClientAction which = action == CommandLine::Action::Disconnect
+                                              ? AccessPoint::ClientAction::Disconnect
+                                          : action == CommandLine::Action::Block ? AccessPoint::ClientAction::Block
+                                                                                 : AccessPoint::ClientAction::LetBack;
+    const bool done = AccessPoint::actOnClient(which, mac, QString(), [](EventLog::Type type, const QString &message) {
         EventLog::append(EventLog::logRoot, QDate::currentDate(),
                          EventLog::lineNow(QCoreApplication::translate("MainWindow", "Clients"), message, type));
         printLine(type == EventLog::Type::Error ? stderr : stdout, message);
     });
-    bool done = false;
-    switch (action) {
-    case CommandLine::Action::Disconnect:
-        done = control.disconnect(mac);
-        break;
-    case CommandLine::Action::Block:
-        done = control.block(mac);
-        break;
-    default:
-        done = control.letBack(mac);
-        break;
-    }
     return done ? CommandLine::Succeeded : CommandLine::Failed;
 }
 
