@@ -219,13 +219,21 @@ void chooseFromTrayMenu(const QStringList &keys)
     QTRY_VERIFY_WITH_TIMEOUT(!menuShown(), 10000);
 }
 
-// Closes the progress dialog once a sequence has ended.
+// Closes the progress dialog once its sequence has ended. The dialog refuses
+// to close while the sequence runs, and what the test waits for before (the
+// daemons gone, say) may come before its last steps: the close is asked again
+// until the dialog goes.
 void closeProgressDialog()
 {
     unsigned long dialog = 0;
     QTRY_VERIFY_WITH_TIMEOUT((dialog = dialogWindow()) != 0, 10000);
-    QVERIFY(XProbe::Display(displayName).close(dialog));
-    QTRY_VERIFY_WITH_TIMEOUT(dialogWindow() == 0, 10000);
+    const auto closed = [dialog] {
+        if (dialogWindow() == 0)
+            return true;
+        XProbe::Display(displayName).close(dialog);
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(closed(), 30000);
 }
 
 } // namespace
