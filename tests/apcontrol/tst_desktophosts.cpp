@@ -18,6 +18,7 @@
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
 #include "config/Masks.h"
+#include "log/LogWriter.h"
 #include "settings/Settings.h"
 
 #include <QDir>
@@ -147,6 +148,24 @@ QString uplinkState()
                                               "nmcli -g GENERAL.STATE,GENERAL.CONNECTION device show eth0"));
 }
 
+// The firewall's rules without their packet counters.
+QString firewallWithoutCounters()
+{
+    return HostFixture::output(QStringLiteral("iptables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'"));
+}
+
+// Puts the wireless pair back as the sandbox made it, when a test took it
+// away (wlan0 in this namespace, wlan0c in the client's).
+bool restoreWirelessPair()
+{
+    if (HostFixture::sh(QStringLiteral("ip link show wlan0 >/dev/null 2>&1")))
+        return true;
+    return HostFixture::sh(
+               QStringLiteral("ip link add wlan0 type veth peer name wlan0c netns %1 && ip link set wlan0 down")
+                   .arg(clientNs))
+        && prepareWirelessPair();
+}
+
 QString zoneOfWlan0(bool permanent = false)
 {
     return HostFixture::output(QStringLiteral("firewall-cmd %1--get-zone-of-interface=wlan0 2>&1")
@@ -198,6 +217,7 @@ private slots:
     }
     void cleanup()
     {
+        QVERIFY(restoreWirelessPair());
         HostFixture::sh(
             QStringLiteral("ufw --force disable >/dev/null 2>&1; ip -n %1 addr flush dev wlan0c").arg(clientNs));
         component(QStringLiteral("firewalld.sh"), QStringLiteral("stop"));
@@ -370,6 +390,55 @@ private slots:
         QCOMPARE(networkManagerPid(), pid);
         QVERIFY(HostFixture::sh(QStringLiteral("kill -0 %1").arg(pid)));
         QCOMPARE(SandboxRecord::lines().filter(QStringLiteral("NetworkManager")), QStringList());
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // The Wi-Fi dongle is pulled out while the access point runs (wlan0 and
+    // its peer vanish): NetworkManager's "no such device" when wlan0 is
+    // given back ends the record's entry. Deactivation reports no trouble
+    // with NetworkManager, puts the NAT rule and forwarding back and leaves
+    // no record, and a second deactivation has nothing left to complain of.
+    void networkManagerAfterTheDongleIsPulled()
+    {
+        QVERIFY(component(QStringLiteral("networkmanager.sh"), QStringLiteral("start")));
+        QCOMPARE(deviceState(QStringLiteral("wlan0")), QStringLiteral("30 (disconnected)"));
+        const QStringList natBefore = natRules();
+        const QString forwardingBefore = forwarding();
+        const QString firewallBefore = firewallWithoutCounters();
+
+        const SequenceRun up = activateOnce();
+        QVERIFY2(endedWith(up, QStringLiteral("AP successfully activated")), qPrintable(up.events.join('\n')));
+        QCOMPARE(undoRecord().section(QLatin1Char('\n'), 0, 0), QStringLiteral("nm-unmanaged wlan0 up"));
+        QCOMPARE(deviceState(QStringLiteral("wlan0")), QStringLiteral("10 (unmanaged)"));
+        QVERIFY(natRules() != natBefore);
+        QCOMPARE(forwarding(), QStringLiteral("1"));
+
+        // The dongle goes (wlan0c with it); NetworkManager forgets the device
+        // (nmcli's status 10: no such device).
+        QVERIFY(HostFixture::sh(QStringLiteral("ip link del wlan0")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            HostFixture::sh(QStringLiteral("nmcli device show wlan0 >/dev/null 2>&1; [ $? -eq 10 ]")), 10000);
+
+        const SequenceRun down = deactivateOnce();
+        QVERIFY2(down.events.contains(QStringLiteral("end")), qPrintable(down.events.join('\n')));
+        const QString errorEnd = QStringLiteral("|%1").arg(int(EventLog::Type::Error));
+        const auto networkManagerErrors = [&errorEnd](const SequenceRun &run) {
+            QStringList errors;
+            for (const QString &event : run.events)
+                if (event.startsWith(QStringLiteral("log ")) && event.endsWith(errorEnd)
+                    && event.contains(QStringLiteral("NetworkManager")))
+                    errors.append(event);
+            return errors;
+        };
+        QVERIFY2(networkManagerErrors(down).isEmpty(), qPrintable(networkManagerErrors(down).join('\n')));
+        QCOMPARE(undoRecord(), QStringLiteral("missing"));
+        QCOMPARE(natRules(), natBefore);
+        QCOMPARE(forwarding(), forwardingBefore);
+        QCOMPARE(firewallWithoutCounters(), firewallBefore);
+
+        const SequenceRun again = deactivateOnce();
+        QVERIFY2(again.events.contains(QStringLiteral("end")), qPrintable(again.events.join('\n')));
+        QVERIFY2(networkManagerErrors(again).isEmpty(), qPrintable(networkManagerErrors(again).join('\n')));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
