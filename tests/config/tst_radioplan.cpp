@@ -83,6 +83,8 @@ private slots:
     void offered();
     void countryRulesDecide_data();
     void countryRulesDecide();
+    void secondaryChannel_data();
+    void secondaryChannel();
     void widths_data();
     void widths();
     void lines_data();
@@ -95,6 +97,8 @@ private slots:
     void problems_data();
     void problems();
     void olderSettingsFile();
+    void bandlessChannelFile_data();
+    void bandlessChannelFile();
 };
 
 void tst_RadioPlan::offered_data()
@@ -168,6 +172,45 @@ void tst_RadioPlan::countryRulesDecide()
     const RadioPlan::Radio radio = n24Choosing(chosen);
     QCOMPARE(numbers(RadioPlan::channels(radio, Band::Ghz24)), channels);
     QCOMPARE(numbers(RadioPlan::widths(radio, Band::Ghz24, QStringLiteral("n"), 9)), widthsOn9);
+}
+
+// A 40 MHz network on 2.4 GHz channel 9 takes its second channel above (13,
+// HT40+) whenever the chosen country and the card allow 13, and below (5,
+// HT40-) only when 13 is not allowed: above is where a pair on 2.4 GHz
+// looks first, so a channel with both sides free always gets the same
+// pair. With neither side allowed there is no pair at all: 40 MHz is not
+// offered, the pre-flight check names the width as a problem and stops the
+// start; the lines keep the default sign (above), which no start reaches.
+void tst_RadioPlan::secondaryChannel_data()
+{
+    QTest::addColumn<RegulatoryDb::Country>("chosen");
+    QTest::addColumn<QString>("widthsOn9");
+    QTest::addColumn<QString>("lines");
+
+    const QString above = QStringLiteral("hw_mode=g\nwmm_enabled=1\nieee80211n=1\n"
+                                         "ht_capab=[HT40+][SHORT-GI-20][SHORT-GI-40][RX-STBC1][DSSS_CCK-40]");
+    const QString below = QStringLiteral("hw_mode=g\nwmm_enabled=1\nieee80211n=1\n"
+                                         "ht_capab=[HT40-][SHORT-GI-20][SHORT-GI-40][RX-STBC1][DSSS_CCK-40]");
+    // Both 5 and 13 allowed: above.
+    QTest::newRow("13 and 5 allowed") << country(QStringLiteral("JP"), {rule(2402, 2482, 40)}) << "20, 40" << above;
+    // Channels 1 to 11 only: 13 (2462-2482 MHz) is out, 5 takes its place.
+    QTest::newRow("13 not allowed") << country(QStringLiteral("US"), {rule(2402, 2472, 40)}) << "20, 40" << below;
+    // From 2442 MHz up: 5 (2422-2442 MHz) is out, 13 is in.
+    QTest::newRow("5 not allowed") << country(QStringLiteral("XA"), {rule(2442, 2482, 40)}) << "20, 40" << above;
+    // Channel 9 alone (2442-2462 MHz): no partner either way.
+    QTest::newRow("neither allowed") << country(QStringLiteral("XB"), {rule(2442, 2462, 40)}) << "20" << above;
+}
+
+void tst_RadioPlan::secondaryChannel()
+{
+    QFETCH(RegulatoryDb::Country, chosen);
+    QFETCH(QString, widthsOn9);
+    QFETCH(QString, lines);
+    const RadioPlan::Radio radio = n24Choosing(chosen);
+    QCOMPARE(numbers(RadioPlan::widths(radio, Band::Ghz24, QStringLiteral("n"), 9)), widthsOn9);
+    const RadioPlan::Request request = inGB(Band::Ghz24, QStringLiteral("n"), 40, 9);
+    QCOMPARE(RadioPlan::typeApLines(radio, request), lines);
+    QCOMPARE(RadioPlan::problems(radio, request).isEmpty(), widthsOn9.contains(QStringLiteral("40")));
 }
 
 void tst_RadioPlan::widths_data()
@@ -327,6 +370,20 @@ void tst_RadioPlan::storedValues_data()
                                       << ""
                                       << "13"
                                       << "b" << Band::Ghz24 << 20 << 13;
+    // Japan's channel 14 is the last of 2.4 GHz, whatever the mode says;
+    // the first channel above it belongs to 5 GHz.
+    QTest::newRow("older channel 14") << ""
+                                      << ""
+                                      << "14"
+                                      << "b" << Band::Ghz24 << 20 << 14;
+    QTest::newRow("older channel 14, mode a") << ""
+                                              << ""
+                                              << "14"
+                                              << "a" << Band::Ghz24 << 20 << 14;
+    QTest::newRow("older channel 15") << ""
+                                      << ""
+                                      << "15"
+                                      << "a" << Band::Ghz5 << 20 << 15;
     QTest::newRow("5 GHz channel") << ""
                                    << ""
                                    << "36"
@@ -477,6 +534,60 @@ void tst_RadioPlan::olderSettingsFile()
     values.radio = card(QStringLiteral("ac"));
     QVERIFY(Masks::fill(Masks::defaultText(Masks::Hostapd), values)
                 .contains(QStringLiteral("\ncountry_code=GB\nieee80211d=1\nhw_mode=g\nchannel=13\n")));
+}
+
+// Settings without a band: the channel tells it, and the file says so in
+// hw_mode (hostapd refuses hw_mode=a with channel 14).
+void tst_RadioPlan::bandlessChannelFile_data()
+{
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("lines");
+
+    QTest::newRow("no card, 13 g") << ""
+                                   << "13"
+                                   << "g"
+                                   << "\nhw_mode=g\nchannel=13\n";
+    QTest::newRow("no card, 14 g") << ""
+                                   << "14"
+                                   << "g"
+                                   << "\nhw_mode=g\nchannel=14\n";
+    QTest::newRow("no card, 14 n") << ""
+                                   << "14"
+                                   << "n"
+                                   << "\nhw_mode=g\nwme_enabled=1\nieee80211n=1\n";
+    QTest::newRow("ac card, 14 b") << "ac"
+                                   << "14"
+                                   << "b"
+                                   << "\nhw_mode=b\nchannel=14\n";
+    QTest::newRow("ac card, 14 g") << "ac"
+                                   << "14"
+                                   << "g"
+                                   << "\nhw_mode=g\nchannel=14\n";
+    QTest::newRow("no card, 36 a") << ""
+                                   << "36"
+                                   << "a"
+                                   << "\nhw_mode=a\nchannel=36\n";
+}
+
+void tst_RadioPlan::bandlessChannelFile()
+{
+    QFETCH(QString, card);
+    QFETCH(QString, channel);
+    QFETCH(QString, mode);
+    QFETCH(QString, lines);
+    Masks::Values values;
+    values.iface = QStringLiteral("wlan0");
+    values.driver = QStringLiteral("nl80211");
+    values.ssid = QStringLiteral("MyWiFI_AP");
+    values.countryCode = QStringLiteral("JP");
+    values.channel = channel;
+    values.typeAP = mode;
+    values.protection = QStringLiteral("None");
+    values.radio = ::card(card);
+    const QString file = Masks::fill(Masks::defaultText(Masks::Hostapd), values);
+    QVERIFY2(file.contains(lines), qPrintable(file));
 }
 
 QTEST_GUILESS_MAIN(tst_RadioPlan)

@@ -407,6 +407,26 @@ private slots:
         QCOMPARE(boxes.seen.size(), 1);
     }
 
+    // Older settings name no band: Japan's channel 14 is 2.4 GHz, with or
+    // without a card to ask.
+    void bandlessChannel14IsOn24()
+    {
+        for (const QString &cardName : {QString(), QStringLiteral("ac")}) {
+            init();
+            setValues({{QStringLiteral("AP/Iface"), QStringLiteral("wlan0")},
+                       {QStringLiteral("AP/drive"), QStringLiteral("nl80211")},
+                       {QStringLiteral("AP/CountryCode"), QStringLiteral("JP")},
+                       {QStringLiteral("AP/TypeAP"), QStringLiteral("b")},
+                       {QStringLiteral("AP/Channels"), QStringLiteral("14")}});
+            const auto gather = [&cardName](const QString &, const QString &, const QString &) {
+                return CardRadios::named(cardName);
+            };
+            OptionsWindow w(nullptr, gather);
+            QCOMPARE(child<QComboBox>(w, "Band")->currentData().toString(), QStringLiteral("2.4"));
+            QCOMPARE(child<QComboBox>(w, "TypeAP")->currentText(), QStringLiteral("b"));
+        }
+    }
+
     // The radio lists and the card panel follow the card behind the chosen
     // interface, the driver, the band, the mode, the channel and the country.
     void listsFollowTheCard()
