@@ -53,6 +53,13 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// hostapd keeps its deny list in its own order.
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
 } // namespace
 
 class TestClientControlHost : public QObject
@@ -269,6 +276,31 @@ private slots:
                                     .arg(WiredStations::pidFile, Masks::targetFile(Masks::Hostapd))));
         QVERIFY(HostFixture::waitFor([] { return QFileInfo::exists(socketPath); }));
         QCOMPARE(WiredStations::denied(), QStringList{third});
+    }
+
+    // Blocking a client that is blocked already leaves it blocked, once: in
+    // the settings, in the deny file and in the running hostapd's list. The
+    // station it was is sent away, and the second block says so again.
+    void blockingTwiceKeepsItBlockedOnce()
+    {
+        QVERIFY(WiredStations::sendEapolStart(QStringLiteral("sta7")));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList{first}, 5000);
+        m_log.clear();
+        ClientControl control(logger());
+        QVERIFY(control.block(first, QStringLiteral("laptop")));
+        QVERIFY(control.block(first, QStringLiteral("laptop")));
+        const QString blocked = QStringLiteral("1|laptop (02:aa:00:00:00:07) is blocked: the access point refuses it "
+                                               "until it is let back in.");
+        QCOMPARE(m_log, (QStringList{blocked, blocked}));
+        QVERIFY(control.isBlocked(first));
+        QCOMPARE(SettingsStore().stringList(Settings::Key::Blocked), (QStringList{third, first}));
+        QCOMPARE(readAll(Masks::denyFile), QByteArray("02:aa:00:00:00:09\n02:aa:00:00:00:07\n"));
+        QCOMPARE(sorted(WiredStations::denied()), (QStringList{first, third}));
+        QTRY_COMPARE_WITH_TIMEOUT(WiredStations::cli(QStringLiteral("list_sta")), QStringList(), 15000);
+        // hostapd started again on the file reads the same list.
+        QVERIFY(WiredStations::stopHostapd());
+        QVERIFY(generateAndStart());
+        QCOMPARE(sorted(WiredStations::denied()), (QStringList{first, third}));
     }
 };
 

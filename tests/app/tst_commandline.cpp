@@ -71,6 +71,12 @@ Run aeriso(const QStringList &arguments)
     return run;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void setSetting(const QString &key, const QVariant &value)
 {
     SettingsStore().setValue(key, value);
@@ -142,6 +148,14 @@ private slots:
         setSetting(Settings::Key::Language, 1);
         setSetting(Settings::Key::Drive, QStringLiteral("wired"));
         setSetting(Settings::Key::FirstLoad, false);
+    }
+
+    void cleanup()
+    {
+        // The copies a first start keeps of the files it found are no later
+        // case's.
+        QVERIFY(HostFixture::sh(QStringLiteral("rm -f /etc/dnsmasq.conf.aeriso-orig* "
+                                               "/etc/hostapd/hostapd.conf.aeriso-orig*")));
     }
 
     void cleanupTestCase() { reset(); }
@@ -356,6 +370,74 @@ private slots:
                                                                 "is completed\\|0$"),
                                                  QRegularExpression::MultilineOption)),
                  qPrintable(log));
+    }
+
+    // The first start of a fresh install, from the command line: no
+    // settings file, FirstLoad missing. It writes the daemons' files from
+    // the settings once and clears FirstLoad; the user's edits to them
+    // afterwards outlive a deactivation and the next activation, which keeps
+    // no copy of them either.
+    void firstStartWritesTheDaemonsFilesOnce()
+    {
+        QVERIFY(prepareWirelessPair());
+        // Only what the sandbox needs: English texts and the wired driver.
+        QDir(Settings::programFolder).removeRecursively();
+        setSetting(Settings::Key::Language, 1);
+        setSetting(Settings::Key::Drive, QStringLiteral("wired"));
+        QVERIFY(!SettingsStore().contains(Settings::Key::FirstLoad));
+        const QString hostapdFile = QStringLiteral("/etc/hostapd/hostapd.conf");
+        const QString dnsmasqFile = QStringLiteral("/etc/dnsmasq.conf");
+        const QByteArray hostapdBefore = fileBytes(hostapdFile);
+        const QByteArray dnsmasqBefore = fileBytes(dnsmasqFile);
+
+        const Run on = aeriso({QStringLiteral("--activate")});
+        QVERIFY2(on.status == 0, qPrintable(on.out + on.err));
+        QVERIFY(SettingsStore().contains(Settings::Key::FirstLoad));
+        QCOMPARE(SettingsStore().boolean(Settings::Key::FirstLoad, true), false);
+        const QByteArray hostapdWritten = fileBytes(hostapdFile);
+        const QByteArray dnsmasqWritten = fileBytes(dnsmasqFile);
+        // Written from the settings: the first start's interfaces, wlan0 and
+        // eth0 on this host.
+        QVERIFY2(hostapdWritten != hostapdBefore && hostapdWritten.contains("interface=wlan0\n"),
+                 hostapdWritten.constData());
+        QVERIFY2(hostapdWritten.contains("driver=wired\n"), hostapdWritten.constData());
+        QVERIFY2(dnsmasqWritten != dnsmasqBefore && dnsmasqWritten.contains("interface=wlan0"),
+                 dnsmasqWritten.constData());
+        const QString nat = HostFixture::output(QStringLiteral("iptables -w -t nat -S POSTROUTING"));
+        QVERIFY2(nat.contains(QStringLiteral("-o eth0 ")), qPrintable(nat));
+        const QStringList keptCopies =
+            QDir(QStringLiteral("/etc")).entryList({QStringLiteral("dnsmasq.conf.aeriso-orig*")}, QDir::Files)
+            + QDir(QStringLiteral("/etc/hostapd"))
+                  .entryList({QStringLiteral("hostapd.conf.aeriso-orig*")}, QDir::Files);
+
+        const Run off = aeriso({QStringLiteral("--deactivate")});
+        QVERIFY2(off.status == 0, qPrintable(off.out + off.err));
+        // The user's own lines, as hostapd and dnsmasq still read them (the
+        // written file may end without a line break).
+        const auto edited = [](QByteArray text) {
+            if (!text.endsWith('\n'))
+                text.append('\n');
+            return text + "# the user's own line\n";
+        };
+        const QByteArray hostapdEdited = edited(hostapdWritten);
+        const QByteArray dnsmasqEdited = edited(dnsmasqWritten);
+        QVERIFY(HostFixture::writeFile(hostapdFile, hostapdEdited));
+        QVERIFY(HostFixture::writeFile(dnsmasqFile, dnsmasqEdited));
+
+        const Run again = aeriso({QStringLiteral("--activate")});
+        QVERIFY2(again.status == 0, qPrintable(again.out + again.err));
+        QVERIFY(daemonRuns(QStringLiteral("hostapd")));
+        QVERIFY(daemonRuns(QStringLiteral("dnsmasq")));
+        QCOMPARE(fileBytes(hostapdFile), hostapdEdited);
+        QCOMPARE(fileBytes(dnsmasqFile), dnsmasqEdited);
+        QCOMPARE(QDir(QStringLiteral("/etc")).entryList({QStringLiteral("dnsmasq.conf.aeriso-orig*")}, QDir::Files)
+                     + QDir(QStringLiteral("/etc/hostapd"))
+                           .entryList({QStringLiteral("hostapd.conf.aeriso-orig*")}, QDir::Files),
+                 keptCopies);
+        QVERIFY(SettingsStore().contains(Settings::Key::FirstLoad));
+        QCOMPARE(SettingsStore().boolean(Settings::Key::FirstLoad, true), false);
+        const Run down = aeriso({QStringLiteral("--deactivate")});
+        QVERIFY2(down.status == 0, qPrintable(down.out + down.err));
     }
 
     // An access point brought up from the command line (or the boot unit)
