@@ -41,8 +41,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(SandboxRecord::available(), "this test runs only inside the host sandbox");
-        QVERIFY(HostFixture::sh(
-            QStringLiteral("update-alternatives --set iptables /usr/sbin/iptables-legacy >/dev/null")));
+        QVERIFY(
+            HostFixture::sh(QStringLiteral("update-alternatives --set iptables /usr/sbin/iptables-legacy >/dev/null")));
         QVERIFY2(HostFixture::output(QStringLiteral("iptables -V")).endsWith(QLatin1String("(legacy)")),
                  qPrintable(HostFixture::output(QStringLiteral("iptables -V"))));
         QVERIFY(saveRealScripts());
