@@ -93,16 +93,10 @@ QString AccessPoint::storeFirstSettings(Masks::Kind type)
     if (type == Masks::Hostapd) {
         // hostapd refuses a passphrase beyond 63 bytes and would not start:
         // then nothing of the access point's settings is taken.
-        const QString passphrase = store.string(Key::Password, Default::password());
-        if (OptionsLogic::passphraseFits(passphrase)
-            && OptionsLogic::usesPassphrase(store.string(Key::Protection, Default::Protection))
-            && !OptionsLogic::passphraseBytesFit(passphrase))
-            return QCoreApplication::translate("OptionsWindow",
-                                               "The password must take 8 to 63 bytes; this one takes %1. A Latin "
-                                               "letter, a digit or a sign takes one byte, other characters take 2 "
-                                               "to 4 (a Cyrillic letter 2, a Chinese character 3, an emoji 4). "
-                                               "Nothing of this tab was saved.")
-                .arg(passphrase.toUtf8().size());
+        const QString refused = OptionsLogic::passphraseRefusal(store.string(Key::Password, Default::password()),
+                                                                store.string(Key::Protection, Default::Protection));
+        if (!refused.isEmpty())
+            return refused;
         store.setValue(Key::IpServer, store.string(Key::IpServer, Default::IpServer));
         store.setValue(Key::Mask, store.string(Key::Mask, Default::Mask));
         store.setValue(Key::SSID, store.string(Key::SSID, Default::SSID));

@@ -3,6 +3,8 @@
 #include "config/Masks.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
+
 namespace OptionsLogic {
 
 int matchingItem(const QStringList &items, const QString &value)
@@ -61,6 +63,17 @@ bool passphraseBytesFit(const QString &passphrase)
 {
     const qsizetype bytes = passphrase.toUtf8().size();
     return bytes >= 8 && bytes <= maxPassphraseBytes;
+}
+
+QString passphraseRefusal(const QString &passphrase, const QString &protection)
+{
+    if (!passphraseFits(passphrase) || !usesPassphrase(protection) || passphraseBytesFit(passphrase))
+        return QString();
+    return QCoreApplication::translate("OptionsWindow",
+                                       "The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a "
+                                       "digit or a sign takes one byte, other characters take 2 to 4 (a Cyrillic "
+                                       "letter 2, a Chinese character 3, an emoji 4). Nothing of this tab was saved.")
+        .arg(passphrase.toUtf8().size());
 }
 
 bool usesPassphrase(const QString &protection)

@@ -40,6 +40,11 @@ bool passphraseBytesFit(const QString &passphrase);
 // Whether a stored protection hands the passphrase to hostapd: the WPA ones,
 // not "None" (nor WEP, whose key has rules of its own).
 bool usesPassphrase(const QString &protection);
+// Why the access point's settings are not taken with this passphrase and
+// protection: one the right length in characters but beyond hostapd's bytes,
+// which hostapd would refuse at its start. Empty when they may be taken (a
+// passphrase of the wrong length in characters has a rule of its own).
+QString passphraseRefusal(const QString &passphrase, const QString &protection);
 // A WEP key hostapd and the radios take (Masks::isWepTextKey, isWepHexKey,
 // isQuotedWepKey): 5, 13 or 16 characters of printable ASCII, the same in
 // double quotes, or 10, 26 or 32 hex digits.

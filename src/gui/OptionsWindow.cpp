@@ -287,14 +287,9 @@ bool OptionsWindow::on_APSave_clicked(bool nomesseage)
     // nothing of the tab is taken. One of the wrong length in characters is
     // dealt with below.
     const QString typed = ui->Password->text();
-    if (OptionsLogic::passphraseFits(typed) && OptionsLogic::usesPassphrase(ui->Protection->currentData().toString())
-        && !OptionsLogic::passphraseBytesFit(typed))
-        return refuseSave(tr("The access point settings are not saved"),
-                          tr("The password must take 8 to 63 bytes; this one takes %1. A Latin letter, a digit or a "
-                             "sign takes one byte, other characters take 2 to 4 (a Cyrillic letter 2, a Chinese "
-                             "character 3, an emoji 4). Nothing of this tab was saved.")
-                              .arg(typed.toUtf8().size()),
-                          nomesseage);
+    const QString passphraseRefused = OptionsLogic::passphraseRefusal(typed, ui->Protection->currentData().toString());
+    if (!passphraseRefused.isEmpty())
+        return refuseSave(tr("The access point settings are not saved"), passphraseRefused, nomesseage);
     if (refusedByCheck(SettingsCheck::Scope::AccessPointTab, tr("The access point settings are not saved"), nomesseage))
         return false;
     bool passphraseKept = false;
