@@ -42,6 +42,10 @@ packages=(
     xvfb xauth xdotool x11-apps x11-utils imagemagick fonts-dejavu-core fonts-noto-cjk librsvg2-bin
     # a system tray (XEmbed) on that display, for the tray icon's tests
     trayer
+    # the demonstration finds what it presses in the accessibility tree
+    # (AT-SPI, read through python3's Atspi), and its test reads the text of
+    # the clients' picture back
+    at-spi2-core python3-gi gir1.2-atspi-2.0 tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

@@ -1,12 +1,19 @@
 #include "support/HostFixture.h"
 #include "support/SandboxRecord.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // The headless demonstration (tools/demo/demo.sh --headless, what
@@ -27,6 +34,61 @@ private:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
     QImage image(const QString &name) const { return QImage(m_out + QLatin1Char('/') + name + QStringLiteral(".png")); }
+    // What the accessibility tree said of the window as its picture NAME.png
+    // was taken (NAME.json beside it).
+    QJsonObject tree(const QString &name) const
+    {
+        return QJsonDocument::fromJson(read(name + QStringLiteral(".json")).toUtf8()).object();
+    }
+    // The fields of the lease dnsmasq wrote for the client: expiry, hardware
+    // address, IP address, host name, client id.
+    QStringList lease() const
+    {
+        return read(QStringLiteral("leases.txt")).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+    }
+    static QRect rect(const QJsonValue &value)
+    {
+        const QJsonArray a = value.toArray();
+        return a.size() == 4 ? QRect(a.at(0).toInt(), a.at(1).toInt(), a.at(2).toInt(), a.at(3).toInt()) : QRect();
+    }
+    // The table the tree names by its column headers "IP" and "Name" (the
+    // client list's), as an empty object when the window shows none.
+    static QJsonObject clientTable(const QJsonObject &window)
+    {
+        for (const QJsonValue &table : window.value(QStringLiteral("tables")).toArray()) {
+            const QJsonArray headers = table.toObject().value(QStringLiteral("headers")).toArray();
+            if (headers.contains(QStringLiteral("IP")) && headers.contains(QStringLiteral("Name")))
+                return table.toObject();
+        }
+        return {};
+    }
+    // The text tesseract reads in REGION of SHOT, scaled up four times.
+    static QString readText(const QImage &shot, const QRect &region, QString *error)
+    {
+        const QString tesseract = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
+        if (tesseract.isEmpty()) {
+            *error = QStringLiteral("tesseract is not installed (Debian packages tesseract-ocr, tesseract-ocr-eng)");
+            return {};
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("region.png"));
+        const QImage part = shot.copy(region)
+                                .scaled(region.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                .convertToFormat(QImage::Format_Grayscale8);
+        if (!dir.isValid() || !part.save(file)) {
+            *error = QStringLiteral("cannot write ") + file;
+            return {};
+        }
+        QProcess ocr;
+        // One line of text, English.
+        ocr.start(tesseract, {file, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("eng"),
+                              QStringLiteral("--psm"), QStringLiteral("7")});
+        if (!ocr.waitForFinished(60000) || ocr.exitStatus() != QProcess::NormalExit || ocr.exitCode() != 0) {
+            *error = QStringLiteral("tesseract failed: ") + QString::fromUtf8(ocr.readAllStandardError());
+            return {};
+        }
+        return QString::fromUtf8(ocr.readAllStandardOutput()).simplified();
+    }
 
     // Pixels of the status label's green ("green" is 0,128,0) where the label
     // sits: below the menu bar, above the buttons, left of the status picture.
@@ -111,6 +173,77 @@ private slots:
         QVERIFY(differingPixels(traffic, clients) >= 500);
     }
 
+    // Before each picture the demonstration read from the accessibility tree
+    // which tab the window showed: the figures for the first two, the clients
+    // for the last (the window's English tab titles).
+    void shownTab_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tab");
+        QTest::newRow("status") << QStringLiteral("status") << QStringLiteral("Statistics");
+        QTest::newRow("traffic") << QStringLiteral("traffic") << QStringLiteral("Statistics");
+        QTest::newRow("clients") << QStringLiteral("clients") << QStringLiteral("List of Clients");
+    }
+    void shownTab()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tab);
+        const QJsonObject window = tree(name);
+        QVERIFY2(!window.isEmpty(), qPrintable(name + QStringLiteral(".json is missing or not JSON")));
+        QCOMPARE(window.value(QStringLiteral("tab")).toString(), tab);
+        const QImage shot = image(name);
+        QCOMPARE(QSize(window.value(QStringLiteral("size")).toArray().at(0).toInt(),
+                       window.value(QStringLiteral("size")).toArray().at(1).toInt()),
+                 shot.size());
+        // The client list is shown with the clients only.
+        QCOMPARE(clientTable(window).isEmpty(), tab != QLatin1String("List of Clients"));
+    }
+
+    // The client list the tree saw holds the row of the lease dnsmasq wrote:
+    // its address, the client's hardware address and the host name it sent.
+    void clientRowInTheTree()
+    {
+        const QStringList fields = lease();
+        QVERIFY2(fields.size() >= 4, qPrintable(fields.join(QLatin1Char(' '))));
+        const QJsonObject table = clientTable(tree(QStringLiteral("clients")));
+        QVERIFY2(!table.isEmpty(), "clients.json shows no client list");
+        QJsonArray found;
+        for (const QJsonValue &row : table.value(QStringLiteral("rows")).toArray())
+            if (row.toObject().value(QStringLiteral("cells")).toArray().contains(fields.at(2)))
+                found = row.toObject().value(QStringLiteral("cells")).toArray();
+        QVERIFY2(!found.isEmpty(), qPrintable(QStringLiteral("no row of ") + fields.at(2) + QStringLiteral(" in ")
+                                              + QJsonDocument(table).toJson()));
+        QVERIFY(found.contains(QStringLiteral("demo-phone")));
+        QVERIFY(std::any_of(found.begin(), found.end(),
+                            [&](const QJsonValue &cell) { return cell.toString().startsWith(fields.at(1)); }));
+    }
+
+    // The picture itself shows that row: read back from the pixels where the
+    // tree placed it, inside the list's visible rectangle, the text holds the
+    // lease's address and its hardware address or host name. A picture of
+    // any other tab has no such text there.
+    void clientRowInThePicture()
+    {
+        const QStringList fields = lease();
+        QVERIFY2(fields.size() >= 4, qPrintable(fields.join(QLatin1Char(' '))));
+        const QImage shot = image(QStringLiteral("clients"));
+        QVERIFY(!shot.isNull());
+        const QJsonObject table = clientTable(tree(QStringLiteral("clients")));
+        QRect region;
+        for (const QJsonValue &row : table.value(QStringLiteral("rows")).toArray())
+            if (row.toObject().value(QStringLiteral("cells")).toArray().contains(fields.at(2)))
+                region = rect(row.toObject().value(QStringLiteral("rect")));
+        region &= rect(table.value(QStringLiteral("rect"))) & shot.rect();
+        QVERIFY2(region.width() >= 100 && region.height() >= 10,
+                 qPrintable(QStringLiteral("no visible row of ") + fields.at(2) + QStringLiteral(" in clients.json")));
+        QString error;
+        const QString text = readText(shot, region, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        qInfo().noquote() << "clients.png, the client's row:" << text;
+        QVERIFY2(text.contains(fields.at(2)), qPrintable(text));
+        QVERIFY2(text.contains(fields.at(1)) || text.contains(fields.at(3)), qPrintable(text));
+    }
+
     // The program's own log of the run, in order: activation through hostapd,
     // the access point online, the deactivation, the close.
     void logShowsTheRun()
@@ -147,8 +280,7 @@ private slots:
         const QString mac = HostFixture::output(
             QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" cat /sys/class/net/wlan0c/address"));
         QVERIFY(!mac.isEmpty());
-        const QStringList fields =
-            read(QStringLiteral("leases.txt")).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(' '));
+        const QStringList fields = lease();
         QVERIFY2(fields.size() >= 4, qPrintable(fields.join(QLatin1Char(' '))));
         QCOMPARE(fields.at(1), mac);
         QVERIFY2(QRegularExpression(QStringLiteral("^192\\.168\\.112\\.\\d+$")).match(fields.at(2)).hasMatch(),

@@ -15,11 +15,16 @@
 #
 # With a display, the window opens there and the user activates the access
 # point; the status, the traffic and the clients fill as they would with a
-# real card. With --headless, an X server of the sandbox's own is started,
-# and the demonstration drives the program's window through it with xdotool
-# as a user would: Activate, the progress dialog's close button, the clients
-# tab, Disactive; it saves screenshots of the window to OUT_DIR (status.png,
-# traffic.png, clients.png), then closes the program. OUT_DIR also gets the
+# real card. With --headless, an X server of the sandbox's own is started
+# with an accessibility bus (AT-SPI), and the demonstration drives the
+# program's window through them as a user would: it finds each widget it
+# presses by its role and name in the accessibility tree (tools/demo/atspi.py)
+# and clicks it with xdotool: Activate, the progress dialog's Close, the
+# clients tab, Disactive. Before each screenshot it checks in the tree that
+# the tab it wants is the one shown; it saves the screenshots of the window
+# to OUT_DIR (status.png, traffic.png, clients.png), each with what the tree
+# said of the window beside it (status.json...: the chosen tab, the tables
+# shown with their rectangles and cells), then closes the program. OUT_DIR also gets the
 # program's log of the run (aeriso-log.txt), the lease file as it stood with
 # the client served (leases.txt), the client's log (client.log) and the
 # demonstration's own account (demo.log). The exit status is 0 when every
@@ -53,7 +58,7 @@ mkdir -p "$work"
 if ((headless)); then
     mkdir -p "$out" || die "cannot make $out"
     out=$(cd "$out" && pwd)
-    rm -f "$out"/{status,traffic,clients}.png "$out"/{aeriso-log,leases,program-output}.txt "$out"/{client,demo}.log
+    rm -f "$out"/{status,traffic,clients}.{png,json} "$out"/{aeriso-log,leases,program-output}.txt "$out"/{client,demo}.log
     account=$out/demo.log
 else
     account=$work/demo.log
@@ -103,7 +108,7 @@ say "web server on 198.18.0.2:80 in $uplink_ns"
 client_pid=$!
 say "simulated client started in $client_ns; it waits for the access point"
 
-xvfb_pid='' app_pid=''
+xvfb_pid='' app_pid='' bus_pid='' launcher_pid=''
 # shellcheck disable=SC2317 # called by the trap and through wait_for
 finish() {
     [[ -n $client_pid ]] && kill "$client_pid" 2>/dev/null
@@ -112,6 +117,8 @@ finish() {
         kill -TERM "$app_pid" 2>/dev/null
         wait "$app_pid" 2>/dev/null
     fi
+    [[ -n $launcher_pid ]] && kill -TERM "$launcher_pid" 2>/dev/null && wait "$launcher_pid" 2>/dev/null
+    [[ -n $bus_pid ]] && kill -TERM "$bus_pid" 2>/dev/null
     [[ -n $xvfb_pid ]] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
     # What there is to look at, also after a failure.
     if ((headless)); then
@@ -135,6 +142,11 @@ fi
 # --- headless: a private X display and a user made of xdotool -------------------
 command -v xdotool >/dev/null || die "xdotool is not installed (Debian package xdotool)"
 command -v import >/dev/null || die "import is not installed (Debian package imagemagick)"
+launcher=/usr/libexec/at-spi-bus-launcher
+[[ -x $launcher ]] || die "$launcher is not installed (Debian package at-spi2-core)"
+atspi=$here/atspi.py
+/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
+    die "python3's Atspi is not installed (Debian packages python3-gi and gir1.2-atspi-2.0)"
 
 # The display's socket: abstract in this network namespace, seen by nobody
 # outside; a number whose path socket no other server holds.
@@ -149,6 +161,21 @@ for _ in $(seq 1 100); do
     kill -0 "$xvfb_pid" 2>/dev/null || die "Xvfb did not start"
     sleep 0.1
 done
+
+# The accessibility bus as a desktop session has it: a session bus of the
+# sandbox's own on which at-spi-bus-launcher offers it (org.a11y.Bus). Qt
+# serves its widgets there without asking the desktop's settings.
+{ read -r DBUS_SESSION_BUS_ADDRESS && read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+    die "no session bus"
+export DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
+launcher_pid=$!
+for _ in $(seq 1 50); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+    kill -0 "$launcher_pid" 2>/dev/null || die "at-spi-bus-launcher ended: $(cat "$work/at-spi.log")"
+    sleep 0.1
+done
+say "accessibility bus ready"
 
 logs() { cat /root/.Aeriso/logs/*/log.txt 2>/dev/null; }
 # wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.2 s.
@@ -169,23 +196,48 @@ window() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1; 
 has_window() { [[ -n $(window "$1") ]]; }
 # shellcheck disable=SC2317
 no_window() { [[ -z $(window "$1") ]]; }
-click() { # click WINDOW X Y, coordinates inside the window
-    xdotool mousemove --window "$1" "$2" "$3" click 1
+# What the accessibility tree says; the texts are the window's English ones.
+# shellcheck disable=SC2317 # called through wait_for
+enabled() { /usr/bin/python3 "$atspi" find "$1" "$2" "$3" enabled >/dev/null 2>&1; }
+# press WINDOW ROLE NAME: clicks, as the user would, the middle of the
+# enabled widget the tree names so, wherever the window's layout put it.
+press() {
+    local at
+    wait_for 10 "enabled $2 \"$3\" in the window \"$1\"" enabled "$1" "$2" "$3"
+    at=$(/usr/bin/python3 "$atspi" find "$1" "$2" "$3" enabled) || die "$2 \"$3\" went away"
+    # shellcheck disable=SC2086 # "X Y"
+    xdotool mousemove $at click 1
 }
-shot() { # shot WINDOW NAME
-    import -window "$1" "$out/$2.png" || die "screenshot $2 failed"
-    say "screenshot $out/$2.png"
+tab() { /usr/bin/python3 "$atspi" tab "$1" 2>&1; }
+# shellcheck disable=SC2317
+tab_is() { [[ $(tab "$1") == "$2" ]]; }
+# show_tab WINDOW TAB: presses the tab and sees it chosen.
+show_tab() {
+    press "$1" "page tab" "$2"
+    for _ in $(seq 1 25); do
+        tab_is "$1" "$2" && return 0
+        sleep 0.2
+    done
+    die "pressed the tab \"$2\", but the window shows \"$(tab "$1")\""
 }
-# Closes the progress dialog once its worker reported the end: its close
-# button sits at 130,80 and is 121 by 24 pixels.
+# shot WINDOW TITLE TAB NAME: the window's picture as NAME.png, once the tree
+# says TAB is the tab shown, and what the tree said of it as NAME.json.
+shot() {
+    tab_is "$2" "$3" || die "$4.png would show the tab \"$(tab "$2")\", not \"$3\""
+    /usr/bin/python3 "$atspi" dump "$2" >"$out/$4.json" || die "cannot read the window \"$2\" from the accessibility tree"
+    import -window "$1" "$out/$4.png" || die "screenshot $4 failed"
+    tab_is "$2" "$3" || die "the tab changed to \"$(tab "$2")\" while $4.png was taken"
+    say "screenshot $out/$4.png (the tab \"$3\"; the tree's account in $4.json)"
+}
+# Closes the progress dialog once its worker reported the end and enabled
+# its Close button.
 close_progress() {
-    local dialog
-    dialog=$(window 'Working...')
-    [[ -n $dialog ]] || die "the progress dialog is gone"
-    sleep 0.5
-    click "$dialog" 190 92
+    [[ -n $(window 'Working...') ]] || die "the progress dialog is gone"
+    press 'Working...' "push button" Close
     wait_for 10 "closed progress dialog" no_window 'Working...'
 }
+# shellcheck disable=SC2317
+client_row_shown() { /usr/bin/python3 "$atspi" dump Aeriso 2>/dev/null | grep -qF '"demo-phone"'; }
 # shellcheck disable=SC2317
 lease_seen() { grep -q ' demo-phone ' /var/lib/misc/dnsmasq.leases 2>/dev/null; }
 # shellcheck disable=SC2317
@@ -197,13 +249,9 @@ say "program started on the private display $DISPLAY"
 wait_for 30 "main window" has_window Aeriso
 main=$(window Aeriso)
 wait_for 10 "start-up log line" log_has "|Programm loaded and ready|"
-sleep 1
 
-# The window's own layout, 410 by 330 with the menu bar on top: the two
-# buttons share the row at y 43..74 of the central part, the tabs start at
-# y 83 (about 22 pixels lower in the window, below the menu bar).
 say "pressing Activate"
-click "$main" 107 80
+press Aeriso "push button" Activate
 wait_for 10 "progress dialog" has_window 'Working...'
 wait_for 60 "end of the activation" log_has "|Activation sequence is completed|"
 close_progress
@@ -211,7 +259,7 @@ wait_for 10 "status check after the activation" log_has "|AP online|"
 log_has "|Hostapd successfully launched|" || die "hostapd did not come up; see $out/aeriso-log.txt"
 say "access point active"
 sleep 0.5
-shot "$main" status
+shot "$main" Aeriso Statistics status
 
 wait_for 60 "client lease" lease_seen
 cp /var/lib/misc/dnsmasq.leases "$out/leases.txt"
@@ -220,14 +268,15 @@ wait_for 30 "client traffic" traffic_seen
 # The client list is rebuilt every few seconds; by now the traffic has
 # filled the speed and peak rows.
 sleep 1
-shot "$main" traffic
-click "$main" 150 117
-sleep 1
-shot "$main" clients
-click "$main" 40 117
+shot "$main" Aeriso Statistics traffic
+say "showing the clients"
+show_tab Aeriso "List of Clients"
+wait_for 15 "row of demo-phone in the clients table" client_row_shown
+shot "$main" Aeriso "List of Clients" clients
+show_tab Aeriso Statistics
 
 say "pressing Disactive"
-click "$main" 303 80
+press Aeriso "push button" Disactive
 wait_for 10 "progress dialog" has_window 'Working...'
 wait_for 60 "end of the deactivation" log_has "|Shutdown sequence is completed|"
 close_progress
