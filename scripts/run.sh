@@ -9,9 +9,11 @@
 # With a display ($DISPLAY) the window opens there: press Activate, and the
 # status, the traffic and the clients tabs fill within seconds.
 # Without one, the demonstration drives the window itself on a private X
-# display of the sandbox: it activates the access point, saves screenshots of
-# the window (build/demo/status.png, traffic.png, clients.png), deactivates it
-# and closes the program; build/demo/ also gets the program's log of the run.
+# display of the sandbox, finding what it presses by name in the accessibility
+# tree: it activates the access point, saves screenshots of the window
+# (build/demo/status.png, traffic.png, clients.png, each with the tree's
+# account of it in a .json beside it), deactivates it and closes the program;
+# build/demo/ also gets the program's log of the run.
 # Extra arguments are passed on to the program, which runs as root in there
 # and so takes only its own (see "aeriso --help"), not the toolkit's.
 set -euo pipefail

@@ -33,7 +33,11 @@ set -uo pipefail
 
 prog=demo
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-die() { printf '%s: %s\n' "$prog" "$*" >&2; exit 1; }
+die() {
+    printf '%s: %s\n' "$prog" "$*" >&2
+    [[ -n ${account-} ]] && printf '%s %s\n' "$(date +%T)" "failed: $*" >>"$account"
+    exit 1
+}
 
 headless=0 out=
 if [[ ${1-} == --headless ]]; then
