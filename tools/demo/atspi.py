@@ -9,13 +9,14 @@
 #       button", "page tab"...) and name are ROLE and NAME and, if STATE is
 #       given ("enabled"...), that has that state; status 1 when none is there
 #   atspi.py tab WINDOW
-#       the name of the chosen page tab of WINDOW's first tab bar
+#       the name of the chosen page tab of WINDOW's first tab bar shown
 #   atspi.py dump WINDOW
 #       JSON: the window's size, its chosen tab and every table it shows,
 #       with its rectangle inside the window, its column headers and rows
 #       (each with its rectangle inside the window and the cells' texts)
 #
-# Every call reads the tree afresh. Errors go to standard error, status 2.
+# Every call reads the tree afresh. A window or tab bar that is not there
+# gives status 1, other errors status 2; the reason goes to standard error.
 import json
 import sys
 
@@ -92,7 +93,9 @@ def table(node, origin):
     result = {"rect": relative(extents(node), origin), "headers": headers, "rows": []}
     for row in range(rows):
         cells = [Atspi.Table.get_accessible_at(node, row, column) for column in range(columns)]
-        boxes = [extents(cell) for cell in cells]
+        boxes = [extents(cell) for cell in cells if cell is not None]
+        if not boxes:
+            continue
         left = min(b[0] for b in boxes)
         top = min(b[1] for b in boxes)
         right = max(b[0] + b[2] for b in boxes)
@@ -100,7 +103,7 @@ def table(node, origin):
         result["rows"].append(
             {
                 "rect": relative([left, top, right - left, bottom - top], origin),
-                "cells": [cell.get_name() for cell in cells],
+                "cells": [cell.get_name() if cell is not None else "" for cell in cells],
             }
         )
     return result
