@@ -72,9 +72,8 @@ private:
         }
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("region.png"));
-        const QImage part = shot.copy(region)
-                                .scaled(region.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                .convertToFormat(QImage::Format_Grayscale8);
+        const QImage part =
+            shot.copy(region).scaled(region.size() * 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!dir.isValid() || !part.save(file)) {
             *error = QStringLiteral("cannot write ") + file;
             return {};
@@ -220,13 +219,23 @@ private slots:
 
     // The picture itself shows that row: read back from the pixels where the
     // tree placed it, inside the list's visible rectangle, the text holds the
-    // lease's address and its hardware address or host name. A picture of
-    // any other tab has no such text there.
+    // lease's address and its hardware address or host name. The same place
+    // of the traffic tab's picture, taken in the same run, holds neither: the
+    // reading tells the tabs apart.
+    void clientRowInThePicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("clients") << QStringLiteral("clients") << true;
+        QTest::newRow("traffic") << QStringLiteral("traffic") << false;
+    }
     void clientRowInThePicture()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, shown);
         const QStringList fields = lease();
         QVERIFY2(fields.size() >= 4, qPrintable(fields.join(QLatin1Char(' '))));
-        const QImage shot = image(QStringLiteral("clients"));
+        const QImage shot = image(name);
         QVERIFY(!shot.isNull());
         const QJsonObject table = clientTable(tree(QStringLiteral("clients")));
         QRect region;
@@ -239,9 +248,9 @@ private slots:
         QString error;
         const QString text = readText(shot, region, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        qInfo().noquote() << "clients.png, the client's row:" << text;
-        QVERIFY2(text.contains(fields.at(2)), qPrintable(text));
-        QVERIFY2(text.contains(fields.at(1)) || text.contains(fields.at(3)), qPrintable(text));
+        qInfo().noquote() << name + QStringLiteral(".png where the client's row is:") << text;
+        QCOMPARE(text.contains(fields.at(2)), shown);
+        QCOMPARE(text.contains(fields.at(1)) || text.contains(fields.at(3)), shown);
     }
 
     // The program's own log of the run, in order: activation through hostapd,
