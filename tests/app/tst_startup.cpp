@@ -6,10 +6,17 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
@@ -72,6 +79,102 @@ private slots:
         QCOMPARE(translator.filePath(), loaded);
         if (!loaded.isEmpty())
             QCOMPARE(translator.translate("MainWindow", "Programm closed"), closedText);
+    }
+
+    // The toolkit's own catalogue that goes with the program's: its name, and
+    // the file of Debian's qt6-translations-l10n that the lookup finds.
+    void qtCatalogueChoice_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("auto, ru_RU") << 0 << "ru_RU"
+                                     << "qtbase_ru_RU"
+                                     << "qtbase_ru.qm";
+        QTest::newRow("auto, ru_UA") << 0 << "ru_UA"
+                                     << "qtbase_ru_UA"
+                                     << "qtbase_ru.qm";
+        QTest::newRow("auto, en_US") << 0 << "en_US"
+                                     << "qtbase_en_US"
+                                     << "qtbase_en.qm";
+        QTest::newRow("auto, zh_CN") << 0 << "zh_CN"
+                                     << "qtbase_zh_CN"
+                                     << "qtbase_zh_CN.qm";
+        // The program's texts there are app_zh's, in simplified characters.
+        QTest::newRow("auto, zh_TW gets the simplified one") << 0 << "zh_TW"
+                                                             << "qtbase_zh_CN"
+                                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("auto, zh_HK gets the simplified one") << 0 << "zh_HK"
+                                                             << "qtbase_zh_CN"
+                                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("auto, de_DE") << 0 << "de_DE"
+                                     << "qtbase_de_DE"
+                                     << "qtbase_de.qm";
+        QTest::newRow("auto, C locale has none") << 0 << "C" << QString() << QString();
+        QTest::newRow("English whatever the locale") << 1 << "ru_RU"
+                                                     << "qtbase_en"
+                                                     << "qtbase_en.qm";
+        QTest::newRow("Russian whatever the locale") << 3 << "zh_CN"
+                                                     << "qtbase_ru"
+                                                     << "qtbase_ru.qm";
+        QTest::newRow("stored 2 is Chinese") << 2 << "ru_RU"
+                                             << "qtbase_zh_CN"
+                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("-1 is Chinese") << -1 << "C"
+                                       << "qtbase_zh_CN"
+                                       << "qtbase_zh_CN.qm";
+    }
+    void qtCatalogueChoice()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(Translation::qtCatalogueName(language, locale), name);
+        if (name.isEmpty())
+            return;
+        QCOMPARE(Translation::qtCatalogueFolder(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QTranslator translator;
+        QVERIFY2(translator.load(name, Translation::qtCatalogueFolder()),
+                 "the toolkit's catalogues are missing: install qt6-translations-l10n (scripts/install-deps.sh)");
+        QCOMPARE(QFileInfo(translator.filePath()).fileName(), file);
+    }
+
+    // The texts the toolkit gives its standard buttons, once the program's
+    // catalogue of a language has been installed; English again once it is
+    // gone.
+    void toolkitButtonTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // Yes, No, Save, Cancel, the file dialog's name field
+        QTest::newRow("Russian") << 3 << QStringList{"&Да", "&Нет", "Сохранить", "Отмена", "&Имя файла:"};
+        QTest::newRow("Chinese") << 2 << QStringList{"是(&Y)", "否(&N)", "保存", "取消", "文件名称(&N)："};
+        QTest::newRow("English") << 1 << QStringList{"&Yes", "&No", "Save", "Cancel", "File &name:"};
+    }
+    void toolkitButtonTexts()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        const auto shown = [] {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
+                            QMessageBox::Yes | QMessageBox::No);
+            QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+            QFileDialog files;
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            const auto *name = files.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+            return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                               buttons.button(QDialogButtonBox::Save)->text(),
+                               buttons.button(QDialogButtonBox::Cancel)->text(), name ? name->text() : QString()};
+        };
+        const QStringList english = {"&Yes", "&No", "Save", "Cancel", "File &name:"};
+        QCOMPARE(shown(), english);
+        {
+            QTranslator translator;
+            StartUp::installCatalogue(&translator, language);
+            QCOMPARE(shown(), texts);
+        }
+        QCOMPARE(shown(), english);
     }
 
     void superuserTest_data()
