@@ -17,14 +17,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+// The argument by which this test starts itself as the program's start.
+constexpr const char *showYesButtonArgument = "--show-yes-button";
+} // namespace
 
 class TestStartUp : public QObject
 {
@@ -175,6 +182,41 @@ private slots:
             QCOMPARE(shown(), texts);
         }
         QCOMPARE(shown(), english);
+    }
+
+    // Language 0 follows the locale the program was started in: this test,
+    // started again with the row's LANG, shows the toolkit's Yes and Save
+    // buttons (Save tells simplified from traditional characters).
+    void toolkitButtonTextsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("texts");
+        QTest::newRow("ru_RU") << "ru_RU.UTF-8"
+                               << "&Да\nСохранить";
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                               << "是(&Y)\n保存";
+        QTest::newRow("zh_TW gets the simplified characters") << "zh_TW.UTF-8"
+                                                              << "是(&Y)\n保存";
+        QTest::newRow("en_GB") << "en_GB.UTF-8"
+                               << "&Yes\nSave";
+        QTest::newRow("C") << "C"
+                           << "&Yes\nSave";
+    }
+    void toolkitButtonTextsFollowTheLocale()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, texts);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), lang);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(showYesButtonArgument)});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), texts);
     }
 
     void superuserTest_data()
@@ -617,5 +659,31 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartUp)
+// With this argument the test is the program at its start: it installs the
+// catalogues of language 0 (the locale's) and prints the texts of a message
+// box's Yes button and of a Save button, one a line.
+int showYesButton(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QTranslator translator;
+    StartUp::installCatalogue(&translator, 0);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes);
+    QDialogButtonBox buttons(QDialogButtonBox::Save);
+    std::printf("%s\n%s\n", box.button(QMessageBox::Yes)->text().toUtf8().constData(),
+                buttons.button(QDialogButtonBox::Save)->text().toUtf8().constData());
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], showYesButtonArgument) == 0)
+            return showYesButton(argc, argv);
+    }
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"
