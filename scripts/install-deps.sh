@@ -20,6 +20,8 @@ packages=(
     # the kernel's regulatory database (the country list) and the countries'
     # names in Russian and Chinese
     wireless-regdb iso-codes
+    # the toolkit's own texts (buttons, file dialog) in Russian and Chinese
+    qt6-translations-l10n
     # checking the installed polkit action against polkit's document type
     libxml2-utils polkitd
     # the Debian package (cpack's DEB generator with dpkg-shlibdeps) and its checks

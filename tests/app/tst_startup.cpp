@@ -6,18 +6,32 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
 #include <csignal>
+#include <cstdio>
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+namespace {
+// The argument by which this test starts itself as the program's start.
+constexpr const char *showYesButtonArgument = "--show-yes-button";
+} // namespace
 
 class TestStartUp : public QObject
 {
@@ -72,6 +86,137 @@ private slots:
         QCOMPARE(translator.filePath(), loaded);
         if (!loaded.isEmpty())
             QCOMPARE(translator.translate("MainWindow", "Programm closed"), closedText);
+    }
+
+    // The toolkit's own catalogue that goes with the program's: its name, and
+    // the file of Debian's qt6-translations-l10n that the lookup finds.
+    void qtCatalogueChoice_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("auto, ru_RU") << 0 << "ru_RU"
+                                     << "qtbase_ru_RU"
+                                     << "qtbase_ru.qm";
+        QTest::newRow("auto, ru_UA") << 0 << "ru_UA"
+                                     << "qtbase_ru_UA"
+                                     << "qtbase_ru.qm";
+        QTest::newRow("auto, en_US") << 0 << "en_US"
+                                     << "qtbase_en_US"
+                                     << "qtbase_en.qm";
+        QTest::newRow("auto, zh_CN") << 0 << "zh_CN"
+                                     << "qtbase_zh_CN"
+                                     << "qtbase_zh_CN.qm";
+        // The program's texts there are app_zh's, in simplified characters.
+        QTest::newRow("auto, zh_TW gets the simplified one") << 0 << "zh_TW"
+                                                             << "qtbase_zh_CN"
+                                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("auto, zh_HK gets the simplified one") << 0 << "zh_HK"
+                                                             << "qtbase_zh_CN"
+                                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("auto, de_DE") << 0 << "de_DE"
+                                     << "qtbase_de_DE"
+                                     << "qtbase_de.qm";
+        QTest::newRow("auto, C locale has none") << 0 << "C" << QString() << QString();
+        QTest::newRow("English whatever the locale") << 1 << "ru_RU"
+                                                     << "qtbase_en"
+                                                     << "qtbase_en.qm";
+        QTest::newRow("Russian whatever the locale") << 3 << "zh_CN"
+                                                     << "qtbase_ru"
+                                                     << "qtbase_ru.qm";
+        QTest::newRow("stored 2 is Chinese") << 2 << "ru_RU"
+                                             << "qtbase_zh_CN"
+                                             << "qtbase_zh_CN.qm";
+        QTest::newRow("-1 is Chinese") << -1 << "C"
+                                       << "qtbase_zh_CN"
+                                       << "qtbase_zh_CN.qm";
+    }
+    void qtCatalogueChoice()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        QCOMPARE(Translation::qtCatalogueName(language, locale), name);
+        if (name.isEmpty())
+            return;
+        QCOMPARE(Translation::qtCatalogueFolder(), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        QTranslator translator;
+        QVERIFY2(translator.load(name, Translation::qtCatalogueFolder()),
+                 "the toolkit's catalogues are missing: install qt6-translations-l10n (scripts/install-deps.sh)");
+        QCOMPARE(QFileInfo(translator.filePath()).fileName(), file);
+    }
+
+    // The texts the toolkit gives its standard buttons, once the program's
+    // catalogue of a language has been installed; English again once it is
+    // gone.
+    void toolkitButtonTexts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // Yes, No, Save, Cancel, the file dialog's name field
+        QTest::newRow("Russian") << 3 << QStringList{"&Да", "&Нет", "Сохранить", "Отмена", "&Имя файла:"};
+        QTest::newRow("Chinese") << 2 << QStringList{"是(&Y)", "否(&N)", "保存", "取消", "文件名称(&N)："};
+        QTest::newRow("English") << 1 << QStringList{"&Yes", "&No", "Save", "Cancel", "File &name:"};
+    }
+    void toolkitButtonTexts()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        const auto shown = [] {
+            QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"),
+                            QMessageBox::Yes | QMessageBox::No);
+            QDialogButtonBox buttons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
+            QFileDialog files;
+            files.setOption(QFileDialog::DontUseNativeDialog);
+            const auto *name = files.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+            return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text(),
+                               buttons.button(QDialogButtonBox::Save)->text(),
+                               buttons.button(QDialogButtonBox::Cancel)->text(), name ? name->text() : QString()};
+        };
+        const QStringList english = {"&Yes", "&No", "Save", "Cancel", "File &name:"};
+        QCOMPARE(shown(), english);
+        {
+            QTranslator translator;
+            StartUp::installCatalogue(&translator, language);
+            QCOMPARE(shown(), texts);
+        }
+        QCOMPARE(shown(), english);
+    }
+
+    // Language 0 follows the locale the program was started in: this test,
+    // started again with the row's LANG, shows the toolkit's Yes and Save
+    // buttons (Save tells simplified from traditional characters).
+    void toolkitButtonTextsFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("texts");
+        QTest::newRow("ru_RU") << "ru_RU.UTF-8"
+                               << "&Да\nСохранить";
+        QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                               << "是(&Y)\n保存";
+        QTest::newRow("zh_TW gets the simplified characters") << "zh_TW.UTF-8"
+                                                              << "是(&Y)\n保存";
+        QTest::newRow("en_GB") << "en_GB.UTF-8"
+                               << "&Yes\nSave";
+        QTest::newRow("C") << "C"
+                           << "&Yes\nSave";
+    }
+    void toolkitButtonTextsFollowTheLocale()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QString, texts);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), lang);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(showYesButtonArgument)});
+        QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()).trimmed(), texts);
     }
 
     void superuserTest_data()
@@ -514,5 +659,31 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStartUp)
+// With this argument the test is the program at its start: it installs the
+// catalogues of language 0 (the locale's) and prints the texts of a message
+// box's Yes button and of a Save button, one a line.
+int showYesButton(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QTranslator translator;
+    StartUp::installCatalogue(&translator, 0);
+    QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes);
+    QDialogButtonBox buttons(QDialogButtonBox::Save);
+    std::printf("%s\n%s\n", box.button(QMessageBox::Yes)->text().toUtf8().constData(),
+                buttons.button(QDialogButtonBox::Save)->text().toUtf8().constData());
+    return 0;
+}
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], showYesButtonArgument) == 0)
+            return showYesButton(argc, argv);
+    }
+    QApplication application(argc, argv);
+    application.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

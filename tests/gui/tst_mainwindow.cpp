@@ -334,6 +334,10 @@ private slots:
             {"OptW", "Настройки", "Settings", "Настройка"},
             {"AboutW", "О программе", "About Programm", "О программе"},
             {"HelpDOC", "Документация", "Help", "Помощь"},
+            // A client is sent away with another word than the access point's.
+            {"DisconnectClient", "Disconnect", "Disconnect", "Отсоединить"},
+            {"disconnectClientAction", "Disconnect", "Disconnect", "Отсоединить"},
+            {"BlockClient", "Block", "Block", "Заблокировать"},
         };
         for (const QStringList &row : rows) {
             QTest::addRow("source %s", qPrintable(row[0])) << QString() << row[0] << row[1];

@@ -47,8 +47,8 @@ for name in hostapd dnsmasq net-tools iptables procps pkexec wireless-regdb \
             libc6 libstdc++6; do
     [[ $names == *" $name "* ]] || fail "Depends lacks $name: $depends"
 done
-# The countries' translated names.
-[[ $(field Recommends) == iso-codes ]] || fail "Recommends is '$(field Recommends)'"
+# The countries' translated names and the toolkit's own texts in the program's languages.
+[[ $(field Recommends) == "iso-codes, qt6-translations-l10n" ]] || fail "Recommends is '$(field Recommends)'"
 # Each Qt library with a version bound from its symbols file.
 for lib in libqt6core6 libqt6gui6 libqt6widgets6; do
     [[ $depends =~ $lib\ \(\>=\ [0-9] ]] || fail "Depends has no version bound for $lib: $depends"

@@ -243,7 +243,7 @@
     <name>ClientControl</name>
     <message>
         <source>&quot;%1&quot; is no MAC address: no client was disconnected.</source>
-        <translation>«%1» не является MAC-адресом: ни один клиент не отключён.</translation>
+        <translation>«%1» не является MAC-адресом: ни один клиент не отсоединён.</translation>
     </message>
     <message>
         <source>the hostapd file in use names no control interface</source>
@@ -251,11 +251,11 @@
     </message>
     <message>
         <source>%1 was disconnected.</source>
-        <translation>%1 отключён.</translation>
+        <translation>%1 отсоединён.</translation>
     </message>
     <message>
         <source>%1 could not be disconnected: %2</source>
-        <translation>Не удалось отключить %1: %2</translation>
+        <translation>Не удалось отсоединить %1: %2</translation>
     </message>
     <message>
         <source>&quot;%1&quot; is no MAC address: nothing was blocked.</source>
@@ -393,8 +393,8 @@ deactivation did not end in time.
   --share [--show-passphrase]
                      показать QR-код сети и её текст Wi-Fi; пароль скрыт,
                      если не указан --show-passphrase
-  --disconnect MAC   отключить клиента с этим MAC-адресом (он может подключиться снова)
-  --block MAC        заблокировать устройство: точка доступа отключает и не пускает его
+  --disconnect MAC   отсоединить клиента с этим MAC-адресом (он может подключиться снова)
+  --block MAC        заблокировать устройство: точка доступа отсоединяет и не пускает его
   --let-back MAC     снова впустить заблокированное устройство
   --help             показать эту справку
   --version          показать версию
@@ -1126,15 +1126,15 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>Send the chosen client away; it may join again</source>
-        <translation>Отключить выбранного клиента; он может подключиться снова</translation>
+        <translation>Отсоединить выбранного клиента; он может подключиться снова</translation>
     </message>
     <message>
         <source>Disconnect</source>
-        <translation>Отключить</translation>
+        <translation>Отсоединить</translation>
     </message>
     <message>
         <source>Send the chosen client away and refuse it until it is let back in (Options, Clients)</source>
-        <translation>Отключить выбранного клиента и не пускать его, пока его не пустят снова (Настройки, Клиенты)</translation>
+        <translation>Отсоединить выбранного клиента и не пускать его, пока его не пустят снова (Настройки, Клиенты)</translation>
     </message>
     <message>
         <source>Block</source>
@@ -1142,7 +1142,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>Disconnect a client</source>
-        <translation>Отключение клиента</translation>
+        <translation>Отсоединение клиента</translation>
     </message>
     <message>
         <source>Block a client</source>
@@ -1150,7 +1150,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>Block %1? The access point sends it away and refuses it until you let it back in (Options, Clients).</source>
-        <translation>Заблокировать %1? Точка доступа отключит его и не будет пускать, пока вы не пустите его снова (Настройки, Клиенты).</translation>
+        <translation>Заблокировать %1? Точка доступа отсоединит его и не будет пускать, пока вы не пустите его снова (Настройки, Клиенты).</translation>
     </message>
     <message>
         <source>Let a device back in</source>
@@ -1158,7 +1158,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>No device on the access point holds the lease of %1 now: hostapd lists no such station and the interface&apos;s neighbour table has no entry for its IP address. Disconnect and Block cannot act on it.</source>
-        <translation>Сейчас ни одно устройство точки доступа не держит аренду %1: hostapd не знает такой станции, а в таблице соседей интерфейса нет записи для её IP-адреса. «Отключить» и «Заблокировать» не могут на неё действовать.</translation>
+        <translation>Сейчас ни одно устройство точки доступа не держит аренду %1: hostapd не знает такой станции, а в таблице соседей интерфейса нет записи для её IP-адреса. «Отсоединить» и «Заблокировать» не могут на неё действовать.</translation>
     </message>
     <message>
         <source>%1, device %2</source>
@@ -1166,7 +1166,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>The DHCP request named %1, but the device that uses %2 is %3: Disconnect and Block act on %3.</source>
-        <translation>В запросе DHCP указан %1, но адрес %2 использует устройство %3: «Отключить» и «Заблокировать» действуют на %3.</translation>
+        <translation>В запросе DHCP указан %1, но адрес %2 использует устройство %3: «Отсоединить» и «Заблокировать» действуют на %3.</translation>
     </message>
     <message>
         <source>The access point is down: there is no client to act on.</source>
@@ -1174,7 +1174,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
-        <translation>Клиент %1 (%2, %3) отключён: он заблокирован</translation>
+        <translation>Клиент %1 (%2, %3) отсоединён: он заблокирован</translation>
     </message>
 </context>
 <context>
@@ -1595,7 +1595,7 @@ change nothing and end with 0. Status 3 changes nothing either.
     </message>
     <message>
         <source>Blocking, disconnecting, keeping clients apart and a limit need hostapd&apos;s control interface: the generated file then gets ctrl_interface=/run/hostapd, a folder only root can open. They take effect when the access point starts again; blocking and letting back in also reach a running access point at once.</source>
-        <translation>Для блокировки, отключения, изоляции клиентов и ограничения их числа нужен управляющий интерфейс hostapd: в созданный файл добавляется ctrl_interface=/run/hostapd — папка, доступная только root. Изменения действуют после следующего запуска точки доступа; блокировка и разблокировка сразу доходят и до работающей точки доступа.</translation>
+        <translation>Для блокировки, отсоединения, изоляции клиентов и ограничения их числа нужен управляющий интерфейс hostapd: в созданный файл добавляется ctrl_interface=/run/hostapd — папка, доступная только root. Изменения действуют после следующего запуска точки доступа; блокировка и разблокировка сразу доходят и до работающей точки доступа.</translation>
     </message>
     <message>
         <source>%1 is let back in: the access point takes it back when it starts again.</source>
