@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTextStream>
 #include <QTranslator>
@@ -232,6 +233,24 @@ void withoutProgressNotes(QtMsgType type, const QMessageLogContext &context, con
         defaultHandler(type, context, message);
 }
 
+// The language of a call: the superuser's settings choose it; an ordinary
+// user's call, which may not read them, follows the system's. A system
+// language without a catalogue of its own (the C locale of a server's or a
+// script's shell) shows English, not the source texts, some of which are
+// Russian.
+int callLanguage(bool superuser)
+{
+    const int language =
+        superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
+                  : 0;
+    if (language != 0)
+        return language;
+    QTranslator probe;
+    const bool found =
+        probe.load(Translation::catalogueName(0, QLocale::system().name()), QStringLiteral(":/translate/"));
+    return found ? 0 : 1;
+}
+
 } // namespace
 
 CommandLine::Request CommandLine::parse(const QStringList &arguments)
@@ -410,12 +429,8 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     defaultHandler = qInstallMessageHandler(withoutProgressNotes);
     QCoreApplication application(argc, argv);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    // The superuser's settings choose the language; an ordinary user's call
-    // (which cannot read them) follows the system's.
     const bool superuser = Elevation::runsAsSuperuser();
-    const int language =
-        superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
-                  : 0;
+    const int language = callLanguage(superuser);
     QTranslator translator;
     Translation::installCatalogue(&translator, language);
 

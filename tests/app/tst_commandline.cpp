@@ -642,27 +642,40 @@ private slots:
     {
         QTest::addColumn<QString>("pkexec"); // the stand-in's script; empty: none on PATH
         QTest::addColumn<int>("status");
-        QTest::addColumn<QString>("said"); // standard error; null: not looked at
-        QTest::newRow("recorded, succeeds") << "" << 0 << "";
-        QTest::newRow("its status passed on") << "exit 3" << 3 << "";
+        QTest::addColumn<QString>("said");   // standard error; null: not looked at
+        QTest::addColumn<QString>("locale"); // LC_ALL
+        QTest::newRow("recorded, succeeds") << "" << 0 << ""
+                                            << "en_US.UTF-8";
+        QTest::newRow("its status passed on") << "exit 3" << 3 << ""
+                                              << "en_US.UTF-8";
         QTest::newRow("not authorised")
             << "echo 'Error getting authority: Error initializing authority: Could not connect' >&2; exit 127" << 4
             << "Error getting authority: Error initializing authority: Could not connect\n"
                "The program was not started as the superuser: pkexec was not authorised (a wrong password, no right "
-               "to run it, or no polkit authentication agent).\n";
+               "to run it, or no polkit authentication agent).\n"
+            << "en_US.UTF-8";
         QTest::newRow("password dialog dismissed")
             << "exit 126" << 4
-            << "The program was not started as the superuser: the pkexec password dialog was closed.\n";
+            << "The program was not started as the superuser: the pkexec password dialog was closed.\n"
+            << "en_US.UTF-8";
+        // A system language without a catalogue (a shell's C locale): the
+        // program's words in English, not its Russian source texts.
+        QTest::newRow("C locale: English")
+            << "exit 126" << 4
+            << "The program was not started as the superuser: the pkexec password dialog was closed.\n"
+            << "C";
         QTest::newRow("no elevation program")
             << "none" << 4
             << "Could not obtain superuser privileges: none of the elevation programs could be started (tried: gksu, "
-               "pkexec). Install pkexec and start the program again.\n";
+               "pkexec). Install pkexec and start the program again.\n"
+            << "en_US.UTF-8";
     }
     void ordinaryUserElevatesWithTheOptions()
     {
         QFETCH(QString, pkexec);
         QFETCH(int, status);
         QFETCH(QString, said);
+        QFETCH(QString, locale);
         if (setprivProgram().isEmpty())
             QSKIP("this sandbox cannot switch to an ordinary user");
         QVERIFY(prepareNobody());
@@ -678,7 +691,7 @@ private slots:
         }
         SandboxRecord::reset();
 
-        const Run run = aerisoAsNobody({QStringLiteral("--share")}, QStringLiteral("en_US.UTF-8"));
+        const Run run = aerisoAsNobody({QStringLiteral("--share")}, locale);
         QCOMPARE(run.status, status);
         if (pkexec.isEmpty())
             QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("pkexec ") + binary + " --share"});

@@ -21,10 +21,14 @@ private slots:
         QTest::addColumn<QString>("iface");
         QTest::newRow("the generated file") << "interface=wlan0\ndhcp-range=192.168.112.2,192.168.112.254,1h\n"
                                             << "wlan0";
-        QTest::newRow("a list, blanks around the =") << "# served\ninterface = wlp2s0,wlan1\n" << "wlp2s0";
-        QTest::newRow("the first of two lines") << "interface=wlan1\ninterface=wlan0\n" << "wlan1";
-        QTest::newRow("a comment is no line") << "#interface=wlan0\nexcept-interface=lo\n" << "";
-        QTest::newRow("none") << "bind-dynamic\n" << "";
+        QTest::newRow("a list, blanks around the =") << "# served\ninterface = wlp2s0,wlan1\n"
+                                                     << "wlp2s0";
+        QTest::newRow("the first of two lines") << "interface=wlan1\ninterface=wlan0\n"
+                                                << "wlan1";
+        QTest::newRow("a comment is no line") << "#interface=wlan0\nexcept-interface=lo\n"
+                                              << "";
+        QTest::newRow("none") << "bind-dynamic\n"
+                              << "";
     }
     void firstInterface()
     {
