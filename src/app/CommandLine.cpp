@@ -105,11 +105,12 @@ int runElevated(const QStringList &options)
 // those already.
 int runSequence(AccessPoint::Sequence which)
 {
-    AccessPoint accessPoint;
     // Every report is logged first, then shown as a step: the log line just
-    // before a step says whether it is an error.
+    // before a step says whether it is an error. Both outlive the access
+    // point, whose signals write them.
     QString lastLogLine;
     QStringList printedErrors;
+    AccessPoint accessPoint;
     QObject::connect(&accessPoint, &AccessPoint::logLine, &accessPoint,
                      [&lastLogLine](const QString &line) { lastLogLine = line; });
     QObject::connect(&accessPoint, &AccessPoint::step, &accessPoint,
