@@ -417,9 +417,7 @@ int CommandLine::refuseForSuperuser(const Request &request, const QStringList &a
     char *argv[] = {name.data(), nullptr};
     QCoreApplication application(argc, argv);
     QTranslator translator;
-    Translation::installCatalogue(
-        &translator,
-        SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language));
+    Translation::installCatalogue(&translator, callLanguage(true));
     print(stderr, superuserRefusal(request, arguments, programName));
     QCoreApplication::removeTranslator(&translator);
     return UsageError;
