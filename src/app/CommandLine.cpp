@@ -13,7 +13,9 @@
 
 #include <QDate>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QTextStream>
 #include <QTranslator>
@@ -81,17 +83,47 @@ int runElevated(const QStringList &options)
         if (!process.waitForStarted())
             continue;
         process.waitForFinished(-1);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : CommandLine::Failed;
+        const bool normalExit = process.exitStatus() == QProcess::NormalExit;
+        if (!Elevation::isPkexec(attempt.program))
+            return normalExit ? process.exitCode() : CommandLine::Failed;
+        // pkexec's own ends (126, 127, a signal) are no status of the
+        // program's, which never ends with those: said in the program's
+        // words, with the status the help lists.
+        const Elevation::PkexecEnd end = Elevation::pkexecEnd(normalExit, process.exitCode());
+        if (end == Elevation::PkexecEnd::ProgramEnded)
+            return process.exitCode();
+        printLine(stderr, Elevation::pkexecEndText(end));
+        return CommandLine::NotElevated;
     }
     printLine(stderr, Elevation::failureText(Elevation::triedNames(attempts)));
-    return CommandLine::Failed;
+    return CommandLine::NotElevated;
 }
 
+// A sequence's reports, each printed once: the steps on standard output, the
+// errors (a report whose log line is of the error type) on standard error as
+// they come, and at the end the reason of a failure, unless it was one of
+// those already.
 int runSequence(AccessPoint::Sequence which)
 {
+    // Every report is logged first, then shown as a step: the log line just
+    // before a step says whether it is an error. Both outlive the access
+    // point, whose signals write them.
+    QString lastLogLine;
+    QStringList printedErrors;
     AccessPoint accessPoint;
+    QObject::connect(&accessPoint, &AccessPoint::logLine, &accessPoint,
+                     [&lastLogLine](const QString &line) { lastLogLine = line; });
     QObject::connect(&accessPoint, &AccessPoint::step, &accessPoint,
-                     [](const QString &text) { printLine(stdout, text); });
+                     [&lastLogLine, &printedErrors](const QString &text) {
+                         const QString errorLine =
+                             QLatin1Char('|') + text + QLatin1Char('|') + QString::number(int(EventLog::Type::Error));
+                         if (lastLogLine.endsWith(errorLine)) {
+                             printLine(stderr, text);
+                             printedErrors.append(text);
+                         } else {
+                             printLine(stdout, text);
+                         }
+                     });
     if (!accessPoint.prepare())
         return CommandLine::Failed;
     AccessPoint::Outcome outcome = AccessPoint::Outcome::Failed;
@@ -120,18 +152,26 @@ int runSequence(AccessPoint::Sequence which)
         text = which == AccessPoint::Sequence::Activate ? CommandLine::tr("The access point was not activated.")
                                                         : CommandLine::tr("The access point was not deactivated.");
     }
-    printLine(stderr, text);
+    if (!printedErrors.contains(text))
+        printLine(stderr, text);
     return outcome == AccessPoint::Outcome::RefusedBusy ? CommandLine::Busy : CommandLine::Failed;
 }
 
-int printStatus(bool json)
+// The superuser's status reads everything; anyone else's what anyone may
+// read, with the rest marked.
+int printStatus(bool json, bool superuser)
 {
-    const SettingsStore store;
-    // The interface the running access point uses, which may no longer be
-    // the stored one.
-    const StatusReport report = StatusReport::gather(AccessPoint::interfaceInUse(),
-                                                     store.integer(Settings::Key::IpTime, Settings::Default::IpTime),
-                                                     Masks::readClientRules(store).blocked);
+    StatusReport report;
+    if (superuser) {
+        const SettingsStore store;
+        // The interface the running access point uses, which may no longer
+        // be the stored one.
+        report = StatusReport::gather(AccessPoint::interfaceInUse(),
+                                      store.integer(Settings::Key::IpTime, Settings::Default::IpTime),
+                                      Masks::readClientRules(store).blocked);
+    } else {
+        report = StatusReport::gatherUnprivileged();
+    }
     if (json)
         print(stdout, QString::fromUtf8(report.json()));
     else
@@ -194,6 +234,24 @@ void withoutProgressNotes(QtMsgType type, const QMessageLogContext &context, con
         defaultHandler(type, context, message);
 }
 
+// The language of a call: the superuser's settings choose it; an ordinary
+// user's call, which may not read them, follows the system's. A system
+// language without a catalogue of its own (the C locale of a server's or a
+// script's shell) shows English, not the source texts, some of which are
+// Russian.
+int callLanguage(bool superuser)
+{
+    const int language =
+        superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
+                  : 0;
+    if (language != 0)
+        return language;
+    QTranslator probe;
+    const bool found =
+        probe.load(Translation::catalogueName(0, QLocale::system().name()), QStringLiteral(":/translate/"));
+    return found ? 0 : 1;
+}
+
 } // namespace
 
 CommandLine::Request CommandLine::parse(const QStringList &arguments)
@@ -207,6 +265,11 @@ CommandLine::Request CommandLine::parse(const QStringList &arguments)
     });
     if (!commandLine)
         return request;
+    const auto wrong = [&request](Problem problem, const QString &word = QString()) {
+        request.problem = problem;
+        request.word = word;
+        return request;
+    };
     bool hasAction = false;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString &argument = arguments.at(index);
@@ -215,31 +278,20 @@ CommandLine::Request CommandLine::parse(const QStringList &arguments)
             if (argument != QLatin1String(option.name))
                 continue;
             known = true;
-            if (hasAction && request.action != option.action) {
-                request.error = tr("Only one of --activate, --deactivate, --status, --share, --disconnect, --block, "
-                                   "--let-back, --help and --version may be given.");
-                return request;
-            }
+            if (hasAction && request.action != option.action)
+                return wrong(Problem::TwoActions);
             hasAction = true;
             request.action = option.action;
             if (takesClient(option.action)) {
                 // The client's address follows its option.
-                if (index + 1 >= arguments.size()) {
-                    request.error = tr("%1 needs a client's MAC address.").arg(argument);
-                    return request;
-                }
+                if (index + 1 >= arguments.size())
+                    return wrong(Problem::NoClient, argument);
                 const QString &value = arguments.at(++index);
                 const QString mac = HostapdFile::macAddress(value);
-                if (mac.isEmpty()) {
-                    request.error = tr("\"%1\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
-                                       "(02:aa:00:00:00:01, say).")
-                                        .arg(value.left(64));
-                    return request;
-                }
-                if (!request.mac.isEmpty() && request.mac != mac) {
-                    request.error = tr("%1 takes one client.").arg(argument);
-                    return request;
-                }
+                if (mac.isEmpty())
+                    return wrong(Problem::NotAMac, value.left(64));
+                if (!request.mac.isEmpty() && request.mac != mac)
+                    return wrong(Problem::TwoClients, argument);
                 request.mac = mac;
             }
         }
@@ -248,18 +300,44 @@ CommandLine::Request CommandLine::parse(const QStringList &arguments)
         } else if (argument == showPassphraseOption) {
             request.showPassphrase = known = true;
         }
-        if (!known) {
-            request.error = tr("Unknown option \"%1\".").arg(argument);
-            return request;
-        }
+        if (!known)
+            return wrong(Problem::UnknownOption, argument);
     }
     if (!hasAction)
-        request.error = tr("%1 and %2 go with an action: --status or --share.").arg(jsonOption, showPassphraseOption);
-    else if (request.json && request.action != Action::Status)
-        request.error = tr("%1 goes with --status only.").arg(jsonOption);
-    else if (request.showPassphrase && request.action != Action::Share)
-        request.error = tr("%1 goes with --share only.").arg(showPassphraseOption);
+        return wrong(Problem::NoAction);
+    if (request.json && request.action != Action::Status)
+        return wrong(Problem::JsonWithoutStatus);
+    if (request.showPassphrase && request.action != Action::Share)
+        return wrong(Problem::PassphraseWithoutShare);
     return request;
+}
+
+QString CommandLine::problemText(const Request &request)
+{
+    switch (request.problem) {
+    case Problem::None:
+        break;
+    case Problem::TwoActions:
+        return tr("Only one of --activate, --deactivate, --status, --share, --disconnect, --block, --let-back, "
+                  "--help and --version may be given.");
+    case Problem::NoClient:
+        return tr("%1 needs a client's MAC address.").arg(request.word);
+    case Problem::NotAMac:
+        return tr("\"%1\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+                  "(02:aa:00:00:00:01, say).")
+            .arg(request.word);
+    case Problem::TwoClients:
+        return tr("%1 takes one client.").arg(request.word);
+    case Problem::UnknownOption:
+        return tr("Unknown option \"%1\".").arg(request.word);
+    case Problem::NoAction:
+        return tr("%1 and %2 go with an action: --status or --share.").arg(jsonOption, showPassphraseOption);
+    case Problem::JsonWithoutStatus:
+        return tr("%1 goes with --status only.").arg(jsonOption);
+    case Problem::PassphraseWithoutShare:
+        return tr("%1 goes with --share only.").arg(showPassphraseOption);
+    }
+    return QString();
 }
 
 QString CommandLine::helpText(const QString &programName)
@@ -280,9 +358,10 @@ QString CommandLine::helpText(const QString &programName)
               "  --help             print this help\n"
               "  --version          print the version\n"
               "\n"
-              "Run as an ordinary user, the program asks for the superuser's rights first (pkexec).\n"
+              "Run as an ordinary user, --status answers from what anyone may read and marks what it\n"
+              "could not; the other actions ask for the superuser's rights first (pkexec).\n"
               "Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance's activation or\n"
-              "deactivation did not end in time.\n")
+              "deactivation did not end in time; 4 the superuser's rights were not obtained.\n")
                .arg(programName)
          + tr("--activate on an access point that is up and --deactivate on one that is down say so,\n"
               "change nothing and end with 0. Status 3 changes nothing either.\n")
@@ -291,15 +370,26 @@ QString CommandLine::helpText(const QString &programName)
               "with exit status 2 before anything is done.\n");
 }
 
-QString CommandLine::usageErrorText(const QString &error, const QString &programName)
+QString CommandLine::usageErrorText(const Request &request, const QString &programName)
 {
-    return error + QLatin1Char('\n') + tr("\"%1 --help\" lists the options.").arg(programName) + QLatin1Char('\n');
+    return problemText(request) + QLatin1Char('\n') + tr("\"%1 --help\" lists the options.").arg(programName)
+         + QLatin1Char('\n');
+}
+
+bool CommandLine::refusedForSuperuser(const Request &request, const QStringList &arguments)
+{
+    if (request.usageError())
+        return true;
+    if (request.action != Action::Window)
+        return false;
+    return std::any_of(arguments.cbegin(), arguments.cend(),
+                       [](const QString &argument) { return argument != QLatin1String("-su"); });
 }
 
 QString CommandLine::superuserRefusal(const Request &request, const QStringList &arguments, const QString &programName)
 {
-    if (!request.error.isEmpty())
-        return usageErrorText(request.error, programName);
+    if (request.usageError())
+        return usageErrorText(request, programName);
     if (request.action != Action::Window)
         return QString();
     for (const QString &argument : arguments) {
@@ -314,22 +404,37 @@ QString CommandLine::superuserRefusal(const Request &request, const QStringList 
     return QString();
 }
 
+int CommandLine::refuseForSuperuser(const Request &request, const QStringList &arguments, const char *argv0)
+{
+    defaultHandler = qInstallMessageHandler(withoutProgressNotes);
+    QString programName = argv0 ? QFileInfo(QFile::decodeName(argv0)).fileName() : QString();
+    if (programName.isEmpty())
+        programName = QStringLiteral("aeriso");
+    // The program's name alone: none of the refused words reaches the
+    // toolkit.
+    int argc = 1;
+    QByteArray name = QFile::encodeName(programName);
+    char *argv[] = {name.data(), nullptr};
+    QCoreApplication application(argc, argv);
+    QTranslator translator;
+    Translation::installCatalogue(&translator, callLanguage(true));
+    print(stderr, superuserRefusal(request, arguments, programName));
+    QCoreApplication::removeTranslator(&translator);
+    return UsageError;
+}
+
 int CommandLine::run(const Request &request, int argc, char **argv)
 {
     defaultHandler = qInstallMessageHandler(withoutProgressNotes);
     QCoreApplication application(argc, argv);
     const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    // The superuser's settings choose the language; an ordinary user's call
-    // (which cannot read them) follows the system's.
     const bool superuser = Elevation::runsAsSuperuser();
-    const int language =
-        superuser ? SettingsStore(Settings::mainStorePath).integer(Settings::Key::Language, Settings::Default::Language)
-                  : 0;
+    const int language = callLanguage(superuser);
     QTranslator translator;
     Translation::installCatalogue(&translator, language);
 
-    if (!request.error.isEmpty()) {
-        print(stderr, usageErrorText(request.error, programName));
+    if (request.usageError()) {
+        print(stderr, usageErrorText(request, programName));
         return UsageError;
     }
     switch (request.action) {
@@ -342,8 +447,12 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     default:
         break;
     }
-    if (!superuser)
+    if (!superuser) {
+        // A question that changes nothing needs no superuser.
+        if (request.action == Action::Status)
+            return printStatus(request.json, false);
         return runElevated(QCoreApplication::arguments().mid(1));
+    }
 
     Settings::tightenModes();
     switch (request.action) {
@@ -352,7 +461,7 @@ int CommandLine::run(const Request &request, int argc, char **argv)
     case Action::Deactivate:
         return runSequence(AccessPoint::Sequence::Deactivate);
     case Action::Status:
-        return printStatus(request.json);
+        return printStatus(request.json, true);
     case Action::Share:
         return printShare(request.showPassphrase);
     case Action::Disconnect:

@@ -89,8 +89,9 @@ struct ElevationPlan {
 ElevationPlan elevationPlan(const QString &programPath);
 
 // The error box's title and text when no elevation program could be started.
-// No catalogue is installed in the ordinary user's road, so they show in
-// their source form, as the root-method dialog does.
+// No catalogue is installed in the window's ordinary-user road, so they show
+// there in their source form, as the root-method dialog does; the command
+// line installs the call's catalogue first.
 QString failureTitle();
 QString failureText(const QString &triedNames);
 

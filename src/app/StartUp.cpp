@@ -295,20 +295,11 @@ int run(int argc, char **argv)
     // Whoever started the superuser's process (pkexec, sudo, a root shell, a
     // unit) chose its arguments, and the toolkit would read its own options
     // among them (a folder to load plugins from, a style, a theme): only the
-    // program's own are taken. Refused before any application object exists
-    // and before anything on the host is touched.
-    if (runsAsSuperuser()) {
-        const QString programName = argc > 0 ? QFileInfo(QFile::decodeName(argv[0])).fileName() : QString();
-        const QString refusal =
-            CommandLine::superuserRefusal(request, arguments,
-                                          programName.isEmpty() ? QStringLiteral("aeriso") : programName);
-        if (!refusal.isEmpty()) {
-            std::fputs(qUtf8Printable(refusal), stderr);
-            std::fflush(stderr);
-            return CommandLine::UsageError;
-        }
-    }
-    if (request.action != CommandLine::Action::Window || !request.error.isEmpty())
+    // program's own are taken. Refused before the toolkit has seen any of
+    // them and before anything on the host is touched.
+    if (runsAsSuperuser() && CommandLine::refusedForSuperuser(request, arguments))
+        return CommandLine::refuseForSuperuser(request, arguments, argc > 0 ? argv[0] : nullptr);
+    if (request.action != CommandLine::Action::Window || request.usageError())
         return CommandLine::run(request, argc, argv);
 
     // Released (its file removed) when run() returns, after the window's

@@ -1,5 +1,6 @@
 #include "config/DnsmasqFile.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 
 namespace DnsmasqFile {
@@ -63,6 +64,44 @@ bool namesLoopback(const QString &entry)
 }
 
 } // namespace
+
+QString firstInterface(const QString &text)
+{
+    for (const Option &option : options(text)) {
+        if (option.name == QLatin1String("interface"))
+            return option.value.section(QLatin1Char(','), 0, 0).trimmed();
+    }
+    return QString();
+}
+
+std::optional<qint64> leaseSeconds(const QString &text)
+{
+    for (const Option &option : options(text)) {
+        if (option.name != QLatin1String("dhcp-range"))
+            continue;
+        const QString last = option.value.section(QLatin1Char(','), -1).trimmed().toLower();
+        if (last == QLatin1String("infinite"))
+            return std::nullopt;
+        static const QRegularExpression leaseTime(QStringLiteral("^([0-9]{1,9})([smhdw]?)$"));
+        const QRegularExpressionMatch match = leaseTime.match(last);
+        if (!match.hasMatch())
+            return qint64(3600);
+        const qint64 count = match.captured(1).toLongLong();
+        switch (match.captured(2).isEmpty() ? 's' : match.captured(2).at(0).toLatin1()) {
+        case 'm':
+            return count * 60;
+        case 'h':
+            return count * 3600;
+        case 'd':
+            return count * 86400;
+        case 'w':
+            return count * 604800;
+        default:
+            return count;
+        }
+    }
+    return std::nullopt;
+}
 
 QList<Option> options(const QString &text)
 {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // dnsmasq's configuration file as dnsmasq reads it: one option a line; white
 // space around it is dropped; "#" at the start of a line or after white space
 // (outside double quotes) starts a comment; the option's name is everything
@@ -55,6 +57,17 @@ Binding binding(const QString &text);
 //   address in two messages instead of four (the access point's dnsmasq is
 //   the only DHCP server of its network, the condition dnsmasq sets for it).
 QStringList missingLines(const QString &text);
+// The first interface the first "interface=" line names (its value may list
+// several, joined by ","); empty when there is none.
+QString firstInterface(const QString &text);
+
+// The lease length of the first "dhcp-range=" line, in seconds, as dnsmasq
+// reads it: its last field a number of seconds, or of minutes, hours, days or
+// weeks with "m", "h", "d" or "w" after it; dnsmasq's default of one hour when
+// the line gives no lease time. Nothing for "infinite" leases, or without a
+// range.
+std::optional<qint64> leaseSeconds(const QString &text);
+
 // The comment line that goes before the added lines, saying why they are there.
 QString addedComment(const QStringList &added);
 // `text` followed by the comment line and missingLines(text), each on a line

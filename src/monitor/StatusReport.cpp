@@ -1,5 +1,7 @@
 #include "monitor/StatusReport.h"
 
+#include "config/DnsmasqFile.h"
+#include "config/Masks.h"
 #include "host/Daemons.h"
 #include "host/StateFile.h"
 #include "monitor/Devices.h"
@@ -10,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+
+#include <cerrno>
 
 namespace {
 
@@ -24,6 +28,74 @@ QString bytesText(quint64 bytes)
 
 } // namespace
 
+namespace {
+
+// Whether reading `path` (at most `maxBytes` of it, into `content`) was
+// refused to this process: the file, or a folder on its way, is closed to
+// it. A missing file is not closed.
+bool closed(const QString &path, qint64 maxBytes, QByteArray *content)
+{
+    StateFile::Facts facts;
+    return StateFile::readFile(path, maxBytes, content, StateFile::Links::Follow, &facts) != StateFile::Status::Ok
+        && facts.error == EACCES;
+}
+
+bool closed(const QString &path)
+{
+    QByteArray content;
+    return closed(path, StateFile::smallFileBytes, &content);
+}
+
+// The clients of the lease file's `content` on `iface`, each lease
+// `leaseLength` seconds long (unknown when none).
+QList<StatusReport::Client> clientsOf(const QByteArray &content, const QString &iface,
+                                      std::optional<qint64> leaseLength, const std::optional<QSet<QString>> &associated,
+                                      const QStringList &blocked)
+{
+    QList<StatusReport::Client> clients;
+    const Devices::Split split =
+        Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
+                       associated, blocked);
+    for (const Devices::Client &found : split.listed) {
+        const Leases::Lease &lease = found.lease;
+        StatusReport::Client client;
+        client.ip = lease.ip;
+        client.mac = lease.mac;
+        client.device = found.device.mac;
+        client.name = lease.name;
+        client.leaseEnds = lease.stamp;
+        client.connectedAt =
+            leaseLength ? std::optional<qint64>(Leases::connectedAt(lease, *leaseLength)) : std::nullopt;
+        if (associated)
+            client.associated = !client.device.isEmpty() && associated->contains(client.device);
+        clients.append(client);
+    }
+    return clients;
+}
+
+std::optional<Traffic::Reading> trafficOf(const QString &iface)
+{
+    QByteArray netDev;
+    if (iface.isEmpty() || !StateFile::read(Daemons::Kernel::netDev, Daemons::Kernel::maxStateFileChars, &netDev))
+        return std::nullopt;
+    return Traffic::findInterface(netDev, iface);
+}
+
+} // namespace
+
+std::optional<bool> StatusReport::active() const
+{
+    const bool interfaceKnown = !isUnread(Unread::Interface);
+    const bool dnsmasqKnown = !isUnread(Unread::Dnsmasq);
+    const bool hostapdKnown = !isUnread(Unread::Hostapd);
+    if ((interfaceKnown && !parts.interfaceUp) || (dnsmasqKnown && !parts.dnsmasqRunning)
+        || (hostapdKnown && !parts.hostapdRunning) || !parts.forwardingOn)
+        return false;
+    if (!interfaceKnown || !dnsmasqKnown || !hostapdKnown)
+        return std::nullopt;
+    return true;
+}
+
 StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStringList &blocked)
 {
     StatusReport report;
@@ -35,37 +107,87 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStrin
     QByteArray content;
     if (report.parts.allUp()
         && StateFile::read(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content)) {
-        const std::optional<QSet<QString>> associated = Stations::associatedNow(stationQueryMs);
-        const qint64 length = Leases::leaseSeconds(ipTime);
-        const Devices::Split split =
-            Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
-                           associated, blocked);
-        for (const Devices::Client &found : split.listed) {
-            const Leases::Lease &lease = found.lease;
-            Client client;
-            client.ip = lease.ip;
-            client.mac = lease.mac;
-            client.device = found.device.mac;
-            client.name = lease.name;
-            client.leaseEnds = lease.stamp;
-            client.connectedAt = Leases::connectedAt(lease, length);
-            if (associated)
-                client.associated = !client.device.isEmpty() && associated->contains(client.device);
-            report.clients.append(client);
-        }
+        report.clients =
+            clientsOf(content, iface, Leases::leaseSeconds(ipTime), Stations::associatedNow(stationQueryMs), blocked);
     }
-
-    QByteArray netDev;
-    if (StateFile::read(Daemons::Kernel::netDev, Daemons::Kernel::maxStateFileChars, &netDev))
-        report.traffic = Traffic::findInterface(netDev, iface);
+    report.traffic = trafficOf(iface);
     return report;
 }
 
+StatusReport StatusReport::gatherUnprivileged()
+{
+    StatusReport report;
+    // The undo record and the settings are root's; the generated dnsmasq
+    // file, which anyone may read, names the interface dnsmasq serves and
+    // the lease length it gives.
+    QByteArray dnsmasqFile;
+    const bool fileRead = StateFile::read(Daemons::Dnsmasq::configFile, 4 * Masks::maxMaskChars, &dnsmasqFile);
+    const QString dnsmasqText = QString::fromUtf8(dnsmasqFile);
+    report.iface = fileRead ? DnsmasqFile::firstInterface(dnsmasqText) : QString();
+    const std::optional<qint64> leaseLength =
+        fileRead ? DnsmasqFile::leaseSeconds(dnsmasqText) : std::optional<qint64>();
+    if (report.iface.isEmpty())
+        report.unread.append(Unread::Interface);
+    report.parts = probeAccessPoint(report.iface);
+    if (closed(Daemons::Dnsmasq::pidFile))
+        report.unread.append(Unread::Dnsmasq);
+    if (closed(Daemons::Hostapd::pidFile))
+        report.unread.append(Unread::Hostapd);
+
+    QByteArray content;
+    const bool leasesClosed = closed(Daemons::Dnsmasq::leaseFile, Daemons::Dnsmasq::maxLeaseFileBytes, &content);
+    if (leasesClosed)
+        report.unread.append(Unread::Leases);
+    if (!leaseLength)
+        report.unread.append(Unread::LeaseTime);
+    // hostapd's control interface lies in a folder only root may open.
+    report.unread.append(Unread::Stations);
+    report.unread.append(Unread::Blocked);
+
+    // As for the superuser: a lease left in the file while the access point
+    // is down is nobody on the network.
+    if (report.active() != false && !content.isEmpty())
+        report.clients = clientsOf(content, report.iface, leaseLength, std::nullopt, QStringList());
+    report.traffic = trafficOf(report.iface);
+    return report;
+}
+
+namespace {
+
+const char *unreadName(StatusReport::Unread what)
+{
+    switch (what) {
+    case StatusReport::Unread::Interface:
+        return "interface";
+    case StatusReport::Unread::Dnsmasq:
+        return "dnsmasq";
+    case StatusReport::Unread::Hostapd:
+        return "hostapd";
+    case StatusReport::Unread::Leases:
+        return "leases";
+    case StatusReport::Unread::LeaseTime:
+        return "leaseTime";
+    case StatusReport::Unread::Stations:
+        return "stations";
+    case StatusReport::Unread::Blocked:
+        return "blocked";
+    }
+    return "";
+}
+
+QJsonValue known(bool value, bool unknown)
+{
+    return unknown ? QJsonValue() : QJsonValue(value);
+}
+
+} // namespace
+
 QByteArray StatusReport::json() const
 {
-    QJsonObject parts{{QStringLiteral("interface"), this->parts.interfaceUp},
-                      {QStringLiteral("dnsmasq"), this->parts.dnsmasqRunning},
-                      {QStringLiteral("hostapd"), this->parts.hostapdRunning},
+    const bool interfaceUnread = isUnread(Unread::Interface);
+    QJsonObject parts{{QStringLiteral("interface"), known(this->parts.interfaceUp, interfaceUnread)},
+                      {QStringLiteral("dnsmasq"), known(this->parts.dnsmasqRunning, isUnread(Unread::Dnsmasq))},
+                      {QStringLiteral("hostapd"), known(this->parts.hostapdRunning, isUnread(Unread::Hostapd))},
                       {QStringLiteral("forwarding"), this->parts.forwardingOn}};
     QJsonArray list;
     for (const Client &client : clients) {
@@ -74,7 +196,7 @@ QByteArray StatusReport::json() const
             {QStringLiteral("mac"), client.mac},
             {QStringLiteral("device"), client.device.isEmpty() ? QJsonValue() : QJsonValue(client.device)},
             {QStringLiteral("name"), client.name},
-            {QStringLiteral("connectedAt"), client.connectedAt},
+            {QStringLiteral("connectedAt"), client.connectedAt ? QJsonValue(*client.connectedAt) : QJsonValue()},
             {QStringLiteral("leaseEnds"), client.leaseEnds},
             {QStringLiteral("associated"), client.associated ? QJsonValue(*client.associated) : QJsonValue()},
         });
@@ -86,28 +208,51 @@ QByteArray StatusReport::json() const
         counters = QJsonObject{{QStringLiteral("received"), double(traffic->received)},
                                {QStringLiteral("sent"), double(traffic->sent)}};
     }
-    const QJsonObject object{{QStringLiteral("interface"), iface},
-                             {QStringLiteral("active"), this->parts.allUp()},
+    QJsonArray unreadNames;
+    for (const Unread what : unread)
+        unreadNames.append(QLatin1String(unreadName(what)));
+    const std::optional<bool> up = active();
+    const QJsonObject object{{QStringLiteral("interface"), interfaceUnread ? QJsonValue() : QJsonValue(iface)},
+                             {QStringLiteral("active"), up ? QJsonValue(*up) : QJsonValue()},
                              {QStringLiteral("parts"), parts},
-                             {QStringLiteral("clients"), list},
-                             {QStringLiteral("traffic"), counters}};
+                             {QStringLiteral("clients"), isUnread(Unread::Leases) ? QJsonValue() : QJsonValue(list)},
+                             {QStringLiteral("traffic"), counters},
+                             {QStringLiteral("unread"), unreadNames}};
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
 QString StatusReport::text() const
 {
-    const auto state = [](bool on, const QString &yes, const QString &no) { return on ? yes : no; };
+    const QString unknown = tr("unknown (needs the superuser)");
+    const auto state = [&unknown](bool on, bool unreadPart, const QString &yes, const QString &no) {
+        return unreadPart ? unknown : on ? yes : no;
+    };
     QStringList lines;
-    lines.append(parts.allUp() ? tr("Access point: up") : tr("Access point: down"));
-    lines.append(tr("  Interface %1: %2").arg(iface, state(parts.interfaceUp, tr("up"), tr("down"))));
-    lines.append(tr("  dnsmasq: %1").arg(state(parts.dnsmasqRunning, tr("running"), tr("not running"))));
-    lines.append(tr("  hostapd: %1").arg(state(parts.hostapdRunning, tr("running"), tr("not running"))));
-    lines.append(tr("  IP forwarding: %1").arg(state(parts.forwardingOn, tr("on"), tr("off"))));
-    lines.append(tr("Clients: %1").arg(clients.size()));
+    const std::optional<bool> up = active();
+    lines.append(!up   ? tr("Access point: unknown (needs the superuser)")
+                 : *up ? tr("Access point: up")
+                       : tr("Access point: down"));
+    if (isUnread(Unread::Interface))
+        lines.append(tr("  Interface: unknown (needs the superuser)"));
+    else
+        lines.append(tr("  Interface %1: %2").arg(iface, state(parts.interfaceUp, false, tr("up"), tr("down"))));
+    lines.append(tr("  dnsmasq: %1")
+                     .arg(state(parts.dnsmasqRunning, isUnread(Unread::Dnsmasq), tr("running"), tr("not running"))));
+    lines.append(tr("  hostapd: %1")
+                     .arg(state(parts.hostapdRunning, isUnread(Unread::Hostapd), tr("running"), tr("not running"))));
+    lines.append(tr("  IP forwarding: %1").arg(state(parts.forwardingOn, false, tr("on"), tr("off"))));
+    if (isUnread(Unread::Leases))
+        lines.append(tr("Clients: unknown (needs the superuser)"));
+    else
+        lines.append(tr("Clients: %1").arg(clients.size()));
     for (const Client &client : clients) {
-        QString line = tr("  %1  %2  %3, connected at %4, lease until %5")
-                           .arg(client.ip, client.mac, client.name.isEmpty() ? tr("(no name)") : client.name,
-                                Leases::timeOfDay(client.connectedAt), Leases::timeOfDay(client.leaseEnds));
+        const QString name = client.name.isEmpty() ? tr("(no name)") : client.name;
+        QString line = client.connectedAt
+                         ? tr("  %1  %2  %3, connected at %4, lease until %5")
+                               .arg(client.ip, client.mac, name, Leases::timeOfDay(*client.connectedAt),
+                                    Leases::timeOfDay(client.leaseEnds))
+                         : tr("  %1  %2  %3, lease until %4")
+                               .arg(client.ip, client.mac, name, Leases::timeOfDay(client.leaseEnds));
         if (client.device.isEmpty())
             line += tr(", no device holds it");
         else if (client.device != Devices::leaseAddress(client.mac))
@@ -116,11 +261,42 @@ QString StatusReport::text() const
             line += *client.associated ? tr(", associated") : tr(", not associated");
         lines.append(line);
     }
-    if (traffic) {
+    if (isUnread(Unread::Interface)) {
+        lines.append(tr("Traffic: unknown (needs the superuser)"));
+    } else if (traffic) {
         lines.append(tr("Traffic on %1: received %2, sent %3")
                          .arg(iface, bytesText(traffic->received), bytesText(traffic->sent)));
     } else {
         lines.append(tr("Traffic on %1: the kernel lists no such interface").arg(iface));
+    }
+    if (!unread.isEmpty()) {
+        QStringList names;
+        for (const Unread what : unread) {
+            switch (what) {
+            case Unread::Interface:
+                names.append(tr("the interface in use"));
+                break;
+            case Unread::Dnsmasq:
+                names.append(tr("dnsmasq's pid file"));
+                break;
+            case Unread::Hostapd:
+                names.append(tr("hostapd's pid file"));
+                break;
+            case Unread::Leases:
+                names.append(tr("the lease file"));
+                break;
+            case Unread::LeaseTime:
+                names.append(tr("the lease length (when the clients connected)"));
+                break;
+            case Unread::Stations:
+                names.append(tr("hostapd's stations (which devices are associated)"));
+                break;
+            case Unread::Blocked:
+                names.append(tr("the blocked devices (a blocked device's lease is listed too)"));
+                break;
+            }
+        }
+        lines.append(tr("Not read without the superuser's rights: %1.").arg(names.join(QLatin1String("; "))));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -13,7 +13,8 @@
 
 // What the command line's status says: the four parts of the access point,
 // the DHCP clients and the interface's traffic totals. Reading the host is
-// gather(); the two ways of writing it down are pure.
+// gather() (the superuser) or gatherUnprivileged() (anyone else); the two
+// ways of writing it down are pure.
 class StatusReport
 {
     Q_DECLARE_TR_FUNCTIONS(StatusReport)
@@ -24,18 +25,37 @@ public:
         QString mac;
         // The device that holds the lease (see Devices); empty when none is known.
         QString device;
-        QString name;                   // the host name the client gave; empty when none
-        qint64 connectedAt = 0;         // Unix seconds
+        QString name; // the host name the client gave; empty when none
+        // Unix seconds; unknown when the lease length could not be read.
+        std::optional<qint64> connectedAt = 0;
         qint64 leaseEnds = 0;           // Unix seconds
         std::optional<bool> associated; // unknown when hostapd could not be asked
     };
 
+    // What an ordinary user may not read: the values that depend on it are
+    // unknown (or, for the blocked devices, not applied).
+    enum class Unread {
+        Interface, // the interface in use (the undo record, the settings, the dnsmasq file)
+        Dnsmasq,   // dnsmasq's pid file
+        Hostapd,   // hostapd's pid file
+        Leases,    // the lease file
+        LeaseTime, // the lease length (the settings, the dnsmasq file)
+        Stations,  // hostapd's control interface: which devices are associated
+        Blocked,   // the blocked devices (the settings): their leases are not left out
+    };
+
+    // Empty when unknown.
     QString iface;
     ApParts parts;
     QList<Client> clients;
     // The interface's byte counters since it came up; none when the kernel
     // lists no such interface.
     std::optional<Traffic::Reading> traffic;
+    QList<Unread> unread;
+
+    bool isUnread(Unread what) const { return unread.contains(what); }
+    // Up: every part known and up. Unknown: no known part down, one unknown.
+    std::optional<bool> active() const;
 
     // Probes the parts and reads the lease file, hostapd's stations, the
     // neighbour table and the kernel's counters of `iface`; `ipTime` is the
@@ -45,12 +65,23 @@ public:
     // list of clients is empty.
     static StatusReport gather(const QString &iface, int ipTime, const QStringList &blocked);
 
-    // One JSON object: "interface", "active", "parts" (the four parts, each
-    // true or false), "clients" (an array of objects with "ip", "mac",
-    // "device" (the device's address, or null when none holds the lease),
-    // "name", "connectedAt" and "leaseEnds" in Unix seconds, and
-    // "associated", true, false or null) and "traffic" ("received" and
-    // "sent" bytes, or null).
+    // The same for a user who is not the superuser, from what anyone may
+    // read: the interface and the lease length from the generated dnsmasq
+    // file, the pid files, /proc, /sys, the lease file and the neighbour
+    // table. hostapd's control interface, the undo record and the settings
+    // are the superuser's: what depends on them is marked unread. Nothing of
+    // the settings (the passphrase) or of hostapd's file is read.
+    static StatusReport gatherUnprivileged();
+
+    // One JSON object: "interface" (null when unknown), "active", "parts"
+    // (the four parts, each true or false), "clients" (an array of objects
+    // with "ip", "mac", "device" (the device's address, or null when none
+    // holds the lease), "name", "connectedAt" and "leaseEnds" in Unix
+    // seconds, and "associated", true, false or null), "traffic" ("received"
+    // and "sent" bytes, or null) and "unread", the names of what could not be
+    // read ("interface", "dnsmasq", "hostapd", "leases", "leaseTime",
+    // "stations", "blocked"). A value that depends on what could not be read
+    // is null: "active", a part, "clients", "connectedAt".
     QByteArray json() const;
 
     // Lines for a person, in the user's language.

@@ -71,6 +71,58 @@ Run aeriso(const QStringList &arguments)
     return run;
 }
 
+// An ordinary user (nobody, 65534) in the sandbox: a copy of the program
+// anyone may run, a home of nobody's own and a PATH folder (empty unless a
+// test puts stand-ins there).
+const QString nobodyBase = QStringLiteral("/run/aeriso-cli");
+
+QString setprivProgram()
+{
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty()
+        || QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "true"}) != 0)
+        return QString();
+    return setpriv;
+}
+
+bool prepareNobody()
+{
+    QDir(nobodyBase).removeRecursively();
+    if (!QDir().mkpath(nobodyBase + QStringLiteral("/bin")) || !QDir().mkpath(nobodyBase + QStringLiteral("/home"))
+        || !QDir().mkpath(nobodyBase + QStringLiteral("/path")))
+        return false;
+    const QString binary = nobodyBase + QStringLiteral("/bin/aeriso");
+    return QFile::copy(QStringLiteral(AERISO_BINARY), binary)
+        && QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
+                                             | QFile::ReadGroup | QFile::ExeGroup)
+        && QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", nobodyBase + QStringLiteral("/home")}) == 0;
+}
+
+// The copy run by nobody, without a display, in the language `locale`
+// names (LC_ALL).
+Run aerisoAsNobody(const QStringList &arguments, const QString &locale = QStringLiteral("C"))
+{
+    QProcess program;
+    QProcessEnvironment environment = withoutDisplay();
+    environment.insert(QStringLiteral("HOME"), nobodyBase + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("PATH"), nobodyBase + QStringLiteral("/path"));
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    program.setProcessEnvironment(environment);
+    program.start(setprivProgram(), QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                nobodyBase + QStringLiteral("/bin/aeriso")}
+                                        + arguments);
+    Run run;
+    if (!program.waitForStarted(10000) || !program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        return run;
+    }
+    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
@@ -243,7 +295,7 @@ private slots:
         QFETCH(bool, showPassphrase);
         QFETCH(QString, error);
         const CommandLine::Request request = CommandLine::parse(arguments);
-        QCOMPARE(request.error, error);
+        QCOMPARE(CommandLine::problemText(request), error);
         if (!error.isEmpty())
             return;
         QCOMPARE(request.action, action);
@@ -273,6 +325,113 @@ private slots:
         // Nothing was touched: no log, no record.
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/logs")));
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
+    }
+
+    // Every text of a call in the language the call chooses: the
+    // superuser's settings (whatever the system's language), or for an
+    // ordinary user, who may not read them, the system's. The option errors
+    // too, which are found before any catalogue is installed.
+    void textsInTheLanguageOfTheCall_data()
+    {
+        QTest::addColumn<bool>("superuser");
+        QTest::addColumn<int>("language");   // Programm/Language
+        QTest::addColumn<QString>("locale"); // LC_ALL
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("err"); // the whole of standard error
+        QTest::addColumn<QString>("out"); // how standard output begins; empty: nothing on it
+
+        const QStringList bogus{"--bogus"};
+        const QStringList wrongMac{"--block", "02:aa:00:00:07"};
+        const QStringList help{"--help"};
+        const QStringList foreign{"-style", "fusion"};
+        QTest::newRow("en: unknown option") << true << 1 << "zh_CN.UTF-8" << bogus << 2
+                                            << "Unknown option \"--bogus\".\n\"aeriso --help\" lists the options.\n"
+                                            << "";
+        QTest::newRow("ru: unknown option")
+            << true << 3 << "C" << bogus << 2
+            << "Неизвестный параметр «--bogus».\n«aeriso --help» перечисляет параметры.\n"
+            << "";
+        QTest::newRow("zh: unknown option")
+            << true << 2 << "ru_RU.UTF-8" << bogus << 2 << "未知选项“--bogus”。\n“aeriso --help”列出所有选项。\n"
+            << "";
+        QTest::newRow("en: wrong MAC")
+            << true << 1 << "C" << wrongMac << 2
+            << "\"02:aa:00:00:07\" is no MAC address: six pairs of hexadecimal digits joined by \":\" "
+               "(02:aa:00:00:00:01, say).\n\"aeriso --help\" lists the options.\n"
+            << "";
+        QTest::newRow("ru: wrong MAC") << true << 3 << "C" << wrongMac << 2
+                                       << "«02:aa:00:00:07» — не MAC-адрес: нужны шесть пар шестнадцатеричных цифр, "
+                                          "разделённых «:» (например, 02:aa:00:00:00:01).\n«aeriso --help» "
+                                          "перечисляет параметры.\n"
+                                       << "";
+        QTest::newRow("zh: wrong MAC") << true << 2 << "C" << wrongMac << 2
+                                       << "“02:aa:00:00:07”不是 MAC 地址：应为六组以“:”连接的十六进制数字对（例如 "
+                                          "02:aa:00:00:00:01）。\n“aeriso --help”列出所有选项。\n"
+                                       << "";
+        QTest::newRow("en: help") << true << 1 << "ru_RU.UTF-8" << help << 0 << ""
+                                  << "Usage: aeriso [OPTION]\nTurns a wireless interface into a Wi-Fi access point.";
+        QTest::newRow("ru: help") << true << 3 << "C" << help << 0 << ""
+                                  << "Использование: aeriso [ПАРАМЕТР]\nПревращает беспроводной интерфейс в точку "
+                                     "доступа Wi-Fi.";
+        QTest::newRow("zh: help") << true << 2 << "C" << help << 0 << ""
+                                  << "用法：aeriso [选项]\n将无线接口变为 Wi-Fi 接入点。";
+        QTest::newRow("ru: a foreign word refused")
+            << true << 3 << "C" << foreign << 2
+            << "Запущенная с правами суперпользователя, программа aeriso принимает только свои собственные "
+               "аргументы: «-style» не из их числа, поэтому ничего не сделано. Параметры библиотеки интерфейса "
+               "(-platform, -style и подобные) тоже не принимаются: с их помощью программу можно заставить "
+               "загрузить чужой код с правами суперпользователя; «aeriso --help» перечисляет собственные параметры "
+               "программы.\n"
+            << "";
+        // An ordinary user: the system's language; the settings (Chinese)
+        // are root's.
+        QTest::newRow("ordinary user, ru: unknown option")
+            << false << 2 << "ru_RU.UTF-8" << bogus << 2
+            << "Неизвестный параметр «--bogus».\n«aeriso --help» перечисляет параметры.\n"
+            << "";
+        QTest::newRow("ordinary user, zh: wrong MAC")
+            << false << 3 << "zh_CN.UTF-8" << wrongMac << 2
+            << "“02:aa:00:00:07”不是 MAC 地址：应为六组以“:”连接的十六进制数字对（例如 "
+               "02:aa:00:00:00:01）。\n“aeriso --help”列出所有选项。\n"
+            << "";
+        QTest::newRow("ordinary user, en: help") << false << 3 << "en_GB.UTF-8" << help << 0 << ""
+                                                 << "Usage: aeriso [OPTION]\n";
+    }
+
+    void textsInTheLanguageOfTheCall()
+    {
+        QFETCH(bool, superuser);
+        QFETCH(int, language);
+        QFETCH(QString, locale);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, err);
+        QFETCH(QString, out);
+        setSetting(Settings::Key::Language, language);
+        Run run;
+        if (superuser) {
+            QProcess program;
+            QProcessEnvironment environment = withoutDisplay();
+            environment.insert(QStringLiteral("LC_ALL"), locale);
+            program.setProcessEnvironment(environment);
+            program.start(QStringLiteral(AERISO_BINARY), arguments);
+            QVERIFY(program.waitForStarted() && program.waitForFinished(30000));
+            run.status = program.exitCode();
+            run.out = QString::fromUtf8(program.readAllStandardOutput());
+            run.err = QString::fromUtf8(program.readAllStandardError());
+        } else {
+            if (setprivProgram().isEmpty())
+                QSKIP("this sandbox cannot switch to an ordinary user");
+            QVERIFY(prepareNobody());
+            run = aerisoAsNobody(arguments, locale);
+        }
+        QCOMPARE(run.err, err);
+        if (out.isEmpty())
+            QCOMPARE(run.out, QString());
+        else
+            QVERIFY2(run.out.startsWith(out), qPrintable(run.out));
+        QCOMPARE(run.status, status);
     }
 
     // Up, a real client served, reported, down again: the host as before.
@@ -474,63 +633,193 @@ private slots:
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
 
-    // An ordinary user's call goes through the elevation program with its
-    // options, and ends with its exit status; with none to start, it says so.
+    // An ordinary user's call of an action that needs the superuser goes
+    // through the elevation program with its options, and ends with its exit
+    // status; when pkexec did not run the program (its own statuses 126 and
+    // 127), or there is none to start, it says so in its own words and ends
+    // with the status the help lists for it (4).
     void ordinaryUserElevatesWithTheOptions_data()
     {
         QTest::addColumn<QString>("pkexec"); // the stand-in's script; empty: none on PATH
         QTest::addColumn<int>("status");
-        QTest::newRow("recorded, succeeds") << "" << 0;
-        QTest::newRow("its status passed on") << "exit 3" << 3;
-        QTest::newRow("no elevation program") << "none" << 1;
+        QTest::addColumn<QString>("said");   // standard error; null: not looked at
+        QTest::addColumn<QString>("locale"); // LC_ALL
+        QTest::newRow("recorded, succeeds") << "" << 0 << ""
+                                            << "en_US.UTF-8";
+        QTest::newRow("its status passed on") << "exit 3" << 3 << ""
+                                              << "en_US.UTF-8";
+        QTest::newRow("not authorised")
+            << "echo 'Error getting authority: Error initializing authority: Could not connect' >&2; exit 127" << 4
+            << "Error getting authority: Error initializing authority: Could not connect\n"
+               "The program was not started as the superuser: pkexec was not authorised (a wrong password, no right "
+               "to run it, or no polkit authentication agent).\n"
+            << "en_US.UTF-8";
+        QTest::newRow("password dialog dismissed")
+            << "exit 126" << 4
+            << "The program was not started as the superuser: the pkexec password dialog was closed.\n"
+            << "en_US.UTF-8";
+        // A system language without a catalogue (a shell's C locale): the
+        // program's words in English, not its Russian source texts.
+        QTest::newRow("C locale: English")
+            << "exit 126" << 4
+            << "The program was not started as the superuser: the pkexec password dialog was closed.\n"
+            << "C";
+        QTest::newRow("no elevation program")
+            << "none" << 4
+            << "Could not obtain superuser privileges: none of the elevation programs could be started (tried: gksu, "
+               "pkexec). Install pkexec and start the program again.\n"
+            << "en_US.UTF-8";
     }
     void ordinaryUserElevatesWithTheOptions()
     {
         QFETCH(QString, pkexec);
         QFETCH(int, status);
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty()
-            || QProcess::execute(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "true"}) != 0)
+        QFETCH(QString, said);
+        QFETCH(QString, locale);
+        if (setprivProgram().isEmpty())
             QSKIP("this sandbox cannot switch to an ordinary user");
-        const QString base = QStringLiteral("/run/aeriso-cli");
-        QDir(base).removeRecursively();
-        QVERIFY(QDir().mkpath(base + QStringLiteral("/bin")) && QDir().mkpath(base + QStringLiteral("/home"))
-                && QDir().mkpath(base + QStringLiteral("/path")));
-        const QString binary = base + QStringLiteral("/bin/aeriso");
-        QVERIFY(QFile::copy(QStringLiteral(AERISO_BINARY), binary));
-        QVERIFY(QFile::setPermissions(binary, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther
-                                                  | QFile::ReadGroup | QFile::ExeGroup));
+        QVERIFY(prepareNobody());
+        const QString binary = nobodyBase + QStringLiteral("/bin/aeriso");
         const QString standIn = QFileInfo(SandboxRecord::path()).absolutePath() + QStringLiteral("/bin/pkexec");
         if (pkexec.isEmpty()) {
-            QVERIFY(QFile::link(standIn, base + QStringLiteral("/path/pkexec")));
+            QVERIFY(QFile::link(standIn, nobodyBase + QStringLiteral("/path/pkexec")));
         } else if (pkexec != QLatin1String("none")) {
-            QVERIFY(HostFixture::writeFile(base + QStringLiteral("/path/pkexec"),
+            QVERIFY(HostFixture::writeFile(nobodyBase + QStringLiteral("/path/pkexec"),
                                            QStringLiteral("#!/bin/sh\n%1\n").arg(pkexec).toUtf8()));
-            QVERIFY(QFile::setPermissions(base + QStringLiteral("/path/pkexec"),
+            QVERIFY(QFile::setPermissions(nobodyBase + QStringLiteral("/path/pkexec"),
                                           QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         }
-        QCOMPARE(QProcess::execute(QStringLiteral("chown"), {"-R", "65534:65534", base + QStringLiteral("/home")}), 0);
         SandboxRecord::reset();
 
-        QProcess program;
-        QProcessEnvironment environment = withoutDisplay();
-        environment.insert(QStringLiteral("HOME"), base + QStringLiteral("/home"));
-        environment.insert(QStringLiteral("PATH"), base + QStringLiteral("/path"));
-        program.setProcessEnvironment(environment);
-        program.start(setpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", binary, "--status", "--json"});
-        QVERIFY(program.waitForStarted());
-        QVERIFY(program.waitForFinished(30000));
-        QCOMPARE(program.exitCode(), status);
-        const QString err = QString::fromUtf8(program.readAllStandardError());
+        const Run run = aerisoAsNobody({QStringLiteral("--share")}, locale);
+        QCOMPARE(run.status, status);
         if (pkexec.isEmpty())
-            QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("pkexec ") + binary + " --status --json"});
+            QCOMPARE(SandboxRecord::lines(), QStringList{QStringLiteral("pkexec ") + binary + " --share"});
         else
             QCOMPARE(SandboxRecord::lines(), QStringList());
-        if (pkexec == QLatin1String("none"))
-            QVERIFY2(err.contains(QStringLiteral("pkexec")), qPrintable(err));
+        if (!said.isEmpty())
+            QCOMPARE(run.err, said);
         // The ordinary user touched nothing of the superuser's.
         QVERIFY(!QFile::exists(QStringLiteral("/root/.Aeriso/logs")));
-        QDir(base).removeRecursively();
+        QDir(nobodyBase).removeRecursively();
+    }
+
+    // --status asked by an ordinary user needs no superuser: with the access
+    // point up on the real daemons and a real client's lease, it answers
+    // from what anyone may read (the pid files, /proc, /sys, the lease file,
+    // the generated dnsmasq file), the same facts as the superuser's, marks
+    // what it could not read, shows nothing of the superuser's (the
+    // passphrase) and changes nothing. A file the superuser closed is marked
+    // unread, not taken as "not running" or "no clients".
+    void statusForAnOrdinaryUser_data()
+    {
+        QTest::addColumn<QString>("closed"); // a file made root's only; empty: as the daemons left them
+        QTest::newRow("as the daemons left them") << QString();
+        QTest::newRow("lease file closed") << QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        QTest::newRow("hostapd's pid file closed") << QStringLiteral("/run/hostapd.pid");
+    }
+    void statusForAnOrdinaryUser()
+    {
+        QFETCH(QString, closed);
+        if (setprivProgram().isEmpty())
+            QSKIP("this sandbox cannot switch to an ordinary user");
+        QVERIFY(prepareWirelessPair());
+        const QString passphrase = QStringLiteral("Only-root-42");
+        setSetting(Settings::Key::Password, passphrase);
+        QVERIFY2(aeriso({QStringLiteral("--activate")}).status == 0, "the access point did not come up");
+        const QString ip = clientLease();
+        QVERIFY2(ip.startsWith(QStringLiteral("192.168.112.")), qPrintable(ip));
+        const QString mac = HostFixture::output(
+            QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" -br link show wlan0c | awk '{print $3}'"));
+        if (!closed.isEmpty())
+            QVERIFY(QFile::setPermissions(closed, QFile::ReadOwner | QFile::WriteOwner));
+        // The superuser's own view, for the facts both may read.
+        const QJsonObject root = QJsonDocument::fromJson(aeriso({"--status", "--json"}).out.toUtf8()).object();
+        QCOMPARE(root.value(QLatin1String("active")).toBool(), true);
+        QVERIFY(prepareNobody());
+        const QString settingsFile = QStringLiteral("/root/.Aeriso/Aeriso.conf");
+        const auto hostNow = [&settingsFile] {
+            return hostStateWithoutCounters() + daemonProcesses() + undoRecord()
+                 + QString::fromUtf8(fileBytes(settingsFile) + fileBytes(QStringLiteral("/etc/dnsmasq.conf"))
+                                     + fileBytes(QStringLiteral("/etc/hostapd/hostapd.conf"))
+                                     + fileBytes(QStringLiteral("/var/lib/misc/dnsmasq.leases")))
+                 + HostFixture::output(QStringLiteral("ls -lR --time-style=+%s /root/.Aeriso /run/aeriso "
+                                                      "/run/aeriso-cli/home 2>&1"));
+        };
+        const QString before = hostNow();
+        SandboxRecord::reset();
+
+        const Run text = aerisoAsNobody({QStringLiteral("--status")});
+        const Run json = aerisoAsNobody({QStringLiteral("--status"), QStringLiteral("--json")});
+        QCOMPARE(text.status, 0);
+        QCOMPARE(json.status, 0);
+        QCOMPARE(text.err, QString());
+        QCOMPARE(json.err, QString());
+        // Nothing was asked of an elevation program, nothing changed.
+        QCOMPARE(SandboxRecord::lines(), QStringList());
+        QCOMPARE(hostNow(), before);
+        for (const Run *run : {&text, &json})
+            QVERIFY2(!run->out.contains(passphrase), qPrintable(run->out));
+
+        const QString stations = QStringLiteral("hostapd's stations (which devices are associated)");
+        const QString blocked = QStringLiteral("the blocked devices (a blocked device's lease is listed too)");
+        const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+        const QJsonObject parts = report.value(QLatin1String("parts")).toObject();
+        QCOMPARE(report.value(QLatin1String("interface")).toString(), QStringLiteral("wlan0"));
+        QVERIFY(parts.value(QLatin1String("interface")).toBool());
+        QVERIFY(parts.value(QLatin1String("dnsmasq")).toBool());
+        QVERIFY(parts.value(QLatin1String("forwarding")).toBool());
+        QVERIFY(report.value(QLatin1String("traffic")).isObject());
+        if (closed.isEmpty()) {
+            QCOMPARE(report.value(QLatin1String("unread")).toArray(), (QJsonArray{"stations", "blocked"}));
+            QCOMPARE(report.value(QLatin1String("active")).toBool(), true);
+            QVERIFY(parts.value(QLatin1String("hostapd")).toBool());
+            const QJsonArray clients = report.value(QLatin1String("clients")).toArray();
+            QCOMPARE(clients.size(), 1);
+            const QJsonObject client = clients.at(0).toObject();
+            const QJsonObject rootClient = root.value(QLatin1String("clients")).toArray().at(0).toObject();
+            QCOMPARE(client.value(QLatin1String("ip")).toString(), ip);
+            QCOMPARE(client.value(QLatin1String("mac")).toString(), mac);
+            // The lease length the dnsmasq file gives ("1h"), as the
+            // superuser's settings do.
+            QCOMPARE(client.value(QLatin1String("leaseEnds")).toInteger()
+                         - client.value(QLatin1String("connectedAt")).toInteger(),
+                     qint64(3600));
+            QCOMPARE(client.value(QLatin1String("leaseEnds")), rootClient.value(QLatin1String("leaseEnds")));
+            QVERIFY(client.value(QLatin1String("associated")).isNull());
+            QVERIFY2(text.out.startsWith(QStringLiteral("Access point: up\n  Interface wlan0: up\n  dnsmasq: running\n"
+                                                        "  hostapd: running\n  IP forwarding: on\nClients: 1\n  ")
+                                         + ip + QStringLiteral("  ") + mac),
+                     qPrintable(text.out));
+            QVERIFY2(text.out.endsWith(QStringLiteral("Not read without the superuser's rights: ") + stations
+                                       + QStringLiteral("; ") + blocked + QStringLiteral(".\n")),
+                     qPrintable(text.out));
+        } else if (closed.endsWith(QLatin1String(".leases"))) {
+            QCOMPARE(report.value(QLatin1String("unread")).toArray(), (QJsonArray{"leases", "stations", "blocked"}));
+            QCOMPARE(report.value(QLatin1String("active")).toBool(), true);
+            QVERIFY(report.value(QLatin1String("clients")).isNull());
+            QVERIFY2(text.out.contains(QStringLiteral("\nClients: unknown (needs the superuser)\nTraffic on wlan0: ")),
+                     qPrintable(text.out));
+            QVERIFY2(text.out.endsWith(QStringLiteral("Not read without the superuser's rights: the lease file; ")
+                                       + stations + QStringLiteral("; ") + blocked + QStringLiteral(".\n")),
+                     qPrintable(text.out));
+            QVERIFY2(!text.out.contains(ip), qPrintable(text.out));
+        } else {
+            QCOMPARE(report.value(QLatin1String("unread")).toArray(), (QJsonArray{"hostapd", "stations", "blocked"}));
+            // Running or not is unknown, and so is the whole.
+            QVERIFY(report.value(QLatin1String("active")).isNull());
+            QVERIFY(parts.value(QLatin1String("hostapd")).isNull());
+            QCOMPARE(report.value(QLatin1String("clients")).toArray().size(), 1);
+            QVERIFY2(text.out.startsWith(QStringLiteral("Access point: unknown (needs the superuser)\n  Interface "
+                                                        "wlan0: up\n  dnsmasq: running\n  hostapd: unknown (needs "
+                                                        "the superuser)\n  IP forwarding: on\nClients: 1\n")),
+                     qPrintable(text.out));
+        }
+        if (!closed.isEmpty())
+            QVERIFY(QFile::setPermissions(closed,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup));
+        QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
+        QDir(nobodyBase).removeRecursively();
     }
 
     // A lease left in the file with the access point down is nobody on the
@@ -621,7 +910,7 @@ private slots:
     }
 
     // A blocking pre-flight finding: status 1, the reason on standard error,
-    // nothing changed.
+    // and printed once (a terminal shows both outputs), nothing changed.
     void failingActivation()
     {
         setSetting(Settings::Key::Iface, QStringLiteral("nosuch0"));
@@ -630,13 +919,15 @@ private slots:
         QCOMPARE(on.status, 1);
         QVERIFY2(on.err.contains(QStringLiteral("nosuch0")), qPrintable(on.err));
         QCOMPARE(on.err.count(QLatin1Char('\n')), 1);
+        const QString reason = on.err.trimmed();
+        QVERIFY2((on.out + on.err).count(reason) == 1, qPrintable(on.out + on.err));
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(hostNetworkState(), before);
     }
 
     // A stored setting the daemons refuse blocks as well: the finding names
-    // the setting and its rule on both outputs (the step, then the reason),
-    // and the host stays as it was.
+    // the setting and its rule, once, on standard error, and the host stays
+    // as it was.
     void refusedSettingIsPrinted_data()
     {
         QTest::addColumn<QString>("key");
@@ -664,7 +955,7 @@ private slots:
         const Run on = aeriso({QStringLiteral("--activate")});
         QCOMPARE(on.status, 1);
         QCOMPARE(on.err, finding + QLatin1Char('\n'));
-        QVERIFY2(on.out.split(QLatin1Char('\n')).contains(finding), qPrintable(on.out));
+        QVERIFY2(!on.out.contains(finding), qPrintable(on.out));
         QCOMPARE(daemonProcesses(), QString());
         QCOMPARE(hostNetworkState(), before);
     }

@@ -191,7 +191,7 @@ for ((i = 0; i < ${#cases[@]}; i += 3)); do
             grep -qE "^ {7}$option( |\$)" <<<"$options" || fail "prefix $prefix: the manual page's OPTIONS have no item $option"
         done
         exits=$(section 'EXIT STATUS')
-        for code in 0 1 2 3; do
+        for code in 0 1 2 3 4; do
             grep -qE "^ {7}$code( |\$)" <<<"$exits" || fail "prefix $prefix: the manual page's EXIT STATUS has no item $code"
         done
         grep -q 'aeriso-ap\.service' <<<"$(section FILES)" || fail "prefix $prefix: the manual page's FILES lack the unit"

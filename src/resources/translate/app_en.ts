@@ -363,6 +363,14 @@ with exit status 2 before anything is done.
         <translation>%1 takes one client.</translation>
     </message>
     <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</translation>
+    </message>
+    <message>
         <source>Usage: %1 [OPTION]
 Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
 
@@ -379,9 +387,10 @@ Turns a wireless interface into a Wi-Fi access point. Without an option the wind
   --help             print this help
   --version          print the version
 
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Run as an ordinary user, --status answers from what anyone may read and marks what it
+could not; the other actions ask for the superuser&apos;s rights first (pkexec).
 Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
+deactivation did not end in time; 4 the superuser&apos;s rights were not obtained.
 </source>
         <translation>Usage: %1 [OPTION]
 Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
@@ -399,17 +408,10 @@ Turns a wireless interface into a Wi-Fi access point. Without an option the wind
   --help             print this help
   --version          print the version
 
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Run as an ordinary user, --status answers from what anyone may read and marks what it
+could not; the other actions ask for the superuser&apos;s rights first (pkexec).
 Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
-</translation>
-    </message>
-    <message>
-        <source>--activate on an access point that is up and --deactivate on one that is down say so,
-change nothing and end with 0. Status 3 changes nothing either.
-</source>
-        <translation>--activate on an access point that is up and --deactivate on one that is down say so,
-change nothing and end with 0. Status 3 changes nothing either.
+deactivation did not end in time; 4 the superuser&apos;s rights were not obtained.
 </translation>
     </message>
 </context>
@@ -2141,6 +2143,62 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>, device %1</source>
         <translation>, device %1</translation>
+    </message>
+    <message>
+        <source>unknown (needs the superuser)</source>
+        <translation>unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>Access point: unknown (needs the superuser)</source>
+        <translation>Access point: unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>  Interface: unknown (needs the superuser)</source>
+        <translation>  Interface: unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>Clients: unknown (needs the superuser)</source>
+        <translation>Clients: unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, lease until %4</source>
+        <translation>  %1  %2  %3, lease until %4</translation>
+    </message>
+    <message>
+        <source>Traffic: unknown (needs the superuser)</source>
+        <translation>Traffic: unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>the interface in use</source>
+        <translation>the interface in use</translation>
+    </message>
+    <message>
+        <source>dnsmasq&apos;s pid file</source>
+        <translation>dnsmasq&apos;s pid file</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s pid file</source>
+        <translation>hostapd&apos;s pid file</translation>
+    </message>
+    <message>
+        <source>the lease file</source>
+        <translation>the lease file</translation>
+    </message>
+    <message>
+        <source>the lease length (when the clients connected)</source>
+        <translation>the lease length (when the clients connected)</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s stations (which devices are associated)</source>
+        <translation>hostapd&apos;s stations (which devices are associated)</translation>
+    </message>
+    <message>
+        <source>the blocked devices (a blocked device&apos;s lease is listed too)</source>
+        <translation>the blocked devices (a blocked device&apos;s lease is listed too)</translation>
+    </message>
+    <message>
+        <source>Not read without the superuser&apos;s rights: %1.</source>
+        <translation>Not read without the superuser&apos;s rights: %1.</translation>
     </message>
 </context>
 <context>

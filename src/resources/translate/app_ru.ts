@@ -363,6 +363,14 @@ with exit status 2 before anything is done.
         <translation>%1 принимает одного клиента.</translation>
     </message>
     <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>--activate для включённой точки доступа и --deactivate для отключённой сообщают об этом,
+ничего не меняют и завершаются с кодом 0. Код 3 тоже ничего не меняет.
+</translation>
+    </message>
+    <message>
         <source>Usage: %1 [OPTION]
 Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
 
@@ -379,9 +387,10 @@ Turns a wireless interface into a Wi-Fi access point. Without an option the wind
   --help             print this help
   --version          print the version
 
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Run as an ordinary user, --status answers from what anyone may read and marks what it
+could not; the other actions ask for the superuser&apos;s rights first (pkexec).
 Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
+deactivation did not end in time; 4 the superuser&apos;s rights were not obtained.
 </source>
         <translation>Использование: %1 [ПАРАМЕТР]
 Превращает беспроводной интерфейс в точку доступа Wi-Fi. Без параметров открывается окно.
@@ -399,17 +408,10 @@ deactivation did not end in time.
   --help             показать эту справку
   --version          показать версию
 
-Запущенная обычным пользователем, программа сначала запрашивает права суперпользователя (pkexec).
+Запущенная обычным пользователем, --status отвечает по тому, что может прочитать любой, и отмечает
+то, что прочитать не удалось; остальные действия сначала запрашивают права суперпользователя (pkexec).
 Код завершения: 0 выполнено; 1 ошибка; 2 неверные параметры; 3 запуск или отключение другим
-экземпляром не завершились вовремя.
-</translation>
-    </message>
-    <message>
-        <source>--activate on an access point that is up and --deactivate on one that is down say so,
-change nothing and end with 0. Status 3 changes nothing either.
-</source>
-        <translation>--activate для включённой точки доступа и --deactivate для отключённой сообщают об этом,
-ничего не меняют и завершаются с кодом 0. Код 3 тоже ничего не меняет.
+экземпляром не завершились вовремя; 4 права суперпользователя не получены.
 </translation>
     </message>
 </context>
@@ -2141,6 +2143,62 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>, device %1</source>
         <translation>, устройство %1</translation>
+    </message>
+    <message>
+        <source>unknown (needs the superuser)</source>
+        <translation>неизвестно (нужны права суперпользователя)</translation>
+    </message>
+    <message>
+        <source>Access point: unknown (needs the superuser)</source>
+        <translation>Точка доступа: неизвестно (нужны права суперпользователя)</translation>
+    </message>
+    <message>
+        <source>  Interface: unknown (needs the superuser)</source>
+        <translation>  Интерфейс: неизвестно (нужны права суперпользователя)</translation>
+    </message>
+    <message>
+        <source>Clients: unknown (needs the superuser)</source>
+        <translation>Клиенты: неизвестно (нужны права суперпользователя)</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, lease until %4</source>
+        <translation>  %1  %2  %3, аренда до %4</translation>
+    </message>
+    <message>
+        <source>Traffic: unknown (needs the superuser)</source>
+        <translation>Трафик: неизвестно (нужны права суперпользователя)</translation>
+    </message>
+    <message>
+        <source>the interface in use</source>
+        <translation>используемый интерфейс</translation>
+    </message>
+    <message>
+        <source>dnsmasq&apos;s pid file</source>
+        <translation>файл pid dnsmasq</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s pid file</source>
+        <translation>файл pid hostapd</translation>
+    </message>
+    <message>
+        <source>the lease file</source>
+        <translation>файл аренд</translation>
+    </message>
+    <message>
+        <source>the lease length (when the clients connected)</source>
+        <translation>срок аренды (когда подключились клиенты)</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s stations (which devices are associated)</source>
+        <translation>станции hostapd (какие устройства связаны с точкой доступа)</translation>
+    </message>
+    <message>
+        <source>the blocked devices (a blocked device&apos;s lease is listed too)</source>
+        <translation>заблокированные устройства (аренда заблокированного устройства тоже показывается)</translation>
+    </message>
+    <message>
+        <source>Not read without the superuser&apos;s rights: %1.</source>
+        <translation>Не прочитано без прав суперпользователя: %1.</translation>
     </message>
 </context>
 <context>

@@ -363,6 +363,14 @@ with exit status 2 before anything is done.
         <translation>%1 只接受一个客户端。</translation>
     </message>
     <message>
+        <source>--activate on an access point that is up and --deactivate on one that is down say so,
+change nothing and end with 0. Status 3 changes nothing either.
+</source>
+        <translation>对已开启的接入点使用 --activate、对已关闭的接入点使用 --deactivate 时会给出提示，
+不做任何更改并以 0 结束。状态 3 同样不做任何更改。
+</translation>
+    </message>
+    <message>
         <source>Usage: %1 [OPTION]
 Turns a wireless interface into a Wi-Fi access point. Without an option the window opens.
 
@@ -379,9 +387,10 @@ Turns a wireless interface into a Wi-Fi access point. Without an option the wind
   --help             print this help
   --version          print the version
 
-Run as an ordinary user, the program asks for the superuser&apos;s rights first (pkexec).
+Run as an ordinary user, --status answers from what anyone may read and marks what it
+could not; the other actions ask for the superuser&apos;s rights first (pkexec).
 Exit status: 0 done; 1 failed; 2 wrong options; 3 another instance&apos;s activation or
-deactivation did not end in time.
+deactivation did not end in time; 4 the superuser&apos;s rights were not obtained.
 </source>
         <translation>用法：%1 [选项]
 将无线接口变为 Wi-Fi 接入点。不带选项时打开窗口。
@@ -399,17 +408,10 @@ deactivation did not end in time.
   --help             显示此帮助
   --version          显示版本
 
-以普通用户运行时，程序会先请求超级用户权限（pkexec）。
+以普通用户运行时，--status 根据任何人都可读取的内容作答，并标出无法读取的部分；
+其他操作会先请求超级用户权限（pkexec）。
 退出状态：0 完成；1 失败；2 选项错误；3 另一个实例的启动或
-停用未能及时结束。
-</translation>
-    </message>
-    <message>
-        <source>--activate on an access point that is up and --deactivate on one that is down say so,
-change nothing and end with 0. Status 3 changes nothing either.
-</source>
-        <translation>对已开启的接入点使用 --activate、对已关闭的接入点使用 --deactivate 时会给出提示，
-不做任何更改并以 0 结束。状态 3 同样不做任何更改。
+停用未能及时结束；4 未获得超级用户权限。
 </translation>
     </message>
 </context>
@@ -2141,6 +2143,62 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>, device %1</source>
         <translation>，设备 %1</translation>
+    </message>
+    <message>
+        <source>unknown (needs the superuser)</source>
+        <translation>未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>Access point: unknown (needs the superuser)</source>
+        <translation>接入点：未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>  Interface: unknown (needs the superuser)</source>
+        <translation>  接口：未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>Clients: unknown (needs the superuser)</source>
+        <translation>客户端：未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>  %1  %2  %3, lease until %4</source>
+        <translation>  %1  %2  %3，租约至 %4</translation>
+    </message>
+    <message>
+        <source>Traffic: unknown (needs the superuser)</source>
+        <translation>流量：未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>the interface in use</source>
+        <translation>正在使用的接口</translation>
+    </message>
+    <message>
+        <source>dnsmasq&apos;s pid file</source>
+        <translation>dnsmasq 的 pid 文件</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s pid file</source>
+        <translation>hostapd 的 pid 文件</translation>
+    </message>
+    <message>
+        <source>the lease file</source>
+        <translation>租约文件</translation>
+    </message>
+    <message>
+        <source>the lease length (when the clients connected)</source>
+        <translation>租约时长（客户端何时连接）</translation>
+    </message>
+    <message>
+        <source>hostapd&apos;s stations (which devices are associated)</source>
+        <translation>hostapd 的站点（哪些设备已关联）</translation>
+    </message>
+    <message>
+        <source>the blocked devices (a blocked device&apos;s lease is listed too)</source>
+        <translation>被阻止的设备（被阻止设备的租约也会列出）</translation>
+    </message>
+    <message>
+        <source>Not read without the superuser&apos;s rights: %1.</source>
+        <translation>没有超级用户权限无法读取：%1。</translation>
     </message>
 </context>
 <context>
