@@ -25,8 +25,11 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -359,6 +362,126 @@ private slots:
         QCOMPARE(log.count(), 1);
         QVERIFY(log.first().first().toString().startsWith(sender + QLatin1Char('|')));
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // On the access point tab the fields line up in one column of one width,
+    // in every language: the same left and right edge for each (the three
+    // radio lists together; the check box starts at the same left edge).
+    void accessPointFieldsInOneColumn_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("source") << QString();
+        QTest::newRow("en") << "app_en";
+        QTest::newRow("ru") << "app_ru";
+        QTest::newRow("zh") << "app_zh";
+    }
+    void accessPointFieldsInOneColumn()
+    {
+        QFETCH(QString, catalogue);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        OptionsWindow w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *page = child<QWidget>(w, "ap");
+        QCOMPARE(child<QTabWidget>(w, "tabWidget")->currentWidget(), page);
+        const auto placed = [page](const QWidget *widget) {
+            return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        };
+        const QRect first = placed(child<QWidget>(w, "IP_SERVER"));
+        QVERIFY(first.width() >= 150);
+        for (const char *name :
+             {"MASKA", "Iface", "SSID", "driver", "Channels", "CountryCode", "Protection", "Password"}) {
+            const QRect field = placed(child<QWidget>(w, name));
+            QVERIFY2(field.left() == first.left() && field.right() == first.right(),
+                     qPrintable(QStringLiteral("%1 at %2..%3, IP_SERVER at %4..%5")
+                                    .arg(QLatin1String(name))
+                                    .arg(field.left())
+                                    .arg(field.right())
+                                    .arg(first.left())
+                                    .arg(first.right())));
+        }
+        QCOMPARE(placed(child<QWidget>(w, "Band")).left(), first.left());
+        QCOMPARE(placed(child<QWidget>(w, "Width")).right(), first.right());
+        QCOMPARE(placed(child<QWidget>(w, "ShowSSID")).left(), first.left());
+        // Each label stays left of its field, whole.
+        for (const char *name :
+             {"ap_1", "ap_2", "ap_3", "ap_4", "ap_5", "ap_6", "ap_7", "ap_8", "ap_9", "ap_10", "ap_11"}) {
+            auto *label = child<QLabel>(w, name);
+            QVERIFY2(placed(label).right() < first.left(), name);
+            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        }
+    }
+
+    // Both update intervals show their unit beside their value, in every language.
+    void intervalsShowTheirUnit_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("source") << QString() << "s";
+        QTest::newRow("en") << "app_en"
+                            << "s";
+        QTest::newRow("ru") << "app_ru"
+                            << "с";
+        QTest::newRow("zh") << "app_zh"
+                            << "秒";
+    }
+    void intervalsShowTheirUnit()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, unit);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        OptionsWindow w;
+        child<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QPair<const char *, const char *>> rows = {
+            {"IntervalTrafUpdateIndicator", "IntervalTrafUpdateUnit"}, {"ClientPriceIndicator", "ClientPriceUnit"}};
+        for (const auto &row : rows) {
+            auto *value = child<QLabel>(w, row.first);
+            auto *shown = child<QLabel>(w, row.second);
+            QCOMPARE(shown->text(), unit);
+            QVERIFY(shown->isVisible());
+            // Right after the value, on its line.
+            QVERIFY(shown->geometry().left() > value->geometry().right());
+            QVERIFY(shown->geometry().left() - value->geometry().right() < 20);
+            QCOMPARE(shown->geometry().center().y(), value->geometry().center().y());
+        }
+        // The value itself stays the slider's number.
+        child<QSlider>(w, "ClientPriceUpdate")->setValue(12);
+        QCOMPARE(child<QLabel>(w, "ClientPriceIndicator")->text(), QStringLiteral("12"));
+    }
+
+    // The card panel closes the window like every other tab.
+    void cardTabHasAClose()
+    {
+        OptionsWindow w;
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        tabs->setCurrentWidget(child<QWidget>(w, "card"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *close = child<QPushButton>(w, "CancellOptions_card");
+        QVERIFY(close->isVisible());
+        QCOMPARE(close->text(), QStringLiteral("Закрыть"));
+        // At the bottom right of its page, where the other tabs have theirs.
+        QWidget *page = tabs->currentWidget();
+        const QRect onPage = QRect(close->mapTo(page, QPoint(0, 0)), close->size());
+        const QRect inside = page->rect() - page->layout()->contentsMargins();
+        QCOMPARE(onPage.right(), inside.right());
+        QCOMPARE(onPage.bottom(), inside.bottom());
+        BoxWatcher boxes;
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(boxes.seen.size(), 0);
     }
 
     void storedValuesThatMatchNoItem()
@@ -1464,6 +1587,7 @@ private slots:
         QTest::newRow("access point's Close") << QByteArray("CancellOptions_2");
         QTest::newRow("DHCP's Close") << QByteArray("CancellOptions_3");
         QTest::newRow("clients' Close") << QByteArray("CancellOptions_clients");
+        QTest::newRow("card's Close") << QByteArray("CancellOptions_card");
         QTest::newRow("Escape") << QByteArray("escape");
         QTest::newRow("title bar") << QByteArray("title bar");
     }

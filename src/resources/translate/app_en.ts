@@ -794,6 +794,10 @@ change nothing and end with 0. Status 3 changes nothing either.
         <source>INFO</source>
         <translation>Info</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1175,6 +1179,14 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
         <translation>Client %1 (%2, %3) was sent away: it is blocked</translation>
+    </message>
+    <message>
+        <source>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</source>
+        <translation>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
+        <translation>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</translation>
     </message>
 </context>
 <context>
@@ -1628,6 +1640,10 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>Discard</source>
         <translation>Discard</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
     </message>
 </context>
 <context>

@@ -794,6 +794,10 @@ change nothing and end with 0. Status 3 changes nothing either.
         <source>INFO</source>
         <translation>Инфо</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1175,6 +1179,14 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
         <translation>Клиент %1 (%2, %3) отключён: он заблокирован</translation>
+    </message>
+    <message>
+        <source>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</source>
+        <translation>Подключено ли устройство к точке доступа сейчас, по данным управляющего интерфейса hostapd. Пусто, пока этот интерфейс недоступен.</translation>
+    </message>
+    <message>
+        <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
+        <translation>Неизвестно: управляющий интерфейс hostapd недоступен (hostapd не запущен или в его файле настроек нет ctrl_interface).</translation>
     </message>
 </context>
 <context>
@@ -1628,6 +1640,10 @@ change nothing and end with 0. Status 3 changes nothing either.
     <message>
         <source>Discard</source>
         <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
     </message>
 </context>
 <context>
