@@ -364,20 +364,50 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
     }
 
-    // On the access point tab the fields line up in one column of one width,
-    // in every language: the same left and right edge for each (the three
-    // radio lists together; the check box starts at the same left edge).
-    void accessPointFieldsInOneColumn_data()
+    // On the program, access point and DHCP tabs the fields line up in one
+    // column of one width, in every language: each row's field (or its
+    // fields together: "first:last") has the same left and right edge; a
+    // check box ("box:") starts at the same left edge. Each label stays whole,
+    // left of the column.
+    void fieldsInOneColumn_data()
     {
         QTest::addColumn<QString>("catalogue");
-        QTest::newRow("source") << QString();
-        QTest::newRow("en") << "app_en";
-        QTest::newRow("ru") << "app_ru";
-        QTest::newRow("zh") << "app_zh";
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList program = {"UpdateTraffic:IntervalTrafUpdateUnit", "ClientPriceUpdate:ClientPriceUnit",
+                                     "Language:Language", "CloseToTray:CloseToTray"};
+        const QStringList programLabels = {"UpdateTraficInterval", "UpdateTraficInterval_3", "UpdateTraficInterval_2",
+                                           "CloseToTrayLabel"};
+        const QStringList accessPoint = {"IP_SERVER:IP_SERVER",
+                                         "MASKA:MASKA",
+                                         "Iface:Iface",
+                                         "SSID:SSID",
+                                         "driver:driver",
+                                         "Channels:Channels",
+                                         "CountryCode:CountryCode",
+                                         "Band:Width",
+                                         "ShowSSID:",
+                                         "Protection:Protection",
+                                         "Password:Password"};
+        const QStringList accessPointLabels = {"ap_1", "ap_2", "ap_3", "ap_4",  "ap_5", "ap_6",
+                                               "ap_7", "ap_8", "ap_9", "ap_10", "ap_11"};
+        const QStringList dhcp = {"IP_CLIENT1:IP_CLIENT2", "Internet_iface:Internet_iface", "ip_time:ip_time",
+                                  "UseGoogle:"};
+        const QStringList dhcpLabels = {"ap_15", "ap_17", "ap_18", "dnsmasq18"};
+        for (const char *catalogue : {"", "app_en", "app_ru", "app_zh"}) {
+            const char *name = *catalogue ? catalogue : "source";
+            QTest::addRow("%s programm", name) << catalogue << "programm" << program << programLabels;
+            QTest::addRow("%s ap", name) << catalogue << "ap" << accessPoint << accessPointLabels;
+            QTest::addRow("%s dhcp", name) << catalogue << "dhcp" << dhcp << dhcpLabels;
+        }
     }
-    void accessPointFieldsInOneColumn()
+    void fieldsInOneColumn()
     {
         QFETCH(QString, catalogue);
+        QFETCH(QString, page);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, labels);
         QTranslator translator;
         if (!catalogue.isEmpty()) {
             QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
@@ -385,35 +415,35 @@ private slots:
         }
         const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         OptionsWindow w;
+        auto *pageWidget = child<QWidget>(w, page.toLatin1().constData());
+        child<QTabWidget>(w, "tabWidget")->setCurrentWidget(pageWidget);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        auto *page = child<QWidget>(w, "ap");
-        QCOMPARE(child<QTabWidget>(w, "tabWidget")->currentWidget(), page);
-        const auto placed = [page](const QWidget *widget) {
-            return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size());
+        const auto placed = [&w, pageWidget](const QString &name) {
+            const QWidget *widget = child<QWidget>(w, name.toLatin1().constData());
+            return QRect(widget->mapTo(pageWidget, QPoint(0, 0)), widget->size());
         };
-        const QRect first = placed(child<QWidget>(w, "IP_SERVER"));
-        QVERIFY(first.width() >= 150);
-        for (const char *name :
-             {"MASKA", "Iface", "SSID", "driver", "Channels", "CountryCode", "Protection", "Password"}) {
-            const QRect field = placed(child<QWidget>(w, name));
-            QVERIFY2(field.left() == first.left() && field.right() == first.right(),
-                     qPrintable(QStringLiteral("%1 at %2..%3, IP_SERVER at %4..%5")
-                                    .arg(QLatin1String(name))
-                                    .arg(field.left())
-                                    .arg(field.right())
-                                    .arg(first.left())
-                                    .arg(first.right())));
+        const QStringList firstRow = rows.first().split(QLatin1Char(':'));
+        const int left = placed(firstRow[0]).left();
+        const int right = placed(firstRow[1]).right();
+        QVERIFY(right - left >= 150);
+        for (const QString &row : std::as_const(rows)) {
+            const QStringList ends = row.split(QLatin1Char(':'));
+            const QRect first = placed(ends[0]);
+            QVERIFY2(first.left() == left,
+                     qPrintable(
+                         QStringLiteral("%1 starts at %2, the column at %3").arg(ends[0]).arg(first.left()).arg(left)));
+            if (ends[1].isEmpty())
+                continue;
+            const QRect last = placed(ends[1]);
+            QVERIFY2(last.right() == right,
+                     qPrintable(
+                         QStringLiteral("%1 ends at %2, the column at %3").arg(ends[1]).arg(last.right()).arg(right)));
         }
-        QCOMPARE(placed(child<QWidget>(w, "Band")).left(), first.left());
-        QCOMPARE(placed(child<QWidget>(w, "Width")).right(), first.right());
-        QCOMPARE(placed(child<QWidget>(w, "ShowSSID")).left(), first.left());
-        // Each label stays left of its field, whole.
-        for (const char *name :
-             {"ap_1", "ap_2", "ap_3", "ap_4", "ap_5", "ap_6", "ap_7", "ap_8", "ap_9", "ap_10", "ap_11"}) {
-            auto *label = child<QLabel>(w, name);
-            QVERIFY2(placed(label).right() < first.left(), name);
-            QVERIFY2(label->width() >= label->sizeHint().width(), name);
+        for (const QString &name : std::as_const(labels)) {
+            auto *label = child<QLabel>(w, name.toLatin1().constData());
+            QVERIFY2(placed(name).right() < left, qPrintable(name));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
         }
     }
 
