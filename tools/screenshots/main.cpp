@@ -138,21 +138,21 @@ T *child(QWidget &window, const char *name)
     return widget;
 }
 
-// A few events as an activation would log them, half a minute apart, so the
-// viewer shows a filled table with every kind of row.
 // Two clients in dnsmasq's lease file, with addresses, hardware addresses and
-// names as long as they come, leased for another two hours.
+// names as long as they come, one of them joined ten minutes ago, the other
+// half an hour ago, with leases of an hour (the default lease time, from which
+// the list tells when a client joined).
 bool writeSampleLeases()
 {
     QDir().mkpath(QFileInfo(Daemons::Dnsmasq::leaseFile).path());
     QFile file(Daemons::Dnsmasq::leaseFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 2 * 3600;
+    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 3600 - 600;
     const QByteArray lines = QStringLiteral("%1 02:1f:d3:6e:1a:2b 192.168.112.225 living-room-media-centre *\n"
                                             "%2 a4:5e:60:d8:3c:9f 192.168.112.118 alexandras-laptop *\n")
                                  .arg(expiry)
-                                 .arg(expiry - 1500)
+                                 .arg(expiry - 1200)
                                  .toLatin1();
     return file.write(lines) == lines.size();
 }
@@ -163,6 +163,8 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A few events as an activation would log them, half a minute apart, so the
+// viewer shows a filled table with every kind of row.
 void writeSampleLog()
 {
     const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
