@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Takes screenshots of the main window (as it opens, and its client list with
-# two clients), the options window (its access point
-# tab, its card panel, its program tab and its clients tab), the log viewer and the Share dialog in English,
-# Chinese and Russian and saves them as doc/screenshots/<window>_<lang>.png
-# (window: mainwindow, clients, options, cardpanel, programm, options_clients, logviewer, share;
-# lang: en, zh, ru).
+# Takes screenshots of every window of the program, every tab of the main
+# window and of the options window, each at the size it opens with and, where
+# the window can be resized, at 1.6 times that size, in English, Chinese and
+# Russian, and saves them as doc/screenshots/<window>[_<tab>][_large]_<lang>.png
+# (replacing the set there):
+#   mainwindow_traffic, mainwindow_clients (two clients in the list);
+#   options_programm, options_ap, options_clients, options_dhcp, options_card
+#   (the options window has one size);
+#   logviewer, share, about, editor, progress (an activation under way), getroot;
+#   _large: the window at 1.6 times its first size; lang: en, zh, ru.
 # The sandbox has no wireless card: the options window shows a dual-band
 # 802.11ac card from the tests' fixtures, in the United Kingdom.
 #
@@ -41,7 +45,7 @@ finish() {
     fi
 }
 trap finish EXIT
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
     [[ -S /tmp/.X11-unix/X$display ]] && break
@@ -66,9 +70,9 @@ for entry in en:1 zh:2 ru:3; do
     ' screenshots "$value" "$driver" "$shots" "$lang"
 done
 
-for window in mainwindow clients options cardpanel programm options_clients logviewer share; do
-    for lang in en zh ru; do
-        cp "$shots/${window}_$lang.png" "$dest/"
-    done
-done
+# The new set replaces the old one whole: a window or tab that is gone leaves no picture behind.
+shopt -s nullglob
+old=("$dest"/*.png)
+((${#old[@]} == 0)) || rm -f -- "${old[@]}"
+cp -- "$shots"/*.png "$dest/"
 echo "screenshots: saved to $dest"

@@ -7,13 +7,19 @@
 #include "log/LogWriter.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDebug>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
 
 // The table's content: the rows of one day's log, worded only when the view
 // asks for a cell, so that opening a long log costs its reading and splitting
@@ -122,6 +128,23 @@ namespace {
 
 const QString logFileName = QStringLiteral("log.txt");
 
+// The senders the program writes into its log, as their catalogues word
+// them: the sender column is wide enough for each in the chosen language.
+constexpr const char *knownSenders[][2] = {
+    {"MainWindow", "Aeriso"},          {"MainWindow", "Programm"},
+    {"MainWindow", "Options"},         {"MainWindow", "Clients"},
+    {"OptionsWindow", "Options"},      {"EditorConfig", "Editor"},
+    {"ActivateAP", "Activate system"}, {"DisActiveAP", "Disactivate system"},
+};
+
+// The width a cell needs to show `text` whole.
+int cellWidth(const QTableView *view, const QString &text)
+{
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int grid = view->showGrid() ? 1 : 0;
+    return view->fontMetrics().horizontalAdvance(text) + margins + grid;
+}
+
 QString today()
 {
     return EventLog::dayFolderName(QDate::currentDate());
@@ -172,11 +195,55 @@ LogSystem::LogSystem(QWidget *parent)
     connect(ui->DataChooser, &QComboBox::currentIndexChanged, this,
             [this](int index) { on_DataChooser_currentIndexChanged(ui->DataChooser->itemText(index)); });
 
+    // Ctrl+C and the table's menu copy the chosen rows whole. The action
+    // takes the key also while no row is chosen: the table's own copy of the
+    // current cell alone never comes in its place.
+    auto *copy = new QAction(tr("Copy"), this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &LogSystem::copySelectedRows);
+    ui->LogView->addAction(copy);
+
     ui->DelLog->setEnabled(false);
     InstallLogToday();
 }
 
 LogSystem::~LogSystem() = default;
+
+void LogSystem::copySelectedRows() const
+{
+    QModelIndexList rows = ui->LogView->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QModelIndex &row : std::as_const(rows)) {
+        QStringList cells;
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            cells << m_model->index(row.row(), column).data(Qt::DisplayRole).toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void LogSystem::fitColumns()
+{
+    QTableView *view = ui->LogView;
+    // Type and time as wide as their texts; the message takes the rest and
+    // is shortened in its middle where it does not fit (its tooltip and a
+    // copy have it whole).
+    view->resizeColumnToContents(0);
+    view->resizeColumnToContents(2);
+    // The sender: wide enough for every sender the program writes, and for
+    // the senders shown up to a quarter of the window.
+    int sender = 0;
+    for (const auto &known : knownSenders)
+        sender = qMax(sender, cellWidth(view, QCoreApplication::translate(known[0], known[1])));
+    view->resizeColumnToContents(1);
+    const int shown = qMin(view->columnWidth(1), width() / 4);
+    view->setColumnWidth(1, qMax(sender, shown));
+}
 
 void LogSystem::InstallLogToday()
 {
@@ -258,6 +325,7 @@ void LogSystem::AddRowsToTable(QString data)
     ui->LogView->horizontalHeader()->setVisible(true);
     ui->LogView->verticalHeader()->setVisible(true);
     m_model->show(std::move(log), ui->DataChooser->currentText());
+    fitColumns();
 }
 
 void LogSystem::on_DataChooser_currentIndexChanged(const QString &day)

@@ -37,6 +37,11 @@ private:
     // drop-down list's change signal carries an index in this toolkit.
     void on_DataChooser_currentIndexChanged(const QString &day);
     void on_DelLog_clicked();
+    // Puts the chosen rows on the clipboard, one line per row, its columns
+    // apart by tabs, the message whole.
+    void copySelectedRows() const;
+    // Sizes the columns to the day's rows and the senders the program writes.
+    void fitColumns();
 
     std::unique_ptr<Ui::LogSystem> ui;
     LogTableModel *m_model = nullptr;

@@ -33,6 +33,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -75,6 +76,13 @@ MainWindow::MainWindow(AccessPoint &accessPoint, QWidget *parent)
     connect(ui->ShareW, &QAction::triggered, this, &MainWindow::openShareDialog);
     connect(ui->ShareButton, &QPushButton::clicked, this, &MainWindow::openShareDialog);
     ui->tabWidget->setCurrentIndex(0);
+    // The traffic figures share the table's width; the columns never get
+    // narrower than their texts (fitTrafficColumns).
+    ui->TrafficTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_trafficColumnFloor = ui->TrafficTable->horizontalHeader()->minimumSectionSize();
+    // As tall as its rows, also while it scrolls sideways in a narrow window.
+    connect(ui->TrafficTable->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &MainWindow::fitTrafficHeight);
+    fitTrafficHeight();
 
     if (store.string(Settings::Key::Version, Settings::Default::VersionMainWindow) != programVersion)
         store.setValue(Settings::Key::Version, programVersion);
@@ -629,6 +637,44 @@ static void fitColumnsToContents(QTableView *table)
     header->setStretchLastSection(stretch);
 }
 
+// The traffic table's columns stretch over its width, each at least as wide
+// as the widest text of either column (header included) and never below the
+// form's minimum: the figures are shown whole, and the table scrolls only
+// where the window is too narrow for them.
+void MainWindow::fitTrafficColumns()
+{
+    QTableWidget *table = ui->TrafficTable;
+    QHeaderView *header = table->horizontalHeader();
+    int widest = m_trafficColumnFloor;
+    // A grid line takes a pixel of each column.
+    const int grid = table->showGrid() ? 1 : 0;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        for (int row = 0; row < table->rowCount(); ++row)
+            widest = qMax(widest, table->sizeHintForIndex(table->model()->index(row, column)).width() + grid);
+        if (header->isVisible())
+            widest = qMax(widest, header->sectionSizeHint(column));
+    }
+    if (header->minimumSectionSize() != widest)
+        header->setMinimumSectionSize(widest);
+    fitTrafficHeight();
+}
+
+// The traffic table is as tall as its header, its rows and, while it
+// scrolls sideways, its scroll bar: the page below it stays free.
+void MainWindow::fitTrafficHeight()
+{
+    QTableWidget *table = ui->TrafficTable;
+    int height = 2 * table->frameWidth() + table->verticalHeader()->length();
+    const QHeaderView *header = table->horizontalHeader();
+    if (!header->isHidden())
+        height += qMax(header->minimumHeight(), header->sizeHint().height()); // as the table places it
+    const QScrollBar *bar = table->horizontalScrollBar();
+    if (bar->maximum() > bar->minimum())
+        height += bar->sizeHint().height();
+    if (table->height() != height || table->minimumHeight() != height)
+        table->setFixedHeight(height);
+}
+
 void MainWindow::TrafficUpdate()
 {
     // The interface the access point runs on, as its last state check found
@@ -698,7 +744,7 @@ void MainWindow::SetTrafficInformation()
         ui->TrafficTable->setItem(row, n % 2, new QTableWidgetItem(text));
     }
     // Whole values: a column grows with its text (never below its minimum).
-    fitColumnsToContents(ui->TrafficTable);
+    fitTrafficColumns();
 }
 
 // Puts `text` into a cell, reusing the item the cell already has. Returns
@@ -713,6 +759,15 @@ static bool setCellText(QTableWidget *table, int row, int column, const QString 
         table->setItem(row, column, new QTableWidgetItem(text));
     }
     return true;
+}
+
+// The clients table's column that tells whether a client is associated.
+static constexpr int associatedColumn = 5;
+
+QString MainWindow::associatedHeaderTip()
+{
+    return tr("Whether the device is associated with the access point right now, as hostapd's control interface "
+              "tells. Empty while that interface cannot be reached.");
 }
 
 // Bounds of one refresh: the join and leave lines logged, and the notices
@@ -771,13 +826,16 @@ void MainWindow::ClientPriseUpdate()
 {
     const QStringList headers = {tr("IP"),      tr("Connected in"), tr("Device"),
                                  tr("Rent to"), tr("Name"),         tr("Associated")};
+    const QString associatedTip = associatedHeaderTip();
     bool headersChanged = false;
     for (int column = 0; column < headers.size() && !headersChanged; ++column) {
         const QTableWidgetItem *item = ui->Clients->horizontalHeaderItem(column);
         headersChanged = !item || item->text() != headers[column];
     }
-    if (headersChanged) {
+    const QTableWidgetItem *associatedHeader = ui->Clients->horizontalHeaderItem(associatedColumn);
+    if (headersChanged || !associatedHeader || associatedHeader->toolTip() != associatedTip) {
         ui->Clients->setHorizontalHeaderLabels(headers);
+        ui->Clients->horizontalHeaderItem(associatedColumn)->setToolTip(associatedTip);
         fitColumnsToContents(ui->Clients);
     }
     ui->Clients->verticalHeader()->setVisible(true);
@@ -826,6 +884,9 @@ void MainWindow::showClients(const AccessPointWatch::Clients &clients)
     const std::optional<QSet<QString>> &associated = clients.associated;
     const QString yes = tr("yes");
     const QString no = tr("no");
+    const QString unknownAssociationTip =
+        tr("Not known: hostapd's control interface cannot be reached (hostapd is not running, or its configuration "
+           "file names no ctrl_interface).");
 
     // The table is sized once and filled in one pass, with drawing held back
     // until the end. A cell keeps its item and gets a new text only when its
@@ -849,10 +910,15 @@ void MainWindow::showClients(const AccessPointWatch::Clients &clients)
         changed |= setCellText(table, row, 3, cells.end);
         changed |= setCellText(table, row, 4, cells.name);
         const QString &device = devices[size_t(row)].mac;
-        changed |= setCellText(table, row, 5,
+        changed |= setCellText(table, row, associatedColumn,
                                !associated                                         ? QString()
                                : !device.isEmpty() && associated->contains(device) ? yes
                                                                                    : no);
+        // An empty cell says why it is empty.
+        QTableWidgetItem *associatedItem = table->item(row, associatedColumn);
+        const QString tip = associated ? QString() : unknownAssociationTip;
+        if (associatedItem->toolTip() != tip)
+            associatedItem->setToolTip(tip);
     }
     // Every column as wide as its widest text, header included (the last
     // one also takes the room left over): addresses and names are shown whole.

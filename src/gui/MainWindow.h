@@ -113,6 +113,12 @@ private:
     // Room `console` gives the output of a command by default.
     static constexpr qint64 consoleRoom = 8192;
 
+    void fitTrafficColumns();
+    void fitTrafficHeight();
+    // The tooltip of the clients table's "Associated" header: what that
+    // column needs.
+    static QString associatedHeaderTip();
+
     // Menu handlers; connected to the actions' triggered signals.
     void on_AboutW_activated();
     void on_EditorW_activated();
@@ -205,6 +211,8 @@ private:
     QTimer *m_trafficTimer = nullptr;
     QTimer *m_clientTimer = nullptr;
     int m_trafficIntervalSeconds = 1;
+    // The form's least width of a traffic column.
+    int m_trafficColumnFloor = 0;
 
     Traffic::Counters m_traffic;
     std::array<float, 6> m_siValue{};

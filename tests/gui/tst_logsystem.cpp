@@ -14,6 +14,7 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -23,7 +24,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -678,6 +681,101 @@ private slots:
         // The close button is the default one.
         QVERIFY(!viewer.dialog.isVisible());
         QCOMPARE(TestFiles::contentOf(logFile(QStringLiteral("2001.05.9"))), "Aeriso|" + noon + "|old|0\n");
+    }
+
+    // The sender column shows every sender the program writes whole, in the
+    // chosen language, whichever senders the day's log holds.
+    void senderColumnFitsTheSenders_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QStringList>("senders");
+        QTest::newRow("en") << "app_en"
+                            << QStringList{"Activate system", "Disactivate system", "Aeriso", "Options", "Clients",
+                                           "Editor"};
+        QTest::newRow("ru") << "app_ru"
+                            << QStringList{"Система запуска", "Система отключения", "Aeriso", "Настройки", "Клиенты",
+                                           "Редактор"};
+        QTest::newRow("zh") << "app_zh" << QStringList{"启动系统", "停用系统", "Aeriso", "设置", "客户端", "编辑器"};
+    }
+    void senderColumnFitsTheSenders()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QStringList, senders);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        // Only short senders in the log: the column is wide enough for the others all the same.
+        QVERIFY(putLog(today(), "Aeriso|" + noon + "|Programm loaded and ready|0\n"));
+        Viewer viewer;
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.dialog));
+        QTableView *table = viewer.table();
+        QCOMPARE(viewer.model()->rowCount(), 1);
+        const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+        for (const QString &sender : std::as_const(senders))
+            QVERIFY2(table->fontMetrics().horizontalAdvance(sender) + margins <= table->columnWidth(1),
+                     qPrintable(sender));
+        // The other columns as wide as their texts, header included.
+        const QString header = viewer.model()->headerData(0, Qt::Horizontal).toString();
+        QVERIFY(table->horizontalHeader()->fontMetrics().horizontalAdvance(header) <= table->columnWidth(0));
+        QVERIFY(table->fontMetrics().horizontalAdvance(QStringLiteral("12:00:00")) + margins <= table->columnWidth(2));
+    }
+
+    // A message longer than its column is shortened in its middle on screen;
+    // its tooltip and a copy (Ctrl+C, or Copy in the table's menu) have it
+    // whole: every column of each chosen row, apart by tabs, a line per row.
+    void longMessageShortenedButCopiedWhole()
+    {
+        QString message = QStringLiteral("The start of a long message");
+        while (message.size() < 600)
+            message += QStringLiteral(", and then some more words about the access point");
+        message += QStringLiteral(" and its end");
+        QVERIFY(putLog(today(), "Activate system|" + noon
+                                    + "|Address setting is completed|1\n"
+                                      "Aeriso|1765800001|"
+                                    + message.toUtf8()
+                                    + "|0\n"
+                                      "Options|1765800002|Configs created succesfully.|1\n"));
+        Viewer viewer;
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer.dialog));
+        QTableView *table = viewer.table();
+        QCOMPARE(viewer.model()->rowCount(), 3);
+        QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
+        QVERIFY(!table->wordWrap());
+        QVERIFY(table->fontMetrics().horizontalAdvance(message) > table->columnWidth(3));
+        QCOMPARE(viewer.cell(1, 3).toString(), message);
+        QCOMPARE(viewer.cell(1, 3, Qt::ToolTipRole).toString(), message);
+
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("before"));
+        QCOMPARE(clipboard->text(), QStringLiteral("before"));
+        table->setFocus();
+        table->selectRow(1);
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("INFO\tAeriso\t12:00:01\t") + message);
+
+        // Two rows, chosen from the bottom up, copied in the table's order.
+        table->clearSelection();
+        table->selectionModel()->select(viewer.model()->index(2, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->select(viewer.model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QAction *copy = nullptr;
+        for (QAction *action : table->actions()) {
+            if (action->shortcut() == QKeySequence(QKeySequence::Copy))
+                copy = action;
+        }
+        QVERIFY(copy);
+        QCOMPARE(table->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(copy->text(), QStringLiteral("Copy"));
+        copy->trigger();
+        QCOMPARE(clipboard->text(), QStringLiteral("OK\tActivate system\t12:00:00\tAddress setting is completed\n"
+                                                   "OK\tOptions\t12:00:02\tConfigs created succesfully."));
+        // Nothing chosen: nothing to copy, and the clipboard keeps its text.
+        table->clearSelection();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboard->text(), QStringLiteral("OK\tActivate system\t12:00:00\tAddress setting is completed\n"
+                                                   "OK\tOptions\t12:00:02\tConfigs created succesfully."));
     }
 
     void closeButtonCloses()

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -182,7 +183,11 @@ private slots:
             QWidget *pageWidget = tabs->currentWidget();
             QWidget *table = pageWidget->findChild<QTableWidget *>();
             if (pageWidget->objectName() != QStringLiteral("clientstab")) {
-                QCOMPARE(table->geometry(), pageWidget->rect());
+                // The traffic table at the top, as wide as its page; the
+                // rest of the page is left free below it.
+                QCOMPARE(table->geometry().topLeft(), QPoint(0, 0));
+                QCOMPARE(table->width(), pageWidget->width());
+                QVERIFY(table->geometry().bottom() < pageWidget->rect().bottom());
                 continue;
             }
             // The clients table takes the page but for the row of its
@@ -202,7 +207,7 @@ private slots:
         // The identification line takes the width the buttons leave.
         const QRect status = window.findChild<QWidget *>(QStringLiteral("StatusIcon"))->geometry();
         QCOMPARE(status.size(), QSize(31, 30));
-        QCOMPARE(status.right(), window.centralWidget()->rect().right() - 9);
+        QCOMPARE(status.right(), window.centralWidget()->rect().right() - 6);
     }
 
     void windowIsResizableAndLaidOut()
@@ -230,7 +235,8 @@ private slots:
         QCOMPARE(traffic->columnCount(), 2);
         QCOMPARE(traffic->frameShape(), QFrame::NoFrame);
         QCOMPARE(traffic->lineWidth(), 0);
-        QCOMPARE(traffic->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        // A scroll bar only where there is something to scroll.
+        QCOMPARE(traffic->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(traffic->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(traffic->gridStyle(), Qt::CustomDashLine);
         QVERIFY(traffic->horizontalHeader()->isHidden());
@@ -244,6 +250,7 @@ private slots:
         auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(clients->columnCount(), 6);
         QCOMPARE(clients->rowCount(), 0);
+        QCOMPARE(clients->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         // One client is chosen at a time, a whole row, for the actions.
         QCOMPARE(clients->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(clients->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -656,6 +663,142 @@ private slots:
         for (int column = 0; column <= last; ++column)
             QVERIFY(table->columnViewportPosition(column) + table->columnWidth(column) <= table->viewport()->width());
         QCOMPARE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+    }
+
+    // Both tables at the first size and enlarged, in each language: nothing
+    // to scroll sideways and no scroll bar; the traffic table as tall as its
+    // rows, at the top of its page, its columns sharing its whole width, the
+    // page's rest left free; the clients table filling its page.
+    void tablesFitTheirPages_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QSize>("size");
+        for (const char *catalogue : {"app_en", "app_ru", "app_zh"}) {
+            QTest::addRow("%s first size", catalogue) << catalogue << QSize(410, 330);
+            QTest::addRow("%s enlarged", catalogue) << catalogue << QSize(656, 528);
+        }
+    }
+    void tablesFitTheirPages()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QSize, size);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        ProgramWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        QVERIFY(WindowReadings::call(window, "TrafficUpdate"));
+        QVERIFY(WindowReadings::call(window, "ClientPriseUpdate"));
+        auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget"));
+        auto *traffic = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
+        auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+
+        tabs->setCurrentIndex(0);
+        QWidget *page = tabs->widget(0);
+        QTRY_VERIFY(traffic->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(traffic->horizontalHeader()->isVisible());
+        QVERIFY(!traffic->horizontalScrollBar()->isVisible());
+        QVERIFY(!traffic->verticalScrollBar()->isVisible());
+        QCOMPARE(traffic->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(traffic->width(), page->width());
+        // The columns take the table's whole width.
+        QCOMPARE(traffic->columnViewportPosition(1) + traffic->columnWidth(1), traffic->viewport()->width());
+        // Shared evenly (the odd pixel goes to one of them).
+        QVERIFY(qAbs(traffic->columnWidth(0) - traffic->columnWidth(1)) <= 1);
+        // As tall as the header and the three rows: no blank band below them.
+        const int frame = 2 * traffic->frameWidth();
+        QCOMPARE(traffic->height(),
+                 frame + traffic->horizontalHeader()->height() + traffic->verticalHeader()->length());
+        // The rest of the page is free.
+        QVERIFY(traffic->geometry().bottom() < page->rect().bottom());
+
+        tabs->setCurrentIndex(1);
+        QTRY_VERIFY(clients->isVisible());
+        QCoreApplication::processEvents();
+        QVERIFY(!clients->horizontalScrollBar()->isVisible());
+        QCOMPARE(clients->width(), tabs->widget(1)->width());
+        const int last = clients->columnCount() - 1;
+        QCOMPARE(clients->columnViewportPosition(last) + clients->columnWidth(last), clients->viewport()->width());
+    }
+
+    // Enlarged, the traffic table grows with the window: wider, its columns
+    // with it; not a table left in the page's top left corner.
+    void trafficTableGrowsWithTheWindow()
+    {
+        ProgramWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(WindowReadings::call(window, "TrafficUpdate"));
+        auto *traffic = window.findChild<QTableWidget *>(QStringLiteral("TrafficTable"));
+        QCoreApplication::processEvents();
+        const QRect first = traffic->geometry();
+        const int firstColumn = traffic->columnWidth(0);
+        window.resize(700, 560);
+        QTRY_COMPARE(window.size(), QSize(700, 560));
+        QTRY_COMPARE(traffic->width(), first.width() + 290);
+        QCOMPARE(traffic->geometry().topLeft(), first.topLeft());
+        QVERIFY(traffic->columnWidth(0) >= firstColumn + 140);
+        QCOMPARE(traffic->columnViewportPosition(1) + traffic->columnWidth(1), traffic->viewport()->width());
+    }
+
+    // The "Associated" column says what it needs: its header always, and
+    // each empty cell while hostapd's control interface cannot be reached
+    // (the sandbox's hostapd has none).
+    void associatedSaysWhatItNeeds_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("headerTip");
+        QTest::addColumn<QString>("cellTip");
+        QTest::newRow("en") << "app_en"
+                            << "Whether the device is associated with the access point right now, as hostapd's "
+                               "control interface tells. Empty while that interface cannot be reached."
+                            << "Not known: hostapd's control interface cannot be reached (hostapd is not running, or "
+                               "its configuration file names no ctrl_interface).";
+        QTest::newRow("ru") << "app_ru"
+                            << "Подключено ли устройство к точке доступа сейчас, по данным управляющего интерфейса "
+                               "hostapd. Пусто, пока этот интерфейс недоступен."
+                            << "Неизвестно: управляющий интерфейс hostapd недоступен (hostapd не запущен или в его "
+                               "файле настроек нет ctrl_interface).";
+        QTest::newRow("zh") << "app_zh"
+                            << "设备此刻是否已关联到接入点，由 hostapd 的控制接口提供。无法访问该接口时为空。"
+                            << "未知：无法访问 hostapd 的控制接口（hostapd 未运行，或其配置文件未设置 "
+                               "ctrl_interface）。";
+    }
+    void associatedSaysWhatItNeeds()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, headerTip);
+        QFETCH(QString, cellTip);
+        QVERIFY(HostFixture::accessPointUp());
+        const auto down = qScopeGuard([] { HostFixture::accessPointDown(); });
+        const QString leaseFile = QStringLiteral("/var/lib/misc/dnsmasq.leases");
+        {
+            QFile leases(leaseFile);
+            QVERIFY(leases.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            leases.write(QStringLiteral("%1 02:1f:d3:6e:1a:2b 192.168.112.225 media-centre *\n")
+                             .arg(QDateTime::currentSecsSinceEpoch() + 3600)
+                             .toLatin1());
+        }
+        const auto removeLeases = qScopeGuard([&leaseFile] { QFile::remove(leaseFile); });
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+        QCoreApplication::installTranslator(&translator);
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        ProgramWindow window;
+        QVERIFY(WindowReadings::call(window, "ClientPriseUpdate"));
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QCOMPARE(table->horizontalHeaderItem(5)->toolTip(), headerTip);
+        QCOMPARE(table->rowCount(), 1);
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("192.168.112.225"));
+        QVERIFY(table->item(0, 5)->text().isEmpty());
+        QCOMPARE(table->item(0, 5)->toolTip(), cellTip);
+        // What a header's tooltip shows on hover is the model's answer.
+        QCOMPARE(table->model()->headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(), headerTip);
     }
 
     void exitClosesTheWindow()

@@ -25,8 +25,11 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -359,6 +362,156 @@ private slots:
         QCOMPARE(log.count(), 1);
         QVERIFY(log.first().first().toString().startsWith(sender + QLatin1Char('|')));
         QCoreApplication::removeTranslator(&translator);
+    }
+
+    // On the program, access point and DHCP tabs the fields line up in one
+    // column of one width, in every language: each row's field (or its
+    // fields together: "first:last") has the same left and right edge; a
+    // check box ("box:") starts at the same left edge. Each label stays whole,
+    // left of the column.
+    void fieldsInOneColumn_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList program = {"UpdateTraffic:IntervalTrafUpdateUnit", "ClientPriceUpdate:ClientPriceUnit",
+                                     "Language:Language", "CloseToTray:CloseToTray"};
+        const QStringList programLabels = {"UpdateTraficInterval", "UpdateTraficInterval_3", "UpdateTraficInterval_2",
+                                           "CloseToTrayLabel"};
+        const QStringList accessPoint = {"IP_SERVER:IP_SERVER",
+                                         "MASKA:MASKA",
+                                         "Iface:Iface",
+                                         "SSID:SSID",
+                                         "driver:driver",
+                                         "Channels:Channels",
+                                         "CountryCode:CountryCode",
+                                         "Band:Width",
+                                         "ShowSSID:",
+                                         "Protection:Protection",
+                                         "Password:Password"};
+        const QStringList accessPointLabels = {"ap_1", "ap_2", "ap_3", "ap_4",  "ap_5", "ap_6",
+                                               "ap_7", "ap_8", "ap_9", "ap_10", "ap_11"};
+        const QStringList dhcp = {"IP_CLIENT1:IP_CLIENT2", "Internet_iface:Internet_iface", "ip_time:ip_time",
+                                  "UseGoogle:"};
+        const QStringList dhcpLabels = {"ap_15", "ap_17", "ap_18", "dnsmasq18"};
+        for (const char *catalogue : {"", "app_en", "app_ru", "app_zh"}) {
+            const char *name = *catalogue ? catalogue : "source";
+            QTest::addRow("%s programm", name) << catalogue << "programm" << program << programLabels;
+            QTest::addRow("%s ap", name) << catalogue << "ap" << accessPoint << accessPointLabels;
+            QTest::addRow("%s dhcp", name) << catalogue << "dhcp" << dhcp << dhcpLabels;
+        }
+    }
+    void fieldsInOneColumn()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, page);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, labels);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        OptionsWindow w;
+        auto *pageWidget = child<QWidget>(w, page.toLatin1().constData());
+        child<QTabWidget>(w, "tabWidget")->setCurrentWidget(pageWidget);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const auto placed = [&w, pageWidget](const QString &name) {
+            const QWidget *widget = child<QWidget>(w, name.toLatin1().constData());
+            return QRect(widget->mapTo(pageWidget, QPoint(0, 0)), widget->size());
+        };
+        const QStringList firstRow = rows.first().split(QLatin1Char(':'));
+        const int left = placed(firstRow[0]).left();
+        const int right = placed(firstRow[1]).right();
+        QVERIFY(right - left >= 150);
+        for (const QString &row : std::as_const(rows)) {
+            const QStringList ends = row.split(QLatin1Char(':'));
+            const QRect first = placed(ends[0]);
+            QVERIFY2(first.left() == left,
+                     qPrintable(
+                         QStringLiteral("%1 starts at %2, the column at %3").arg(ends[0]).arg(first.left()).arg(left)));
+            if (ends[1].isEmpty())
+                continue;
+            const QRect last = placed(ends[1]);
+            QVERIFY2(last.right() == right,
+                     qPrintable(
+                         QStringLiteral("%1 ends at %2, the column at %3").arg(ends[1]).arg(last.right()).arg(right)));
+        }
+        for (const QString &name : std::as_const(labels)) {
+            auto *label = child<QLabel>(w, name.toLatin1().constData());
+            QVERIFY2(placed(name).right() < left, qPrintable(name));
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(name));
+        }
+    }
+
+    // Both update intervals show their unit beside their value, in every language.
+    void intervalsShowTheirUnit_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("source") << QString() << "s";
+        QTest::newRow("en") << "app_en"
+                            << "s";
+        QTest::newRow("ru") << "app_ru"
+                            << "с";
+        QTest::newRow("zh") << "app_zh"
+                            << "秒";
+    }
+    void intervalsShowTheirUnit()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, unit);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        const auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+        OptionsWindow w;
+        child<QTabWidget>(w, "tabWidget")->setCurrentIndex(0);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QList<QPair<const char *, const char *>> rows = {
+            {"IntervalTrafUpdateIndicator", "IntervalTrafUpdateUnit"}, {"ClientPriceIndicator", "ClientPriceUnit"}};
+        for (const auto &row : rows) {
+            auto *value = child<QLabel>(w, row.first);
+            auto *shown = child<QLabel>(w, row.second);
+            QCOMPARE(shown->text(), unit);
+            QVERIFY(shown->isVisible());
+            // Right after the value, on its line.
+            QVERIFY(shown->geometry().left() > value->geometry().right());
+            QVERIFY(shown->geometry().left() - value->geometry().right() < 20);
+            QCOMPARE(shown->geometry().center().y(), value->geometry().center().y());
+        }
+        // The value itself stays the slider's number.
+        child<QSlider>(w, "ClientPriceUpdate")->setValue(12);
+        QCOMPARE(child<QLabel>(w, "ClientPriceIndicator")->text(), QStringLiteral("12"));
+    }
+
+    // The card panel closes the window like every other tab.
+    void cardTabHasAClose()
+    {
+        OptionsWindow w;
+        auto *tabs = child<QTabWidget>(w, "tabWidget");
+        tabs->setCurrentWidget(child<QWidget>(w, "card"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *close = child<QPushButton>(w, "CancellOptions_card");
+        QVERIFY(close->isVisible());
+        QCOMPARE(close->text(), QStringLiteral("Закрыть"));
+        // At the bottom right of its page, where the other tabs have theirs.
+        QWidget *page = tabs->currentWidget();
+        const QRect onPage = QRect(close->mapTo(page, QPoint(0, 0)), close->size());
+        const QRect inside = page->rect() - page->layout()->contentsMargins();
+        QCOMPARE(onPage.right(), inside.right());
+        QCOMPARE(onPage.bottom(), inside.bottom());
+        BoxWatcher boxes;
+        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(boxes.seen.size(), 0);
     }
 
     void storedValuesThatMatchNoItem()
@@ -1464,6 +1617,7 @@ private slots:
         QTest::newRow("access point's Close") << QByteArray("CancellOptions_2");
         QTest::newRow("DHCP's Close") << QByteArray("CancellOptions_3");
         QTest::newRow("clients' Close") << QByteArray("CancellOptions_clients");
+        QTest::newRow("card's Close") << QByteArray("CancellOptions_card");
         QTest::newRow("Escape") << QByteArray("escape");
         QTest::newRow("title bar") << QByteArray("title bar");
     }

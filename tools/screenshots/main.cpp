@@ -1,17 +1,24 @@
-// aeriso-screenshots OUTDIR NAME
+// aeriso-screenshots OUTDIR LANG
 //
-// Builds the main window, the options window, the log viewer and the Share
-// dialog as the program does, in the language `Programm/Language` chooses, and
-// saves each as OUTDIR/<window>_NAME.png (the main window twice: as it opens,
-// and its client list with two clients as clients_NAME.png; the options window
-// four times: its access point tab as options_NAME.png, its card panel as
-// cardpanel_NAME.png, its program tab as programm_NAME.png, its clients tab
-// with client rules and two blocked devices as options_clients_NAME.png). It
-// touches what the program touches (settings, logs, host commands), so it is
-// only ever run inside tools/aeriso-sandbox.
+// Builds every window of the program as the program does, in the language
+// `Programm/Language` chooses, and saves what each shows as
+// OUTDIR/<window>[_<tab>][_large]_LANG.png: every tab of a window with tabs
+// (<tab> is the tab page's name), each window at the size it opens with and,
+// where it can be resized, at 1.6 times that size (_large). The windows:
+// mainwindow (tabs traffic and clients, the client list with two clients),
+// options (tabs programm, ap, clients, dhcp, card: the access point on
+// 5 GHz, the clients kept apart with a limit and two blocked devices),
+// logviewer (a day's log with every kind of row), share, about, editor,
+// progress (an activation under way) and getroot. It touches what the
+// program touches (settings, logs, host commands), so it is only ever run
+// inside tools/aeriso-sandbox.
 
 #include "app/StartUp.h"
 #include "config/RadioFacts.h"
+#include "gui/AboutWindow.h"
+#include "gui/DialogIndicator.h"
+#include "gui/EditorConfig.h"
+#include "gui/GetRoot.h"
 #include "gui/LogSystem.h"
 #include "gui/MainWindow.h"
 #include "gui/OptionsWindow.h"
@@ -20,6 +27,7 @@
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
 #include "support/CardRadios.h"
+#include "support/HostFixture.h"
 #include "support/ProgramWindow.h"
 
 #include <QApplication>
@@ -56,15 +64,57 @@ void settle(int ms)
     }
 }
 
-bool save(QWidget &window, const QString &file)
-{
-    window.show();
-    window.raise();
-    settle(1500);
-    const bool saved = window.grab().save(file, "PNG");
-    QTextStream(stdout) << (saved ? "saved " : "could not save ") << file << Qt::endl;
-    return saved;
-}
+// Where the pictures go and in which language; whether all were saved.
+struct Shots {
+    QDir out;
+    QString language;
+    bool ok = true;
+
+    bool saveOne(QWidget &window, const QString &name)
+    {
+        window.show();
+        window.raise();
+        settle(1500);
+        const QString file = out.filePath(QStringLiteral("%1_%2.png").arg(name, language));
+        const bool saved = window.grab().save(file, "PNG");
+        QTextStream(stdout) << (saved ? "saved " : "could not save ") << file << " (" << window.width() << "x"
+                            << window.height() << ")" << Qt::endl;
+        ok = saved && ok;
+        return saved;
+    }
+
+    // `window` at its size and, where it can be resized, at 1.6 times that
+    // size (as far as its largest size allows); then back at its size.
+    void save(QWidget &window, const QString &name)
+    {
+        saveOne(window, name);
+        if (window.minimumSize() == window.maximumSize())
+            return;
+        const QSize first = window.size();
+        window.resize(first * 1.6);
+        saveOne(window, name + QStringLiteral("_large"));
+        window.resize(first);
+        settle(300);
+    }
+
+    // Every tab of `tabs` in turn, named by its page; the current tab as it was at the end.
+    void saveTabs(QWidget &window, QTabWidget *tabs, const QString &name)
+    {
+        if (!tabs) {
+            ok = false;
+            return;
+        }
+        const int current = tabs->currentIndex();
+        for (int index = 0; index < tabs->count(); ++index) {
+            tabs->setCurrentIndex(index);
+            QString page = tabs->widget(index)->objectName();
+            if (page.endsWith(QLatin1String("tab")))
+                page.chop(3);
+            save(window, name + QLatin1Char('_') + page);
+        }
+        tabs->setCurrentIndex(current);
+    }
+};
 
 // The card behind the interface; where none answers (the sandbox has no
 // radio), a dual-band 802.11ac card, so that the radio lists and the card
@@ -88,25 +138,33 @@ T *child(QWidget &window, const char *name)
     return widget;
 }
 
-// A few events as an activation would log them, half a minute apart, so the
-// viewer shows a filled table with every kind of row.
 // Two clients in dnsmasq's lease file, with addresses, hardware addresses and
-// names as long as they come, leased for another two hours.
+// names as long as they come, one of them joined ten minutes ago, the other
+// half an hour ago, with leases of an hour (the default lease time, from which
+// the list tells when a client joined).
 bool writeSampleLeases()
 {
     QDir().mkpath(QFileInfo(Daemons::Dnsmasq::leaseFile).path());
     QFile file(Daemons::Dnsmasq::leaseFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 2 * 3600;
+    const qint64 expiry = QDateTime::currentSecsSinceEpoch() + 3600 - 600;
     const QByteArray lines = QStringLiteral("%1 02:1f:d3:6e:1a:2b 192.168.112.225 living-room-media-centre *\n"
                                             "%2 a4:5e:60:d8:3c:9f 192.168.112.118 alexandras-laptop *\n")
                                  .arg(expiry)
-                                 .arg(expiry - 1500)
+                                 .arg(expiry - 1200)
                                  .toLatin1();
     return file.write(lines) == lines.size();
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A few events as an activation would log them, half a minute apart, so the
+// viewer shows a filled table with every kind of row.
 void writeSampleLog()
 {
     const auto tr = [](const char *context, const char *text) { return QCoreApplication::translate(context, text); };
@@ -144,11 +202,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: aeriso-screenshots OUTDIR NAME\n");
+        std::fprintf(stderr, "usage: aeriso-screenshots OUTDIR LANG\n");
         return 2;
     }
-    const QDir out(arguments.at(1));
-    const QString name = arguments.at(2);
+    Shots shots{QDir(arguments.at(1)), arguments.at(2)};
 
     // The catalogue exactly as the program chooses it at start.
     int language = 0;
@@ -178,48 +235,25 @@ int main(int argc, char **argv)
     boxCloser.start(200);
 
     writeSampleLog();
-    bool ok = true;
     {
-        ok = writeSampleLeases() && ok;
         auto window = std::make_unique<ProgramWindow>();
-        ok = save(*window, out.filePath(QStringLiteral("mainwindow_%1.png").arg(name))) && ok;
-        // The client list, read at once rather than at the timer's next
-        // tick, in a window widened until every column is in view.
-        if (auto *tabs = child<QTabWidget>(*window, "tabWidget"); tabs && tabs->count() > 1) {
-            tabs->setCurrentIndex(1);
-            ok = QMetaObject::invokeMethod(window.get(), "ClientPriseUpdate") && ok;
-            if (auto *clients = child<QTableView>(*window, "Clients")) {
-                int needed = 0;
-                for (int column = 0; column < clients->model()->columnCount(); ++column)
-                    needed += clients->columnWidth(column);
-                window->resize(window->width() - clients->viewport()->width() + needed + 24, window->height());
-            }
-            ok = save(*window, out.filePath(QStringLiteral("clients_%1.png").arg(name))) && ok;
-            tabs->setCurrentIndex(0);
-        }
         {
-            OptionsWindow options(nullptr, shownRadio);
-            // The access point tab on 5 GHz in 802.11ac, 80 MHz wide, then the card panel.
-            auto *band = child<QComboBox>(options, "Band");
-            auto *mode = child<QComboBox>(options, "TypeAP");
-            auto *tabs = child<QTabWidget>(options, "tabWidget");
-            auto *card = child<QWidget>(options, "card");
-            auto *programm = child<QWidget>(options, "programm");
-            ok = band && mode && tabs && card && programm && ok;
-            if (band && mode) {
-                band->setCurrentIndex(band->findData(QStringLiteral("5")));
-                mode->setCurrentIndex(mode->findText(QStringLiteral("ac")));
-            }
-            ok = save(options, out.filePath(QStringLiteral("options_%1.png").arg(name))) && ok;
-            if (tabs && card) {
-                tabs->setCurrentWidget(card);
-                ok = save(options, out.filePath(QStringLiteral("cardpanel_%1.png").arg(name))) && ok;
-            }
-            // The program's own options: intervals, language, the tray and the start.
-            if (tabs && programm) {
-                tabs->setCurrentWidget(programm);
-                ok = save(options, out.filePath(QStringLiteral("programm_%1.png").arg(name))) && ok;
-            }
+            // The window of a running access point (daemons of the sandbox's
+            // own, on its wlan0) with two clients. The daemons' files the first
+            // start generated are put back afterwards, for the Share dialog.
+            const QByteArray hostapdConf = readFile(Daemons::Hostapd::configFile);
+            const QByteArray dnsmasqConf = readFile(Daemons::Dnsmasq::configFile);
+            shots.ok = HostFixture::accessPointUp() && writeSampleLeases() && shots.ok;
+            // The state and the client list read at once rather than at the
+            // timers' next ticks.
+            shots.ok = WindowReadings::call(*window, "checkStatus") && shots.ok;
+            shots.ok = WindowReadings::call(*window, "ClientPriseUpdate") && shots.ok;
+            shots.ok = WindowReadings::call(*window, "TrafficUpdate") && shots.ok;
+            shots.saveTabs(*window, child<QTabWidget>(*window, "tabWidget"), QStringLiteral("mainwindow"));
+            shots.ok = HostFixture::accessPointDown() && shots.ok;
+            shots.ok = HostFixture::writeFile(Daemons::Hostapd::configFile, hostapdConf)
+                    && HostFixture::writeFile(Daemons::Dnsmasq::configFile, dnsmasqConf) && shots.ok;
+            shots.ok = WindowReadings::call(*window, "checkStatus") && shots.ok;
         }
         {
             // Clients kept apart, at most eight, two devices blocked.
@@ -231,30 +265,51 @@ int main(int argc, char **argv)
                                QStringList{QStringLiteral("5c:e0:c5:41:7a:90"), QStringLiteral("b8:27:eb:12:c4:3d")});
             }
             OptionsWindow options(nullptr, shownRadio);
-            auto *tabs = child<QTabWidget>(options, "tabWidget");
-            auto *clients = child<QWidget>(options, "clients");
-            ok = tabs && clients && ok;
-            if (tabs && clients) {
-                tabs->setCurrentWidget(clients);
-                ok = save(options, out.filePath(QStringLiteral("options_clients_%1.png").arg(name))) && ok;
+            // The access point on 5 GHz in 802.11ac, 80 MHz wide.
+            auto *band = child<QComboBox>(options, "Band");
+            auto *mode = child<QComboBox>(options, "TypeAP");
+            shots.ok = band && mode && shots.ok;
+            if (band && mode) {
+                band->setCurrentIndex(band->findData(QStringLiteral("5")));
+                mode->setCurrentIndex(mode->findText(QStringLiteral("ac")));
             }
+            shots.saveTabs(options, child<QTabWidget>(options, "tabWidget"), QStringLiteral("options"));
         }
         {
             LogSystem log;
-            // As wide as a user would pull it to read the longest line, the
-            // status outcome of the start.
-            log.resize(qMax(log.width(), 1270), log.height());
-            ok = save(log, out.filePath(QStringLiteral("logviewer_%1.png").arg(name))) && ok;
+            shots.save(log, QStringLiteral("logviewer"));
         }
         {
             // The network of the hostapd file the main window's first start
             // has just generated from the default settings.
             ShareDialog share;
-            ok = share.hasNetwork() && ok;
-            ok = save(share, out.filePath(QStringLiteral("share_%1.png").arg(name))) && ok;
+            shots.ok = share.hasNetwork() && shots.ok;
+            shots.save(share, QStringLiteral("share"));
+        }
+        {
+            AboutWindow about;
+            shots.save(about, QStringLiteral("about"));
+        }
+        {
+            EditorConfig editor;
+            shots.save(editor, QStringLiteral("editor"));
+        }
+        {
+            // An activation under way, as its progress dialog follows it.
+            DialogIndicator progress(window->owner());
+            shots.ok = QMetaObject::invokeMethod(
+                           &progress, "getSrep",
+                           Q_ARG(QString, QCoreApplication::translate("ActivateAP", "Address setting is completed")))
+                    && shots.ok;
+            shots.ok = QMetaObject::invokeMethod(&progress, "PercentGet", Q_ARG(int, 20)) && shots.ok;
+            shots.save(progress, QStringLiteral("progress"));
+        }
+        {
+            GetRoot root;
+            shots.save(root, QStringLiteral("getroot"));
         }
         window->close();
     }
     QCoreApplication::removeTranslator(&translator);
-    return ok ? 0 : 1;
+    return shots.ok ? 0 : 1;
 }

@@ -796,6 +796,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>INFO</source>
         <translation>Info</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1177,6 +1181,14 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
         <translation>Client %1 (%2, %3) was sent away: it is blocked</translation>
+    </message>
+    <message>
+        <source>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</source>
+        <translation>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</translation>
+    </message>
+    <message>
+        <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
+        <translation>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</translation>
     </message>
 </context>
 <context>
@@ -1630,6 +1642,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Discard</source>
         <translation>Discard</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>s</translation>
     </message>
 </context>
 <context>

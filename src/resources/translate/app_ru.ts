@@ -796,6 +796,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>INFO</source>
         <translation>Инфо</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1177,6 +1181,14 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
         <translation>Клиент %1 (%2, %3) отсоединён: он заблокирован</translation>
+    </message>
+    <message>
+        <source>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</source>
+        <translation>Подключено ли устройство к точке доступа сейчас, по данным управляющего интерфейса hostapd. Пусто, пока этот интерфейс недоступен.</translation>
+    </message>
+    <message>
+        <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
+        <translation>Неизвестно: управляющий интерфейс hostapd недоступен (hostapd не запущен или в его файле настроек нет ctrl_interface).</translation>
     </message>
 </context>
 <context>
@@ -1630,6 +1642,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Discard</source>
         <translation>Не сохранять</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>с</translation>
     </message>
 </context>
 <context>

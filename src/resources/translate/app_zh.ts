@@ -796,6 +796,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>INFO</source>
         <translation>信息</translation>
     </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -1177,6 +1181,14 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Client %1 (%2, %3) was sent away: it is blocked</source>
         <translation>客户端 %1（%2，%3）已被断开：它已被阻止</translation>
+    </message>
+    <message>
+        <source>Whether the device is associated with the access point right now, as hostapd&apos;s control interface tells. Empty while that interface cannot be reached.</source>
+        <translation>设备此刻是否已关联到接入点，由 hostapd 的控制接口提供。无法访问该接口时为空。</translation>
+    </message>
+    <message>
+        <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
+        <translation>未知：无法访问 hostapd 的控制接口（hostapd 未运行，或其配置文件未设置 ctrl_interface）。</translation>
     </message>
 </context>
 <context>
@@ -1630,6 +1642,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Discard</source>
         <translation>放弃</translation>
+    </message>
+    <message>
+        <source>s</source>
+        <translation>秒</translation>
     </message>
 </context>
 <context>
