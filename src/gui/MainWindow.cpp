@@ -639,8 +639,8 @@ static void fitColumnsToContents(QTableView *table)
 
 // The traffic table's columns stretch over its width, each at least as wide
 // as the widest text of either column (header included) and never below the
-// form's minimum: the figures are shown whole, and the table scrolls only
-// where the window is too narrow for them.
+// form's minimum: the figures are shown whole, and the table has something
+// to scroll sideways only where the window is too narrow for them.
 void MainWindow::fitTrafficColumns()
 {
     QTableWidget *table = ui->TrafficTable;
@@ -659,8 +659,8 @@ void MainWindow::fitTrafficColumns()
     fitTrafficHeight();
 }
 
-// The traffic table is as tall as its header, its rows and, while it
-// scrolls sideways, its scroll bar: the page below it stays free.
+// The traffic table is as tall as its header, its rows and its sideways
+// scroll bar: the page below it stays free.
 void MainWindow::fitTrafficHeight()
 {
     QTableWidget *table = ui->TrafficTable;
@@ -668,8 +668,9 @@ void MainWindow::fitTrafficHeight()
     const QHeaderView *header = table->horizontalHeader();
     if (!header->isHidden())
         height += qMax(header->minimumHeight(), header->sizeHint().height()); // as the table places it
+    // The form keeps the sideways scroll bar always shown.
     const QScrollBar *bar = table->horizontalScrollBar();
-    if (bar->maximum() > bar->minimum())
+    if (table->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn || bar->maximum() > bar->minimum())
         height += bar->sizeHint().height();
     if (table->height() != height || table->minimumHeight() != height)
         table->setFixedHeight(height);

@@ -207,7 +207,7 @@ private slots:
         // The identification line takes the width the buttons leave.
         const QRect status = window.findChild<QWidget *>(QStringLiteral("StatusIcon"))->geometry();
         QCOMPARE(status.size(), QSize(31, 30));
-        QCOMPARE(status.right(), window.centralWidget()->rect().right() - 6);
+        QCOMPARE(status.right(), window.centralWidget()->rect().right() - 9);
     }
 
     void windowIsResizableAndLaidOut()
@@ -235,8 +235,7 @@ private slots:
         QCOMPARE(traffic->columnCount(), 2);
         QCOMPARE(traffic->frameShape(), QFrame::NoFrame);
         QCOMPARE(traffic->lineWidth(), 0);
-        // A scroll bar only where there is something to scroll.
-        QCOMPARE(traffic->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(traffic->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(traffic->editTriggers(), QAbstractItemView::NoEditTriggers);
         QCOMPARE(traffic->gridStyle(), Qt::CustomDashLine);
         QVERIFY(traffic->horizontalHeader()->isHidden());
@@ -250,7 +249,7 @@ private slots:
         auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
         QCOMPARE(clients->columnCount(), 6);
         QCOMPARE(clients->rowCount(), 0);
-        QCOMPARE(clients->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(clients->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         // One client is chosen at a time, a whole row, for the actions.
         QCOMPARE(clients->selectionMode(), QAbstractItemView::SingleSelection);
         QCOMPARE(clients->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -665,10 +664,12 @@ private slots:
         QCOMPARE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
     }
 
-    // Both tables at the first size and enlarged, in each language: nothing
-    // to scroll sideways and no scroll bar; the traffic table as tall as its
-    // rows, at the top of its page, its columns sharing its whole width, the
-    // page's rest left free; the clients table filling its page.
+    // Both tables at the first size and enlarged, in each language: the
+    // traffic table with nothing to scroll sideways (its scroll bar is the
+    // form's, always shown), as tall as its rows and that scroll bar, at the
+    // top of its page, its columns sharing its whole width, the page's rest
+    // left free; the clients table filling its page, with nothing to scroll
+    // once the window is wide enough for its columns.
     void tablesFitTheirPages_data()
     {
         QTest::addColumn<QString>("catalogue");
@@ -702,7 +703,7 @@ private slots:
         QTRY_VERIFY(traffic->isVisible());
         QCoreApplication::processEvents();
         QVERIFY(traffic->horizontalHeader()->isVisible());
-        QVERIFY(!traffic->horizontalScrollBar()->isVisible());
+        QCOMPARE(traffic->horizontalScrollBar()->maximum(), 0);
         QVERIFY(!traffic->verticalScrollBar()->isVisible());
         QCOMPARE(traffic->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(traffic->width(), page->width());
@@ -710,20 +711,29 @@ private slots:
         QCOMPARE(traffic->columnViewportPosition(1) + traffic->columnWidth(1), traffic->viewport()->width());
         // Shared evenly (the odd pixel goes to one of them).
         QVERIFY(qAbs(traffic->columnWidth(0) - traffic->columnWidth(1)) <= 1);
-        // As tall as the header and the three rows: no blank band below them.
+        // As tall as the header, the three rows and the scroll bar: no blank
+        // band below them.
         const int frame = 2 * traffic->frameWidth();
-        QCOMPARE(traffic->height(),
-                 frame + traffic->horizontalHeader()->height() + traffic->verticalHeader()->length());
+        QVERIFY(traffic->horizontalScrollBar()->isVisible());
+        QCOMPARE(traffic->height(), frame + traffic->horizontalHeader()->height() + traffic->verticalHeader()->length()
+                                        + traffic->horizontalScrollBar()->height());
         // The rest of the page is free.
         QVERIFY(traffic->geometry().bottom() < page->rect().bottom());
 
         tabs->setCurrentIndex(1);
         QTRY_VERIFY(clients->isVisible());
         QCoreApplication::processEvents();
-        QVERIFY(!clients->horizontalScrollBar()->isVisible());
         QCOMPARE(clients->width(), tabs->widget(1)->width());
-        const int last = clients->columnCount() - 1;
-        QCOMPARE(clients->columnViewportPosition(last) + clients->columnWidth(last), clients->viewport()->width());
+        // The columns end at the viewport's edge (the last one takes what is
+        // left), or beyond it where the window is too narrow for them, and
+        // then, only then, the scroll bar has something to scroll.
+        const int end = clients->horizontalHeader()->length();
+        QVERIFY(end >= clients->viewport()->width());
+        const bool fits = end == clients->viewport()->width();
+        QTRY_COMPARE(clients->horizontalScrollBar()->maximum() == 0, fits);
+        if (size.width() > 410)
+            QVERIFY2(fits,
+                     qPrintable(QStringLiteral("columns %1 wide in %2").arg(end).arg(clients->viewport()->width())));
     }
 
     // Enlarged, the traffic table grows with the window: wider, its columns

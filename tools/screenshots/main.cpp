@@ -38,7 +38,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -213,9 +212,10 @@ int main(int argc, char **argv)
         const SettingsStore store(Settings::mainStorePath);
         language = store.integer(Settings::Key::Language, Settings::Default::Language);
     }
+    // The program's catalogue and the toolkit's, as the program's start
+    // installs them (standard buttons in the chosen language).
     QTranslator translator;
-    if (translator.load(StartUp::catalogueName(language, QLocale::system().name()), QStringLiteral(":/translate/")))
-        QCoreApplication::installTranslator(&translator);
+    StartUp::installCatalogue(&translator, language);
 
     // A message box the windows raise on their own would hide them: it is
     // reported and answered with its default button.
