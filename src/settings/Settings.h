@@ -112,6 +112,13 @@ inline const QString IpTime = QStringLiteral("DHCP/IP_time");
 inline const QString UseOpenDNS = QStringLiteral("DHCP/UseOpenDNS");
 inline const QString InternetIface = QStringLiteral("DHCP/Internet_iface");
 inline const QString ConfigMask1 = QStringLiteral("DHCP/ConfigMask1");
+// Clients get IPv6 too: addresses from router advertisements in the prefix
+// below, DNS over IPv6, the Internet through NAT66. Absent in files written
+// before there was IPv6: then off, as those runs were.
+inline const QString Ipv6 = QStringLiteral("DHCP/IPv6");
+// The access point's IPv6 network, a /64 ("fd3c:29a0:5d60::/64"): a unique
+// local prefix chosen once at random, or one the user typed.
+inline const QString Ipv6Prefix = QStringLiteral("DHCP/IPv6_prefix");
 } // namespace Key
 
 // Defaults shared by the sites that read a key. Where sites differ, the
@@ -156,6 +163,7 @@ inline constexpr int IpTime = 2;
 inline constexpr bool UseOpenDNS = true;
 inline const QString InternetIface = QStringLiteral("eth0");
 inline const QString ConfigMask1 = QStringLiteral("default.conf");
+inline constexpr bool Ipv6 = false;
 } // namespace Default
 
 } // namespace Settings
