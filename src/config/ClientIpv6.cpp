@@ -1,5 +1,7 @@
 #include "config/ClientIpv6.h"
 
+#include "settings/Settings.h"
+
 #include <QRandomGenerator>
 
 #include <arpa/inet.h>
@@ -86,6 +88,16 @@ QString gatewayWithLength(const QString &prefix)
 {
     const QString address = gateway(prefix);
     return address.isEmpty() ? QString() : address + QStringLiteral("/64");
+}
+
+Network fromSettings(const SettingsStore &store)
+{
+    Network network;
+    if (!store.boolean(Settings::Key::Ipv6, Settings::Default::Ipv6))
+        return network;
+    network.prefix = normalisedPrefix(store.string(Settings::Key::Ipv6Prefix));
+    network.gateway = gateway(network.prefix);
+    return network;
 }
 
 } // namespace ClientIpv6

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class SettingsStore;
+
 // The access point's IPv6 network: one /64, given as "ADDRESS/64" with the
 // address its first 64 bits and zeros after them, in the compressed form
 // ("fd3c:29a0:5d60::/64"). By default a unique local prefix (fd00::/8 and a
@@ -30,5 +32,16 @@ QString gateway(const QString &prefix);
 // The same with its prefix length, as `ip -6 addr add` takes it:
 // "fd3c:29a0:5d60::1/64".
 QString gatewayWithLength(const QString &prefix);
+
+// What the settings ask for: IPv6 for clients when Settings::Key::Ipv6 is
+// true and Settings::Key::Ipv6Prefix holds a usable /64 (then `prefix` is it,
+// normalised, and `gateway` its ::1); off otherwise, both empty.
+struct Network {
+    QString prefix;
+    QString gateway;
+
+    bool on() const { return !prefix.isEmpty(); }
+};
+Network fromSettings(const SettingsStore &store);
 
 } // namespace ClientIpv6
