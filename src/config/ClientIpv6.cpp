@@ -1,6 +1,7 @@
 #include "config/ClientIpv6.h"
 
 #include "settings/Settings.h"
+#include "settings/SettingsCheck.h"
 
 #include <QRandomGenerator>
 
@@ -22,33 +23,15 @@ QString addressText(const Bytes &bytes)
     return QString::fromLatin1(text);
 }
 
-// The prefix's first 64 bits, when `text` is a usable /64.
+// The prefix's first 64 bits, when `text` is a usable /64 (the one rule,
+// SettingsCheck's, that the options window and the pre-flight check hold
+// typed and stored prefixes to).
 bool prefixBytes(const QString &text, Bytes *bytes)
 {
-    const QString trimmed = text.trimmed();
-    const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
-    if (slash < 0 || trimmed.mid(slash + 1) != QLatin1String("64"))
+    const QString prefix = SettingsCheck::ipv6Prefix(text);
+    if (prefix.isEmpty())
         return false;
-    const QByteArray address = trimmed.left(slash).toLatin1();
-    // inet_pton takes "::ffff:1.2.3.4" too; a "%zone" it refuses.
-    if (address.isEmpty() || address.contains('%') || ::inet_pton(AF_INET6, address.constData(), bytes->data()) != 1)
-        return false;
-    for (size_t index = 8; index < bytes->size(); ++index) {
-        if ((*bytes)[index] != 0)
-            return false;
-    }
-    const unsigned char first = (*bytes)[0];
-    const unsigned char second = (*bytes)[1];
-    if (first == 0xff) // multicast
-        return false;
-    if (first == 0xfe && (second & 0xc0) == 0x80) // link-local
-        return false;
-    // ::/64 holds the unspecified and loopback addresses and the IPv4-mapped
-    // and -compatible ranges: nobody's network.
-    bool zero = true;
-    for (size_t index = 0; index < 8; ++index)
-        zero = zero && (*bytes)[index] == 0;
-    return !zero;
+    return ::inet_pton(AF_INET6, prefix.chopped(3).toLatin1().constData(), bytes->data()) == 1;
 }
 
 } // namespace
@@ -69,10 +52,7 @@ QString randomUlaPrefix()
 
 QString normalisedPrefix(const QString &text)
 {
-    Bytes bytes{};
-    if (!prefixBytes(text, &bytes))
-        return QString();
-    return addressText(bytes) + QStringLiteral("/64");
+    return SettingsCheck::ipv6Prefix(text);
 }
 
 QString gateway(const QString &prefix)

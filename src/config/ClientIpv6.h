@@ -20,10 +20,10 @@ QString ulaPrefix(quint64 globalId);
 QString randomUlaPrefix();
 
 // The /64 `text` names, normalised as above; empty when it is none a network
-// of clients can use: not "ADDRESS/64" (an address without "/64" included),
-// bits set after the 64th, or the unspecified, loopback, IPv4-mapped,
-// link-local (fe80::/10) or multicast (ff00::/8) range. Blanks around it
-// are dropped.
+// of clients can use (SettingsCheck::ipv6Prefix, the one rule): not
+// "ADDRESS/64" (an address without "/64" included), bits set after the 64th,
+// or the unspecified, loopback, IPv4-mapped, link-local (fe80::/10) or
+// multicast (ff00::/8) range. Blanks around it are dropped.
 QString normalisedPrefix(const QString &text);
 
 // The gateway's address in `prefix` (normalised or not): "fd3c:29a0:5d60::1";

@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
+#include <arpa/inet.h>
+
 namespace DnsmasqFile {
 
 namespace {
@@ -13,6 +16,8 @@ const QString exceptInterface = QStringLiteral("except-interface");
 const QString exceptLoopback = QStringLiteral("except-interface=lo");
 const QString noPing = QStringLiteral("no-ping");
 const QString rapidCommit = QStringLiteral("dhcp-rapid-commit");
+const QString enableRa = QStringLiteral("enable-ra");
+const QString ipv6RangeStart = QStringLiteral("dhcp-range=::,constructor:");
 
 // White space as dnsmasq's reader knows it (the C locale's, without the line feed).
 bool blank(QChar c)
@@ -61,6 +66,24 @@ bool namesLoopback(const QString &entry)
         return true;
     const qsizetype star = name.indexOf(QLatin1Char('*'));
     return star >= 0 && QStringLiteral("lo").startsWith(name.left(star));
+}
+
+// A dhcp-range value for IPv6: one of its fields an IPv6 address or a
+// "constructor:" template (tags, "set:" and "tag:" fields, come first).
+bool ipv6Range(const QString &value)
+{
+    for (const QString &field : value.split(QLatin1Char(','))) {
+        const QString item = field.trimmed();
+        if (item.startsWith(QLatin1String("constructor:")))
+            return true;
+        if (item.startsWith(QLatin1String("tag:")) || item.startsWith(QLatin1String("set:")))
+            continue;
+        unsigned char bytes[16];
+        const QByteArray text = item.toLatin1();
+        if (item.contains(QLatin1Char(':')) && ::inet_pton(AF_INET6, text.constData(), bytes) == 1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -148,7 +171,29 @@ Binding binding(const QString &text)
     return result;
 }
 
-QStringList missingLines(const QString &text)
+QStringList missingIpv6Lines(const QString &text, const QString &ipv6Iface)
+{
+    QStringList lines;
+    if (text.isEmpty() || ipv6Iface.isEmpty())
+        return lines;
+    bool range = false;
+    for (const Option &option : options(text)) {
+        if (option.name == QLatin1String("dhcp-range"))
+            range = range || ipv6Range(option.value);
+    }
+    if (!hasOption(text, enableRa))
+        lines.append(enableRa);
+    if (!range)
+        lines.append(ipv6RangeStart + ipv6Iface + QStringLiteral(",ra-stateless,64"));
+    return lines;
+}
+
+bool isIpv6Line(const QString &line)
+{
+    return line == enableRa || line.startsWith(ipv6RangeStart);
+}
+
+QStringList missingLines(const QString &text, const QString &ipv6Iface)
 {
     QStringList lines;
     if (text.isEmpty())
@@ -163,6 +208,7 @@ QStringList missingLines(const QString &text)
         lines.append(noPing);
     if (!hasOption(text, rapidCommit))
         lines.append(rapidCommit);
+    lines += missingIpv6Lines(text, ipv6Iface);
     return lines;
 }
 
@@ -176,12 +222,18 @@ QString addedComment(const QStringList &added)
         reasons.append(QStringLiteral("offer addresses without a 3 s ping check"));
     if (added.contains(rapidCommit))
         reasons.append(QStringLiteral("give clients that ask for rapid commit their address at once"));
+    if (added.contains(enableRa))
+        reasons.append(QStringLiteral("announce the access point's IPv6 network and its DNS server in router "
+                                      "advertisements"));
+    if (std::any_of(added.begin(), added.end(), [](const QString &line) { return line.startsWith(ipv6RangeStart); }))
+        reasons.append(QStringLiteral("give IPv6 clients addresses in the prefix of the interface's own address "
+                                      "(SLAAC) and answer stateless DHCPv6"));
     return QStringLiteral("# Added by Aeriso: ") + reasons.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
-QString complete(const QString &text)
+QString complete(const QString &text, const QString &ipv6Iface)
 {
-    const QStringList missing = missingLines(text);
+    const QStringList missing = missingLines(text, ipv6Iface);
     if (missing.isEmpty())
         return text;
     QString out = text;

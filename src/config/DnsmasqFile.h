@@ -55,8 +55,32 @@ Binding binding(const QString &text);
 //   and wait 3 s for an answer before offering it;
 // - "dhcp-rapid-commit" unless present: a client that asks for it gets its
 //   address in two messages instead of four (the access point's dnsmasq is
-//   the only DHCP server of its network, the condition dnsmasq sets for it).
-QStringList missingLines(const QString &text);
+//   the only DHCP server of its network, the condition dnsmasq sets for it);
+// - with IPv6 for clients on the interface `ipv6Iface` (empty: off, nothing
+//   of it added), missingIpv6Lines(text, ipv6Iface).
+// The bind lines serve IPv6 as they are: bind-dynamic follows every address
+// of the interface, the gateway's IPv6 address included.
+QStringList missingLines(const QString &text, const QString &ipv6Iface = QString());
+// The lines for IPv6 for clients on `ipv6Iface` that `text` lacks (none for
+// an empty text or interface), in this order:
+// - "enable-ra" unless present: dnsmasq sends router advertisements on the
+//   interfaces of its IPv6 ranges, from which clients take their addresses
+//   (SLAAC) and their default route;
+// - "dhcp-range=::,constructor:IFACE,ra-stateless,64" unless an IPv6 range
+//   is there: the prefix is the one of the interface's own address (the
+//   gateway's), so a prefix typed later needs no new file; ra-stateless
+//   announces it for SLAAC and answers stateless DHCPv6 (DNS and the like,
+//   no addresses) for clients that ask it.
+// No DNS server option is added: dnsmasq names itself already, in its
+// advertisements (RDNSS, its link-local address, which clients without
+// DHCPv6 such as Android's need) and in DHCPv6 (its address in the prefix).
+// "dhcp-option=option6:dns-server,[::]" would take the RDNSS out of the
+// advertisements (dnsmasq 2.90 sends none with it).
+// Router advertisements keep dnsmasq's timing: a first one at once, then
+// every few minutes, and an answer to each client's solicitation.
+QStringList missingIpv6Lines(const QString &text, const QString &ipv6Iface);
+// Whether `line` is one missingIpv6Lines() adds.
+bool isIpv6Line(const QString &line);
 // The first interface the first "interface=" line names (its value may list
 // several, joined by ","); empty when there is none.
 QString firstInterface(const QString &text);
@@ -70,9 +94,9 @@ std::optional<qint64> leaseSeconds(const QString &text);
 
 // The comment line that goes before the added lines, saying why they are there.
 QString addedComment(const QStringList &added);
-// `text` followed by the comment line and missingLines(text), each on a line
-// of its own and ending with a line feed; `text` itself when nothing is missing.
-// The text's own lines are never changed.
-QString complete(const QString &text);
+// `text` followed by the comment line and missingLines(text, ipv6Iface),
+// each on a line of its own and ending with a line feed; `text` itself when
+// nothing is missing. The text's own lines are never changed.
+QString complete(const QString &text, const QString &ipv6Iface = QString());
 
 } // namespace DnsmasqFile

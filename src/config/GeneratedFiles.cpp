@@ -321,16 +321,17 @@ QString missingLines(const QString &text, const Masks::ClientRules &rules)
     return lines;
 }
 
-QString complete(Masks::Kind kind, const QString &text, const Masks::ClientRules &rules)
+QString complete(Masks::Kind kind, const QString &text, const Masks::ClientRules &rules, const QString &ipv6Iface)
 {
     if (kind == Masks::Dnsmasq)
-        return DnsmasqFile::complete(text);
+        return DnsmasqFile::complete(text, ipv6Iface);
     return withLines(text, missingLines(text, rules));
 }
 
 QString text(Masks::Kind kind, const SettingsStore &store)
 {
-    return complete(kind, Masks::filledChosenMask(kind, store), Masks::readClientRules(store));
+    return complete(kind, Masks::filledChosenMask(kind, store), Masks::readClientRules(store),
+                    Masks::ipv6Interface(store));
 }
 
 bool write(Masks::Kind kind, const SettingsStore &store, const EventLog::Callback &log, QString *error)
@@ -360,7 +361,7 @@ bool install(Masks::Kind kind, const QString &mask, const SettingsStore &store, 
     QString ignored;
     QString *why = error ? error : &ignored;
     const Masks::ClientRules rules = Masks::readClientRules(store);
-    const QString made = complete(kind, Masks::fillFrom(store, mask), rules);
+    const QString made = complete(kind, Masks::fillFrom(store, mask), rules, Masks::ipv6Interface(store));
     return denyFileForRules(kind, rules, why)
         && replaceAt(kind, Masks::targetFile(kind), made.toUtf8(), Change::Generate, log, why);
 }

@@ -61,9 +61,11 @@ Origin originOf(Masks::Kind kind, const QString &path, const QByteArray &found);
 // already (hostapd takes the last assignment of a key) (pure).
 QString missingLines(const QString &text, const Masks::ClientRules &rules);
 // `text` made into the kind's file: a dnsmasq text gets the lines that bind
-// dnsmasq to the access point's interface (DnsmasqFile::complete), a hostapd
-// text its missingLines() at its end, on a line of their own (pure).
-QString complete(Masks::Kind kind, const QString &text, const Masks::ClientRules &rules);
+// dnsmasq to the access point's interface and those of IPv6 for clients on
+// `ipv6Iface` where it is not empty (DnsmasqFile::complete), a hostapd text
+// its missingLines() at its end, on a line of their own (pure).
+QString complete(Masks::Kind kind, const QString &text, const Masks::ClientRules &rules,
+                 const QString &ipv6Iface = QString());
 
 // The kind's file as the settings in `store` make it: the chosen mask, filled
 // and completed.

@@ -1,6 +1,7 @@
 #include "config/Masks.h"
 
 #include "BuildConfig.h"
+#include "config/ClientIpv6.h"
 #include "config/Countries.h"
 #include "config/DnsmasqFile.h"
 #include "config/HostapdFile.h"
@@ -234,9 +235,15 @@ RadioPlan::Request radioRequest(const Values &values)
     return request;
 }
 
-QString completeGenerated(Kind type, const QString &filled)
+QString ipv6Interface(const SettingsStore &store)
 {
-    return type == Dnsmasq ? DnsmasqFile::complete(filled) : filled;
+    return ClientIpv6::fromSettings(store).on() ? store.string(Settings::Key::Iface, Settings::Default::Iface)
+                                                : QString();
+}
+
+QString completeGenerated(Kind type, const QString &filled, const QString &ipv6Iface)
+{
+    return type == Dnsmasq ? DnsmasqFile::complete(filled, ipv6Iface) : filled;
 }
 
 ClientRules readClientRules(const SettingsStore &store)
@@ -279,10 +286,10 @@ QString clientLines(const QString &filled, const ClientRules &rules)
     return lines;
 }
 
-QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules)
+QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules, const QString &ipv6Iface)
 {
     if (type != Hostapd)
-        return completeGenerated(type, filled);
+        return completeGenerated(type, filled, ipv6Iface);
     const QString lines = clientLines(filled, rules);
     if (lines.isEmpty())
         return filled;
@@ -427,5 +434,6 @@ QString FillMask(const QString &text)
 QString CreateConfig(Masks::Kind type)
 {
     const SettingsStore store;
-    return Masks::completeGenerated(type, Masks::filledChosenMask(type, store), Masks::readClientRules(store));
+    return Masks::completeGenerated(type, Masks::filledChosenMask(type, store), Masks::readClientRules(store),
+                                    Masks::ipv6Interface(store));
 }

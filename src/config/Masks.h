@@ -123,13 +123,19 @@ QString fillFrom(const SettingsStore &store, const QString &text);
 // mask of the folder, otherwise the default one), read and filled from
 // `store`; the folder is made ready first (CheckMaskFolder).
 QString filledChosenMask(Kind type, const SettingsStore &store);
+// The interface that gets the lines of IPv6 for clients in a dnsmasq file:
+// AP/Iface when the settings ask for IPv6 (ClientIpv6::fromSettings), else
+// none (empty).
+QString ipv6Interface(const SettingsStore &store);
 // A filled mask made into the kind's file text: a dnsmasq text gets the lines
 // it lacks that make dnsmasq bind the access point's interface only and answer
-// at once (DnsmasqFile::complete); a hostapd text stays as it is (pure).
-QString completeGenerated(Kind type, const QString &filled);
+// at once, and those of IPv6 for clients on `ipv6Iface` where it is not empty
+// (DnsmasqFile::complete); a hostapd text stays as it is (pure).
+QString completeGenerated(Kind type, const QString &filled, const QString &ipv6Iface = QString());
 // The same, and a hostapd text also gets the lines of `rules` (clientLines)
 // at its end, on a line of their own (pure).
-QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules);
+QString completeGenerated(Kind type, const QString &filled, const ClientRules &rules,
+                          const QString &ipv6Iface = QString());
 
 // Reads mask text: at most maxMaskChars characters of the file; empty when it
 // cannot be read.

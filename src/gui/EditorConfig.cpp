@@ -262,15 +262,29 @@ void EditorConfig::updateAddedLinesNote()
 {
     QStringList added;
     if (daemon() == Masks::Dnsmasq && view() == View::Mask)
-        added = DnsmasqFile::missingLines(ui->textEdit->toPlainText());
+        added = DnsmasqFile::missingLines(ui->textEdit->toPlainText(), Masks::ipv6Interface(SettingsStore()));
     if (added.isEmpty()) {
         ui->addedLinesNote->hide();
         return;
     }
-    ui->addedLinesNote->setText(tr("Aeriso adds the lines this template lacks to the generated file: %1. They make "
-                                   "dnsmasq listen on the access point's interface only and answer new clients at "
-                                   "once.")
-                                    .arg(added.join(QStringLiteral(", "))));
+    QStringList ipv6;
+    for (const QString &line : added) {
+        if (DnsmasqFile::isIpv6Line(line))
+            ipv6.append(line);
+    }
+    for (const QString &line : ipv6)
+        added.removeAll(line);
+    QStringList notes;
+    if (!added.isEmpty())
+        notes.append(tr("Aeriso adds the lines this template lacks to the generated file: %1. They make "
+                        "dnsmasq listen on the access point's interface only and answer new clients at "
+                        "once.")
+                         .arg(added.join(QStringLiteral(", "))));
+    if (!ipv6.isEmpty())
+        notes.append(tr("With IPv6 for clients on, Aeriso adds these lines the template lacks to the generated file: "
+                        "%1. They announce the access point's IPv6 network to clients and name its DNS server.")
+                         .arg(ipv6.join(QStringLiteral(", "))));
+    ui->addedLinesNote->setText(notes.join(QLatin1Char(' ')));
     ui->addedLinesNote->show();
 }
 

@@ -4,6 +4,8 @@
 #include "host/RegulatoryDb.h"
 #include "settings/Settings.h"
 
+#include <arpa/inet.h>
+#include <array>
 #include <optional>
 
 namespace {
@@ -17,7 +19,58 @@ std::optional<quint32> address(const QString &text)
     return Interfaces::parseIPv4(text);
 }
 
+using Ipv6Bytes = std::array<unsigned char, 16>;
+
+// The prefix's first 64 bits, when `text` is a usable /64.
+bool prefixBytes(const QString &text, Ipv6Bytes *bytes)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype slash = trimmed.indexOf(QLatin1Char('/'));
+    if (slash < 0 || trimmed.mid(slash + 1) != QLatin1String("64"))
+        return false;
+    const QByteArray address = trimmed.left(slash).toLatin1();
+    // inet_pton takes "::ffff:1.2.3.4" too; a "%zone" it refuses.
+    if (address.isEmpty() || address.contains('%') || ::inet_pton(AF_INET6, address.constData(), bytes->data()) != 1)
+        return false;
+    for (size_t index = 8; index < bytes->size(); ++index) {
+        if ((*bytes)[index] != 0)
+            return false;
+    }
+    const unsigned char first = (*bytes)[0];
+    const unsigned char second = (*bytes)[1];
+    if (first == 0xff) // multicast
+        return false;
+    if (first == 0xfe && (second & 0xc0) == 0x80) // link-local
+        return false;
+    // ::/64 holds the unspecified and loopback addresses and the IPv4-mapped
+    // and -compatible ranges: nobody's network.
+    bool zero = true;
+    for (size_t index = 0; index < 8; ++index)
+        zero = zero && (*bytes)[index] == 0;
+    return !zero;
+}
+
 } // namespace
+
+QString SettingsCheck::ipv6Prefix(const QString &text)
+{
+    Ipv6Bytes bytes{};
+    if (!prefixBytes(text, &bytes))
+        return QString();
+    char address[INET6_ADDRSTRLEN] = {};
+    if (!::inet_ntop(AF_INET6, bytes.data(), address, sizeof address))
+        return QString();
+    return QString::fromLatin1(address) + QStringLiteral("/64");
+}
+
+SettingsCheck::Fault SettingsCheck::ipv6PrefixFault(bool ipv6, const QString &prefix)
+{
+    if (!ipv6)
+        return Fault::None;
+    if (prefix.trimmed().isEmpty())
+        return Fault::Ipv6PrefixEmpty;
+    return ipv6Prefix(prefix).isEmpty() ? Fault::Ipv6PrefixInvalid : Fault::None;
+}
 
 bool SettingsCheck::isAddress(const QString &text)
 {
@@ -143,6 +196,7 @@ QList<SettingsCheck::Problem> SettingsCheck::check(const Values &values, const H
                                                            : values.rangeStart;
     add(range.fault, range.key, rangeValue);
     add(uplinkFault(values.iface, values.internetIface), Key::InternetIface, values.internetIface);
+    add(ipv6PrefixFault(values.ipv6, values.ipv6Prefix), Key::Ipv6Prefix, values.ipv6Prefix);
     return problems;
 }
 
@@ -220,6 +274,14 @@ QString SettingsCheck::text(Fault fault, const QString &value, const Values &val
             .arg(value);
     case Fault::InterfaceMissing:
         return tr("The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.")
+            .arg(value);
+    case Fault::Ipv6PrefixEmpty:
+        return tr("IPv6 for clients is on, but its network is empty: type an IPv6 network of 64 bits, such as "
+                  "fd3c:29a0:5d60::/64, or turn IPv6 for clients off.");
+    case Fault::Ipv6PrefixInvalid:
+        return tr("\"%1\" is not an IPv6 network the access point can give its clients: type an IPv6 address whose "
+                  "last 64 bits are zero, followed by /64, such as fd3c:29a0:5d60::/64 (not a link-local fe80:: or a "
+                  "multicast ff00:: one).")
             .arg(value);
     }
     return QString();

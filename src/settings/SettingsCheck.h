@@ -33,6 +33,8 @@ public:
         RangeReversed,       // first after last
         UplinkIsAccessPoint, // DHCP/Internet_iface equals AP/Iface
         InterfaceMissing,    // AP/Iface
+        Ipv6PrefixEmpty,     // DHCP/IPv6_prefix, with IPv6 for clients on
+        Ipv6PrefixInvalid,   // the same: no /64 a network of clients can use
     };
 
     // hostapd's bound on a network name, in bytes of UTF-8.
@@ -48,6 +50,10 @@ public:
         QString mask;
         QString rangeStart;
         QString rangeEnd;
+        // IPv6 for clients (DHCP/IPv6) and its network (DHCP/IPv6_prefix):
+        // the prefix is checked only while IPv6 is on.
+        bool ipv6 = false;
+        QString ipv6Prefix;
     };
 
     struct HostFacts {
@@ -70,7 +76,7 @@ public:
     // depend on the access point's address and interface: both tabs check them.
     enum class Scope {
         AccessPointTab, // everything
-        DhcpTab,        // the range (in the access point's network) and the Internet interface
+        DhcpTab,        // the range (in the access point's network), the Internet interface and the IPv6 prefix
         Everything,
     };
 
@@ -79,6 +85,7 @@ public:
     static Fault countryFault(const QString &country, const QStringList &known);
     static Fault interfaceFault(const QString &iface, const QStringList &interfaces);
     static Fault uplinkFault(const QString &iface, const QString &internetIface);
+    static Fault ipv6PrefixFault(bool ipv6, const QString &prefix);
     // The range against the network of `address` with `mask`: the address
     // and netmask first, then each end of the range, then their order. The
     // key names the setting at fault.
@@ -110,6 +117,13 @@ public:
     // Four decimal numbers of 0 to 255 without leading zeros, as inet_pton
     // reads them (dnsmasq and ip read addresses so).
     static bool isAddress(const QString &text);
+    // The IPv6 /64 `text` names, in the compressed form ("fd3c:29a0:5d60::/64",
+    // the address its first 64 bits and zeros after them); empty when it is
+    // none a network of clients can use: not "ADDRESS/64" (an address
+    // without "/64" included), bits set after the 64th, or the unspecified,
+    // loopback, IPv4-mapped, link-local (fe80::/10) or multicast (ff00::/8)
+    // range. Blanks around it are dropped.
+    static QString ipv6Prefix(const QString &text);
 
 private:
     static QString text(Fault fault, const QString &value, const Values &values, const HostFacts &facts);
