@@ -39,5 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // What was added: the text's options, then one per added line.
     const QList<DnsmasqFile::Option> completedOptions = DnsmasqFile::options(completed);
     Fuzz::require(completedOptions.size() == options.size() + missing.size(), "every added line is an option");
+
+    // With IPv6 for clients on: the same lines and the IPv6 ones after them.
+    const QString iface = QStringLiteral("wlan0");
+    const QStringList ipv6 = DnsmasqFile::missingIpv6Lines(text, iface);
+    Fuzz::require(DnsmasqFile::missingLines(text, iface) == missing + ipv6, "the IPv6 lines come after the others");
+    const QString withIpv6 = DnsmasqFile::complete(text, iface);
+    Fuzz::require(withIpv6.startsWith(text), "the text's own lines are never changed");
+    Fuzz::require(DnsmasqFile::missingLines(withIpv6, iface).isEmpty(), "a completed text lacks no IPv6 line");
+    for (const QString &line : ipv6)
+        Fuzz::require(DnsmasqFile::isIpv6Line(line), "an IPv6 line is known as one");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "apcontrol/DisActiveAP.h"
 #include "apcontrol/HostChanges.h"
 #include "apcontrol/ServiceUnits.h"
+#include "config/ClientIpv6.h"
 #include "config/Countries.h"
 #include "config/GeneratedFiles.h"
 #include "config/Masks.h"
@@ -13,6 +14,7 @@
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Interfaces.h"
+#include "host/Ipv6Routes.h"
 #include "host/UndoRecord.h"
 #include "settings/Settings.h"
 #include "settings/SettingsCheck.h"
@@ -136,6 +138,10 @@ QString AccessPoint::storeFirstSettings(Masks::Kind type)
                                                                 OptionsLogic::leaseTimeCount));
         store.setValue(Key::UseOpenDNS,
                        int(store.boolean(Key::UseOpenDNS, Default::UseOpenDNS) ? Qt::Checked : Qt::Unchecked));
+        // IPv6 for clients where the Internet interface has IPv6 itself.
+        if (!store.contains(Key::Ipv6))
+            store.setValue(Key::Ipv6,
+                           Ipv6Routes::hasDefaultRoute(store.string(Key::InternetIface, Default::InternetIface)));
     }
     return QString();
 }
@@ -173,11 +179,22 @@ void AccessPoint::keepEarlierRangeEnd()
             .arg(end, below));
 }
 
+void AccessPoint::keepIpv6Settings(bool firstStart)
+{
+    SettingsStore store;
+    if (!store.contains(Key::Ipv6Prefix))
+        store.setValue(Key::Ipv6Prefix, ClientIpv6::randomUlaPrefix());
+    if (!firstStart && !store.contains(Key::Ipv6))
+        store.setValue(Key::Ipv6, false);
+}
+
 bool AccessPoint::prepare()
 {
     bool ready = true;
     keepEarlierRangeEnd();
-    if (SettingsStore().boolean(Key::FirstLoad, Default::FirstLoad)) {
+    const bool firstStart = SettingsStore().boolean(Key::FirstLoad, Default::FirstLoad);
+    keepIpv6Settings(firstStart);
+    if (firstStart) {
         QStringList problems;
         if (writeDaemonFiles(&problems)) {
             log(optionsSender, Type::Success,

@@ -129,6 +129,11 @@ private:
     // An earlier version's range end at the network's broadcast address,
     // which the settings check refuses, moved to the address below it.
     void keepEarlierRangeEnd();
+    // The access point's IPv6 network, chosen once: a random unique local
+    // prefix stored where none is. A settings file of an earlier version
+    // (no DHCP/IPv6 and not a first start) keeps IPv6 for clients off, as
+    // those runs were, and says so in the file, so the options show it off.
+    static void keepIpv6Settings(bool firstStart);
     // The daemons' files of the first start, both through one road.
     bool writeDaemonFiles(QStringList *problems);
     // The first start's settings for the file of `type`; why they were

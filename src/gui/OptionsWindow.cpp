@@ -2,12 +2,14 @@
 #include "ui_OptionsWindow.h"
 
 #include "config/CardSummary.h"
+#include "config/ClientIpv6.h"
 #include "config/Countries.h"
 #include "config/GeneratedFiles.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
 #include "config/RadioFacts.h"
 #include "host/Interfaces.h"
+#include "host/Ipv6Routes.h"
 #include "log/LogWriter.h"
 #include "settings/Settings.h"
 
@@ -116,6 +118,8 @@ OptionsWindow::OptionsWindow(QWidget *parent, RadioFacts::Gatherer gather)
             qOverload<int>(&QLabel::setNum));
     connect(ui->ClientPriceUpdate, &QSlider::valueChanged, ui->ClientPriceIndicator, qOverload<int>(&QLabel::setNum));
     ui->MaxClients->setRange(0, Masks::maxClientLimit);
+    // The network is typed for IPv6 only.
+    connect(ui->Ipv6, &QCheckBox::toggled, ui->Ipv6Prefix, &QWidget::setEnabled);
     // "Let back in" acts on the selected device only.
     connect(ui->BlockedList, &QListWidget::itemSelectionChanged, this,
             [this] { ui->LetBack->setEnabled(!ui->BlockedList->selectedItems().isEmpty()); });
@@ -224,6 +228,18 @@ void OptionsWindow::load()
     if (storedInternet.isEmpty())
         storedInternet = Default::InternetIface;
     m_proposedInternetIface = proposeInterface(ui->Internet_iface, GetWiredInterface(), storedInternet);
+
+    // Where nothing is stored yet: on where the Internet interface has IPv6
+    // itself, and a network chosen at random (stored by the Save).
+    ui->Ipv6->setChecked(store.contains(Key::Ipv6) ? store.boolean(Key::Ipv6, Default::Ipv6) : ipv6Proposed());
+    ui->Ipv6Prefix->setText(store.contains(Key::Ipv6Prefix) ? store.string(Key::Ipv6Prefix)
+                                                            : ClientIpv6::randomUlaPrefix());
+    ui->Ipv6Prefix->setEnabled(ui->Ipv6->isChecked());
+}
+
+bool OptionsWindow::ipv6Proposed() const
+{
+    return Ipv6Routes::hasDefaultRoute(ui->Internet_iface->currentText());
 }
 
 void OptionsWindow::loadBlocked()
@@ -351,8 +367,14 @@ bool OptionsWindow::on_DHCPSave_clicked(bool nomesseage)
         store.setValue(Key::InternetIface, values.internetIface);
         store.setValue(Key::IpTime, leaseTime);
         store.setValue(Key::UseOpenDNS, checkState(ui->UseGoogle));
+        store.setValue(Key::Ipv6, values.ipv6);
+        // Off, a network that is none leaves the stored one as it is.
+        const QString prefix = SettingsCheck::ipv6Prefix(values.ipv6Prefix);
+        if (!prefix.isEmpty())
+            store.setValue(Key::Ipv6Prefix, prefix);
         ui->IP_CLIENT1->setText(values.rangeStart);
         ui->IP_CLIENT2->setText(values.rangeEnd);
+        ui->Ipv6Prefix->setText(store.string(Key::Ipv6Prefix, values.ipv6Prefix));
     }
     markSaved(Tab::Dhcp);
     return WriteConfig(Masks::Dnsmasq, nomesseage);
@@ -397,6 +419,8 @@ SettingsCheck::Values OptionsWindow::shownValues() const
     values.mask = SettingsCheck::typedAddress(ui->MASKA->text());
     values.rangeStart = SettingsCheck::typedAddress(ui->IP_CLIENT1->text());
     values.rangeEnd = SettingsCheck::typedAddress(ui->IP_CLIENT2->text());
+    values.ipv6 = ui->Ipv6->isChecked();
+    values.ipv6Prefix = ui->Ipv6Prefix->text();
     return values;
 }
 
@@ -440,8 +464,13 @@ QStringList OptionsWindow::fieldsOf(Tab tab) const
     case Tab::Clients:
         return {number(ui->Isolate->isChecked()), number(ui->MaxClients->value())};
     case Tab::Dhcp:
-        return {ui->IP_CLIENT1->text(), ui->IP_CLIENT2->text(), ui->Internet_iface->currentText(),
-                ui->ip_time->currentText(), number(checkState(ui->UseGoogle))};
+        return {ui->IP_CLIENT1->text(),
+                ui->IP_CLIENT2->text(),
+                ui->Internet_iface->currentText(),
+                ui->ip_time->currentText(),
+                number(checkState(ui->UseGoogle)),
+                number(ui->Ipv6->isChecked()),
+                ui->Ipv6Prefix->text()};
     }
     return {};
 }
@@ -655,6 +684,8 @@ void OptionsWindow::on_RestoreDHCP_clicked()
     ui->Internet_iface->setCurrentIndex(m_proposedInternetIface);
     ui->ip_time->setCurrentIndex(Settings::Default::IpTime);
     ui->UseGoogle->setChecked(true);
+    // The network stays: clients know it.
+    ui->Ipv6->setChecked(ipv6Proposed());
     log(tr("DNSMASQ settings set to default."));
     on_DHCPSave_clicked(false);
 }

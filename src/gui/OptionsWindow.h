@@ -99,6 +99,9 @@ private:
     bool refusedByCheck(SettingsCheck::Scope scope, const QString &title, bool nomesseage);
     QString ifaceToStore() const;
     QString internetIfaceToStore() const;
+    // IPv6 for clients where nothing is stored: whether the Internet
+    // interface shown has an IPv6 default route.
+    bool ipv6Proposed() const;
 
     void load();
     // The blocked devices as stored; the placeholder instead when there are none.

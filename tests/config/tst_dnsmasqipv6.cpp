@@ -201,20 +201,20 @@ private slots:
         QVERIFY(HostFixture::bringUpWireless());
         // The gateway's address, as the activation gives it; IPv6 on in the
         // client, which takes advertisements as a phone does.
-        QVERIFY(HostFixture::sh(
-            QStringLiteral("set -e\n"
-                           "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=0\n"
-                           "ip -6 addr add fd3c:29a0:5d60::1/64 dev wlan0 nodad\n"
-                           "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.accept_ra=1\n"
-                           "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=0\n")));
+        QVERIFY(HostFixture::sh(QStringLiteral(
+            "set -e\n"
+            "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=0\n"
+            "ip -6 addr add fd3c:29a0:5d60::1/64 dev wlan0 nodad\n"
+            "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.accept_ra=1\n"
+            "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=0\n")));
         QProcess advertisement;
         advertisement.start(QStringLiteral("ip"), {QStringLiteral("netns"), QStringLiteral("exec"), clientNs(), python,
                                                    QStringLiteral("-c"), advertisementScript, QStringLiteral("20")});
         QVERIFY(advertisement.waitForStarted(10000) && advertisement.waitForReadyRead(10000));
         QCOMPARE(advertisement.readLine().trimmed(), QByteArray("ready"));
 
-        QVERIFY(HostFixture::sh(
-            QStringLiteral("dnsmasq -C %1 --pid-file=%2 --leasefile-ro").arg(Masks::targetFile(Masks::Dnsmasq), pidFile)));
+        QVERIFY(HostFixture::sh(QStringLiteral("dnsmasq -C %1 --pid-file=%2 --leasefile-ro")
+                                    .arg(Masks::targetFile(Masks::Dnsmasq), pidFile)));
         QVERIFY(HostFixture::waitFor([] { return HostFixture::processAlive(pidFile); }));
         // Joining a network: the client solicits an advertisement.
         QVERIFY(HostFixture::sh(QStringLiteral(
@@ -239,7 +239,8 @@ private slots:
         const QString route = QStringLiteral("ip -n \"$AERISO_SANDBOX_CLIENT_NS\" -6 route show default");
         QVERIFY2(HostFixture::waitFor([&] {
                      const QString text = HostFixture::output(route);
-                     return text.startsWith(QLatin1String("default via fe80::")) && text.contains(QLatin1String("dev wlan0c"));
+                     return text.startsWith(QLatin1String("default via fe80::"))
+                         && text.contains(QLatin1String("dev wlan0c"));
                  }),
                  qPrintable(HostFixture::output(route)));
 

@@ -159,6 +159,42 @@ const QString dhcpSaved = QStringLiteral("Настройки DHCP успешно
 const QString passphraseWarning =
     QStringLiteral("The password must have 8 to 16 characters. The previous password is kept.");
 
+// An IPv6 default route on `iface` while the object lives, as an uplink with
+// IPv6 has: an address and a router on its link.
+class Ipv6DefaultRoute
+{
+public:
+    explicit Ipv6DefaultRoute(const QString &iface)
+        : m_iface(iface)
+    {
+        m_made = HostFixture::sh(QStringLiteral("set -e\n"
+                                                "sysctl -qw net.ipv6.conf.%1.disable_ipv6=0\n"
+                                                "ip -6 addr add 2001:db8:99::2/64 dev %1 nodad\n"
+                                                "ip -6 route add default via 2001:db8:99::1 dev %1\n")
+                                     .arg(iface));
+    }
+    ~Ipv6DefaultRoute()
+    {
+        HostFixture::sh(QStringLiteral("ip -6 route del default dev %1; ip -6 addr del 2001:db8:99::2/64 dev %1; true")
+                            .arg(m_iface));
+    }
+    bool made() const { return m_made; }
+
+private:
+    QString m_iface;
+    bool m_made = false;
+};
+
+// The file the default dnsmasq mask makes with the default settings, and the
+// lines IPv6 for clients adds to it.
+const QByteArray defaultDnsmasqFile = "#Name:Default\n#Type:DNSMASQ\ninterface=wlan0\n"
+                                      "dhcp-range=192.168.112.2,192.168.112.254,1h\n\nbind-dynamic\n"
+                                      "except-interface=lo\nno-ping\ndhcp-rapid-commit";
+const QByteArray ipv6DnsmasqLines =
+    "\n# Added by Aeriso: announce the access point's IPv6 network and its DNS server in router advertisements; "
+    "give IPv6 clients addresses in the prefix of the interface's own address (SLAAC) and answer stateless DHCPv6.\n"
+    "enable-ra\ndhcp-range=::,constructor:wlan0,ra-stateless,64\n";
+
 } // namespace
 
 class TestOptionsWindow : public QObject
@@ -2053,6 +2089,173 @@ private slots:
             ProgramWindow window;
         }
         QVERIFY(!QFile::exists(hostapdConf));
+    }
+
+    // IPv6 for clients: what the DHCP tab shows when nothing is stored (on
+    // where the Internet interface shown has an IPv6 default route) and when
+    // a choice is stored; the network field follows the box.
+    void ipv6Shown_data()
+    {
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<QVariant>("storedIpv6");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("nothing stored, no IPv6 route") << false << QVariant() << false;
+        QTest::newRow("nothing stored, an IPv6 default route") << true << QVariant() << true;
+        QTest::newRow("off stored, an IPv6 default route") << true << QVariant(false) << false;
+        QTest::newRow("on stored, no IPv6 route") << false << QVariant(true) << true;
+    }
+    void ipv6Shown()
+    {
+        QFETCH(bool, route);
+        QFETCH(QVariant, storedIpv6);
+        QFETCH(bool, checked);
+        // The Internet interface the tab proposes.
+        std::unique_ptr<Ipv6DefaultRoute> uplink;
+        if (route) {
+            uplink = std::make_unique<Ipv6DefaultRoute>(lastWiredLink());
+            QVERIFY(uplink->made());
+        }
+        if (storedIpv6.isValid())
+            setValues({{QStringLiteral("DHCP/IPv6"), storedIpv6}});
+        OptionsWindow w;
+        QCOMPARE(child<QComboBox>(w, "Internet_iface")->currentText(), lastWiredLink());
+        auto *box = child<QCheckBox>(w, "Ipv6");
+        auto *prefix = child<QLineEdit>(w, "Ipv6Prefix");
+        QCOMPARE(box->isChecked(), checked);
+        QCOMPARE(prefix->isEnabled(), checked);
+        // No network stored: a unique local one of its own, a /64.
+        QVERIFY2(prefix->text().startsWith(QLatin1String("fd")) && prefix->text().endsWith(QLatin1String("::/64")),
+                 qPrintable(prefix->text()));
+        QTest::mouseClick(box, Qt::LeftButton);
+        QCOMPARE(prefix->isEnabled(), !checked);
+        // Showing is no storing.
+        QVERIFY(!SettingsStore().contains(QStringLiteral("DHCP/IPv6_prefix")));
+    }
+
+    // Save stores both keys and makes the dnsmasq file with the IPv6 lines;
+    // off again, the file is what it always was and the network stays.
+    void saveDhcpWithIpv6()
+    {
+        setValues({{QStringLiteral("DHCP/IPv6_prefix"), QStringLiteral("fd3c:29a0:5d60::/64")}});
+        {
+            OptionsWindow w;
+            QCOMPARE(child<QLineEdit>(w, "Ipv6Prefix")->text(), QStringLiteral("fd3c:29a0:5d60::/64"));
+            QTest::mouseClick(child<QCheckBox>(w, "Ipv6"), Qt::LeftButton); // now on
+            auto *prefix = child<QLineEdit>(w, "Ipv6Prefix");
+            prefix->clear();
+            QTest::keyClicks(prefix, QStringLiteral("2001:DB8:7:1:0:0:0:0/64"));
+            BoxWatcher boxes;
+            click(w, "DHCPSave");
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(boxes.seen.first().informative, dhcpSaved);
+            QCOMPARE(stored(QStringLiteral("DHCP/IPv6")), QStringLiteral("true"));
+            // Stored as the tools write it, and shown so.
+            QCOMPARE(stored(QStringLiteral("DHCP/IPv6_prefix")), QStringLiteral("2001:db8:7:1::/64"));
+            QCOMPARE(prefix->text(), QStringLiteral("2001:db8:7:1::/64"));
+            QCOMPARE(TestFiles::contentOf(dnsmasqConf), defaultDnsmasqFile + ipv6DnsmasqLines);
+        }
+        {
+            OptionsWindow w;
+            QVERIFY(child<QCheckBox>(w, "Ipv6")->isChecked());
+            QCOMPARE(child<QLineEdit>(w, "Ipv6Prefix")->text(), QStringLiteral("2001:db8:7:1::/64"));
+            QTest::mouseClick(child<QCheckBox>(w, "Ipv6"), Qt::LeftButton); // off
+            BoxWatcher boxes;
+            click(w, "DHCPSave");
+            QCOMPARE(boxes.seen.size(), 1);
+            QCOMPARE(stored(QStringLiteral("DHCP/IPv6")), QStringLiteral("false"));
+            QCOMPARE(stored(QStringLiteral("DHCP/IPv6_prefix")), QStringLiteral("2001:db8:7:1::/64"));
+            QCOMPARE(TestFiles::contentOf(dnsmasqConf), defaultDnsmasqFile);
+        }
+    }
+
+    // A network that is none, typed with IPv6 on: the Save is refused with
+    // the rule, nothing is stored and no file is written.
+    void ipv6NetworkRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("empty") << QString()
+                               << QStringLiteral("IPv6 for clients is on, but its network is empty: type an IPv6 "
+                                                 "network of 64 bits, such as fd3c:29a0:5d60::/64, or turn IPv6 for "
+                                                 "clients off.");
+        const QString invalid = QStringLiteral(
+            "\"%1\" is not an IPv6 network the access point can give its clients: type an IPv6 address whose last 64 "
+            "bits are zero, followed by /64, such as fd3c:29a0:5d60::/64 (not a link-local fe80:: or a multicast "
+            "ff00:: one).");
+        QTest::newRow("an address") << "fd3c:29a0:5d60::1/64" << invalid.arg(QStringLiteral("fd3c:29a0:5d60::1/64"));
+        QTest::newRow("no length") << "fd3c:29a0:5d60::" << invalid.arg(QStringLiteral("fd3c:29a0:5d60::"));
+        QTest::newRow("link-local") << "fe80::/64" << invalid.arg(QStringLiteral("fe80::/64"));
+        QTest::newRow("IPv4") << "192.168.112.0/64" << invalid.arg(QStringLiteral("192.168.112.0/64"));
+    }
+    void ipv6NetworkRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, why);
+        setValues({{QStringLiteral("DHCP/IPv6"), true},
+                   {QStringLiteral("DHCP/IPv6_prefix"), QStringLiteral("fd3c:29a0:5d60::/64")}});
+        const QByteArray settingsBefore = TestFiles::contentOf(settingsFile);
+        OptionsWindow w;
+        auto *prefix = child<QLineEdit>(w, "Ipv6Prefix");
+        prefix->clear();
+        QTest::keyClicks(prefix, typed);
+        QSignalSpy log(&w, &OptionsWindow::toMainLog);
+        BoxWatcher boxes;
+        click(w, "DHCPSave");
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.first().icon, QMessageBox::Warning);
+        QCOMPARE(boxes.seen.first().text, QStringLiteral("The DHCP settings are not saved"));
+        QCOMPARE(boxes.seen.first().informative, why + QStringLiteral(" Nothing of this tab was saved."));
+        QCOMPARE(TestLog::spiedLines(log),
+                 QStringList{QStringLiteral("Options|") + why + QStringLiteral(" Nothing of this tab was saved.|2")});
+        QCOMPARE(TestFiles::contentOf(settingsFile), settingsBefore);
+        QVERIFY(!QFile::exists(dnsmasqConf));
+    }
+
+    // The first start stores a network chosen at random and IPv6 for clients
+    // as the Internet interface's IPv6 default route says; later starts keep
+    // both. A settings file of an earlier version stays off.
+    void firstStartStoresTheIpv6Network_data()
+    {
+        QTest::addColumn<bool>("route");
+        QTest::addColumn<bool>("earlierFile");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("no IPv6 route") << false << false << false;
+        QTest::newRow("an IPv6 default route") << true << false << true;
+        QTest::newRow("an earlier version's file, an IPv6 default route") << true << true << false;
+    }
+    void firstStartStoresTheIpv6Network()
+    {
+        QFETCH(bool, route);
+        QFETCH(bool, earlierFile);
+        QFETCH(bool, on);
+        std::unique_ptr<Ipv6DefaultRoute> uplink;
+        if (route) {
+            uplink = std::make_unique<Ipv6DefaultRoute>(lastWiredLink());
+            QVERIFY(uplink->made());
+        }
+        if (earlierFile)
+            setValues({{QStringLiteral("Programm/FirstLoad"), false},
+                       {QStringLiteral("DHCP/Internet_iface"), lastWiredLink()}});
+        {
+            ProgramWindow window;
+        }
+        const QString network = stored(QStringLiteral("DHCP/IPv6_prefix"));
+        QVERIFY2(network.startsWith(QLatin1String("fd")) && network.endsWith(QLatin1String("::/64")),
+                 qPrintable(network));
+        QCOMPARE(SettingsStore().boolean(QStringLiteral("DHCP/IPv6"), !on), on);
+        if (!earlierFile)
+            QCOMPARE(TestFiles::contentOf(dnsmasqConf), defaultDnsmasqFile + (on ? ipv6DnsmasqLines : QByteArray()));
+        // The options show what was stored.
+        {
+            OptionsWindow w;
+            QCOMPARE(child<QCheckBox>(w, "Ipv6")->isChecked(), on);
+            QCOMPARE(child<QLineEdit>(w, "Ipv6Prefix")->text(), network);
+        }
+        {
+            ProgramWindow window;
+        }
+        QCOMPARE(stored(QStringLiteral("DHCP/IPv6_prefix")), network);
+        QCOMPARE(SettingsStore().boolean(QStringLiteral("DHCP/IPv6"), !on), on);
     }
 
     void firstStartThatCannotWriteTriesAgain()

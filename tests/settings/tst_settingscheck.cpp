@@ -25,6 +25,8 @@ SettingsCheck::Values goodValues()
     values.mask = QStringLiteral("255.255.255.0");
     values.rangeStart = QStringLiteral("192.168.112.2");
     values.rangeEnd = QStringLiteral("192.168.112.254");
+    values.ipv6 = true;
+    values.ipv6Prefix = QStringLiteral("fd3c:29a0:5d60::/64");
     return values;
 }
 
@@ -329,6 +331,26 @@ private slots:
         QTest::newRow("missing interface") << Scope::Everything << QStringLiteral("iface") << QStringLiteral("wlan9")
                                            << QList<Fault>{Fault::InterfaceMissing} << Settings::Key::Iface
                                            << QStringLiteral("The WiFi device for AP, wlan9, does not exist");
+        QTest::newRow("IPv6 network empty") << Scope::DhcpTab << QStringLiteral("ipv6Prefix") << QStringLiteral(" ")
+                                            << QList<Fault>{Fault::Ipv6PrefixEmpty} << Settings::Key::Ipv6Prefix
+                                            << QStringLiteral("IPv6 for clients is on, but its network is empty");
+        QTest::newRow("IPv6 network of 48 bits")
+            << Scope::DhcpTab << QStringLiteral("ipv6Prefix") << QStringLiteral("fd3c:29a0:5d60::/48")
+            << QList<Fault>{Fault::Ipv6PrefixInvalid} << Settings::Key::Ipv6Prefix
+            << QStringLiteral("\"fd3c:29a0:5d60::/48\" is not an IPv6 network the access point can give its clients");
+        QTest::newRow("IPv6 network with host bits, from the access point tab")
+            << Scope::AccessPointTab << QStringLiteral("ipv6Prefix") << QStringLiteral("fd3c:29a0:5d60::1/64")
+            << QList<Fault>{Fault::Ipv6PrefixInvalid} << Settings::Key::Ipv6Prefix
+            << QStringLiteral("fd3c:29a0:5d60::1/64");
+        QTest::newRow("IPv6 link-local network")
+            << Scope::Everything << QStringLiteral("ipv6Prefix") << QStringLiteral("fe80::/64")
+            << QList<Fault>{Fault::Ipv6PrefixInvalid} << Settings::Key::Ipv6Prefix << QStringLiteral("link-local");
+        QTest::newRow("IPv6 network typed in capitals and long")
+            << Scope::DhcpTab << QStringLiteral("ipv6Prefix") << QStringLiteral(" FD3C:29A0:5D60:0:0:0:0:0/64")
+            << QList<Fault>() << QString() << QString();
+        // Off, the network is not looked at.
+        QTest::newRow("IPv6 off, network empty")
+            << Scope::DhcpTab << QStringLiteral("ipv6Off") << QString() << QList<Fault>() << QString() << QString();
         QTest::newRow("missing interface not the DHCP tab's")
             << Scope::DhcpTab << QStringLiteral("iface") << QStringLiteral("wlan9") << QList<Fault>() << QString()
             << QString();
@@ -354,6 +376,12 @@ private slots:
             values.internetIface = value;
         else if (field == QLatin1String("iface"))
             values.iface = value;
+        else if (field == QLatin1String("ipv6Prefix"))
+            values.ipv6Prefix = value;
+        if (field == QLatin1String("ipv6Off")) {
+            values.ipv6 = false;
+            values.ipv6Prefix = value;
+        }
         const QList<SettingsCheck::Problem> problems = SettingsCheck::check(values, facts(), scope);
         QCOMPARE(faults(problems), expected);
         if (!expected.isEmpty()) {
@@ -385,9 +413,11 @@ private slots:
         values.mask = QStringLiteral("255.255.255.0");
         values.rangeStart = QStringLiteral("192.168.112.300");
         values.rangeEnd = QStringLiteral("10.0.0.1");
+        values.ipv6 = true;
+        values.ipv6Prefix = QStringLiteral("ff02::/64");
         QCOMPARE(faults(SettingsCheck::check(values, facts())),
                  (QList<Fault>{Fault::SsidEmpty, Fault::CountryMissing, Fault::RangeNotAddress,
-                               Fault::UplinkIsAccessPoint}));
+                               Fault::UplinkIsAccessPoint, Fault::Ipv6PrefixInvalid}));
     }
 };
 

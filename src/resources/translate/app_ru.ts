@@ -591,6 +591,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>Editor</source>
         <translation>Редактор</translation>
     </message>
+    <message>
+        <source>With IPv6 for clients on, Aeriso adds these lines the template lacks to the generated file: %1. They announce the access point&apos;s IPv6 network to clients and name its DNS server.</source>
+        <translation>При включённом IPv6 для клиентов Aeriso добавляет в создаваемый файл строки, которых нет в шаблоне: %1. Они объявляют клиентам IPv6-сеть точки доступа и называют её DNS-сервер.</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
@@ -1647,6 +1651,26 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>s</source>
         <translation>с</translation>
     </message>
+    <message>
+        <source>IPv6 for clients</source>
+        <translation>IPv6 для клиентов</translation>
+    </message>
+    <message>
+        <source>Clients get IPv6 addresses in the network below from router advertisements, DNS over IPv6 and, where the Internet interface has an IPv6 default route, the Internet over IPv6.</source>
+        <translation>Клиенты получают IPv6-адреса из указанной ниже сети через объявления маршрутизатора, DNS по IPv6 и, если у интерфейса для доступа в Интернет есть маршрут IPv6 по умолчанию, доступ в Интернет по IPv6.</translation>
+    </message>
+    <message>
+        <source>IPv6 addresses and DNS</source>
+        <translation>IPv6-адреса и DNS</translation>
+    </message>
+    <message>
+        <source>IPv6 network (/64)</source>
+        <translation>Сеть IPv6 (/64)</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s IPv6 network, such as fd3c:29a0:5d60::/64: chosen at random once, so clients see the same network every time. Type another /64 to change it.</source>
+        <translation>IPv6-сеть точки доступа, например fd3c:29a0:5d60::/64: выбирается случайно один раз, чтобы клиенты всегда видели одну и ту же сеть. Чтобы изменить её, введите другую сеть /64.</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1900,6 +1924,14 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</source>
         <translation>Устройство WiFi для точки доступа, %1, отсутствует на этом компьютере. Выберите существующий интерфейс.</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients is on, but its network is empty: type an IPv6 network of 64 bits, such as fd3c:29a0:5d60::/64, or turn IPv6 for clients off.</source>
+        <translation>IPv6 для клиентов включён, но его сеть не указана: введите IPv6-сеть из 64 бит, например fd3c:29a0:5d60::/64, или выключите IPv6 для клиентов.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 network the access point can give its clients: type an IPv6 address whose last 64 bits are zero, followed by /64, such as fd3c:29a0:5d60::/64 (not a link-local fe80:: or a multicast ff00:: one).</source>
+        <translation>«%1» — не IPv6-сеть, которую точка доступа может дать своим клиентам: введите IPv6-адрес, последние 64 бита которого равны нулю, а после него /64, например fd3c:29a0:5d60::/64 (не локальный для канала fe80:: и не групповой ff00::).</translation>
     </message>
 </context>
 <context>

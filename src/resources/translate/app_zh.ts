@@ -591,6 +591,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>Editor</source>
         <translation>编辑器</translation>
     </message>
+    <message>
+        <source>With IPv6 for clients on, Aeriso adds these lines the template lacks to the generated file: %1. They announce the access point&apos;s IPv6 network to clients and name its DNS server.</source>
+        <translation>开启客户端 IPv6 时，Aeriso 会把此模板缺少的这些行添加到生成的文件中：%1。它们向客户端通告接入点的 IPv6 网络，并指明其 DNS 服务器。</translation>
+    </message>
 </context>
 <context>
     <name>EventLog</name>
@@ -1647,6 +1651,26 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>s</source>
         <translation>秒</translation>
     </message>
+    <message>
+        <source>IPv6 for clients</source>
+        <translation>为客户端提供 IPv6</translation>
+    </message>
+    <message>
+        <source>Clients get IPv6 addresses in the network below from router advertisements, DNS over IPv6 and, where the Internet interface has an IPv6 default route, the Internet over IPv6.</source>
+        <translation>客户端通过路由器通告获得下方网络中的 IPv6 地址和基于 IPv6 的 DNS；如果连接互联网的接口有 IPv6 默认路由，还可通过 IPv6 访问互联网。</translation>
+    </message>
+    <message>
+        <source>IPv6 addresses and DNS</source>
+        <translation>IPv6 地址和 DNS</translation>
+    </message>
+    <message>
+        <source>IPv6 network (/64)</source>
+        <translation>IPv6 网络（/64）</translation>
+    </message>
+    <message>
+        <source>The access point&apos;s IPv6 network, such as fd3c:29a0:5d60::/64: chosen at random once, so clients see the same network every time. Type another /64 to change it.</source>
+        <translation>接入点的 IPv6 网络，例如 fd3c:29a0:5d60::/64：只随机选择一次，使客户端每次看到的都是同一个网络。要更改它，请输入另一个 /64 网络。</translation>
+    </message>
 </context>
 <context>
     <name>Preflight</name>
@@ -1900,6 +1924,14 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>The WiFi device for AP, %1, does not exist on this computer. Choose an existing interface.</source>
         <translation>接入点的 WiFi 设备 %1 在这台计算机上不存在。请选择一个存在的接口。</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients is on, but its network is empty: type an IPv6 network of 64 bits, such as fd3c:29a0:5d60::/64, or turn IPv6 for clients off.</source>
+        <translation>已开启客户端 IPv6，但其网络为空：请输入一个 64 位的 IPv6 网络，例如 fd3c:29a0:5d60::/64，或关闭客户端 IPv6。</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv6 network the access point can give its clients: type an IPv6 address whose last 64 bits are zero, followed by /64, such as fd3c:29a0:5d60::/64 (not a link-local fe80:: or a multicast ff00:: one).</source>
+        <translation>“%1”不是接入点可以分配给客户端的 IPv6 网络：请输入一个最后 64 位为零的 IPv6 地址，后接 /64，例如 fd3c:29a0:5d60::/64（不能是链路本地的 fe80:: 或组播的 ff00:: 网络）。</translation>
     </message>
 </context>
 <context>
