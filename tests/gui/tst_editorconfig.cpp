@@ -1181,6 +1181,63 @@ private slots:
         QCOMPARE(answerer.seen.size(), 0);
     }
 
+    // With IPv6 for clients on, the default mask lacks the IPv6 lines: the
+    // note names them and what they do, beside the other lines where the
+    // mask lacks those too; the install writes them.
+    void ipv6LinesAreNoted_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("source") << QString()
+                                << "With IPv6 for clients on, Aeriso adds these lines the template lacks to the "
+                                   "generated file: %1. They announce the access point's IPv6 network to clients and "
+                                   "name its DNS server.";
+        QTest::newRow("Russian") << "app_ru"
+                                 << "При включённом IPv6 для клиентов Aeriso добавляет в создаваемый файл строки, "
+                                    "которых нет в шаблоне: %1. Они объявляют клиентам IPv6-сеть точки доступа и "
+                                    "называют её DNS-сервер.";
+        QTest::newRow("Chinese") << "app_zh"
+                                 << "开启客户端 IPv6 时，Aeriso 会把此模板缺少的这些行添加到生成的文件中：%1。"
+                                    "它们向客户端通告接入点的 IPv6 网络，并指明其 DNS 服务器。";
+    }
+    void ipv6LinesAreNoted()
+    {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, note);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue, QStringLiteral(":/translate/")));
+            QCoreApplication::installTranslator(&translator);
+        }
+        {
+            SettingsStore store;
+            store.setValue(Settings::Key::Ipv6, true);
+            store.setValue(Settings::Key::Ipv6Prefix, QStringLiteral("fd3c:29a0:5d60::/64"));
+        }
+        const QString lines = QStringLiteral("enable-ra, dhcp-range=::,constructor:wlan0,ra-stateless,64");
+        BoxWatcher answerer({}, BoxWatcher::Fallback::DefaultButton);
+        Editor editor;
+        auto *label = editor.child<QLabel>("addedLinesNote");
+        editor.chooseDaemon(1);
+        editor.showMasks();
+        QCOMPARE(editor.text(), QString::fromUtf8(dnsmasqDefault));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QString(note).arg(lines));
+        editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nbind-dynamic\nno-ping\nenable-ra"));
+        // The other note first, for the line the mask lacks of those.
+        QVERIFY2(label->text().endsWith(
+                     QLatin1Char(' ') + QString(note).arg(QStringLiteral("dhcp-range=::,constructor:wlan0,ra-stateless,64"))),
+                 qPrintable(label->text()));
+        QVERIFY(label->text().contains(QLatin1String("dhcp-rapid-commit")));
+        QVERIFY(!label->text().contains(QLatin1String("enable-ra,")));
+        editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nbind-dynamic\nno-ping\ndhcp-rapid-commit\n"
+                                           "enable-ra\ndhcp-range=::,constructor:wlan0,slaac"));
+        QVERIFY(!label->isVisible());
+        if (!catalogue.isEmpty())
+            QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(answerer.seen.size(), 0);
+    }
+
     void editorActionOpensTheEditor()
     {
         ProgramWindow window;
