@@ -1226,7 +1226,8 @@ private slots:
         editor.typeIntoArea(QStringLiteral("interface=[INTERFACE]\nbind-dynamic\nno-ping\nenable-ra"));
         // The other note first, for the line the mask lacks of those.
         QVERIFY2(label->text().endsWith(
-                     QLatin1Char(' ') + QString(note).arg(QStringLiteral("dhcp-range=::,constructor:wlan0,ra-stateless,64"))),
+                     QLatin1Char(' ')
+                     + QString(note).arg(QStringLiteral("dhcp-range=::,constructor:wlan0,ra-stateless,64"))),
                  qPrintable(label->text()));
         QVERIFY(label->text().contains(QLatin1String("dhcp-rapid-commit")));
         QVERIFY(!label->text().contains(QLatin1String("enable-ra,")));
