@@ -14,6 +14,7 @@
 
 #include "apcontrol/ActivateAP.h"
 #include "apcontrol/DisActiveAP.h"
+#include "apcontrol/HostChanges.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>
@@ -359,9 +360,17 @@ private slots:
     }
 
     // The program killed (SIGKILL) while up: the record keeps the IPv6
-    // side, and the next deactivation puts it back.
-    void killedThenDeactivated()
+    // side, and the next deactivation, or the close steps of the next run,
+    // put it back.
+    void killedThenPutBack_data()
     {
+        QTest::addColumn<bool>("closeInstead");
+        QTest::newRow("deactivation") << false;
+        QTest::newRow("the close steps") << true;
+    }
+    void killedThenPutBack()
+    {
+        QFETCH(bool, closeInstead);
         QVERIFY(prepareFirewall(QStringLiteral("drop")));
         const QStringList before = ipv6State();
         QProcess program;
@@ -385,7 +394,19 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        QVERIFY(endedWith(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
+        if (closeInstead) {
+            // What the program's close runs once its window has gone.
+            QStringList said;
+            QVERIFY(HostChanges::putBack([&said](EventLog::Type, const QString &text) { said.append(text); },
+                                         testTiming()));
+            QVERIFY2(said.contains(QStringLiteral("IPv6 forwarding has been switched off again, as it was before the "
+                                                  "access point was activated.")),
+                     qPrintable(said.join(QLatin1Char('\n'))));
+            // Deactivation would have taken wlan0 down, and its addresses with it.
+            QVERIFY(HostFixture::sh(QStringLiteral("ip link set wlan0 down")));
+        } else {
+            QVERIFY(endedWith(deactivateOnce(), QStringLiteral("AP successfully deactivated")));
+        }
         QCOMPARE(ipv6State(), before);
         QCOMPARE(undoRecord(), QStringLiteral("missing"));
     }
