@@ -197,7 +197,12 @@ bool HostChanges::allowIpv6(const QString &iface, const EventLog::Callback &log)
         log(Type::Error, tr("IPv6 cannot be switched on for the interface \"%1\".").arg(iface));
         return false;
     }
-    return setSysctl(path, QStringLiteral("0"), log);
+    // The access point's link holds its clients alone: its link-local
+    // address, the router advertisements' source, is usable at once
+    // instead of a second later. Set first, so that the address the
+    // interface takes when IPv6 comes on is not checked either.
+    return setSysctl(Sysctl::ipv6Conf(iface, QStringLiteral("accept_dad")), QStringLiteral("0"), log)
+        && setSysctl(path, QStringLiteral("0"), log);
 }
 
 bool HostChanges::enableIpv6Forwarding(const QString &uplink, const EventLog::Callback &log)

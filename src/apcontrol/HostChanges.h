@@ -80,7 +80,8 @@ public:
     // error line, when the switch cannot be read or the kernel refused.
     static bool setSysctl(const QString &path, const QString &value, const EventLog::Callback &log);
     // IPv6 switched on for `iface` (disable_ipv6 0) where it is off, so that
-    // the interface takes addresses; early, so that its link-local address
+    // the interface takes addresses, and without duplicate address
+    // detection there (accept_dad 0); early, so that its link-local address
     // is ready by the time the router advertisements go out.
     static bool allowIpv6(const QString &iface, const EventLog::Callback &log);
     // IPv6 forwarding on, each interface's `forwarding` recorded first (the

@@ -61,16 +61,16 @@ QStringList lines(const QString &text)
 }
 
 // Everything of IPv6 the program may touch, as the tools print it: the
-// firewall without its counters, every interface's forwarding, accept_ra
-// and disable_ipv6 switches (with "all" and "default"), every interface's
+// firewall without its counters, every interface's forwarding, accept_ra,
+// disable_ipv6 and accept_dad switches (with "all" and "default"), every interface's
 // IPv6 addresses.
 QStringList ipv6State()
 {
-    return lines(HostFixture::output(
-        QStringLiteral("ip6tables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'\n"
-                       "for f in /proc/sys/net/ipv6/conf/*/forwarding /proc/sys/net/ipv6/conf/*/accept_ra "
-                       "/proc/sys/net/ipv6/conf/*/disable_ipv6; do echo \"$f $(cat $f)\"; done\n"
-                       "ip -6 -o addr show | awk '{print $2, $4}'")));
+    return lines(HostFixture::output(QStringLiteral(
+        "ip6tables-save | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'\n"
+        "for f in /proc/sys/net/ipv6/conf/*/forwarding /proc/sys/net/ipv6/conf/*/accept_ra "
+        "/proc/sys/net/ipv6/conf/*/disable_ipv6 /proc/sys/net/ipv6/conf/*/accept_dad; do echo \"$f $(cat $f)\"; done\n"
+        "ip -6 -o addr show | awk '{print $2, $4}'")));
 }
 
 QString sysctlValue(const QString &name)
@@ -202,6 +202,11 @@ class TestIpv6Host : public QObject
     {
         QCOMPARE(wlan0Ipv6(), QStringList{gatewayAddress});
         QCOMPARE(sysctlValue(QStringLiteral("wlan0/disable_ipv6")), QStringLiteral("0"));
+        // The router advertisements' source, usable once activation is done.
+        QCOMPARE(HostFixture::output(QStringLiteral("ip -6 -o addr show dev wlan0 scope link | wc -l")),
+                 QStringLiteral("1"));
+        QCOMPARE(HostFixture::output(QStringLiteral("ip -6 -o addr show dev wlan0 tentative")), QString());
+        QCOMPARE(sysctlValue(QStringLiteral("wlan0/accept_dad")), QStringLiteral("0"));
         QCOMPARE(sysctlValue(QStringLiteral("all/forwarding")), QStringLiteral("1"));
         QCOMPARE(sysctlValue(QStringLiteral("eth0/forwarding")), QStringLiteral("1"));
         QCOMPARE(sysctlValue(QStringLiteral("eth0/accept_ra")),
