@@ -483,9 +483,9 @@ private slots:
 
     // The uplink takes its IPv6 address and default route from router
     // advertisements (dnsmasq in the uplink's namespace, routes that live
-    // 15 s): with the access point up it still has its default route once
-    // that time has passed. Put back to accept_ra 1 by hand, as without the
-    // program's care, the route goes when it expires: what the care keeps.
+    // 30 s; dnsmasq sends one every 4 to 9 s, later under load): with the access point up it still has its default
+    // route once that time has passed. Put back to accept_ra 1 by hand, as without the program's care, the route goes
+    // when it expires: what the care keeps.
     void uplinkKeepsItsDefaultRoute_data()
     {
         QTest::addColumn<bool>("undoTheCare");
@@ -495,7 +495,7 @@ private slots:
     void uplinkKeepsItsDefaultRoute()
     {
         QFETCH(bool, undoTheCare);
-        constexpr int lifetimeSeconds = 15;
+        constexpr int lifetimeSeconds = 30;
         QVERIFY(HostFixture::sh(
             QStringLiteral("set -e\n"
                            "ip netns exec %1 sysctl -qw net.ipv6.conf.eth0u.disable_ipv6=0\n"
@@ -505,14 +505,18 @@ private slots:
                            "ip -n %1 -6 addr replace fd99:1::1/64 dev eth0u nodad\n"
                            "ip netns exec %1 dnsmasq --conf-file=/dev/null --pid-file=%2/ra.pid --port=0 "
                            "--interface=eth0u --bind-interfaces --enable-ra "
-                           "--dhcp-range=::,constructor:eth0u,ra-only,64 --ra-param=eth0u,3,%3\n")
+                           "--dhcp-range=::,constructor:eth0u,ra-only,64 --ra-param=eth0u,4,%3\n")
                 .arg(uplinkNs, work)
                 .arg(lifetimeSeconds)));
-        // A route the kernel would use: a lookup passes over one that has
-        // expired, which the listing may still show until it is collected.
+        // The default route learnt from the advertisements, as the kernel
+        // lists it, and not expired: the listing may show an expired one
+        // until it is collected. (A lookup would not do: it fails for a
+        // moment now and then while an advertisement renews the route.)
         const auto hasRoute = [] {
-            return HostFixture::output(QStringLiteral("ip -6 route get 2001:db8::1 2>/dev/null"))
-                .contains(QStringLiteral(" dev eth0 "));
+            const QString route =
+                HostFixture::output(QStringLiteral("ip -6 route show default dev eth0 proto ra | head -n 1"));
+            static const QRegularExpression expired(QStringLiteral(" expires (-[0-9]+|0)sec "));
+            return !route.isEmpty() && !expired.match(route).hasMatch();
         };
         QVERIFY(QTest::qWaitFor(hasRoute, 10000));
 
@@ -525,7 +529,9 @@ private slots:
             QVERIFY(HostFixture::sh(QStringLiteral("sysctl -qw net.ipv6.conf.eth0.accept_ra=1")));
         // Looked at until the route's lifetime has passed once (and a little).
         const bool gone = QTest::qWaitFor([&hasRoute] { return !hasRoute(); }, (lifetimeSeconds + 2) * 1000);
-        QCOMPARE(gone, undoTheCare);
+        QVERIFY2(gone == undoTheCare,
+                 qPrintable(HostFixture::output(QStringLiteral("ip -6 route show dev eth0; ip -6 neigh show dev eth0; "
+                                                               "sysctl net.ipv6.conf.eth0; date +%s.%N"))));
         if (undoTheCare)
             QVERIFY(HostFixture::sh(QStringLiteral("sysctl -qw net.ipv6.conf.eth0.accept_ra=2")));
 
