@@ -483,9 +483,10 @@ private slots:
 
     // The uplink takes its IPv6 address and default route from router
     // advertisements (dnsmasq in the uplink's namespace, routes that live
-    // 30 s; dnsmasq sends one every 4 to 9 s, later under load): with the access point up it still has its default
-    // route once that time has passed. Put back to accept_ra 1 by hand, as without the program's care, the route goes
-    // when it expires: what the care keeps.
+    // 30 s; dnsmasq sends one every 4 to 9 s, later under load): with the
+    // access point up it still has its default route once that time has
+    // passed. Put back to accept_ra 1 by hand, as without the program's
+    // care, the route goes when it expires: what the care keeps.
     void uplinkKeepsItsDefaultRoute_data()
     {
         QTest::addColumn<bool>("undoTheCare");
