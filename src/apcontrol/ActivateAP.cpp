@@ -8,6 +8,7 @@
 #include "apcontrol/Preflight.h"
 #include "apcontrol/ServiceUnits.h"
 #include "apcontrol/StepTrace.h"
+#include "config/ClientIpv6.h"
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "monitor/StatusProbe.h"
@@ -56,6 +57,8 @@ void ActivateAP::runSequence()
             bool goOn = checkDevice(settings);
             goOn = goOn && enableForwarding();
             goOn = goOn && addMasquerading(settings);
+            if (goOn)
+                enableIpv6(settings);
             goOn = goOn && startDnsmasq(settings);
             goOn = goOn && startHostapd(settings);
             // A run that failed leaves nothing behind.
@@ -80,6 +83,11 @@ void ActivateAP::setAddress(const SettingsStore &settings)
     const QString address = settings.string(Key::IpServer, Default::IpServer);
     const QString mask = settings.string(Key::Mask, Default::Mask);
     HostChanges::recordAddress(iface, address, mask, logger());
+    // Before the interface comes up, so that its link-local address is
+    // ready by the time dnsmasq sends router advertisements from it; a
+    // refusal is reported by the IPv6 step.
+    if (ClientIpv6::fromSettings(settings).on())
+        HostChanges::allowIpv6(iface, [](EventLog::Type, const QString &) {});
     HostCommand::run(Tools::ifconfig, {iface, address, QStringLiteral("netmask"), mask, QStringLiteral("up")});
     report(Type::Success, tr("Address setting is completed"), 20);
     StepTrace::step("Check device", true);
@@ -141,6 +149,30 @@ bool ActivateAP::addMasquerading(const SettingsStore &settings)
         report(Type::Error, tr("Failed to activate NAT! The firewall's own words are in the log."), noPercent);
     StepTrace::step("Set rules to IPTABLES", added);
     return added;
+}
+
+void ActivateAP::enableIpv6(const SettingsStore &settings)
+{
+    const ClientIpv6::Network network = ClientIpv6::fromSettings(settings);
+    if (!network.on())
+        return;
+    const QString iface = settings.string(Key::Iface, Default::Iface);
+    const QString uplink = settings.string(Key::InternetIface, Default::InternetIface);
+    const bool ready = HostChanges::setUpIpv6(iface, uplink, network, logger());
+    if (ready) {
+        report(Type::Success,
+               tr("IPv6 for clients is set up: %1 on %2, NAT66 towards %3").arg(network.gateway, iface, uplink), 70);
+    } else {
+        // The clients keep their IPv4 access point; what the IPv6 side had
+        // changed goes again, so that no client takes an IPv6 address that
+        // leads nowhere.
+        HostChanges::undoIpv6(logger());
+        report(
+            Type::Error,
+            tr("IPv6 for clients could not be set up, so the access point serves IPv4 only; the reason is in the log."),
+            noPercent);
+    }
+    StepTrace::step("Set up IPv6", ready);
 }
 
 QByteArray ActivateAP::launch(const QString &daemon, const QString &unit, const QString &startLine,

@@ -40,6 +40,10 @@ private:
     bool checkDevice(const SettingsStore &settings);
     bool enableForwarding();
     bool addMasquerading(const SettingsStore &settings);
+    // Where the settings ask for IPv6 (ClientIpv6): the gateway's address,
+    // IPv6 forwarding and the ip6tables rules. A failure is reported and the
+    // IPv6 side taken back, and the run goes on with IPv4 alone.
+    void enableIpv6(const SettingsStore &settings);
     // Before a daemon's start: its unit unmasked where systemd would refuse
     // it, then the start command, or the restart command (with an information
     // line) when the daemon already runs. Returns what the command wrote, its

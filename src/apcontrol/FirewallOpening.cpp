@@ -26,7 +26,7 @@ bool harmlessTarget(const QByteArray &target)
 
 // Whether the port list of a --dport or --dports match ("53", "1:1024",
 // "22,53,67:68") holds DHCP's or DNS's port.
-bool holdsClientPort(const QByteArray &ports)
+bool holdsClientPort(const QByteArray &ports, const QList<int> &clientPorts)
 {
     for (const QByteArray &item : ports.split(',')) {
         const QList<QByteArray> ends = item.split(':');
@@ -43,7 +43,7 @@ bool holdsClientPort(const QByteArray &ports)
         const int last = ends.size() < 2 ? first : port(ends.value(1), 65535);
         if (!numbers)
             return true; // a service by name: cannot tell
-        for (const int client : {53, 67}) {
+        for (const int client : clientPorts) {
             if (client >= first && client <= last)
                 return true;
         }
@@ -55,8 +55,12 @@ bool holdsClientPort(const QByteArray &ports)
 // clients send to the access point itself on `iface`: it may not when it
 // names another interface or only other ports. Anything it cannot rule out
 // counts as a match.
-bool mayMatchClients(const QList<QByteArray> &words, const QByteArray &iface)
+bool mayMatchClients(const QList<QByteArray> &words, const QByteArray &iface, Iptables::Family family)
 {
+    const bool ipv6 = family == Iptables::Family::IPv6;
+    const QList<int> clientPorts = ipv6 ? QList<int>{53, 547} : QList<int>{53, 67};
+    static const QList<QByteArray> ipv4Protocols = {"udp", "tcp", "all"};
+    static const QList<QByteArray> ipv6Protocols = {"udp", "tcp", "all", "ipv6-icmp", "icmpv6", "58"};
     for (qsizetype i = 0; i + 1 < words.size(); ++i) {
         const bool negated = i > 0 && words.at(i - 1) == "!";
         if (negated)
@@ -70,9 +74,9 @@ bool mayMatchClients(const QList<QByteArray> &words, const QByteArray &iface)
                 return false;
         } else if ((option == "--dport" || option == "--dports" || option == "--destination-port"
                     || option == "--destination-ports")
-                   && !holdsClientPort(value)) {
+                   && !holdsClientPort(value, clientPorts)) {
             return false;
-        } else if (option == "-p" && value != "udp" && value != "tcp" && value != "all") {
+        } else if (option == "-p" && !(ipv6 ? ipv6Protocols : ipv4Protocols).contains(value)) {
             return false;
         }
     }
@@ -122,13 +126,13 @@ bool openFirewalld(const QString &iface, const EventLog::Callback &log)
 
 } // namespace
 
-bool FirewallOpening::inputMayDrop(const QByteArray &iptablesInput, const QString &iface)
+bool FirewallOpening::inputMayDrop(const QByteArray &iptablesInput, const QString &iface, Iptables::Family family)
 {
     for (const QByteArray &line : iptablesInput.split('\n')) {
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.size() >= 3 && words.at(0) == "-P" && words.at(1) == "INPUT" && words.at(2) != "ACCEPT")
             return true;
-        if (words.value(0) != "-A" || !mayMatchClients(words, iface.toUtf8()))
+        if (words.value(0) != "-A" || !mayMatchClients(words, iface.toUtf8(), family))
             continue;
         // A chain of its own may drop; "goto" never comes back.
         if (words.contains("-g"))
@@ -159,6 +163,40 @@ QList<QStringList> FirewallOpening::inputAcceptRules(const QString &iface)
             accept(QStringLiteral("tcp"), QStringLiteral("53"))};
 }
 
+QList<QStringList> FirewallOpening::ipv6InputAcceptRules(const QString &iface)
+{
+    const auto icmp = [&iface](const QString &type) {
+        return QStringList{QStringLiteral("INPUT"),
+                           QStringLiteral("-i"),
+                           iface,
+                           QStringLiteral("-p"),
+                           QStringLiteral("ipv6-icmp"),
+                           QStringLiteral("-m"),
+                           QStringLiteral("icmp6"),
+                           QStringLiteral("--icmpv6-type"),
+                           type,
+                           QStringLiteral("-j"),
+                           QStringLiteral("ACCEPT")};
+    };
+    const auto accept = [&iface](const QString &protocol, const QString &port) {
+        return QStringList{QStringLiteral("INPUT"),
+                           QStringLiteral("-i"),
+                           iface,
+                           QStringLiteral("-p"),
+                           protocol,
+                           QStringLiteral("--dport"),
+                           port,
+                           QStringLiteral("-j"),
+                           QStringLiteral("ACCEPT")};
+    };
+    return {icmp(QStringLiteral("133")),
+            icmp(QStringLiteral("135")),
+            icmp(QStringLiteral("136")),
+            accept(QStringLiteral("udp"), QStringLiteral("547")),
+            accept(QStringLiteral("udp"), QStringLiteral("53")),
+            accept(QStringLiteral("tcp"), QStringLiteral("53"))};
+}
+
 QString FirewallOpening::zoneOf(const QByteArray &answer, int status)
 {
     if (status != 0)
@@ -169,11 +207,11 @@ QString FirewallOpening::zoneOf(const QByteArray &answer, int status)
     return word.match(zone).hasMatch() ? zone : QString();
 }
 
-bool FirewallOpening::hostInputMayDrop(const QString &iface)
+bool FirewallOpening::hostInputMayDrop(const QString &iface, Iptables::Family family)
 {
-    const Iptables::Answer rules = Iptables::run({QStringLiteral("-S"), QStringLiteral("INPUT")}, maxChainAnswerBytes,
-                                                 HostCommand::ErrorOutput::Discard);
-    return rules.ok() && inputMayDrop(rules.output, iface);
+    const Iptables::Answer rules = Iptables::run(family, {QStringLiteral("-S"), QStringLiteral("INPUT")},
+                                                 maxChainAnswerBytes, HostCommand::ErrorOutput::Discard);
+    return rules.ok() && inputMayDrop(rules.output, iface, family);
 }
 
 bool FirewallOpening::firewalldRuns()
@@ -203,6 +241,22 @@ bool FirewallOpening::open(const QString &iface, const EventLog::Callback &log)
                             .arg(iface));
     }
     return !firewalldRuns() || openFirewalld(iface, log);
+}
+
+bool FirewallOpening::openIpv6(const QString &iface, const EventLog::Callback &log)
+{
+    if (!hostInputMayDrop(iface, Iptables::Family::IPv6))
+        return true;
+    const QList<QStringList> rules = ipv6InputAcceptRules(iface);
+    for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
+        if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, Iptables::Family::IPv6))
+            return false;
+    }
+    log(Type::Info, tr("The firewall drops what IPv6 clients send to the access point itself: router and neighbour "
+                       "solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; "
+                       "deactivation closes them again.")
+                        .arg(iface));
+    return true;
 }
 
 bool FirewallOpening::undoZone(const UndoRecord::Change &change, const EventLog::Callback &log)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Iptables.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 
@@ -27,16 +28,23 @@ public:
     // or a rule that may match them drops or rejects, or hands them to a
     // chain of its own (as ufw's chains do). A rule for another interface,
     // other ports or another protocol does not count.
-    static bool inputMayDrop(const QByteArray &iptablesInput, const QString &iface);
+    // With Iptables::Family::IPv6, the same for `ip6tables -S INPUT` and
+    // what IPv6 clients send: DHCPv6 (UDP 547), DNS and ICMPv6.
+    static bool inputMayDrop(const QByteArray &iptablesInput, const QString &iface,
+                             Iptables::Family family = Iptables::Family::IPv4);
     // The accept rules for DHCP and DNS on `iface`, in the order they stand
     // at the top of INPUT, each as iptables takes it after -I.
     static QList<QStringList> inputAcceptRules(const QString &iface);
+    // The same for IPv6 clients, as ip6tables takes them: ICMPv6 router
+    // solicitations (type 133) and neighbour solicitations and
+    // advertisements (135, 136), DHCPv6 (UDP 547), DNS (UDP and TCP 53).
+    static QList<QStringList> ipv6InputAcceptRules(const QString &iface);
     // The zone in the answer of `firewall-cmd --get-zone-of-interface=IFACE`
     // with its exit status: empty when the interface is in no zone.
     static QString zoneOf(const QByteArray &answer, int status);
 
     // Whether the host's iptables INPUT chain may drop (inputMayDrop).
-    static bool hostInputMayDrop(const QString &iface);
+    static bool hostInputMayDrop(const QString &iface, Iptables::Family family = Iptables::Family::IPv4);
     // Whether firewalld runs and answers.
     static bool firewalldRuns();
 
@@ -48,6 +56,9 @@ public:
     // False, with an error line in the firewall's own words, when an opening
     // that was needed could not be made: clients would get no address.
     static bool open(const QString &iface, const EventLog::Callback &log);
+    // The same for IPv6 clients through ip6tables' INPUT chain (firewalld's
+    // trusted zone, which open() sets, holds both families).
+    static bool openIpv6(const QString &iface, const EventLog::Callback &log);
 
     // Puts the interface of a zone entry back into its earlier zone. False,
     // with an error line, when firewalld refused: the entry stays.

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 using EventLog::Type;
 namespace Undo = Daemons::Undo;
 namespace Tools = Daemons::ApControl;
@@ -18,16 +20,26 @@ namespace {
 constexpr qint64 maxPolicyAnswerBytes = 4096;
 
 // Whether iptables is the variant that keeps its rules in nf_tables.
-bool iptablesOnNftables()
+bool iptablesOnNftables(Iptables::Family family)
 {
-    return Iptables::run({QStringLiteral("-V")}, 256).output.contains("nf_tables");
+    return Iptables::run(family, {QStringLiteral("-V")}, 256).output.contains("nf_tables");
+}
+
+Iptables::Family familyOf(const QString &action)
+{
+    return action == Undo::rule6 || action == Undo::table6 ? Iptables::Family::IPv6 : Iptables::Family::IPv4;
+}
+
+std::optional<bool> tableExists(Iptables::Family family, const QString &table)
+{
+    return family == Iptables::Family::IPv6 ? Netfilter::ipv6TableExists(table) : Netfilter::ipv4TableExists(table);
 }
 
 // Whether `table` holds nothing but its built-in chains with the policy
 // ACCEPT, as iptables creates it: no rule, no chain of anyone's own.
-bool tableIsEmpty(const QString &table)
+bool tableIsEmpty(Iptables::Family family, const QString &table)
 {
-    const Iptables::Answer rules = Iptables::run({QStringLiteral("-t"), table, QStringLiteral("-S")},
+    const Iptables::Answer rules = Iptables::run(family, {QStringLiteral("-t"), table, QStringLiteral("-S")},
                                                  maxPolicyAnswerBytes, HostCommand::ErrorOutput::Discard);
     if (!rules.ok())
         return false;
@@ -44,9 +56,19 @@ bool tableIsEmpty(const QString &table)
 // catalogues.
 namespace FirewallRules {
 
-UndoRecord::Change entry(const QString &table, const QStringList &rule)
+UndoRecord::Change entry(const QString &table, const QStringList &rule, Iptables::Family family)
 {
-    return {Undo::rule, QStringList{table} + rule};
+    return {family == Iptables::Family::IPv6 ? Undo::rule6 : Undo::rule, QStringList{table} + rule};
+}
+
+bool isRuleEntry(const QString &action)
+{
+    return action == Undo::rule || action == Undo::rule6;
+}
+
+bool isTableEntry(const QString &action)
+{
+    return action == Undo::table || action == Undo::table6;
 }
 
 QStringList marked(const QStringList &rule)
@@ -59,11 +81,12 @@ QStringList marked(const QStringList &rule)
     return result;
 }
 
-bool add(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log)
+bool add(const QString &table, const QString &verb, const QStringList &rule, const EventLog::Callback &log,
+         Iptables::Family family)
 {
     const QStringList ours = marked(rule);
     const QStringList tableArguments = {QStringLiteral("-t"), table};
-    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + ours);
+    const Iptables::Answer check = Iptables::run(family, tableArguments + QStringList{QStringLiteral("-C")} + ours);
     switch (Iptables::presence(check.status)) {
     case Iptables::Presence::Present:
         return true; // ours, from an earlier activation
@@ -76,12 +99,13 @@ bool add(const QString &table, const QString &verb, const QStringList &rule, con
         break;
     }
     // A table this rule brings into being is taken away again with it.
-    if (!UndoJournal::holds(UndoJournal::load(log), Undo::table, table) && iptablesOnNftables()
-        && Netfilter::ipv4TableExists(table) == false)
-        UndoJournal::record(UndoRecord::Change{Undo::table, {table}}, log);
-    const UndoRecord::Change change = entry(table, ours);
+    const QString tableAction = family == Iptables::Family::IPv6 ? Undo::table6 : Undo::table;
+    if (!UndoJournal::holds(UndoJournal::load(log), tableAction, table) && iptablesOnNftables(family)
+        && tableExists(family, table) == false)
+        UndoJournal::record(UndoRecord::Change{tableAction, {table}}, log);
+    const UndoRecord::Change change = entry(table, ours, family);
     const bool recorded = UndoJournal::record(change, log);
-    const Iptables::Answer added = Iptables::run(tableArguments + QStringList{verb} + ours);
+    const Iptables::Answer added = Iptables::run(family, tableArguments + QStringList{verb} + ours);
     if (!added.ok()) {
         if (recorded)
             UndoJournal::forget(change, log); // nothing was added, nothing to take away
@@ -98,8 +122,9 @@ bool undo(const UndoRecord::Change &change, const EventLog::Callback &log)
     const QString table = change.arguments.value(0);
     const QStringList rule = change.arguments.mid(1);
     const QString text = rule.join(QLatin1Char(' '));
+    const Iptables::Family family = familyOf(change.action);
     const QStringList tableArguments = {QStringLiteral("-t"), table};
-    const Iptables::Answer check = Iptables::run(tableArguments + QStringList{QStringLiteral("-C")} + rule);
+    const Iptables::Answer check = Iptables::run(family, tableArguments + QStringList{QStringLiteral("-C")} + rule);
     switch (Iptables::presence(check.status)) {
     case Iptables::Presence::Absent:
         // Someone else removed it already (a firewall's reload): nothing to
@@ -118,7 +143,7 @@ bool undo(const UndoRecord::Change &change, const EventLog::Callback &log)
     case Iptables::Presence::Present:
         break;
     }
-    const Iptables::Answer removed = Iptables::run(tableArguments + QStringList{QStringLiteral("-D")} + rule);
+    const Iptables::Answer removed = Iptables::run(family, tableArguments + QStringList{QStringLiteral("-D")} + rule);
     if (!removed.ok()) {
         log(Type::Error, QCoreApplication::translate("HostChanges", "The firewall rule \"%1\" could not be removed, "
                                                                     "so it stays until the next try: %2")
@@ -135,14 +160,16 @@ bool undo(const UndoRecord::Change &change, const EventLog::Callback &log)
 void undoTable(const UndoRecord::Change &change, const EventLog::Callback &log)
 {
     const QString table = change.arguments.value(0);
+    const Iptables::Family family = familyOf(change.action);
     // A rule of the program's that could not be removed yet still holds it:
     // the entry stays for the next try.
-    if (UndoJournal::holds(UndoJournal::load(log), Undo::rule, table))
+    if (UndoJournal::holds(UndoJournal::load(log), family == Iptables::Family::IPv6 ? Undo::rule6 : Undo::rule, table))
         return;
     // Left alone when someone else has put rules or chains into it since.
-    if (Netfilter::ipv4TableExists(table) == true && tableIsEmpty(table)) {
+    if (tableExists(family, table) == true && tableIsEmpty(family, table)) {
         QString error;
-        if (!Netfilter::deleteIPv4Table(table, &error)) {
+        if (!(family == Iptables::Family::IPv6 ? Netfilter::deleteIPv6Table(table, &error)
+                                               : Netfilter::deleteIPv4Table(table, &error))) {
             log(Type::Error, QCoreApplication::translate("HostChanges", "The empty firewall table \"%1\" could not "
                                                                         "be removed: %2")
                                  .arg(table, error));

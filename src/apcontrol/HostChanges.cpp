@@ -10,8 +10,12 @@
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Interfaces.h"
+#include "host/Iptables.h"
 #include "host/StateFile.h"
+#include "host/Sysctl.h"
 #include "monitor/StatusProbe.h"
+
+#include <QDir>
 
 #include <net/if.h>
 
@@ -48,6 +52,16 @@ UndoRecord::Change HostChanges::rule(const QString &table, const QStringList &ru
 UndoRecord::Change HostChanges::address(const QString &iface, const QString &set, const QStringList &previous)
 {
     return {Undo::address, QStringList{iface, set} + previous};
+}
+
+UndoRecord::Change HostChanges::sysctl(const QString &path, const QString &previous)
+{
+    return {Undo::sysctl, {path, previous}};
+}
+
+UndoRecord::Change HostChanges::address6(const QString &iface, const QString &set)
+{
+    return {Undo::address6, {iface, set}};
 }
 
 QString HostChanges::subnet(const QString &address, const QString &mask)
@@ -152,6 +166,210 @@ bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, c
     return true;
 }
 
+bool HostChanges::setSysctl(const QString &path, const QString &value, const EventLog::Callback &log)
+{
+    const QString now = Sysctl::read(path);
+    if (now.isEmpty()) {
+        log(Type::Error, tr("The kernel switch %1 could not be read.").arg(path));
+        return false;
+    }
+    if (now == value)
+        return true;
+    bool earlier = false;
+    for (const UndoRecord::Change &change : UndoJournal::load(log))
+        earlier = earlier || (change.action == Undo::sysctl && change.arguments.value(0) == path);
+    if (!earlier)
+        UndoJournal::record(sysctl(path, now), log);
+    QString error;
+    if (!Sysctl::write(path, value, &error)) {
+        if (!earlier)
+            UndoJournal::forget(sysctl(path, now), log);
+        log(Type::Error, tr("The kernel did not set %1 to %2: %3").arg(path, value, error));
+        return false;
+    }
+    return true;
+}
+
+bool HostChanges::allowIpv6(const QString &iface, const EventLog::Callback &log)
+{
+    const QString path = Sysctl::ipv6Conf(iface, QStringLiteral("disable_ipv6"));
+    if (path.isEmpty()) {
+        log(Type::Error, tr("IPv6 cannot be switched on for the interface \"%1\".").arg(iface));
+        return false;
+    }
+    // The access point's link holds its clients alone: its link-local
+    // address, the router advertisements' source, is usable at once
+    // instead of a second later. Set first, so that the address the
+    // interface takes when IPv6 comes on is not checked either.
+    return setSysctl(Sysctl::ipv6Conf(iface, QStringLiteral("accept_dad")), QStringLiteral("0"), log)
+        && setSysctl(path, QStringLiteral("0"), log);
+}
+
+bool HostChanges::enableIpv6Forwarding(const QString &uplink, const EventLog::Callback &log)
+{
+    const QString all = Sysctl::ipv6Conf(QStringLiteral("all"), QStringLiteral("forwarding"));
+    if (Sysctl::read(all) == QLatin1String("1"))
+        return true;
+    // With forwarding on, the kernel ignores router advertisements where
+    // accept_ra is 1: the host's own IPv6 default route on the uplink would
+    // go when the last advertisement expires.
+    const QString acceptRa = Sysctl::ipv6Conf(uplink, QStringLiteral("accept_ra"));
+    if (!acceptRa.isEmpty() && Sysctl::read(acceptRa) == QLatin1String("1")) {
+        if (!setSysctl(acceptRa, QStringLiteral("2"), log))
+            return false;
+        log(Type::Info, tr("%1 goes on taking router advertisements while IPv6 forwarding is on (accept_ra 2 for the "
+                           "run instead of 1), so that the host keeps its own IPv6 default route; deactivation sets "
+                           "it back.")
+                            .arg(uplink));
+    }
+    // Writing "all" gives every interface (and "default", for new ones) the
+    // same value: each is recorded first, "all" last, so that it is put back
+    // first and the interfaces' own values after it.
+    const QStringList interfaces =
+        QDir(Sysctl::root + QStringLiteral("net/ipv6/conf")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList paths;
+    for (const QString &name : interfaces) {
+        if (name != QLatin1String("all") && name != QLatin1String("default"))
+            paths.append(Sysctl::ipv6Conf(name, QStringLiteral("forwarding")));
+    }
+    paths.append(Sysctl::ipv6Conf(QStringLiteral("default"), QStringLiteral("forwarding")));
+    const QList<UndoRecord::Change> recorded = UndoJournal::load(log);
+    for (const QString &path : std::as_const(paths)) {
+        const QString now = Sysctl::read(path);
+        if (path.isEmpty() || now.isEmpty())
+            continue;
+        bool earlier = false;
+        for (const UndoRecord::Change &change : recorded)
+            earlier = earlier || (change.action == Undo::sysctl && change.arguments.value(0) == path);
+        if (!earlier)
+            UndoJournal::record(sysctl(path, now), log);
+    }
+    return setSysctl(all, QStringLiteral("1"), log);
+}
+
+bool HostChanges::addIpv6Address(const QString &iface, const ClientIpv6::Network &network,
+                                 const EventLog::Callback &log)
+{
+    const QString set = ClientIpv6::gatewayWithLength(network.prefix);
+    if (set.isEmpty() || ::if_nametoindex(iface.toUtf8().constData()) == 0) {
+        log(Type::Error, tr("The address %1 cannot be set on %2.").arg(set, iface));
+        return false;
+    }
+    // The interface's own address (set by hand, or by an earlier
+    // activation) stays as it is, and only the program's goes again.
+    if (Interfaces::ipv6Addresses(iface).contains(set))
+        return true;
+    const UndoRecord::Change change = address6(iface, set);
+    const bool recorded = UndoJournal::record(change, log);
+    QByteArray words;
+    const int status = HostCommand::run(Tools::ip,
+                                        {QStringLiteral("-6"), QStringLiteral("addr"), QStringLiteral("add"), set,
+                                         QStringLiteral("dev"), iface, QStringLiteral("nodad")},
+                                        &words, HostCommand::defaultOutputBytes, HostCommand::ErrorOutput::Merge);
+    if (status != 0) {
+        if (recorded)
+            UndoJournal::forget(change, log);
+        log(Type::Error, tr("The address %1 could not be set on %2: %3")
+                             .arg(set, iface, HostCommand::said(Tools::ip, words, status)));
+        return false;
+    }
+    return true;
+}
+
+bool HostChanges::addIpv6Rules(const QString &iface, const QString &uplink, const ClientIpv6::Network &network,
+                               const EventLog::Callback &log)
+{
+    constexpr auto v6 = Iptables::Family::IPv6;
+    const QStringList nat = {
+        QStringLiteral("POSTROUTING"), QStringLiteral("-s"),        network.prefix, QStringLiteral("-o"), uplink,
+        QStringLiteral("-j"),          QStringLiteral("MASQUERADE")};
+    if (!FirewallRules::add(QStringLiteral("nat"), QStringLiteral("-A"), nat, log, v6))
+        return false;
+    const Iptables::Answer forward = Iptables::run(v6, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, 64 * 1024,
+                                                   HostCommand::ErrorOutput::Discard);
+    if (forward.ok() && Preflight::forwardPolicyDrops(forward.output)) {
+        const QList<QStringList> accept = forwardAcceptRules(iface, network.prefix);
+        for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule) {
+            if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, v6))
+                return false;
+        }
+        log(Type::Info, tr("The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through "
+                           "have been added; deactivation removes them.")
+                            .arg(iface, network.prefix));
+    }
+    return FirewallOpening::openIpv6(iface, log);
+}
+
+bool HostChanges::setUpIpv6(const QString &iface, const QString &uplink, const ClientIpv6::Network &network,
+                            const EventLog::Callback &log)
+{
+    return allowIpv6(iface, log) && enableIpv6Forwarding(uplink, log) && addIpv6Address(iface, network, log)
+        && addIpv6Rules(iface, uplink, network, log);
+}
+
+void HostChanges::undoAddress6(const UndoRecord::Change &change, const EventLog::Callback &log)
+{
+    const QString iface = change.arguments.value(0);
+    const QString set = change.arguments.value(1);
+    bool removed = false;
+    // Taking the interface down has taken it away already, as the kernel
+    // does with every address but the ones it is told to keep.
+    if (::if_nametoindex(iface.toUtf8().constData()) != 0 && Interfaces::ipv6Addresses(iface).contains(set))
+        removed = HostCommand::run(Tools::ip, {QStringLiteral("-6"), QStringLiteral("addr"), QStringLiteral("del"), set,
+                                               QStringLiteral("dev"), iface})
+               == 0;
+    UndoJournal::forget(change, log);
+    if (removed)
+        log(Type::Info, tr("The address %1 set on %2 for the access point has been removed.").arg(set, iface));
+}
+
+bool HostChanges::undoSysctl(const UndoRecord::Change &change, const EventLog::Callback &log)
+{
+    const QString path = change.arguments.value(0);
+    const QString previous = change.arguments.value(1);
+    const QString now = Sysctl::read(path);
+    // An interface that has gone took its switches with it.
+    if (now.isEmpty() || now == previous) {
+        UndoJournal::forget(change, log);
+        return true;
+    }
+    QString error;
+    if (!Sysctl::write(path, previous, &error)) {
+        log(Type::Error,
+            tr("The kernel did not set %1 back to %2, so it stays until the next try: %3").arg(path, previous, error));
+        return false;
+    }
+    UndoJournal::forget(change, log);
+    if (path == Sysctl::ipv6Conf(QStringLiteral("all"), QStringLiteral("forwarding")))
+        log(Type::Info, tr("IPv6 forwarding has been switched off again, as it was before the access point was "
+                           "activated."));
+    else if (path.endsWith(QLatin1String("/accept_ra")))
+        log(Type::Info, tr("%1 is %2 again, as it was before the access point was activated.").arg(path, previous));
+    return true;
+}
+
+bool HostChanges::undoIpv6Entry(const UndoRecord::Change &change, const EventLog::Callback &log)
+{
+    if (change.action == Undo::rule6 && change.arguments.size() >= 2)
+        FirewallRules::undo(change, log);
+    else if (change.action == Undo::table6 && change.arguments.size() == 1)
+        FirewallRules::undoTable(change, log);
+    else if (change.action == Undo::address6 && change.arguments.size() == 2)
+        undoAddress6(change, log);
+    else if (change.action == Undo::sysctl && change.arguments.size() == 2)
+        undoSysctl(change, log);
+    else
+        return false;
+    return true;
+}
+
+void HostChanges::undoIpv6(const EventLog::Callback &log)
+{
+    const QList<UndoRecord::Change> changes = UndoJournal::load(log);
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change)
+        undoIpv6Entry(*change, log);
+}
+
 QString HostChanges::recordedForwarding()
 {
     QList<UndoRecord::Change> changes;
@@ -223,6 +441,8 @@ void HostChanges::undoRulesAndAddresses(const EventLog::Callback &log)
     const QList<UndoRecord::Change> changes = UndoJournal::load(log);
     // Latest first: the opposite order of the changes.
     for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+        if (undoIpv6Entry(*change, log))
+            continue;
         if (change->action == Undo::rule && change->arguments.size() >= 2)
             FirewallRules::undo(*change, log);
         else if (change->action == Undo::address && change->arguments.size() >= 2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "apcontrol/SequenceTiming.h"
+#include "config/ClientIpv6.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 
@@ -33,6 +34,10 @@ public:
     // A firewall rule's entry (FirewallRules::entry).
     static UndoRecord::Change rule(const QString &table, const QStringList &rule);
     static UndoRecord::Change address(const QString &iface, const QString &set, const QStringList &previous);
+    // The IPv6 side's: a kernel switch (its path under /proc/sys, its value
+    // before) and the gateway's address set on the interface.
+    static UndoRecord::Change sysctl(const QString &path, const QString &previous);
+    static UndoRecord::Change address6(const QString &iface, const QString &set);
 
     // "ADDRESS/PREFIX" of the network `address` lies in with netmask `mask`
     // ("192.168.112.0/24"), or an empty string when either is not a dotted
@@ -66,6 +71,41 @@ public:
     // Where the FORWARD chain's policy drops, adds the accept rules for the
     // access point's interface and subnet. False when one could not be added.
     static bool allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log);
+
+    // The IPv6 side, for ClientIpv6::fromSettings(...).on() only.
+
+    // Writes `value` to the kernel switch at `path` where it holds another
+    // one, recorded first with the value it had (unless an earlier
+    // activation recorded it: that value is the host's own). False, with an
+    // error line, when the switch cannot be read or the kernel refused.
+    static bool setSysctl(const QString &path, const QString &value, const EventLog::Callback &log);
+    // IPv6 switched on for `iface` (disable_ipv6 0) where it is off, so that
+    // the interface takes addresses, and without duplicate address
+    // detection there (accept_dad 0); early, so that its link-local address
+    // is ready by the time the router advertisements go out.
+    static bool allowIpv6(const QString &iface, const EventLog::Callback &log);
+    // IPv6 forwarding on, each interface's `forwarding` recorded first (the
+    // kernel copies the value of "all" into every one). Before that, the
+    // Internet interface `uplink` goes on taking router advertisements while
+    // forwarding is on (accept_ra 2 where it is 1), so that it keeps its
+    // IPv6 default route, and a line says so. Nothing when IPv6 forwarding is
+    // on already.
+    static bool enableIpv6Forwarding(const QString &uplink, const EventLog::Callback &log);
+    // The gateway's address of `network` on `iface` (without duplicate
+    // address detection: it is the only one on its /64), unless the
+    // interface has it already.
+    static bool addIpv6Address(const QString &iface, const ClientIpv6::Network &network, const EventLog::Callback &log);
+    // NAT66 for the clients' prefix towards `uplink`, and where the IPv6
+    // FORWARD policy drops, the accept rules for the clients and the answers
+    // back; then the INPUT openings (FirewallOpening::openIpv6).
+    static bool addIpv6Rules(const QString &iface, const QString &uplink, const ClientIpv6::Network &network,
+                             const EventLog::Callback &log);
+    // All of the above, in that order. False at the first that failed.
+    static bool setUpIpv6(const QString &iface, const QString &uplink, const ClientIpv6::Network &network,
+                          const EventLog::Callback &log);
+    // Takes back, latest first, the IPv6 side alone: rules, address,
+    // switches (after an IPv6 set-up that failed: the clients get IPv4 only).
+    static void undoIpv6(const EventLog::Callback &log);
 
     // Undoing. Each takes the entries it undid off the record.
 
@@ -110,4 +150,8 @@ public:
 
 private:
     static void undoAddress(const UndoRecord::Change &change, const EventLog::Callback &log);
+    static void undoAddress6(const UndoRecord::Change &change, const EventLog::Callback &log);
+    static bool undoSysctl(const UndoRecord::Change &change, const EventLog::Callback &log);
+    // Undoes `change` when it is an IPv6 side's entry; false when it is not one.
+    static bool undoIpv6Entry(const UndoRecord::Change &change, const EventLog::Callback &log);
 };

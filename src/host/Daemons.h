@@ -181,6 +181,15 @@ inline const QString nmStopped = QStringLiteral("nm-stopped");
 // "firewalld was asked to put an interface into another zone": the
 // interface, then the zone it was in before (empty for none).
 inline const QString zone = QStringLiteral("zone");
+// The IPv6 side of the access point, in the same forms: "rule6" and
+// "table6" as "rule" and "table" for ip6tables; "address6" the interface and
+// the address set on it (ADDRESS/64; the interface's own addresses are never
+// touched, so none are kept); "sysctl" a kernel switch written, its path
+// under /proc/sys and its value before.
+inline const QString rule6 = QStringLiteral("rule6");
+inline const QString table6 = QStringLiteral("table6");
+inline const QString address6 = QStringLiteral("address6");
+inline const QString sysctl = QStringLiteral("sysctl");
 } // namespace Undo
 
 // The kernel's state files the monitors read.
@@ -223,6 +232,7 @@ inline const QString StartNetworkManager = QStringLiteral("systemctl start Netwo
 namespace ApControl {
 inline const QString ifconfig = QStringLiteral("ifconfig");
 inline const QString iptables = QStringLiteral("iptables");
+inline const QString ip6tables = QStringLiteral("ip6tables");
 // The mark every firewall rule of the access point carries, as iptables
 // takes it among a rule's matches: only rules so marked are ever removed, so
 // an identical rule of the user's own stays.

@@ -4,16 +4,27 @@
 
 namespace Iptables {
 
+QString tool(Family family)
+{
+    return family == Family::IPv6 ? Daemons::ApControl::ip6tables : Daemons::ApControl::iptables;
+}
+
 QString Answer::words() const
 {
-    return HostCommand::said(Daemons::ApControl::iptables, output, status);
+    return HostCommand::said(tool(family), output, status);
 }
 
 Answer run(const QStringList &arguments, qint64 maxOutputBytes, HostCommand::ErrorOutput errors)
 {
+    return run(Family::IPv4, arguments, maxOutputBytes, errors);
+}
+
+Answer run(Family family, const QStringList &arguments, qint64 maxOutputBytes, HostCommand::ErrorOutput errors)
+{
     Answer answer;
-    answer.status = HostCommand::run(Daemons::ApControl::iptables, QStringList{QStringLiteral("-w")} + arguments,
-                                     &answer.output, maxOutputBytes, errors);
+    answer.family = family;
+    answer.status = HostCommand::run(tool(family), QStringList{QStringLiteral("-w")} + arguments, &answer.output,
+                                     maxOutputBytes, errors);
     return answer;
 }
 

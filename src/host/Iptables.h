@@ -12,9 +12,14 @@
 // together, for the log.
 namespace Iptables {
 
+// Which of the two tools: iptables for IPv4, ip6tables for IPv6. Both come
+// in the same variant (legacy or nf_tables) and take the same options.
+enum class Family { IPv4, IPv6 };
+
 struct Answer {
     int status = -1; // the exit status; -1 when iptables could not be started
     QByteArray output;
+    Family family = Family::IPv4;
 
     bool ok() const { return status == 0; }
     // What iptables said, on one line, or a sentence naming the status when
@@ -27,6 +32,11 @@ struct Answer {
 // whether standard error goes with it.
 Answer run(const QStringList &arguments, qint64 maxOutputBytes = 64 * 1024,
            HostCommand::ErrorOutput errors = HostCommand::ErrorOutput::Merge);
+// The same with the tool of `family` (`ip6tables -w ...` for IPv6).
+Answer run(Family family, const QStringList &arguments, qint64 maxOutputBytes = 64 * 1024,
+           HostCommand::ErrorOutput errors = HostCommand::ErrorOutput::Merge);
+// The tool's name, for what it said.
+QString tool(Family family);
 
 // What `iptables -C` says of a rule: 0 is "present", 1 "absent" (iptables'
 // own meaning of the two); anything else (iptables missing, a parameter

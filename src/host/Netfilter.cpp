@@ -112,7 +112,9 @@ bool validName(const QByteArray &name)
 
 } // namespace
 
-std::optional<bool> ipv4TableExists(const QString &name)
+namespace {
+
+std::optional<bool> tableExists(quint8 family, const QString &name)
 {
     const QByteArray tableName = name.toUtf8();
     if (!validName(tableName))
@@ -120,7 +122,7 @@ std::optional<bool> ipv4TableExists(const QString &name)
     constexpr quint32 query = 1;
     bool sawTable = false;
     const int result = exchange(message(quint16((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_GETTABLE),
-                                        NLM_F_REQUEST | NLM_F_ACK, query, NFPROTO_IPV4, 0, NFTA_TABLE_NAME, tableName),
+                                        NLM_F_REQUEST | NLM_F_ACK, query, family, 0, NFTA_TABLE_NAME, tableName),
                                 query, &sawTable);
     if (result == ENOENT)
         return false;
@@ -129,7 +131,7 @@ std::optional<bool> ipv4TableExists(const QString &name)
     return sawTable;
 }
 
-bool deleteIPv4Table(const QString &name, QString *error)
+bool deleteTable(quint8 family, const QString &name, QString *error)
 {
     const QByteArray tableName = name.toUtf8();
     if (!validName(tableName))
@@ -138,12 +140,34 @@ bool deleteIPv4Table(const QString &name, QString *error)
     constexpr quint32 deletion = 2;
     const QByteArray batch = message(NFNL_MSG_BATCH_BEGIN, NLM_F_REQUEST, 1, AF_UNSPEC, NFNL_SUBSYS_NFTABLES)
                            + message(quint16((NFNL_SUBSYS_NFTABLES << 8) | NFT_MSG_DELTABLE), NLM_F_REQUEST | NLM_F_ACK,
-                                     deletion, NFPROTO_IPV4, 0, NFTA_TABLE_NAME, tableName)
+                                     deletion, family, 0, NFTA_TABLE_NAME, tableName)
                            + message(NFNL_MSG_BATCH_END, NLM_F_REQUEST, 3, AF_UNSPEC, NFNL_SUBSYS_NFTABLES);
     const int result = exchange(batch, deletion);
     if (result != 0)
         return fail(error, QString::fromLocal8Bit(std::strerror(result)));
     return true;
+}
+
+} // namespace
+
+std::optional<bool> ipv4TableExists(const QString &name)
+{
+    return tableExists(NFPROTO_IPV4, name);
+}
+
+bool deleteIPv4Table(const QString &name, QString *error)
+{
+    return deleteTable(NFPROTO_IPV4, name, error);
+}
+
+std::optional<bool> ipv6TableExists(const QString &name)
+{
+    return tableExists(NFPROTO_IPV6, name);
+}
+
+bool deleteIPv6Table(const QString &name, QString *error)
+{
+    return deleteTable(NFPROTO_IPV6, name, error);
 }
 
 } // namespace Netfilter

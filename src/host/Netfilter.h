@@ -19,4 +19,8 @@ std::optional<bool> ipv4TableExists(const QString &name);
 // reason in `error`).
 bool deleteIPv4Table(const QString &name, QString *error = nullptr);
 
+// The same for the IPv6 tables, where ip6tables keeps its rules.
+std::optional<bool> ipv6TableExists(const QString &name);
+bool deleteIPv6Table(const QString &name, QString *error = nullptr);
+
 } // namespace Netfilter

@@ -78,6 +78,37 @@ private slots:
         QCOMPARE(FirewallOpening::inputMayDrop(chain, QStringLiteral("wlan0")), mayDrop);
     }
 
+    // Chains as `ip6tables -S INPUT` prints them: what IPv6 clients send is
+    // DHCPv6 (UDP 547), DNS (53) and ICMPv6.
+    void ipv6InputMayDrop_data()
+    {
+        QTest::addColumn<QByteArray>("chain");
+        QTest::addColumn<bool>("mayDrop");
+        QTest::newRow("fresh host") << QByteArray("-P INPUT ACCEPT\n") << false;
+        QTest::newRow("policy DROP") << QByteArray("-P INPUT DROP\n") << true;
+        QTest::newRow("ufw enabled") << QByteArray("-P INPUT DROP\n"
+                                                   "-A INPUT -j ufw6-before-logging-input\n"
+                                                   "-A INPUT -j ufw6-before-input\n")
+                                     << true;
+        QTest::newRow("ufw disabled: its chains stay, policy ACCEPT")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -j ufw6-before-input\n") << true;
+        QTest::newRow("drop of ICMPv6") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p ipv6-icmp -j DROP\n") << true;
+        QTest::newRow("drop of DHCPv6") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp -m udp --dport 547 -j DROP\n")
+                                        << true;
+        // IPv4's DHCP port is none of IPv6's.
+        QTest::newRow("drop of DHCP for IPv4's port")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -p udp -m udp --dport 67 -j DROP\n") << false;
+        QTest::newRow("drop of another protocol") << QByteArray("-P INPUT ACCEPT\n-A INPUT -p esp -j DROP\n") << false;
+        QTest::newRow("drop on another interface")
+            << QByteArray("-P INPUT ACCEPT\n-A INPUT -i eth0 -j DROP\n") << false;
+    }
+    void ipv6InputMayDrop()
+    {
+        QFETCH(QByteArray, chain);
+        QFETCH(bool, mayDrop);
+        QCOMPARE(FirewallOpening::inputMayDrop(chain, QStringLiteral("wlan0"), Iptables::Family::IPv6), mayDrop);
+    }
+
     // Inserted one by one at the top of INPUT, the last first.
     void inputAcceptRules()
     {

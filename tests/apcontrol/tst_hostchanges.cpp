@@ -1,4 +1,6 @@
+#include "apcontrol/FirewallRules.h"
 #include "apcontrol/HostChanges.h"
+#include "host/Sysctl.h"
 #include "host/UndoRecord.h"
 
 #include <QTest>
@@ -109,6 +111,52 @@ private slots:
         QCOMPARE(HostChanges::forwardAcceptRules("wlan0", "192.168.112.0/24"), expected);
     }
 
+    // A kernel switch's path is built only from a name the kernel could give
+    // an interface, and a key of one word: nothing else reaches /proc/sys.
+    void ipv6SwitchPaths_data()
+    {
+        QTest::addColumn<QString>("iface");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("interface") << "eth0"
+                                   << "accept_ra"
+                                   << "/proc/sys/net/ipv6/conf/eth0/accept_ra";
+        QTest::newRow("all interfaces") << "all"
+                                        << "forwarding"
+                                        << "/proc/sys/net/ipv6/conf/all/forwarding";
+        QTest::newRow("a VLAN's dot") << "eth0.100"
+                                      << "disable_ipv6"
+                                      << "/proc/sys/net/ipv6/conf/eth0.100/disable_ipv6";
+        QTest::newRow("parent folder") << ".."
+                                       << "forwarding"
+                                       << "";
+        QTest::newRow("a path in the name") << "../../kernel"
+                                            << "forwarding"
+                                            << "";
+        QTest::newRow("a blank in the name") << "wlan 0"
+                                             << "forwarding"
+                                             << "";
+        QTest::newRow("too long a name") << "abcdefghijklmnop"
+                                         << "forwarding"
+                                         << "";
+        QTest::newRow("no name") << ""
+                                 << "forwarding"
+                                 << "";
+        QTest::newRow("a path in the key") << "eth0"
+                                           << "../../ipv4/ip_forward"
+                                           << "";
+        QTest::newRow("no key") << "eth0"
+                                << ""
+                                << "";
+    }
+    void ipv6SwitchPaths()
+    {
+        QFETCH(QString, iface);
+        QFETCH(QString, key);
+        QFETCH(QString, path);
+        QCOMPARE(Sysctl::ipv6Conf(iface, key), path);
+    }
+
     // The entries as record lines, and back: a rule with an interface name
     // holding blanks and shell characters stays one argument.
     void entriesAsRecordLines_data()
@@ -124,6 +172,13 @@ private slots:
             << QStringList{"wlan0", "192.168.112.1/24", "10.9.9.1/24 brd 10.9.9.255", "10.8.0.1/16"};
         QTest::newRow("address, none before")
             << QByteArray("address wlan0 192.168.112.1/24") << "address" << QStringList{"wlan0", "192.168.112.1/24"};
+        QTest::newRow("IPv6 rule") << QByteArray("rule6 nat POSTROUTING -s fd3c:29a0:5d60::/64 -o eth0 -j MASQUERADE")
+                                   << "rule6" << QStringList{"nat", "POSTROUTING", "-s", "fd3c:29a0:5d60::/64",
+                                                             "-o",  "eth0",        "-j", "MASQUERADE"};
+        QTest::newRow("IPv6 address") << QByteArray("address6 wlan0 fd3c:29a0:5d60::1/64") << "address6"
+                                      << QStringList{"wlan0", "fd3c:29a0:5d60::1/64"};
+        QTest::newRow("kernel switch") << QByteArray("sysctl /proc/sys/net/ipv6/conf/eth0/accept_ra 1") << "sysctl"
+                                       << QStringList{"/proc/sys/net/ipv6/conf/eth0/accept_ra", "1"};
     }
     void entriesAsRecordLines()
     {
@@ -135,6 +190,12 @@ private slots:
             change = HostChanges::forwarding(arguments.at(0));
         else if (action == QLatin1String("rule"))
             change = HostChanges::rule(arguments.at(0), arguments.mid(1));
+        else if (action == QLatin1String("rule6"))
+            change = FirewallRules::entry(arguments.at(0), arguments.mid(1), Iptables::Family::IPv6);
+        else if (action == QLatin1String("address6"))
+            change = HostChanges::address6(arguments.at(0), arguments.at(1));
+        else if (action == QLatin1String("sysctl"))
+            change = HostChanges::sysctl(arguments.at(0), arguments.at(1));
         else
             change = HostChanges::address(arguments.at(0), arguments.at(1), arguments.mid(2));
         QCOMPARE(UndoRecord::formatLine(change), line);

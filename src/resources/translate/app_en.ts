@@ -127,6 +127,14 @@
         <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
         <translation>Failed to activate NAT! The firewall&apos;s own words are in the log.</translation>
     </message>
+    <message>
+        <source>IPv6 for clients is set up: %1 on %2, NAT66 towards %3</source>
+        <translation>IPv6 for clients is set up: %1 on %2, NAT66 towards %3</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients could not be set up, so the access point serves IPv4 only; the reason is in the log.</source>
+        <translation>IPv6 for clients could not be set up, so the access point serves IPv4 only; the reason is in the log.</translation>
+    </message>
 </context>
 <context>
     <name>CardSummary</name>
@@ -637,6 +645,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld: %1 is back in the zone &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>The firewall drops what IPv6 clients send to the access point itself: router and neighbour solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>The firewall drops what IPv6 clients send to the access point itself: router and neighbour solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</translation>
+    </message>
 </context>
 <context>
     <name>GeneratedFiles</name>
@@ -741,6 +753,46 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
         <translation>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</translation>
+    </message>
+    <message>
+        <source>The kernel switch %1 could not be read.</source>
+        <translation>The kernel switch %1 could not be read.</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 to %2: %3</source>
+        <translation>The kernel did not set %1 to %2: %3</translation>
+    </message>
+    <message>
+        <source>IPv6 cannot be switched on for the interface &quot;%1&quot;.</source>
+        <translation>IPv6 cannot be switched on for the interface &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1 goes on taking router advertisements while IPv6 forwarding is on (accept_ra 2 for the run instead of 1), so that the host keeps its own IPv6 default route; deactivation sets it back.</source>
+        <translation>%1 goes on taking router advertisements while IPv6 forwarding is on (accept_ra 2 for the run instead of 1), so that the host keeps its own IPv6 default route; deactivation sets it back.</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be set on %2.</source>
+        <translation>The address %1 cannot be set on %2.</translation>
+    </message>
+    <message>
+        <source>The address %1 could not be set on %2: %3</source>
+        <translation>The address %1 could not be set on %2: %3</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 back to %2, so it stays until the next try: %3</source>
+        <translation>The kernel did not set %1 back to %2, so it stays until the next try: %3</translation>
+    </message>
+    <message>
+        <source>IPv6 forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>IPv6 forwarding has been switched off again, as it was before the access point was activated.</translation>
+    </message>
+    <message>
+        <source>%1 is %2 again, as it was before the access point was activated.</source>
+        <translation>%1 is %2 again, as it was before the access point was activated.</translation>
     </message>
 </context>
 <context>

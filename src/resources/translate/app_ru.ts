@@ -127,6 +127,14 @@
         <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
         <translation>Не удалось включить NAT! Сообщения брандмауэра — в журнале.</translation>
     </message>
+    <message>
+        <source>IPv6 for clients is set up: %1 on %2, NAT66 towards %3</source>
+        <translation>IPv6 для клиентов настроен: %1 на %2, NAT66 в сторону %3</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients could not be set up, so the access point serves IPv4 only; the reason is in the log.</source>
+        <translation>Не удалось настроить IPv6 для клиентов, поэтому точка доступа обслуживает только IPv4; причина — в журнале.</translation>
+    </message>
 </context>
 <context>
     <name>CardSummary</name>
@@ -637,6 +645,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld: %1 снова в зоне &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>The firewall drops what IPv6 clients send to the access point itself: router and neighbour solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>Брандмауэр отбрасывает то, что IPv6-клиенты отправляют самой точке доступа: на %1 открыты запросы маршрутизатора и соседей (ICMPv6), DHCPv6 (UDP 547) и DNS (UDP и TCP 53); деактивация снова их закроет.</translation>
+    </message>
 </context>
 <context>
     <name>GeneratedFiles</name>
@@ -741,6 +753,46 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
         <translation>Служба точки доступа не остановилась, поэтому изменения, сделанные активацией, останутся до следующей деактивации или закрытия программы.</translation>
+    </message>
+    <message>
+        <source>The kernel switch %1 could not be read.</source>
+        <translation>Не удалось прочитать параметр ядра %1.</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 to %2: %3</source>
+        <translation>Ядро не установило %1 в %2: %3</translation>
+    </message>
+    <message>
+        <source>IPv6 cannot be switched on for the interface &quot;%1&quot;.</source>
+        <translation>Для интерфейса «%1» нельзя включить IPv6.</translation>
+    </message>
+    <message>
+        <source>%1 goes on taking router advertisements while IPv6 forwarding is on (accept_ra 2 for the run instead of 1), so that the host keeps its own IPv6 default route; deactivation sets it back.</source>
+        <translation>%1 продолжает принимать объявления маршрутизатора при включённой пересылке IPv6 (accept_ra 2 на время работы вместо 1), чтобы у компьютера остался собственный маршрут IPv6 по умолчанию; деактивация вернёт прежнее значение.</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be set on %2.</source>
+        <translation>Адрес %1 нельзя назначить %2.</translation>
+    </message>
+    <message>
+        <source>The address %1 could not be set on %2: %3</source>
+        <translation>Не удалось назначить адрес %1 интерфейсу %2: %3</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>Брандмауэр отбрасывает пересылаемый трафик IPv6: добавлены правила, пропускающие клиентов %1 (%2); деактивация их удалит.</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 back to %2, so it stays until the next try: %3</source>
+        <translation>Ядро не вернуло %1 значение %2, поэтому оно останется до следующей попытки: %3</translation>
+    </message>
+    <message>
+        <source>IPv6 forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>Пересылка IPv6 снова выключена, как было до активации точки доступа.</translation>
+    </message>
+    <message>
+        <source>%1 is %2 again, as it was before the access point was activated.</source>
+        <translation>%1 снова равен %2, как было до активации точки доступа.</translation>
     </message>
 </context>
 <context>

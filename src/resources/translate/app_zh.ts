@@ -127,6 +127,14 @@
         <source>Failed to activate NAT! The firewall&apos;s own words are in the log.</source>
         <translation>启用 NAT 失败！防火墙自己的提示信息在日志中。</translation>
     </message>
+    <message>
+        <source>IPv6 for clients is set up: %1 on %2, NAT66 towards %3</source>
+        <translation>已为客户端设置 IPv6：%2 上的 %1，NAT66 通往 %3</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients could not be set up, so the access point serves IPv4 only; the reason is in the log.</source>
+        <translation>未能为客户端设置 IPv6，因此接入点只提供 IPv4；原因见日志。</translation>
+    </message>
 </context>
 <context>
     <name>CardSummary</name>
@@ -637,6 +645,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>firewalld: %1 is back in the zone &quot;%2&quot;.</source>
         <translation>firewalld：%1 已回到区域“%2”。</translation>
     </message>
+    <message>
+        <source>The firewall drops what IPv6 clients send to the access point itself: router and neighbour solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; deactivation closes them again.</source>
+        <translation>防火墙丢弃 IPv6 客户端发往接入点本身的数据：已在 %1 上放行路由器和邻居请求 (ICMPv6)、DHCPv6 (UDP 547) 和 DNS (UDP 和 TCP 53)；停用时会重新关闭。</translation>
+    </message>
 </context>
 <context>
     <name>GeneratedFiles</name>
@@ -741,6 +753,46 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>A daemon of the access point would not stop, so what activation changed on the host stays until the next deactivation or close.</source>
         <translation>接入点的守护进程无法停止，因此激活对主机所做的更改将保留到下一次停用或程序关闭时。</translation>
+    </message>
+    <message>
+        <source>The kernel switch %1 could not be read.</source>
+        <translation>无法读取内核参数 %1。</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 to %2: %3</source>
+        <translation>内核未将 %1 设为 %2：%3</translation>
+    </message>
+    <message>
+        <source>IPv6 cannot be switched on for the interface &quot;%1&quot;.</source>
+        <translation>无法为接口“%1”开启 IPv6。</translation>
+    </message>
+    <message>
+        <source>%1 goes on taking router advertisements while IPv6 forwarding is on (accept_ra 2 for the run instead of 1), so that the host keeps its own IPv6 default route; deactivation sets it back.</source>
+        <translation>开启 IPv6 转发期间 %1 仍接收路由器通告（运行期间 accept_ra 为 2 而非 1），使本机保留自己的 IPv6 默认路由；停用时会恢复原值。</translation>
+    </message>
+    <message>
+        <source>The address %1 cannot be set on %2.</source>
+        <translation>无法在 %2 上设置地址 %1。</translation>
+    </message>
+    <message>
+        <source>The address %1 could not be set on %2: %3</source>
+        <translation>未能在 %2 上设置地址 %1：%3</translation>
+    </message>
+    <message>
+        <source>The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through have been added; deactivation removes them.</source>
+        <translation>防火墙丢弃转发的 IPv6 流量：已添加放行 %1 (%2) 客户端的规则；停用时会删除它们。</translation>
+    </message>
+    <message>
+        <source>The kernel did not set %1 back to %2, so it stays until the next try: %3</source>
+        <translation>内核未将 %1 恢复为 %2，因此保持原样，直到下次尝试：%3</translation>
+    </message>
+    <message>
+        <source>IPv6 forwarding has been switched off again, as it was before the access point was activated.</source>
+        <translation>IPv6 转发已重新关闭，与接入点激活前一致。</translation>
+    </message>
+    <message>
+        <source>%1 is %2 again, as it was before the access point was activated.</source>
+        <translation>%1 已恢复为 %2，与接入点激活前一致。</translation>
     </message>
 </context>
 <context>
