@@ -46,13 +46,10 @@ std::vector<Address> addresses(const QString &iface);
 
 // One entry of an interface's IPv6 neighbour table.
 struct Neighbour {
-    QString ip;  // compressed form, lower case
-    QString mac; // six pairs of hexadecimal digits joined by ":", lower case; empty when unknown
+    QString ip;        // compressed form, lower case
+    QString mac;       // six pairs of hexadecimal digits joined by ":", lower case; empty when unknown
     quint16 state = 0; // NUD_* of <linux/neighbour.h>
-    bool operator==(const Neighbour &other) const
-    {
-        return ip == other.ip && mac == other.mac && state == other.state;
-    }
+    bool operator==(const Neighbour &other) const { return ip == other.ip && mac == other.mac && state == other.state; }
 };
 
 // The bound of a reading: a busy network's table holds a few addresses for

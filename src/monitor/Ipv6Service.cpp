@@ -22,8 +22,7 @@ bool holds(const std::vector<Ipv6State::Address> &addresses, const QString &ifac
     return false;
 }
 
-State judge(const ClientIpv6::Network &network, const std::vector<Ipv6State::Address> &addresses,
-            const QString &iface)
+State judge(const ClientIpv6::Network &network, const std::vector<Ipv6State::Address> &addresses, const QString &iface)
 {
     State state;
     if (!network.on())

@@ -33,8 +33,7 @@ struct State {
 bool holds(const std::vector<Ipv6State::Address> &addresses, const QString &iface, const QString &gateway);
 
 // What the settings ask (`network`) against the interface's addresses. Pure.
-State judge(const ClientIpv6::Network &network, const std::vector<Ipv6State::Address> &addresses,
-            const QString &iface);
+State judge(const ClientIpv6::Network &network, const std::vector<Ipv6State::Address> &addresses, const QString &iface);
 
 // The same without the settings, from the generated dnsmasq file's text:
 // asked when it announces routers ("enable-ra"); the gateway is then the
