@@ -45,20 +45,16 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QString() << std::vector<Address>{};
         QTest::newRow("address too short")
             << QByteArray("fd3c29a05d600000000000000000001 05 40 00 80 wlan0\n") << QString() << std::vector<Address>{};
-        QTest::newRow("address not hexadecimal")
-            << QByteArray("fd3c29a05d60000000000000000000x1 05 40 00 80 wlan0\n") << QString()
-            << std::vector<Address>{};
-        QTest::newRow("prefix length beyond 128")
-            << QByteArray("fd3c29a05d6000000000000000000001 05 81 00 80 wlan0\n") << QString()
-            << std::vector<Address>{};
+        QTest::newRow("address not hexadecimal") << QByteArray("fd3c29a05d60000000000000000000x1 05 40 00 80 wlan0\n")
+                                                 << QString() << std::vector<Address>{};
+        QTest::newRow("prefix length beyond 128") << QByteArray("fd3c29a05d6000000000000000000001 05 81 00 80 wlan0\n")
+                                                  << QString() << std::vector<Address>{};
         QTest::newRow("field missing") << QByteArray("fd3c29a05d6000000000000000000001 05 40 00 wlan0\n") << QString()
                                        << std::vector<Address>{};
-        QTest::newRow("field too many")
-            << QByteArray("fd3c29a05d6000000000000000000001 05 40 00 80 wlan0 x\n") << QString()
-            << std::vector<Address>{};
-        QTest::newRow("flags not hexadecimal")
-            << QByteArray("fd3c29a05d6000000000000000000001 05 40 00 8g wlan0\n") << QString()
-            << std::vector<Address>{};
+        QTest::newRow("field too many") << QByteArray("fd3c29a05d6000000000000000000001 05 40 00 80 wlan0 x\n")
+                                        << QString() << std::vector<Address>{};
+        QTest::newRow("flags not hexadecimal") << QByteArray("fd3c29a05d6000000000000000000001 05 40 00 8g wlan0\n")
+                                               << QString() << std::vector<Address>{};
         QTest::newRow("garbage between") << fromRa + QByteArray("\0\xff\xfe junk\n", 9) + loopback << QString()
                                          << std::vector<Address>{eth, lo};
     }

@@ -36,10 +36,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(qEnvironmentVariableIsSet("AERISO_SANDBOX"), "runs only inside tools/aeriso-sandbox");
-        QVERIFY(HostFixture::sh(QStringLiteral(
-            "ip link set wlan0 up && ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up && "
-            "ip -6 addr add fd00:aa::1/64 dev wlan0 nodad && "
-            "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" -6 addr add fd00:aa::5/64 dev wlan0c nodad")));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("ip link set wlan0 up && ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up && "
+                           "ip -6 addr add fd00:aa::1/64 dev wlan0 nodad && "
+                           "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" -6 addr add fd00:aa::5/64 dev wlan0c nodad")));
     }
 
     void entriesAddedByHand_data()
@@ -47,10 +47,14 @@ private slots:
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("nud");
         QTest::addColumn<quint16>("state"); // NUD_* of <linux/neighbour.h>
-        QTest::newRow("permanent") << "fd00:aa::10" << "permanent" << quint16(0x80);
-        QTest::newRow("stale") << "fd00:aa::11" << "stale" << quint16(0x04);
-        QTest::newRow("reachable") << "fd00:aa::12" << "reachable" << quint16(0x02);
-        QTest::newRow("link-local") << "fe80::aa:ff:fe00:13" << "permanent" << quint16(0x80);
+        QTest::newRow("permanent") << "fd00:aa::10"
+                                   << "permanent" << quint16(0x80);
+        QTest::newRow("stale") << "fd00:aa::11"
+                               << "stale" << quint16(0x04);
+        QTest::newRow("reachable") << "fd00:aa::12"
+                                   << "reachable" << quint16(0x02);
+        QTest::newRow("link-local") << "fe80::aa:ff:fe00:13"
+                                    << "permanent" << quint16(0x80);
     }
     void entriesAddedByHand()
     {
@@ -60,8 +64,8 @@ private slots:
         const QString mac = QStringLiteral("02:aa:00:00:00:%1").arg(ip.right(2));
         QVERIFY(HostFixture::sh(QStringLiteral("ip -6 neigh replace %1 lladdr %2 nud %3 dev wlan0").arg(ip, mac, nud)));
         // The same address on another interface is not wlan0's.
-        QVERIFY(HostFixture::sh(QStringLiteral("ip -6 neigh replace %1 lladdr 02:bb:00:00:00:01 nud permanent dev eth0")
-                                    .arg(ip)));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("ip -6 neigh replace %1 lladdr 02:bb:00:00:00:01 nud permanent dev eth0").arg(ip)));
         const std::vector<Ipv6State::Neighbour> entries = Ipv6State::neighbours(QStringLiteral("wlan0"));
         QVERIFY(HostFixture::sh(QStringLiteral("ip -6 neigh del %1 dev wlan0; ip -6 neigh del %1 dev eth0").arg(ip)));
         const Ipv6State::Neighbour *entry = find(entries, ip);

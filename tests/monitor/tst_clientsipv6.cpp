@@ -60,15 +60,13 @@ private slots:
             << QStringList{"2001:db8:18::7", "fd3c:29a0:5d60:0:aa:ff:fe00:7"};
         QTest::newRow("another device's left out")
             << phone
-            << std::vector<Neighbour>{{"fd3c:29a0:5d60::7", phone, reachable},
-                                      {"fd3c:29a0:5d60::8", laptop, reachable}}
+            << std::vector<Neighbour>{{"fd3c:29a0:5d60::7", phone, reachable}, {"fd3c:29a0:5d60::8", laptop, reachable}}
             << QStringList{"fd3c:29a0:5d60::7"};
-        QTest::newRow("link-local left out")
-            << phone
-            << std::vector<Neighbour>{{"fe80::aa:ff:fe00:7", phone, reachable},
-                                      {"febf::1", phone, reachable},
-                                      {"fd3c:29a0:5d60::7", phone, delay}}
-            << QStringList{"fd3c:29a0:5d60::7"};
+        QTest::newRow("link-local left out") << phone
+                                             << std::vector<Neighbour>{{"fe80::aa:ff:fe00:7", phone, reachable},
+                                                                       {"febf::1", phone, reachable},
+                                                                       {"fd3c:29a0:5d60::7", phone, delay}}
+                                             << QStringList{"fd3c:29a0:5d60::7"};
         QTest::newRow("nobody's addresses left out")
             << phone
             << std::vector<Neighbour>{{"ff02::1", phone, noArp | permanent},
@@ -87,18 +85,17 @@ private slots:
                                       {"fd3c:29a0:5d60::a", phone, 0},
                                       {"fd3c:29a0:5d60::b", phone, permanent}}
             << QStringList{"fd3c:29a0:5d60::b"};
-        QTest::newRow("each once")
-            << phone
-            << std::vector<Neighbour>{{"fd3c:29a0:5d60::7", phone, reachable},
-                                      {"fd3c:29a0:5d60::7", phone, stale}}
-            << QStringList{"fd3c:29a0:5d60::7"};
+        QTest::newRow("each once") << phone
+                                   << std::vector<Neighbour>{{"fd3c:29a0:5d60::7", phone, reachable},
+                                                             {"fd3c:29a0:5d60::7", phone, stale}}
+                                   << QStringList{"fd3c:29a0:5d60::7"};
         QTest::newRow("no device") << QString() << std::vector<Neighbour>{{"fd3c:29a0:5d60::7", QString(), reachable}}
                                    << QStringList();
-        QTest::newRow("not an address")
-            << phone
-            << std::vector<Neighbour>{{"fd3c::zz", phone, reachable}, {"fe80::1%wlan0", phone, reachable},
-                                      {"", phone, reachable}}
-            << QStringList();
+        QTest::newRow("not an address") << phone
+                                        << std::vector<Neighbour>{{"fd3c::zz", phone, reachable},
+                                                                  {"fe80::1%wlan0", phone, reachable},
+                                                                  {"", phone, reachable}}
+                                        << QStringList();
         std::vector<Neighbour> many;
         QStringList firstEight;
         for (int i = 0; i < 20; ++i)
@@ -122,8 +119,7 @@ private slots:
         QTest::addColumn<bool>("served");
         const Address gateway = address("fd3c:29a0:5d60::1", 64, 0, 0x80, "wlan0");
         QTest::newRow("asked, held") << true << std::vector<Address>{gateway} << true;
-        QTest::newRow("asked, not held") << true
-                                         << std::vector<Address>{address("fe80::1", 64, 0x20, 0x80, "wlan0")}
+        QTest::newRow("asked, not held") << true << std::vector<Address>{address("fe80::1", 64, 0x20, 0x80, "wlan0")}
                                          << false;
         QTest::newRow("asked, held by another interface")
             << true << std::vector<Address>{address("fd3c:29a0:5d60::1", 64, 0, 0x80, "eth0")} << false;
@@ -181,8 +177,7 @@ private slots:
         QFETCH(std::vector<Address>, addresses);
         QFETCH(bool, asked);
         QFETCH(QString, gateway);
-        const Ipv6Service::State state =
-            Ipv6Service::judgeFromDnsmasqFile(file, addresses, QStringLiteral("wlan0"));
+        const Ipv6Service::State state = Ipv6Service::judgeFromDnsmasqFile(file, addresses, QStringLiteral("wlan0"));
         QCOMPARE(state.asked, asked);
         QCOMPARE(state.served, !gateway.isEmpty());
         QCOMPARE(state.gateway, gateway);
@@ -204,8 +199,8 @@ private slots:
             << QByteArray(R"({"gateway":"fd3c:29a0:5d60::1","prefix":"fd3c:29a0:5d60::/64","served":false})");
         QTest::newRow("off") << false << false << false
                              << QByteArray(R"({"gateway":null,"prefix":null,"served":false})");
-        QTest::newRow("interface unread") << false << false << true
-                                          << QByteArray(R"({"gateway":null,"prefix":null,"served":null})");
+        QTest::newRow("interface unread")
+            << false << false << true << QByteArray(R"({"gateway":null,"prefix":null,"served":null})");
     }
     void statusJson()
     {
@@ -245,8 +240,7 @@ private slots:
         QTest::addColumn<Ipv6Service::State>("ipv6");
         QTest::addColumn<bool>("interfaceUnread");
         QTest::addColumn<QString>("line");
-        QTest::newRow("served") << Ipv6Service::State{true, true, "fd3c:29a0:5d60::/64", "fd3c:29a0:5d60::1"}
-                                << false
+        QTest::newRow("served") << Ipv6Service::State{true, true, "fd3c:29a0:5d60::/64", "fd3c:29a0:5d60::1"} << false
                                 << "IPv6 for clients: served, network fd3c:29a0:5d60::/64, gateway fd3c:29a0:5d60::1";
         QTest::newRow("not held") << Ipv6Service::State{true, false, "fd3c:29a0:5d60::/64", "fd3c:29a0:5d60::1"}
                                   << false
