@@ -156,8 +156,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ipv6_bench: cannot prepare the settings and wlan0\n");
         return 1;
     }
-    std::printf("IPv6 benchmark: Activate -> the client's first IPv6 address (router advertisement received), %d runs\n",
-                runs);
+    std::printf(
+        "IPv6 benchmark: Activate -> the client's first IPv6 address (router advertisement received), %d runs\n", runs);
     std::printf("load average before: %s", Bench::loadAverage().constData());
     std::printf("  run   activation ms   join -> first address ms   total ms\n");
     std::vector<double> totals;

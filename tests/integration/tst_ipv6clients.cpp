@@ -64,12 +64,12 @@ QString inClient(const QString &command)
 // interface's IPv6 addresses.
 QString ipv6HostState()
 {
-    return HostFixture::output(QStringLiteral(
-        "for t in ip6tables-nft-save ip6tables-legacy-save; do echo \"== $t\"; "
-        "  $t 2>/dev/null | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; done; "
-        "sysctl -a 2>/dev/null | grep -E '^net\\.ipv6\\.conf\\.(all|default|eth0|wlan0)\\."
-        "(forwarding|accept_ra|accept_ra_defrtr|disable_ipv6) '; "
-        "ip -6 addr show dev wlan0 scope global | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
+    return HostFixture::output(
+        QStringLiteral("for t in ip6tables-nft-save ip6tables-legacy-save; do echo \"== $t\"; "
+                       "  $t 2>/dev/null | grep -v '^#' | sed -e 's/\\[[0-9]*:[0-9]*\\]$//'; done; "
+                       "sysctl -a 2>/dev/null | grep -E '^net\\.ipv6\\.conf\\.(all|default|eth0|wlan0)\\."
+                       "(forwarding|accept_ra|accept_ra_defrtr|disable_ipv6) '; "
+                       "ip -6 addr show dev wlan0 scope global | sed -e 's/^[0-9]*: //' -e '/valid_lft/d'"));
 }
 
 bool eth0HasDefaultRoute()
@@ -126,11 +126,11 @@ private slots:
         store.setValue(Settings::Key::Ipv6, true);
         store.setValue(Settings::Key::Ipv6Prefix, prefix);
         store.sync();
-        QVERIFY(HostFixture::sh(QStringLiteral(
-            "set -e\nsysctl -qw net.ipv6.conf.wlan0.disable_ipv6=0\n"
-            "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=0 "
-            "net.ipv6.conf.wlan0c.accept_ra=1\n"
-            "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n")));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("set -e\nsysctl -qw net.ipv6.conf.wlan0.disable_ipv6=0\n"
+                           "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=0 "
+                           "net.ipv6.conf.wlan0c.accept_ra=1\n"
+                           "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" link set wlan0c up\n")));
         const QString before = ipv6HostState();
 
         const Run on = aeriso({QStringLiteral("--activate")});
@@ -149,9 +149,9 @@ private slots:
                  QStringLiteral("2"));
 
         // The client asks for advertisements again, as joining a network does.
-        QVERIFY(HostFixture::sh(QStringLiteral(
-            "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1 "
-            "net.ipv6.conf.wlan0c.disable_ipv6=0 net.ipv6.conf.wlan0c.accept_ra=1")));
+        QVERIFY(HostFixture::sh(
+            QStringLiteral("ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" sysctl -qw net.ipv6.conf.wlan0c.disable_ipv6=1 "
+                           "net.ipv6.conf.wlan0c.disable_ipv6=0 net.ipv6.conf.wlan0c.accept_ra=1")));
         const auto slaacAddress = [] {
             const QRegularExpressionMatch match =
                 QRegularExpression(QStringLiteral("inet6 (fd3c:29a0:5d60:0:[0-9a-f:]+)/64"))
@@ -189,9 +189,9 @@ private slots:
         // answer back.
         QCOMPARE(inClient(fetchCommand(QStringLiteral("http://[2001:db8:18::2]/"))),
                  QStringLiteral("aeriso-uplink ipv6"));
-        QVERIFY(HostFixture::output(QStringLiteral("ip -n \"$AERISO_SANDBOX_UPLINK_NS\" -6 route get %1 2>&1")
-                                        .arg(address))
-                    .contains(QLatin1String(" dev lo")));
+        QVERIFY(
+            HostFixture::output(QStringLiteral("ip -n \"$AERISO_SANDBOX_UPLINK_NS\" -6 route get %1 2>&1").arg(address))
+                .contains(QLatin1String(" dev lo")));
 
         // IPv4 as before, beside it.
         const QString ip = SequenceFixture::clientLease();
