@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Fuzz::require(address.iface == iface, "only the interface asked for");
     Fuzz::require(one.size() <= all.size(), "a part of all");
 
-    const Ipv6Service::State fromFile =
-        Ipv6Service::judgeFromDnsmasqFile(QStringLiteral("enable-ra\n"), all, iface);
+    const Ipv6Service::State fromFile = Ipv6Service::judgeFromDnsmasqFile(QStringLiteral("enable-ra\n"), all, iface);
     Fuzz::require(fromFile.asked, "asked by the file's enable-ra");
     Fuzz::require(fromFile.served == !fromFile.gateway.isEmpty(), "served means a gateway");
     Fuzz::require(!fromFile.served || Ipv6Service::holds(all, iface, fromFile.gateway), "a gateway it holds");

@@ -42,6 +42,7 @@ Address address(const QString &text, int length, quint8 scope, quint32 flags, co
 
 Q_DECLARE_METATYPE(std::vector<Ipv6State::Neighbour>)
 Q_DECLARE_METATYPE(std::vector<Ipv6State::Address>)
+Q_DECLARE_METATYPE(Ipv6Service::State)
 
 class TestClientsIpv6 : public QObject
 {
@@ -279,8 +280,6 @@ private slots:
                  qPrintable(clientLines.first()));
     }
 };
-
-Q_DECLARE_METATYPE(Ipv6Service::State)
 
 QTEST_GUILESS_MAIN(TestClientsIpv6)
 #include "tst_clientsipv6.moc"
