@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         neighbours.push_back({address.address, QStringLiteral("02:aa:00:00:00:07"), quint16(address.flags)});
     const QStringList shown = Devices::ipv6Of(QStringLiteral("02:aa:00:00:00:07"), neighbours);
     Fuzz::require(shown.size() <= Devices::maxIpv6PerClient, "bounded");
-    Fuzz::require(shown.removeDuplicates() == 0, "each once");
+    QStringList once = shown;
+    Fuzz::require(once.removeDuplicates() == 0, "each once");
     for (const QString &address : shown) {
         unsigned char bytes[16];
         Fuzz::require(isAddress(address, bytes), "an address");
