@@ -105,6 +105,17 @@ private slots:
         QVERIFY(eth0HasDefaultRoute());
     }
 
+    void cleanup()
+    {
+        aeriso({QStringLiteral("--deactivate")});
+        QProcess::execute(QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/ufw.sh"), {QStringLiteral("disable")});
+        HostFixture::sh(QStringLiteral("ip6tables -P INPUT ACCEPT; ip6tables -P FORWARD ACCEPT; "
+                                       "ip6tables -D INPUT -i eth0 -p ipv6-icmp -j ACCEPT 2>/dev/null; "
+                                       "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" dhcpcd -x wlan0c >/dev/null 2>&1; "
+                                       "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr flush dev wlan0c; true"));
+        SequenceFixture::reset();
+    }
+
     void cleanupTestCase()
     {
         aeriso({QStringLiteral("--deactivate")});
@@ -112,11 +123,34 @@ private slots:
         SequenceFixture::reset();
     }
 
+    // The host's firewall: none, ufw with its defaults (its IPv6 chains
+    // included), or IPv6 INPUT and FORWARD policies DROP (with the host's own
+    // uplink still taking router advertisements, as a firewall that keeps the
+    // host online does).
+    void clientsGetIpv6_data()
+    {
+        QTest::addColumn<QString>("firewall");
+        QTest::addColumn<bool>("outliveLifetime"); // wait for the uplink's router lifetime to pass
+        QTest::newRow("no firewall") << "none" << true;
+        QTest::newRow("ufw") << "ufw" << false;
+        QTest::newRow("IPv6 policies DROP") << "drop" << false;
+    }
+
     // The settings ask for IPv6; the first start generates both daemons' files
     // from them. The client's link is up before the access point, as a phone's
     // Wi-Fi is before it joins.
     void clientsGetIpv6()
     {
+        QFETCH(QString, firewall);
+        QFETCH(bool, outliveLifetime);
+        if (firewall == QLatin1String("ufw")) {
+            QVERIFY(
+                QProcess::execute(QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/ufw.sh"), {QStringLiteral("enable")})
+                == 0);
+        } else if (firewall == QLatin1String("drop")) {
+            QVERIFY(HostFixture::sh(QStringLiteral("ip6tables -A INPUT -i eth0 -p ipv6-icmp -j ACCEPT && "
+                                                   "ip6tables -P INPUT DROP && ip6tables -P FORWARD DROP")));
+        }
         QDir(Settings::programFolder).removeRecursively();
         SettingsStore store;
         store.setValue(Settings::Key::Language, 1);
@@ -227,8 +261,10 @@ private slots:
         // The host's uplink keeps its default route once the advertisements'
         // router lifetime has passed: it still takes them while forwarding.
         QVERIFY(eth0HasDefaultRoute());
-        QVERIFY2(!QTest::qWaitFor([] { return !eth0HasDefaultRoute(); }, m_routerLifetimeMs + 2000),
-                 "eth0 lost its IPv6 default route while the access point ran");
+        if (outliveLifetime) {
+            QVERIFY2(!QTest::qWaitFor([] { return !eth0HasDefaultRoute(); }, m_routerLifetimeMs + 2000),
+                     "eth0 lost its IPv6 default route while the access point ran");
+        }
 
         const Run off = aeriso({QStringLiteral("--deactivate")});
         QVERIFY2(off.status == 0, qPrintable(off.out + off.err));
