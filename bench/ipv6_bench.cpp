@@ -114,8 +114,11 @@ Run measure()
     }
     // The client joins: it asks for advertisements.
     const qint64 joined = clock.nsecsElapsed();
+    // As phones do, it uses its link-local address while duplicate address
+    // detection still runs (optimistic), so it asks at once.
     sh(QStringLiteral("ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.accept_ra=1 "
-                      "net.ipv6.conf.wlan0c.disable_ipv6=0")
+                      "net.ipv6.conf.wlan0c.optimistic_dad=1 net.ipv6.conf.wlan0c.use_optimistic=1 "
+                      "net.ipv6.conf.wlan0c.router_solicitation_delay=0 net.ipv6.conf.wlan0c.disable_ipv6=0")
            .arg(ns));
     QByteArray seen;
     while (clock.nsecsElapsed() - joined < qint64(addressWaitMs) * 1000000) {

@@ -111,6 +111,8 @@ private slots:
         QProcess::execute(QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/ufw.sh"), {QStringLiteral("disable")});
         HostFixture::sh(QStringLiteral("ip6tables -P INPUT ACCEPT; ip6tables -P FORWARD ACCEPT; "
                                        "ip6tables -D INPUT -i eth0 -p ipv6-icmp -j ACCEPT 2>/dev/null; "
+                                       "ip6tables -D INPUT -m conntrack --ctstate RELATED,ESTABLISHED -j ACCEPT "
+                                       "2>/dev/null; "
                                        "ip netns exec \"$AERISO_SANDBOX_CLIENT_NS\" dhcpcd -x wlan0c >/dev/null 2>&1; "
                                        "ip -n \"$AERISO_SANDBOX_CLIENT_NS\" addr flush dev wlan0c; true"));
         SequenceFixture::reset();
@@ -124,9 +126,10 @@ private slots:
     }
 
     // The host's firewall: none, ufw with its defaults (its IPv6 chains
-    // included), or IPv6 INPUT and FORWARD policies DROP (with the host's own
-    // uplink still taking router advertisements, as a firewall that keeps the
-    // host online does).
+    // included), or IPv6 INPUT and FORWARD policies DROP (with what a
+    // firewall that keeps the host itself online lets in: the answers to its
+    // own connections, its DNS server's included, and the uplink's router
+    // advertisements).
     void clientsGetIpv6_data()
     {
         QTest::addColumn<QString>("firewall");
@@ -148,8 +151,10 @@ private slots:
                 QProcess::execute(QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/ufw.sh"), {QStringLiteral("enable")})
                 == 0);
         } else if (firewall == QLatin1String("drop")) {
-            QVERIFY(HostFixture::sh(QStringLiteral("ip6tables -A INPUT -i eth0 -p ipv6-icmp -j ACCEPT && "
-                                                   "ip6tables -P INPUT DROP && ip6tables -P FORWARD DROP")));
+            QVERIFY(HostFixture::sh(
+                QStringLiteral("ip6tables -A INPUT -m conntrack --ctstate RELATED,ESTABLISHED -j ACCEPT && "
+                               "ip6tables -A INPUT -i eth0 -p ipv6-icmp -j ACCEPT && "
+                               "ip6tables -P INPUT DROP && ip6tables -P FORWARD DROP")));
         }
         QDir(Settings::programFolder).removeRecursively();
         SettingsStore store;
@@ -216,7 +221,8 @@ private slots:
         // gateway address, answered by the uplink's server.
         const QString answer =
             inClient(QStringLiteral("busybox nslookup -type=AAAA web.aeriso.test %1 2>&1").arg(gateway));
-        QVERIFY2(answer.contains(QLatin1String("Address: 2001:db8:18::2")), qPrintable(answer));
+        QVERIFY2(answer.contains(QLatin1String("Address: 2001:db8:18::2")),
+                 qPrintable(answer + HostFixture::output(QStringLiteral("ip6tables -S 2>&1"))));
 
         // The web server over IPv6. The uplink has no route to the clients'
         // network: only NAT66 (the host's address in their place) brings the
@@ -253,9 +259,17 @@ private slots:
         // dhcpcd as a second client: the network from the advertisements and
         // the DNS server from stateless DHCPv6. It leaves the resolver file
         // (the host's, in this sandbox) alone.
-        const QString dump = inClient(QStringLiteral("sh -c 'dhcpcd -6 -1 -B -t 15 -C resolv.conf wlan0c "
-                                                     ">/dev/null 2>&1; dhcpcd -6 -U wlan0c 2>&1'"));
-        QVERIFY2(dump.contains(QStringLiteral("dhcp6_name_servers=")) && dump.contains(gateway), qPrintable(dump));
+        // Its hook, in place of the system's, writes down what each event
+        // brought.
+        const QString hook = SequenceFixture::records + QStringLiteral("/dhcpcd-hook");
+        QVERIFY(HostFixture::writeFile(hook, "#!/bin/sh\nenv > \"$(dirname \"$0\")/dhcpcd.$reason\"\n"));
+        QVERIFY(QFile::setPermissions(hook, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        inClient(QStringLiteral("dhcpcd -6 -1 -B -t 15 -c %1 wlan0c >/dev/null 2>&1").arg(hook));
+        const QString events =
+            HostFixture::output(QStringLiteral("cat %1/dhcpcd.* 2>/dev/null").arg(SequenceFixture::records));
+        QVERIFY2(events.contains(QStringLiteral("new_dhcp6_name_servers=")) && events.contains(gateway),
+                 qPrintable(events + HostFixture::output(QStringLiteral("ls %1").arg(SequenceFixture::records))));
+        QVERIFY2(events.contains(QStringLiteral("fd3c:29a0:5d60:")), qPrintable(events));
         inClient(QStringLiteral("dhcpcd -x wlan0c >/dev/null 2>&1"));
 
         // The host's uplink keeps its default route once the advertisements'
