@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ make qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
-    # nl80211 queries (whether a card can be an access point)
-    libnl-3-dev libnl-genl-3-dev pkg-config
+    # nl80211 queries (whether a card can be an access point) and the
+    # kernel's IPv6 neighbour table (rtnetlink: the clients' IPv6 addresses)
+    libnl-3-dev libnl-genl-3-dev libnl-route-3-dev pkg-config
     # the network's QR code
     libqrencode-dev
     # the sanitized build and the fuzz targets: clang with libFuzzer and its

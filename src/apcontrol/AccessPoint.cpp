@@ -380,6 +380,7 @@ AccessPoint::Status AccessPoint::statusNow()
     Status now;
     now.iface = interfaceInUse();
     now.parts = probeAccessPoint(now.iface);
+    now.ipv6 = Ipv6Service::now(SettingsStore(), now.iface);
     return now;
 }
 

@@ -4,6 +4,7 @@
 #include "config/Masks.h"
 #include "log/LogWriter.h"
 #include "monitor/ApStatus.h"
+#include "monitor/Ipv6Service.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,8 +52,14 @@ public:
     struct Status {
         QString iface;
         ApParts parts;
+        // Whether the clients are served IPv6 (the settings ask for it and
+        // the interface holds the gateway's address).
+        Ipv6Service::State ipv6;
         bool up() const { return parts.allUp(); }
-        bool operator==(const Status &other) const { return iface == other.iface && parts == other.parts; }
+        bool operator==(const Status &other) const
+        {
+            return iface == other.iface && parts == other.parts && ipv6 == other.ipv6;
+        }
         bool operator!=(const Status &other) const { return !(*this == other); }
     };
 

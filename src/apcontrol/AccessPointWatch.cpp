@@ -93,8 +93,13 @@ AccessPointWatch::Clients AccessPointWatch::clientsNow(bool up)
     if (up) {
         clients.rows = Leases::clientRows(clients.listed, length);
         clients.devices.reserve(split.listed.size());
-        for (const Devices::Client &client : split.listed)
+        clients.ipv6.reserve(split.listed.size());
+        const std::vector<Ipv6State::Neighbour> neighbours6 =
+            split.listed.empty() ? std::vector<Ipv6State::Neighbour>() : Ipv6State::neighbours(iface);
+        for (const Devices::Client &client : split.listed) {
             clients.devices.push_back(client.device);
+            clients.ipv6.push_back(Devices::ipv6Of(client.device.mac, neighbours6));
+        }
     }
     return clients;
 }

@@ -50,6 +50,8 @@ public:
         // device that holds each lease.
         std::vector<Leases::ClientRow> rows;
         std::vector<Devices::Device> devices;
+        // Row by row, the IPv6 addresses the device uses (Devices::ipv6Of).
+        std::vector<QStringList> ipv6;
     };
 
     // One reading of the kernel's traffic counters.

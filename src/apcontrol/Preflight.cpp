@@ -1,6 +1,7 @@
 #include "apcontrol/Preflight.h"
 
 #include "apcontrol/FirewallOpening.h"
+#include "config/ClientIpv6.h"
 #include "config/Countries.h"
 #include "config/Masks.h"
 #include "config/OptionsLogic.h"
@@ -8,6 +9,7 @@
 #include "host/Command.h"
 #include "host/Daemons.h"
 #include "host/Iptables.h"
+#include "host/Ipv6Routes.h"
 #include "host/StateFile.h"
 #include "host/Wireless.h"
 #include "monitor/StatusProbe.h"
@@ -363,6 +365,21 @@ QString Preflight::noDefaultRouteText(const QString &iface)
         .arg(iface);
 }
 
+QString Preflight::ipv6LocalOnlyText(const QString &iface)
+{
+    return tr("IPv6 for clients is on, but the Internet interface %1 has no IPv6 default route: clients get IPv6 "
+              "addresses on the access point's network only (no Internet over IPv6); IPv4 still takes them to the "
+              "Internet.")
+        .arg(iface);
+}
+
+QList<Preflight::Finding> Preflight::ipv6Findings(bool ipv6On, bool uplinkHasIpv6Route, const QString &uplink)
+{
+    if (!ipv6On || uplinkHasIpv6Route)
+        return {};
+    return {{Severity::Warning, ipv6LocalOnlyText(uplink)}};
+}
+
 QString Preflight::forwardDropText(const QString &iface)
 {
     return tr("The firewall drops forwarded traffic (the FORWARD chain's policy is DROP, as Docker leaves it). "
@@ -485,8 +502,10 @@ void Preflight::checkPorts(const QString &apAddress, QList<Finding> *findings)
     }
 }
 
-void Preflight::checkUplink(const QString &uplink, QList<Finding> *findings)
+void Preflight::checkUplink(const QString &uplink, bool ipv6On, QList<Finding> *findings)
 {
+    // Without the interface the clients reach no Internet at all; that says
+    // it for IPv6 too.
     if (!Wireless::interfaceExists(uplink)) {
         findings->append({Severity::Warning, missingUplinkText(uplink)});
         return;
@@ -495,6 +514,7 @@ void Preflight::checkUplink(const QString &uplink, QList<Finding> *findings)
     StateFile::read(routeTable, maxRouteTableBytes, &routes);
     if (!hasDefaultRoute(routes, uplink))
         findings->append({Severity::Warning, noDefaultRouteText(uplink)});
+    *findings += ipv6Findings(ipv6On, ipv6On && Ipv6Routes::hasDefaultRoute(uplink), uplink);
 }
 
 bool Preflight::hostForwardPolicyDrops()
@@ -545,7 +565,7 @@ QList<Preflight::Finding> Preflight::run(const SettingsStore &settings)
     // An uplink that is the access point's own interface is named above;
     // its missing route is no news then.
     if (!broken(SettingsCheck::Fault::UplinkIsAccessPoint))
-        checkUplink(values.internetIface, &findings);
+        checkUplink(values.internetIface, ClientIpv6::fromSettings(settings).on(), &findings);
     checkForwardPolicy(values.iface, &findings);
     checkInputFirewall(values.iface, &findings);
     return findings;

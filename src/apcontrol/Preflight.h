@@ -133,13 +133,20 @@ public:
     static QString inputDropText(const QString &iface);
     static QString firewalldText(const QString &iface);
 
+    // With IPv6 for the clients asked for (`ipv6On`) and no IPv6 default
+    // route on the Internet interface `uplink`: the clients' IPv6 reaches the
+    // access point's network only, which one line says (not blocking: IPv4
+    // still takes them to the Internet). Nothing otherwise.
+    static QList<Finding> ipv6Findings(bool ipv6On, bool uplinkHasIpv6Route, const QString &uplink);
+    static QString ipv6LocalOnlyText(const QString &iface);
+
 private:
     // The (existing) interface's card and its radio switches, then the stored
     // band, mode, width and channel against what the card and the country allow.
     static void checkInterface(const Masks::Values &values, QList<Finding> *findings);
     static void checkPorts(const QString &apAddress, QList<Finding> *findings);
     static void checkPackages(QList<Finding> *findings);
-    static void checkUplink(const QString &uplink, QList<Finding> *findings);
+    static void checkUplink(const QString &uplink, bool ipv6On, QList<Finding> *findings);
     static void checkForwardPolicy(const QString &iface, QList<Finding> *findings);
     static void checkInputFirewall(const QString &iface, QList<Finding> *findings);
 };

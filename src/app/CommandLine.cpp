@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "config/ClientIpv6.h"
+
 #include "apcontrol/AccessPoint.h"
 #include "app/Elevation.h"
 #include "app/Translation.h"
@@ -168,7 +170,7 @@ int printStatus(bool json, bool superuser)
         // be the stored one.
         report = StatusReport::gather(AccessPoint::interfaceInUse(),
                                       store.integer(Settings::Key::IpTime, Settings::Default::IpTime),
-                                      Masks::readClientRules(store).blocked);
+                                      Masks::readClientRules(store).blocked, ClientIpv6::fromSettings(store));
     } else {
         report = StatusReport::gatherUnprivileged();
     }

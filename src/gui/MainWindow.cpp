@@ -549,9 +549,23 @@ void MainWindow::shown()
         emit readingsShown();
 }
 
+// The status label's tooltip: whether the clients are served IPv6.
+static QString ipv6StatusTip(const Ipv6Service::State &ipv6)
+{
+    if (ipv6.served)
+        return MainWindow::tr("IPv6 for clients: served, network %1, gateway %2").arg(ipv6.prefix, ipv6.gateway);
+    if (ipv6.asked)
+        return MainWindow::tr("IPv6 for clients: not served (the interface does not hold the gateway's address %1)")
+            .arg(ipv6.gateway);
+    return MainWindow::tr("IPv6 for clients: off");
+}
+
 void MainWindow::showStatusRead(const AccessPoint::Status &status, AccessPointWatch::StatusPurpose purpose)
 {
     m_accessPoint.takeStatus(status);
+    const QString ipv6Tip = ipv6StatusTip(status.ipv6);
+    if (ui->identificator->toolTip() != ipv6Tip)
+        ui->identificator->setToolTip(ipv6Tip);
     // A sequence that began since the question was asked brings its own
     // check at its end; until then the buttons stay as its launch left them.
     const bool sequenceLaunched = !ui->Activate->isEnabled() && !ui->Disactive->isEnabled();
@@ -764,6 +778,7 @@ static bool setCellText(QTableWidget *table, int row, int column, const QString 
 
 // The clients table's column that tells whether a client is associated.
 static constexpr int associatedColumn = 5;
+static constexpr int ipv6Column = 6;
 
 QString MainWindow::associatedHeaderTip()
 {
@@ -825,8 +840,8 @@ static bool setDeviceCell(QTableWidget *table, int row, const QString &mac, cons
 
 void MainWindow::ClientPriseUpdate()
 {
-    const QStringList headers = {tr("IP"),      tr("Connected in"), tr("Device"),
-                                 tr("Rent to"), tr("Name"),         tr("Associated")};
+    const QStringList headers = {tr("IP"),   tr("Connected in"), tr("Device"), tr("Rent to"),
+                                 tr("Name"), tr("Associated"),   tr("IPv6")};
     const QString associatedTip = associatedHeaderTip();
     bool headersChanged = false;
     for (int column = 0; column < headers.size() && !headersChanged; ++column) {
@@ -920,6 +935,11 @@ void MainWindow::showClients(const AccessPointWatch::Clients &clients)
         const QString tip = associated ? QString() : unknownAssociationTip;
         if (associatedItem->toolTip() != tip)
             associatedItem->setToolTip(tip);
+        // The device's IPv6 addresses, as the interface's neighbour table
+        // knows them (none where the client has not used IPv6 lately).
+        changed |= setCellText(table, row, ipv6Column,
+                               row < int(clients.ipv6.size()) ? clients.ipv6[size_t(row)].join(QLatin1String(", "))
+                                                              : QString());
     }
     // Every column as wide as its widest text, header included (the last
     // one also takes the room left over): addresses and names are shown whole.

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <arpa/inet.h>
+#include <array>
 #include <cctype>
 
 namespace Devices {
@@ -14,6 +16,30 @@ namespace {
 
 // ATF_COM: the entry's link address is known.
 constexpr unsigned completeFlag = 0x2;
+
+// NUD_* of <linux/neighbour.h>: no link address yet, or none found.
+constexpr quint16 nudIncomplete = 0x01;
+constexpr quint16 nudFailed = 0x20;
+constexpr quint16 nudNoArp = 0x40;
+
+// Whether `ip` is an address a client uses beyond its own link: global or
+// unique local, not link-local, multicast, loopback, unspecified or mapped.
+bool reachesBeyondLink(const QString &ip)
+{
+    std::array<unsigned char, 16> bytes{};
+    const QByteArray text = ip.toLatin1();
+    if (text.isEmpty() || text.contains('%') || ::inet_pton(AF_INET6, text.constData(), bytes.data()) != 1)
+        return false;
+    if (bytes[0] == 0xff || (bytes[0] == 0xfe && (bytes[1] & 0xc0) == 0x80))
+        return false;
+    // ::, ::1, ::ffff:a.b.c.d and the old IPv4-compatible ::a.b.c.d all
+    // begin with ten zero bytes.
+    for (int i = 0; i < 10; ++i) {
+        if (bytes[size_t(i)] != 0)
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -88,6 +114,23 @@ Split match(const std::vector<Leases::Lease> &leases, const QString &iface, cons
         (isBlocked ? split.blocked : split.listed).push_back(std::move(client));
     }
     return split;
+}
+
+QStringList ipv6Of(const QString &mac, const std::vector<Ipv6State::Neighbour> &neighbours)
+{
+    QStringList found;
+    if (mac.isEmpty())
+        return found;
+    for (const Ipv6State::Neighbour &neighbour : neighbours) {
+        if (neighbour.mac != mac || (neighbour.state & (nudIncomplete | nudFailed | nudNoArp)) || neighbour.state == 0
+            || found.contains(neighbour.ip) || !reachesBeyondLink(neighbour.ip))
+            continue;
+        found.append(neighbour.ip);
+    }
+    found.sort();
+    if (found.size() > maxIpv6PerClient)
+        found.resize(maxIpv6PerClient);
+    return found;
 }
 
 std::vector<Leases::Lease> leasesOf(const std::vector<Client> &clients)

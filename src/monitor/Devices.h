@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/Ipv6State.h"
 #include "monitor/Leases.h"
 
 #include <QByteArray>
@@ -77,6 +78,20 @@ struct Split {
 };
 Split match(const std::vector<Leases::Lease> &leases, const QString &iface, const std::vector<Neighbour> &neighbours,
             const std::optional<QSet<QString>> &stations, const QStringList &blocked);
+
+// The most IPv6 addresses shown for one client: a device takes a new
+// temporary (privacy) address every day and the kernel keeps the old ones
+// in its table for a while.
+inline constexpr qsizetype maxIpv6PerClient = 8;
+
+// The IPv6 addresses the device `mac` (lower case) uses on the access
+// point's network, from that interface's neighbour table: global and unique
+// local ones only (a link-local fe80:: address reaches no further than the
+// network and every device has one; multicast, loopback, unspecified and
+// IPv4-mapped ones are nobody's), of entries whose link address is known
+// (not incomplete or failed), each once, in the order of their text, at most
+// maxIpv6PerClient of them. Empty for an empty `mac`. Pure.
+QStringList ipv6Of(const QString &mac, const std::vector<Ipv6State::Neighbour> &neighbours);
 
 // The leases of `clients`, in their order.
 std::vector<Leases::Lease> leasesOf(const std::vector<Client> &clients);

@@ -3,6 +3,7 @@
 #include "config/DnsmasqFile.h"
 #include "config/Masks.h"
 #include "host/Daemons.h"
+#include "host/Ipv6State.h"
 #include "host/StateFile.h"
 #include "monitor/Devices.h"
 #include "monitor/Leases.h"
@@ -56,6 +57,8 @@ QList<StatusReport::Client> clientsOf(const QByteArray &content, const QString &
     const Devices::Split split =
         Devices::match(Leases::parseFile(content), iface, Devices::parseNeighbours(Devices::readNeighbours()),
                        associated, blocked);
+    const std::vector<Ipv6State::Neighbour> neighbours6 =
+        split.listed.empty() ? std::vector<Ipv6State::Neighbour>() : Ipv6State::neighbours(iface);
     for (const Devices::Client &found : split.listed) {
         const Leases::Lease &lease = found.lease;
         StatusReport::Client client;
@@ -68,6 +71,7 @@ QList<StatusReport::Client> clientsOf(const QByteArray &content, const QString &
             leaseLength ? std::optional<qint64>(Leases::connectedAt(lease, *leaseLength)) : std::nullopt;
         if (associated)
             client.associated = !client.device.isEmpty() && associated->contains(client.device);
+        client.ipv6 = Devices::ipv6Of(client.device, neighbours6);
         clients.append(client);
     }
     return clients;
@@ -96,7 +100,8 @@ std::optional<bool> StatusReport::active() const
     return true;
 }
 
-StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStringList &blocked)
+StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStringList &blocked,
+                                  const ClientIpv6::Network &ipv6)
 {
     StatusReport report;
     report.iface = iface;
@@ -111,6 +116,7 @@ StatusReport StatusReport::gather(const QString &iface, int ipTime, const QStrin
             clientsOf(content, iface, Leases::leaseSeconds(ipTime), Stations::associatedNow(stationQueryMs), blocked);
     }
     report.traffic = trafficOf(iface);
+    report.ipv6 = Ipv6Service::judge(ipv6, Ipv6State::addresses(iface), iface);
     return report;
 }
 
@@ -149,6 +155,8 @@ StatusReport StatusReport::gatherUnprivileged()
     if (report.active() != false && !content.isEmpty())
         report.clients = clientsOf(content, report.iface, leaseLength, std::nullopt, QStringList());
     report.traffic = trafficOf(report.iface);
+    if (!report.iface.isEmpty())
+        report.ipv6 = Ipv6Service::judgeFromDnsmasqFile(dnsmasqText, Ipv6State::addresses(report.iface), report.iface);
     return report;
 }
 
@@ -180,6 +188,11 @@ QJsonValue known(bool value, bool unknown)
     return unknown ? QJsonValue() : QJsonValue(value);
 }
 
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
 } // namespace
 
 QByteArray StatusReport::json() const
@@ -199,6 +212,7 @@ QByteArray StatusReport::json() const
             {QStringLiteral("connectedAt"), client.connectedAt ? QJsonValue(*client.connectedAt) : QJsonValue()},
             {QStringLiteral("leaseEnds"), client.leaseEnds},
             {QStringLiteral("associated"), client.associated ? QJsonValue(*client.associated) : QJsonValue()},
+            {QStringLiteral("ipv6"), QJsonArray::fromStringList(client.ipv6)},
         });
     }
     QJsonValue counters;
@@ -211,12 +225,16 @@ QByteArray StatusReport::json() const
     QJsonArray unreadNames;
     for (const Unread what : unread)
         unreadNames.append(QLatin1String(unreadName(what)));
+    const QJsonObject ipv6Object{{QStringLiteral("served"), known(ipv6.served, interfaceUnread)},
+                                 {QStringLiteral("prefix"), textOrNull(ipv6.prefix)},
+                                 {QStringLiteral("gateway"), textOrNull(ipv6.gateway)}};
     const std::optional<bool> up = active();
     const QJsonObject object{{QStringLiteral("interface"), interfaceUnread ? QJsonValue() : QJsonValue(iface)},
                              {QStringLiteral("active"), up ? QJsonValue(*up) : QJsonValue()},
                              {QStringLiteral("parts"), parts},
                              {QStringLiteral("clients"), isUnread(Unread::Leases) ? QJsonValue() : QJsonValue(list)},
                              {QStringLiteral("traffic"), counters},
+                             {QStringLiteral("ipv6"), ipv6Object},
                              {QStringLiteral("unread"), unreadNames}};
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
@@ -259,6 +277,8 @@ QString StatusReport::text() const
             line += tr(", device %1").arg(client.device);
         if (client.associated)
             line += *client.associated ? tr(", associated") : tr(", not associated");
+        if (!client.ipv6.isEmpty())
+            line += tr(", IPv6 %1").arg(client.ipv6.join(QLatin1Char(' ')));
         lines.append(line);
     }
     if (isUnread(Unread::Interface)) {
@@ -269,6 +289,17 @@ QString StatusReport::text() const
     } else {
         lines.append(tr("Traffic on %1: the kernel lists no such interface").arg(iface));
     }
+    if (isUnread(Unread::Interface))
+        lines.append(tr("IPv6 for clients: unknown (needs the superuser)"));
+    else if (ipv6.served)
+        lines.append(tr("IPv6 for clients: served, network %1, gateway %2").arg(ipv6.prefix, ipv6.gateway));
+    else if (ipv6.asked && !ipv6.gateway.isEmpty())
+        lines.append(
+            tr("IPv6 for clients: not served (%1 does not hold the gateway's address %2)").arg(iface, ipv6.gateway));
+    else if (ipv6.asked)
+        lines.append(tr("IPv6 for clients: not served (%1 holds no gateway address)").arg(iface));
+    else
+        lines.append(tr("IPv6 for clients: off"));
     if (!unread.isEmpty()) {
         QStringList names;
         for (const Unread what : unread) {

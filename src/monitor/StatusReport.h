@@ -1,6 +1,8 @@
 #pragma once
 
+#include "config/ClientIpv6.h"
 #include "monitor/ApStatus.h"
+#include "monitor/Ipv6Service.h"
 #include "monitor/Traffic.h"
 
 #include <QByteArray>
@@ -30,6 +32,9 @@ public:
         std::optional<qint64> connectedAt = 0;
         qint64 leaseEnds = 0;           // Unix seconds
         std::optional<bool> associated; // unknown when hostapd could not be asked
+        // The IPv6 addresses its device uses on the access point's network
+        // (Devices::ipv6Of); empty when the neighbour table has none.
+        QStringList ipv6;
     };
 
     // What an ordinary user may not read: the values that depend on it are
@@ -51,6 +56,9 @@ public:
     // The interface's byte counters since it came up; none when the kernel
     // lists no such interface.
     std::optional<Traffic::Reading> traffic;
+    // Whether IPv6 is served to the clients (Ipv6Service); unknown with the
+    // interface.
+    Ipv6Service::State ipv6;
     QList<Unread> unread;
 
     bool isUnread(Unread what) const { return unread.contains(what); }
@@ -62,14 +70,19 @@ public:
     // stored lease-time choice, and the leases of the `blocked` addresses
     // (their own or their device's) are left out (the owner's blocked devices
     // are not the access point's clients). With the access point down the
-    // list of clients is empty.
-    static StatusReport gather(const QString &iface, int ipTime, const QStringList &blocked);
+    // list of clients is empty. `ipv6` is what the settings ask for the
+    // clients' IPv6 network.
+    static StatusReport gather(const QString &iface, int ipTime, const QStringList &blocked,
+                               const ClientIpv6::Network &ipv6 = ClientIpv6::Network());
 
     // The same for a user who is not the superuser, from what anyone may
     // read: the interface and the lease length from the generated dnsmasq
     // file, the pid files, /proc, /sys, the lease file and the neighbour
-    // table. hostapd's control interface, the undo record and the settings
-    // are the superuser's: what depends on them is marked unread. Nothing of
+    // table; whether IPv6 is served from the dnsmasq file's router
+    // advertisements and the interface's addresses
+    // (Ipv6Service::judgeFromDnsmasqFile). hostapd's control interface, the
+    // undo record and the settings are the superuser's: what depends on them
+    // is marked unread. Nothing of
     // the settings (the passphrase) or of hostapd's file is read.
     static StatusReport gatherUnprivileged();
 
@@ -77,8 +90,12 @@ public:
     // (the four parts, each true or false), "clients" (an array of objects
     // with "ip", "mac", "device" (the device's address, or null when none
     // holds the lease), "name", "connectedAt" and "leaseEnds" in Unix
-    // seconds, and "associated", true, false or null), "traffic" ("received"
-    // and "sent" bytes, or null) and "unread", the names of what could not be
+    // seconds, "associated", true, false or null, and "ipv6", the array of
+    // the device's IPv6 addresses), "traffic" ("received" and "sent" bytes,
+    // or null), "ipv6" (an object: "served", true, false or null when the
+    // interface is unknown, "prefix" and "gateway", the network asked for and
+    // its gateway, or null when none is asked for or known) and "unread", the
+    // names of what could not be
     // read ("interface", "dnsmasq", "hostapd", "leases", "leaseTime",
     // "stations", "blocked"). A value that depends on what could not be read
     // is null: "active", a part, "clients", "connectedAt".

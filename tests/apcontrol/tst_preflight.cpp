@@ -112,6 +112,8 @@ private slots:
     void settingsBlock();
     void reportsInOrder_data();
     void reportsInOrder();
+    void ipv6WithoutUplinkRoute_data();
+    void ipv6WithoutUplinkRoute();
 };
 
 void TestPreflight::parsesSocketTables()
@@ -635,6 +637,45 @@ void TestPreflight::reportsInOrder()
         [&](const QString &text) { seen.append(QStringLiteral("step ") + text); });
     QCOMPARE(seen, calls);
     QCOMPARE(stops, stop);
+}
+
+void TestPreflight::ipv6WithoutUplinkRoute_data()
+{
+    QTest::addColumn<bool>("ipv6On");
+    QTest::addColumn<bool>("route");
+    QTest::addColumn<QString>("uplink");
+    QTest::addColumn<QStringList>("texts");
+    const QString localOnly = QStringLiteral(
+        "IPv6 for clients is on, but the Internet interface %1 has no IPv6 default route: clients get IPv6 "
+        "addresses on the access point's network only (no Internet over IPv6); IPv4 still takes them to the "
+        "Internet.");
+    QTest::newRow("on, no route") << true << false << "eth0" << QStringList{localOnly.arg("eth0")};
+    QTest::newRow("on, no route, other uplink") << true << false << "enp3s0" << QStringList{localOnly.arg("enp3s0")};
+    QTest::newRow("on, route") << true << true << "eth0" << QStringList();
+    QTest::newRow("off, no route") << false << false << "eth0" << QStringList();
+    QTest::newRow("off, route") << false << true << "eth0" << QStringList();
+}
+
+void TestPreflight::ipv6WithoutUplinkRoute()
+{
+    QFETCH(bool, ipv6On);
+    QFETCH(bool, route);
+    QFETCH(QString, uplink);
+    QFETCH(QStringList, texts);
+    const QList<Preflight::Finding> findings = Preflight::ipv6Findings(ipv6On, route, uplink);
+    QStringList seen;
+    for (const Preflight::Finding &finding : findings) {
+        // Information only: the access point comes up all the same.
+        QCOMPARE(finding.severity, Preflight::Severity::Warning);
+        seen.append(finding.text);
+    }
+    QCOMPARE(seen, texts);
+    QVERIFY(!Preflight::blocks(findings));
+    // Reported as one information line (and its step text).
+    QList<EventLog::Type> types;
+    Preflight::report(
+        findings, [&types](EventLog::Type type, const QString &) { types.append(type); }, [](const QString &) {});
+    QCOMPARE(types, QList<EventLog::Type>(texts.size(), EventLog::Type::Info));
 }
 
 QTEST_GUILESS_MAIN(TestPreflight)

@@ -78,6 +78,8 @@ private slots:
     void serviceScriptMissing();
     void uplink_data();
     void uplink();
+    void ipv6Uplink_data();
+    void ipv6Uplink();
     void forwardPolicyDrop();
     void storedWepKey_data();
     void storedWepKey();
@@ -87,7 +89,7 @@ private slots:
 
 private:
     QList<Preflight::Finding> check(const QString &iface, const QString &driver,
-                                    const QString &uplink = QStringLiteral("eth0"));
+                                    const QString &uplink = QStringLiteral("eth0"), bool ipv6 = false);
     QTemporaryDir m_folder;
 };
 
@@ -104,7 +106,8 @@ void TestPreflightHost::init()
     QVERIFY(HostFixture::sh(QStringLiteral("iptables -P FORWARD ACCEPT")));
 }
 
-QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const QString &driver, const QString &uplink)
+QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const QString &driver, const QString &uplink,
+                                                   bool ipv6)
 {
     const QString path = m_folder.filePath(QStringLiteral("Aeriso.conf"));
     QFile::remove(path);
@@ -113,6 +116,10 @@ QList<Preflight::Finding> TestPreflightHost::check(const QString &iface, const Q
     settings.setValue(Settings::Key::Drive, driver);
     settings.setValue(Settings::Key::IpServer, QStringLiteral("192.168.112.1"));
     settings.setValue(Settings::Key::InternetIface, uplink);
+    if (ipv6) {
+        settings.setValue(Settings::Key::Ipv6, true);
+        settings.setValue(Settings::Key::Ipv6Prefix, QStringLiteral("fd3c:29a0:5d60::/64"));
+    }
     settings.sync();
     return Preflight::run(settings);
 }
@@ -415,6 +422,40 @@ void TestPreflightHost::uplink()
     QFETCH(QString, uplink);
     QFETCH(QStringList, expected);
     QCOMPARE(describe(check(QStringLiteral("wlan0"), QStringLiteral("none"), uplink)), expected);
+}
+
+void TestPreflightHost::ipv6Uplink_data()
+{
+    // The sandbox's eth0 has IPv6 but no IPv6 default route until one is
+    // added (as router advertisements or a static set-up give it).
+    QTest::addColumn<bool>("ipv6");
+    QTest::addColumn<bool>("route");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList localOnly{QStringLiteral(
+        "w IPv6 for clients is on, but the Internet interface eth0 has no IPv6 default route: clients get IPv6 "
+        "addresses on the access point's network only (no Internet over IPv6); IPv4 still takes them to the "
+        "Internet.")};
+    QTest::newRow("IPv6 on, no IPv6 route") << true << false << localOnly;
+    QTest::newRow("IPv6 on, IPv6 default route") << true << true << QStringList();
+    QTest::newRow("IPv6 off, no IPv6 route") << false << false << QStringList();
+    QTest::newRow("IPv6 off, IPv6 default route") << false << true << QStringList();
+}
+
+void TestPreflightHost::ipv6Uplink()
+{
+    QFETCH(bool, ipv6);
+    QFETCH(bool, route);
+    QFETCH(QStringList, expected);
+    QVERIFY(HostFixture::sh(QStringLiteral("ip -6 route del default dev eth0 2>/dev/null; true")));
+    if (route) {
+        QVERIFY(HostFixture::sh(QStringLiteral("ip -6 addr add 2001:db8:18::1/64 dev eth0 nodad && "
+                                               "ip -6 route add default via 2001:db8:18::2 dev eth0")));
+    }
+    const QStringList found =
+        describe(check(QStringLiteral("wlan0"), QStringLiteral("none"), QStringLiteral("eth0"), ipv6));
+    QVERIFY(HostFixture::sh(QStringLiteral("ip -6 route del default dev eth0 2>/dev/null; "
+                                           "ip -6 addr del 2001:db8:18::1/64 dev eth0 2>/dev/null; true")));
+    QCOMPARE(found, expected);
 }
 
 void TestPreflightHost::forwardPolicyDrop()

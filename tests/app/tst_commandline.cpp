@@ -787,6 +787,13 @@ private slots:
                      qint64(3600));
             QCOMPARE(client.value(QLatin1String("leaseEnds")), rootClient.value(QLatin1String("leaseEnds")));
             QVERIFY(client.value(QLatin1String("associated")).isNull());
+            // No IPv6 for clients: the dnsmasq file announces no routers, as
+            // the superuser's settings ask for none.
+            const QJsonObject noIpv6{{"served", false}, {"prefix", QJsonValue()}, {"gateway", QJsonValue()}};
+            QCOMPARE(report.value(QLatin1String("ipv6")).toObject(), noIpv6);
+            QCOMPARE(root.value(QLatin1String("ipv6")).toObject(), noIpv6);
+            QCOMPARE(client.value(QLatin1String("ipv6")), rootClient.value(QLatin1String("ipv6")));
+            QVERIFY2(text.out.contains(QLatin1String("\nIPv6 for clients: off\n")), qPrintable(text.out));
             QVERIFY2(text.out.startsWith(QStringLiteral("Access point: up\n  Interface wlan0: up\n  dnsmasq: running\n"
                                                         "  hostapd: running\n  IP forwarding: on\nClients: 1\n  ")
                                          + ip + QStringLiteral("  ") + mac),

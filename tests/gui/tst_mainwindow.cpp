@@ -247,7 +247,7 @@ private slots:
         QVERIFY(traffic->verticalHeader()->highlightSections());
 
         auto *clients = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
-        QCOMPARE(clients->columnCount(), 6);
+        QCOMPARE(clients->columnCount(), 7);
         QCOMPARE(clients->rowCount(), 0);
         QCOMPARE(clients->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         // One client is chosen at a time, a whole row, for the actions.
@@ -330,6 +330,7 @@ private slots:
             {"Clients.h3", "Действует до", "End of lease", "Аренда до"},
             {"Clients.h4", "Имя", "Name", "Имя"},
             {"Clients.h5", "В сети", "Associated", "В сети"},
+            {"Clients.h6", "IPv6", "IPv6", "IPv6"},
             {"ShareButton", "Поделиться", "Share", "Поделиться"},
             {"ShareW", "Поделиться сетью", "Share", "Поделиться сетью"},
             {"menu", "Файл", "File", "Файл"},

@@ -473,6 +473,61 @@ private slots:
         QCOMPARE(table->horizontalHeaderItem(0)->text(), QStringLiteral("IP"));
     }
 
+    // The clients' IPv6 addresses from the interface's IPv6 neighbour table
+    // (entries the kernel holds, read through rtnetlink), matched to each
+    // lease's device; and whether IPv6 is served, in the status's tooltip.
+    void clientsIpv6_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("held"); // wlan0 holds the gateway's address
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("served") << true << true
+                                << "IPv6 for clients: served, network fd3c:29a0:5d60::/64, gateway fd3c:29a0:5d60::1";
+        QTest::newRow("asked, address missing")
+            << true << false
+            << "IPv6 for clients: not served (the interface does not hold the gateway's address fd3c:29a0:5d60::1)";
+        QTest::newRow("off") << false << true << "IPv6 for clients: off";
+    }
+    void clientsIpv6()
+    {
+        QFETCH(bool, asked);
+        QFETCH(bool, held);
+        QFETCH(QString, tip);
+        if (asked) {
+            SettingsStore store;
+            store.setValue(Settings::Key::Ipv6, true);
+            store.setValue(Settings::Key::Ipv6Prefix, QStringLiteral("fd3c:29a0:5d60::/64"));
+        }
+        QVERIFY(accessPointUp());
+        QVERIFY(sh(QStringLiteral("set -e\nsysctl -qw net.ipv6.conf.wlan0.disable_ipv6=0\n")
+                   + (held ? QStringLiteral("ip -6 addr add fd3c:29a0:5d60::1/64 dev wlan0 nodad\n") : QString())
+                   + QStringLiteral("ip neigh replace 192.168.112.10 lladdr 02:aa:00:00:00:07 nud permanent dev wlan0\n"
+                                    "ip -6 neigh replace fd3c:29a0:5d60::7 lladdr 02:aa:00:00:00:07 nud permanent "
+                                    "dev wlan0\n"
+                                    "ip -6 neigh replace 2001:db8:18::7 lladdr 02:aa:00:00:00:07 nud stale dev wlan0\n"
+                                    "ip -6 neigh replace fe80::aa:ff:fe00:7 lladdr 02:aa:00:00:00:07 nud permanent "
+                                    "dev wlan0\n"
+                                    "ip -6 neigh replace fd3c:29a0:5d60::9 lladdr 02:aa:00:00:00:09 nud permanent "
+                                    "dev wlan0\n")));
+        QVERIFY(writeFile(QStringLiteral("/var/lib/misc/dnsmasq.leases"),
+                          "1765800000 02:aa:00:00:00:07 192.168.112.10 phone *\n"
+                          "1765803600 02:aa:00:00:00:08 192.168.112.11 laptop *\n"));
+        ProgramWindow window;
+        auto *status = window.findChild<QLabel *>(QStringLiteral("identificator"));
+        QTRY_COMPARE(status->toolTip(), tip);
+        invoke(window, "ClientPriseUpdate");
+        auto *table = window.findChild<QTableWidget *>(QStringLiteral("Clients"));
+        QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("IPv6"));
+        QCOMPARE(table->rowCount(), 2);
+        // Global and unique local addresses of the lease's device, not its
+        // link-local one nor another device's; none for a lease no device holds.
+        QCOMPARE(cell(table, 0, 6), QStringLiteral("2001:db8:18::7, fd3c:29a0:5d60::7"));
+        QCOMPARE(cell(table, 1, 6), QString());
+        QVERIFY(table->columnWidth(6) >= table->fontMetrics().horizontalAdvance(cell(table, 0, 6)));
+        QVERIFY(sh(QStringLiteral("ip neigh del 192.168.112.10 dev wlan0; "
+                                  "sysctl -qw net.ipv6.conf.wlan0.disable_ipv6=1")));
+    }
+
     void clientRowsInFileOrder()
     {
         QVERIFY(accessPointUp());

@@ -43,7 +43,7 @@ synopsis=${description%%$'\n'*}
 depends=$(field Depends)
 names=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
 for name in hostapd dnsmasq net-tools iptables procps pkexec wireless-regdb \
-            libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libnl-3-200 libnl-genl-3-200 libqrencode4 \
+            libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libnl-3-200 libnl-genl-3-200 libnl-route-3-200 libqrencode4 \
             libc6 libstdc++6; do
     [[ $names == *" $name "* ]] || fail "Depends lacks $name: $depends"
 done

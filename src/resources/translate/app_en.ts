@@ -1246,6 +1246,22 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
         <translation>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</translation>
     </message>
+    <message>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: served, network %1, gateway %2</source>
+        <translation>IPv6 for clients: served, network %1, gateway %2</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (the interface does not hold the gateway&apos;s address %1)</source>
+        <translation>IPv6 for clients: not served (the interface does not hold the gateway&apos;s address %1)</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: off</source>
+        <translation>IPv6 for clients: off</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1790,6 +1806,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>%1 Correct the setting %2 in the options and save it, then activate again.</source>
         <translation>%1 Correct the setting %2 in the options and save it, then activate again.</translation>
     </message>
+    <message>
+        <source>IPv6 for clients is on, but the Internet interface %1 has no IPv6 default route: clients get IPv6 addresses on the access point&apos;s network only (no Internet over IPv6); IPv4 still takes them to the Internet.</source>
+        <translation>IPv6 for clients is on, but the Internet interface %1 has no IPv6 default route: clients get IPv6 addresses on the access point&apos;s network only (no Internet over IPv6); IPv4 still takes them to the Internet.</translation>
+    </message>
 </context>
 <context>
     <name>RadioPlan</name>
@@ -2299,6 +2319,30 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Not read without the superuser&apos;s rights: %1.</source>
         <translation>Not read without the superuser&apos;s rights: %1.</translation>
+    </message>
+    <message>
+        <source>, IPv6 %1</source>
+        <translation>, IPv6 %1</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: unknown (needs the superuser)</source>
+        <translation>IPv6 for clients: unknown (needs the superuser)</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: served, network %1, gateway %2</source>
+        <translation>IPv6 for clients: served, network %1, gateway %2</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (%1 does not hold the gateway&apos;s address %2)</source>
+        <translation>IPv6 for clients: not served (%1 does not hold the gateway&apos;s address %2)</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (%1 holds no gateway address)</source>
+        <translation>IPv6 for clients: not served (%1 holds no gateway address)</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: off</source>
+        <translation>IPv6 for clients: off</translation>
     </message>
 </context>
 <context>

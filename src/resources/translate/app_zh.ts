@@ -1246,6 +1246,22 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>Not known: hostapd&apos;s control interface cannot be reached (hostapd is not running, or its configuration file names no ctrl_interface).</source>
         <translation>未知：无法访问 hostapd 的控制接口（hostapd 未运行，或其配置文件未设置 ctrl_interface）。</translation>
     </message>
+    <message>
+        <source>IPv6</source>
+        <translation>IPv6</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: served, network %1, gateway %2</source>
+        <translation>客户端 IPv6：已提供，网络 %1，网关 %2</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (the interface does not hold the gateway&apos;s address %1)</source>
+        <translation>客户端 IPv6：未提供（接口没有网关地址 %1）</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: off</source>
+        <translation>客户端 IPv6：关闭</translation>
+    </message>
 </context>
 <context>
     <name>Masks</name>
@@ -1790,6 +1806,10 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
         <source>%1 Correct the setting %2 in the options and save it, then activate again.</source>
         <translation>%1 请在选项中更正设置 %2 并保存，然后再次激活。</translation>
     </message>
+    <message>
+        <source>IPv6 for clients is on, but the Internet interface %1 has no IPv6 default route: clients get IPv6 addresses on the access point&apos;s network only (no Internet over IPv6); IPv4 still takes them to the Internet.</source>
+        <translation>已为客户端启用 IPv6，但互联网接口 %1 没有 IPv6 默认路由：客户端只能获得接入点网络内的 IPv6 地址（无法通过 IPv6 访问互联网）；它们仍可通过 IPv4 访问互联网。</translation>
+    </message>
 </context>
 <context>
     <name>RadioPlan</name>
@@ -2299,6 +2319,30 @@ deactivation did not end in time; 4 the superuser&apos;s rights were not obtaine
     <message>
         <source>Not read without the superuser&apos;s rights: %1.</source>
         <translation>没有超级用户权限无法读取：%1。</translation>
+    </message>
+    <message>
+        <source>, IPv6 %1</source>
+        <translation>，IPv6 %1</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: unknown (needs the superuser)</source>
+        <translation>客户端 IPv6：未知（需要超级用户权限）</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: served, network %1, gateway %2</source>
+        <translation>客户端 IPv6：已提供，网络 %1，网关 %2</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (%1 does not hold the gateway&apos;s address %2)</source>
+        <translation>客户端 IPv6：未提供（%1 没有网关地址 %2）</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: not served (%1 holds no gateway address)</source>
+        <translation>客户端 IPv6：未提供（%1 没有网关地址）</translation>
+    </message>
+    <message>
+        <source>IPv6 for clients: off</source>
+        <translation>客户端 IPv6：关闭</translation>
     </message>
 </context>
 <context>
