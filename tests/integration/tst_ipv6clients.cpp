@@ -178,11 +178,7 @@ private slots:
         sinceActive.start();
         QFile dnsmasqFile(QStringLiteral("/etc/dnsmasq.conf"));
         QVERIFY(dnsmasqFile.open(QIODevice::ReadOnly));
-        const QByteArray generated = dnsmasqFile.readAll();
-        if (!generated.contains("\nenable-ra\n")) {
-            QCOMPARE(aeriso({QStringLiteral("--deactivate")}).status, 0);
-            QSKIP("the program has no IPv6 for clients yet: the generated dnsmasq file has no enable-ra line");
-        }
+        QVERIFY2(dnsmasqFile.readAll().contains("\nenable-ra\n"), "the generated dnsmasq file has no enable-ra line");
         // The host's own uplink keeps taking advertisements while it forwards.
         QCOMPARE(HostFixture::output(QStringLiteral("sysctl -n net.ipv6.conf.eth0.accept_ra")).trimmed(),
                  QStringLiteral("2"));
