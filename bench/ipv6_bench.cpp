@@ -2,10 +2,16 @@
 // Activate. The real program (--activate, --deactivate) with IPv6 asked for
 // in its settings, the real daemons of the sandbox, and the kernel's own
 // SLAAC in the client namespace. The client's link is up before the access
-// point, as a phone's Wi-Fi is before it joins; it asks for advertisements
-// (a router solicitation, as joining a network does) the moment the
-// activation has ended, and its first address is the one the advertisement
-// it receives makes (still tentative: duplicate address detection follows).
+// point, as a phone's Wi-Fi is before it joins; it joins the moment the
+// activation has ended, and its first address is the one the first
+// advertisement it receives makes (still tentative: duplicate address
+// detection follows). Two clients are timed:
+// - one that sends its router solicitation as it joins, from its link-local
+//   address while duplicate address detection still runs (optimistic, RFC
+//   4429), as phones' network stacks do: the goal's client;
+// - Linux's own, which solicits only once its link-local address has passed
+//   duplicate address detection (about 1 s), so that its first address comes
+//   from dnsmasq's first unsolicited advertisement: shown for comparison.
 // A measurement, not a test: not registered with CTest. It runs inside the
 // sandbox:
 //
@@ -31,6 +37,22 @@ const QString prefix = QStringLiteral("fd3c:29a0:5d60::/64");
 // The beginning of an address in the prefix, as `ip monitor` prints it.
 const QByteArray inPrefix = "inet6 fd3c:29a0:5d60:0:";
 constexpr int addressWaitMs = 10000;
+
+enum class Client {
+    SolicitsOnJoin, // sends a router solicitation as it joins
+    LinuxDefault,   // the kernel's own solicitation, after duplicate address detection
+};
+
+// A router solicitation (ICMPv6 type 133, no options: the source is still
+// optimistic) to all routers, hop limit 255, from wlan0c; the kernel fills
+// in the checksum of a raw ICMPv6 socket.
+const QString solicitation =
+    QStringLiteral("import socket\n"
+                   "index = socket.if_nametoindex('wlan0c')\n"
+                   "s = socket.socket(socket.AF_INET6, socket.SOCK_RAW, socket.IPPROTO_ICMPV6)\n"
+                   "s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_MULTICAST_HOPS, 255)\n"
+                   "s.setsockopt(socket.IPPROTO_IPV6, socket.IPV6_MULTICAST_IF, index)\n"
+                   "s.sendto(bytes([133, 0, 0, 0, 0, 0, 0, 0]), ('ff02::2', 0, 0, index))\n");
 
 QByteArray clientNamespace()
 {
@@ -77,7 +99,7 @@ struct Run {
     QString why;
 };
 
-Run measure()
+Run measure(Client client)
 {
     Run run;
     const QString ns = QString::fromLocal8Bit(clientNamespace());
@@ -112,14 +134,23 @@ Run measure()
         monitor.waitForFinished();
         return run;
     }
-    // The client joins: it asks for advertisements.
+    // The client joins: its link-local address comes, usable at once
+    // (optimistic).
     const qint64 joined = clock.nsecsElapsed();
-    // As phones do, it uses its link-local address while duplicate address
-    // detection still runs (optimistic), so it asks at once.
     sh(QStringLiteral("ip netns exec %1 sysctl -qw net.ipv6.conf.wlan0c.accept_ra=1 "
                       "net.ipv6.conf.wlan0c.optimistic_dad=1 net.ipv6.conf.wlan0c.use_optimistic=1 "
                       "net.ipv6.conf.wlan0c.router_solicitation_delay=0 net.ipv6.conf.wlan0c.disable_ipv6=0")
            .arg(ns));
+    if (client == Client::SolicitsOnJoin
+        && QProcess::execute(QStringLiteral("ip"),
+                             {QStringLiteral("netns"), QStringLiteral("exec"), ns, QStringLiteral("/usr/bin/python3"),
+                              QStringLiteral("-c"), solicitation})
+               != 0) {
+        run.why = QStringLiteral("cannot send the client's router solicitation");
+        monitor.kill();
+        monitor.waitForFinished();
+        return run;
+    }
     QByteArray seen;
     while (clock.nsecsElapsed() - joined < qint64(addressWaitMs) * 1000000) {
         if (!monitor.waitForReadyRead(100))
@@ -162,30 +193,39 @@ int main(int argc, char **argv)
     std::printf(
         "IPv6 benchmark: Activate -> the client's first IPv6 address (router advertisement received), %d runs\n", runs);
     std::printf("load average before: %s", Bench::loadAverage().constData());
-    std::printf("  run   activation ms   join -> first address ms   total ms\n");
-    std::vector<double> totals;
-    std::vector<double> addresses;
-    for (int i = 0; i < runs; ++i) {
-        const Run run = measure();
-        QString output;
-        const bool down = aeriso(QStringLiteral("--deactivate"), &output);
-        if (!run.ok) {
-            std::fprintf(stderr, "run %d: %s\n", i + 1, qPrintable(run.why));
-            return 1;
+    double goalTotal = 0;
+    for (const Client client : {Client::SolicitsOnJoin, Client::LinuxDefault}) {
+        std::printf("%s\n", client == Client::SolicitsOnJoin
+                                ? "client soliciting as it joins (as phones do):"
+                                : "Linux's own client (solicits after duplicate address detection), for comparison:");
+        std::printf("  run   activation ms   join -> first address ms   total ms\n");
+        std::vector<double> totals;
+        std::vector<double> addresses;
+        for (int i = 0; i < runs; ++i) {
+            const Run run = measure(client);
+            QString output;
+            const bool down = aeriso(QStringLiteral("--deactivate"), &output);
+            if (!run.ok) {
+                std::fprintf(stderr, "run %d: %s\n", i + 1, qPrintable(run.why));
+                return 1;
+            }
+            if (!down) {
+                std::fprintf(stderr, "run %d: the deactivation failed: %s\n", i + 1, qPrintable(output));
+                return 1;
+            }
+            std::printf("%5d %15.1f %26.1f %10.1f\n", i + 1, run.activationMs, run.addressMs,
+                        run.activationMs + run.addressMs);
+            totals.push_back(run.activationMs + run.addressMs);
+            addresses.push_back(run.addressMs);
         }
-        if (!down) {
-            std::fprintf(stderr, "run %d: the deactivation failed: %s\n", i + 1, qPrintable(output));
-            return 1;
-        }
-        std::printf("%5d %15.1f %26.1f %10.1f\n", i + 1, run.activationMs, run.addressMs,
-                    run.activationMs + run.addressMs);
-        totals.push_back(run.activationMs + run.addressMs);
-        addresses.push_back(run.addressMs);
+        const double total = Bench::median(totals);
+        std::printf("median %37.1f %10.1f\n", Bench::median(addresses), total);
+        if (client == Client::SolicitsOnJoin)
+            goalTotal = total;
     }
-    const double total = Bench::median(totals);
-    std::printf("median %37.1f %10.1f\n", Bench::median(addresses), total);
-    std::printf("goal: Activate -> the client's first IPv6 address under %.0f ms: %.1f ms (%s)\n", goalFirstAddressMs,
-                total, total < goalFirstAddressMs ? "met" : "NOT met");
+    std::printf("goal: Activate -> the first IPv6 address of a client soliciting as it joins under %.0f ms: %.1f ms "
+                "(%s)\n",
+                goalFirstAddressMs, goalTotal, goalTotal < goalFirstAddressMs ? "met" : "NOT met");
     std::printf("load average after: %s", Bench::loadAverage().constData());
     return 0;
 }
