@@ -146,21 +146,40 @@ bool FirewallOpening::inputMayDrop(const QByteArray &iptablesInput, const QStrin
     return false;
 }
 
+namespace {
+
+// An INPUT rule that accepts `protocol` traffic to `port` on `iface`.
+QStringList portAccept(const QString &iface, const QString &protocol, const QString &port)
+{
+    return {QStringLiteral("INPUT"),
+            QStringLiteral("-i"),
+            iface,
+            QStringLiteral("-p"),
+            protocol,
+            QStringLiteral("--dport"),
+            port,
+            QStringLiteral("-j"),
+            QStringLiteral("ACCEPT")};
+}
+
+// Inserts `rules` at the top of INPUT, last one first, so that they stand
+// in order. False when one could not be added.
+bool insertAtTop(const QList<QStringList> &rules, const EventLog::Callback &log, Iptables::Family family)
+{
+    for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
+        if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, family))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QList<QStringList> FirewallOpening::inputAcceptRules(const QString &iface)
 {
-    const auto accept = [&iface](const QString &protocol, const QString &port) {
-        return QStringList{QStringLiteral("INPUT"),
-                           QStringLiteral("-i"),
-                           iface,
-                           QStringLiteral("-p"),
-                           protocol,
-                           QStringLiteral("--dport"),
-                           port,
-                           QStringLiteral("-j"),
-                           QStringLiteral("ACCEPT")};
-    };
-    return {accept(QStringLiteral("udp"), QStringLiteral("67")), accept(QStringLiteral("udp"), QStringLiteral("53")),
-            accept(QStringLiteral("tcp"), QStringLiteral("53"))};
+    return {portAccept(iface, QStringLiteral("udp"), QStringLiteral("67")),
+            portAccept(iface, QStringLiteral("udp"), QStringLiteral("53")),
+            portAccept(iface, QStringLiteral("tcp"), QStringLiteral("53"))};
 }
 
 QList<QStringList> FirewallOpening::ipv6InputAcceptRules(const QString &iface)
@@ -178,23 +197,12 @@ QList<QStringList> FirewallOpening::ipv6InputAcceptRules(const QString &iface)
                            QStringLiteral("-j"),
                            QStringLiteral("ACCEPT")};
     };
-    const auto accept = [&iface](const QString &protocol, const QString &port) {
-        return QStringList{QStringLiteral("INPUT"),
-                           QStringLiteral("-i"),
-                           iface,
-                           QStringLiteral("-p"),
-                           protocol,
-                           QStringLiteral("--dport"),
-                           port,
-                           QStringLiteral("-j"),
-                           QStringLiteral("ACCEPT")};
-    };
     return {icmp(QStringLiteral("133")),
             icmp(QStringLiteral("135")),
             icmp(QStringLiteral("136")),
-            accept(QStringLiteral("udp"), QStringLiteral("547")),
-            accept(QStringLiteral("udp"), QStringLiteral("53")),
-            accept(QStringLiteral("tcp"), QStringLiteral("53"))};
+            portAccept(iface, QStringLiteral("udp"), QStringLiteral("547")),
+            portAccept(iface, QStringLiteral("udp"), QStringLiteral("53")),
+            portAccept(iface, QStringLiteral("tcp"), QStringLiteral("53"))};
 }
 
 QString FirewallOpening::zoneOf(const QByteArray &answer, int status)
@@ -230,12 +238,8 @@ UndoRecord::Change FirewallOpening::zone(const QString &iface, const QString &pr
 bool FirewallOpening::open(const QString &iface, const EventLog::Callback &log)
 {
     if (hostInputMayDrop(iface)) {
-        const QList<QStringList> rules = inputAcceptRules(iface);
-        // Inserted at the top, last one first, so that they stand in order.
-        for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
-            if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
-                return false;
-        }
+        if (!insertAtTop(inputAcceptRules(iface), log, Iptables::Family::IPv4))
+            return false;
         log(Type::Info, tr("The firewall drops what clients send to the access point itself: DHCP (UDP 67) and DNS "
                            "(UDP and TCP 53) have been opened on %1; deactivation closes them again.")
                             .arg(iface));
@@ -247,11 +251,8 @@ bool FirewallOpening::openIpv6(const QString &iface, const EventLog::Callback &l
 {
     if (!hostInputMayDrop(iface, Iptables::Family::IPv6))
         return true;
-    const QList<QStringList> rules = ipv6InputAcceptRules(iface);
-    for (auto rule = rules.crbegin(); rule != rules.crend(); ++rule) {
-        if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, Iptables::Family::IPv6))
-            return false;
-    }
+    if (!insertAtTop(ipv6InputAcceptRules(iface), log, Iptables::Family::IPv6))
+        return false;
     log(Type::Info, tr("The firewall drops what IPv6 clients send to the access point itself: router and neighbour "
                        "solicitations (ICMPv6), DHCPv6 (UDP 547) and DNS (UDP and TCP 53) have been opened on %1; "
                        "deactivation closes them again.")

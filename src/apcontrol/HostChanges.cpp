@@ -11,6 +11,7 @@
 #include "host/Daemons.h"
 #include "host/Interfaces.h"
 #include "host/Iptables.h"
+#include "host/Ipv6State.h"
 #include "host/StateFile.h"
 #include "host/Sysctl.h"
 #include "monitor/StatusProbe.h"
@@ -149,20 +150,26 @@ void HostChanges::recordAddress(const QString &iface, const QString &address, co
                         log);
 }
 
-bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log)
+bool HostChanges::allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log,
+                                  Iptables::Family family)
 {
-    if (subnet.isEmpty() || !Preflight::hostForwardPolicyDrops())
+    if (subnet.isEmpty() || !Preflight::hostForwardPolicyDrops(family))
         return true;
     // Inserted at the top, ahead of the rules that lead to the drop; the
     // answers' rule first, so that the clients' rule ends up above it.
     const QList<QStringList> accept = forwardAcceptRules(iface, subnet);
     for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule) {
-        if (!addRule(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log))
+        if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, family))
             return false;
     }
-    log(Type::Info, tr("The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have "
-                       "been added; deactivation removes them.")
-                        .arg(iface, subnet));
+    if (family == Iptables::Family::IPv6)
+        log(Type::Info, tr("The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through "
+                           "have been added; deactivation removes them.")
+                            .arg(iface, subnet));
+    else
+        log(Type::Info, tr("The firewall drops forwarded traffic: rules that let the clients of %1 (%2) through have "
+                           "been added; deactivation removes them.")
+                            .arg(iface, subnet));
     return true;
 }
 
@@ -247,6 +254,17 @@ bool HostChanges::enableIpv6Forwarding(const QString &uplink, const EventLog::Ca
     return setSysctl(all, QStringLiteral("1"), log);
 }
 
+// Whether `iface` holds the address `set` ("ADDRESS/64"), as the kernel
+// lists its addresses.
+static bool holdsIpv6Address(const QString &iface, const QString &set)
+{
+    for (const Ipv6State::Address &held : Ipv6State::addresses(iface)) {
+        if (held.address + QLatin1Char('/') + QString::number(held.prefixLength) == set)
+            return true;
+    }
+    return false;
+}
+
 bool HostChanges::addIpv6Address(const QString &iface, const ClientIpv6::Network &network,
                                  const EventLog::Callback &log)
 {
@@ -257,7 +275,7 @@ bool HostChanges::addIpv6Address(const QString &iface, const ClientIpv6::Network
     }
     // The interface's own address (set by hand, or by an earlier
     // activation) stays as it is, and only the program's goes again.
-    if (Interfaces::ipv6Addresses(iface).contains(set))
+    if (holdsIpv6Address(iface, set))
         return true;
     const UndoRecord::Change change = address6(iface, set);
     const bool recorded = UndoJournal::record(change, log);
@@ -285,19 +303,7 @@ bool HostChanges::addIpv6Rules(const QString &iface, const QString &uplink, cons
         QStringLiteral("-j"),          QStringLiteral("MASQUERADE")};
     if (!FirewallRules::add(QStringLiteral("nat"), QStringLiteral("-A"), nat, log, v6))
         return false;
-    const Iptables::Answer forward = Iptables::run(v6, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, 64 * 1024,
-                                                   HostCommand::ErrorOutput::Discard);
-    if (forward.ok() && Preflight::forwardPolicyDrops(forward.output)) {
-        const QList<QStringList> accept = forwardAcceptRules(iface, network.prefix);
-        for (auto rule = accept.crbegin(); rule != accept.crend(); ++rule) {
-            if (!FirewallRules::add(QStringLiteral("filter"), QStringLiteral("-I"), *rule, log, v6))
-                return false;
-        }
-        log(Type::Info, tr("The firewall drops forwarded IPv6 traffic: rules that let the clients of %1 (%2) through "
-                           "have been added; deactivation removes them.")
-                            .arg(iface, network.prefix));
-    }
-    return FirewallOpening::openIpv6(iface, log);
+    return allowForwarding(iface, network.prefix, log, v6) && FirewallOpening::openIpv6(iface, log);
 }
 
 bool HostChanges::setUpIpv6(const QString &iface, const QString &uplink, const ClientIpv6::Network &network,
@@ -314,7 +320,7 @@ void HostChanges::undoAddress6(const UndoRecord::Change &change, const EventLog:
     bool removed = false;
     // Taking the interface down has taken it away already, as the kernel
     // does with every address but the ones it is told to keep.
-    if (::if_nametoindex(iface.toUtf8().constData()) != 0 && Interfaces::ipv6Addresses(iface).contains(set))
+    if (::if_nametoindex(iface.toUtf8().constData()) != 0 && holdsIpv6Address(iface, set))
         removed = HostCommand::run(Tools::ip, {QStringLiteral("-6"), QStringLiteral("addr"), QStringLiteral("del"), set,
                                                QStringLiteral("dev"), iface})
                == 0;

@@ -2,6 +2,7 @@
 
 #include "apcontrol/SequenceTiming.h"
 #include "config/ClientIpv6.h"
+#include "host/Iptables.h"
 #include "host/UndoRecord.h"
 #include "log/LogWriter.h"
 
@@ -70,7 +71,10 @@ public:
                               const EventLog::Callback &log);
     // Where the FORWARD chain's policy drops, adds the accept rules for the
     // access point's interface and subnet. False when one could not be added.
-    static bool allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log);
+    // With Iptables::Family::IPv6, the same through ip6tables for the
+    // access point's IPv6 network.
+    static bool allowForwarding(const QString &iface, const QString &subnet, const EventLog::Callback &log,
+                                Iptables::Family family = Iptables::Family::IPv4);
 
     // The IPv6 side, for ClientIpv6::fromSettings(...).on() only.
 

@@ -517,10 +517,10 @@ void Preflight::checkUplink(const QString &uplink, bool ipv6On, QList<Finding> *
     *findings += ipv6Findings(ipv6On, ipv6On && Ipv6Routes::hasDefaultRoute(uplink), uplink);
 }
 
-bool Preflight::hostForwardPolicyDrops()
+bool Preflight::hostForwardPolicyDrops(Iptables::Family family)
 {
     // Without iptables (or without a kernel firewall) nothing is printed.
-    return forwardPolicyDrops(Iptables::run({QStringLiteral("-S"), QStringLiteral("FORWARD")}, maxIptablesBytes,
+    return forwardPolicyDrops(Iptables::run(family, {QStringLiteral("-S"), QStringLiteral("FORWARD")}, maxIptablesBytes,
                                             HostCommand::ErrorOutput::Discard)
                                   .output);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/Iptables.h"
+
 #include "config/DnsmasqFile.h"
 #include "config/Masks.h"
 #include "host/Processes.h"
@@ -92,8 +94,9 @@ public:
 
     // True when `iptables -S FORWARD` printed "-P FORWARD DROP" as its first line.
     static bool forwardPolicyDrops(const QByteArray &iptablesRules);
-    // forwardPolicyDrops for what the host's iptables prints now.
-    static bool hostForwardPolicyDrops();
+    // forwardPolicyDrops for what the host's iptables (or ip6tables)
+    // prints now.
+    static bool hostForwardPolicyDrops(Iptables::Family family = Iptables::Family::IPv4);
     // True when the routing table (/proc/net/route) has an active default
     // route through `iface`.
     static bool hasDefaultRoute(const QByteArray &routeTable, const QString &iface);

@@ -7,7 +7,6 @@
 
 #include <arpa/inet.h>
 #include <array>
-#include <cstring>
 
 namespace ClientIpv6 {
 
@@ -21,17 +20,6 @@ QString addressText(const Bytes &bytes)
     if (!::inet_ntop(AF_INET6, bytes.data(), text, sizeof text))
         return QString();
     return QString::fromLatin1(text);
-}
-
-// The prefix's first 64 bits, when `text` is a usable /64 (the one rule,
-// SettingsCheck's, that the options window and the pre-flight check hold
-// typed and stored prefixes to).
-bool prefixBytes(const QString &text, Bytes *bytes)
-{
-    const QString prefix = SettingsCheck::ipv6Prefix(text);
-    if (prefix.isEmpty())
-        return false;
-    return ::inet_pton(AF_INET6, prefix.chopped(3).toLatin1().constData(), bytes->data()) == 1;
 }
 
 } // namespace
@@ -57,11 +45,10 @@ QString normalisedPrefix(const QString &text)
 
 QString gateway(const QString &prefix)
 {
-    Bytes bytes{};
-    if (!prefixBytes(prefix, &bytes))
-        return QString();
-    bytes[15] = 1;
-    return addressText(bytes);
+    // A normalised /64 ends in "::/64": its last 64 bits, all zero, are the
+    // longest run of zero groups, which the compressed form writes as "::".
+    const QString network = normalisedPrefix(prefix);
+    return network.isEmpty() ? QString() : network.chopped(3) + QLatin1Char('1');
 }
 
 QString gatewayWithLength(const QString &prefix)

@@ -115,32 +115,6 @@ QStringList ipv4Addresses(const QString &iface)
     return addresses;
 }
 
-QStringList ipv6Addresses(const QString &iface)
-{
-    QStringList addresses;
-    ifaddrs *list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return addresses;
-    const QByteArray name = iface.toUtf8();
-    for (const ifaddrs *entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET6 || !entry->ifa_netmask
-            || QByteArray(entry->ifa_name) != name)
-            continue;
-        const auto *address = reinterpret_cast<const sockaddr_in6 *>(entry->ifa_addr);
-        const auto *mask = reinterpret_cast<const sockaddr_in6 *>(entry->ifa_netmask);
-        int prefix = 0;
-        for (const unsigned char byte : mask->sin6_addr.s6_addr) {
-            for (int bit = 7; bit >= 0 && (byte & (1 << bit)); --bit)
-                ++prefix;
-        }
-        char text[INET6_ADDRSTRLEN] = {};
-        if (::inet_ntop(AF_INET6, &address->sin6_addr, text, sizeof text))
-            addresses.append(QString::fromLatin1(text) + QLatin1Char('/') + QString::number(prefix));
-    }
-    ::freeifaddrs(list);
-    return addresses;
-}
-
 } // namespace Interfaces
 
 QString GetWirelessInterface()

@@ -33,9 +33,6 @@ QString lastInterface(const QList<Link> &links, bool wireless);
 // The IPv4 addresses of `iface`, in the kernel's order, each as
 // "ADDRESS/PREFIX" with " brd BROADCAST" where it has one.
 QStringList ipv4Addresses(const QString &iface);
-// The IPv6 addresses of `iface`, link-local ones included, each as
-// "ADDRESS/PREFIX" in the compressed form ("fd3c:29a0:5d60::1/64").
-QStringList ipv6Addresses(const QString &iface);
 
 // Dotted IPv4 text and its host-order number, both ways; the prefix length of
 // a netmask whose one bits are contiguous, or -1.

@@ -69,10 +69,18 @@ const QString advertisementScript = QStringLiteral(
     "print('end', flush=True)\n");
 
 // Asks dnsmasq in the client namespace for the DNS servers over stateless
-// DHCPv6 (an Information-request from wlan0c, sent again each second) and
-// prints "dns ADDRESS" for each, then "end".
+// DHCPv6 (an Information-request from wlan0c, sent again each second without
+// an answer) and prints "dns ADDRESS" for each, then "end". The request goes
+// out once wlan0c's link-local address, its source, has passed duplicate
+// address detection (polled in the kernel's address list).
 const QString informationScript = QStringLiteral(
     "import os, socket, struct, sys, time\n"
+    "def source_ready():\n"
+    "    for line in open('/proc/net/if_inet6'):\n"
+    "        f = line.split()\n"
+    "        if len(f) == 6 and f[5] == 'wlan0c' and f[0].startswith('fe80') and not int(f[4], 16) & 0x40:\n"
+    "            return True\n"
+    "    return False\n"
     "s = socket.socket(socket.AF_INET6, socket.SOCK_DGRAM)\n"
     "s.setsockopt(socket.SOL_SOCKET, socket.SO_BINDTODEVICE, b'wlan0c')\n"
     "s.bind(('::', 546))\n"
@@ -84,12 +92,13 @@ const QString informationScript = QStringLiteral(
     "ask = bytes([11]) + xid + struct.pack('!HH', 1, len(duid)) + duid + struct.pack('!HHH', 6, 2, 23) + "
     "struct.pack('!HHH', 8, 2, 0)\n"
     "end = time.monotonic() + float(sys.argv[1])\n"
+    "while time.monotonic() < end and not source_ready():\n"
+    "    time.sleep(0.01)\n"
     "while time.monotonic() < end:\n"
     "    try:\n"
     "        s.sendto(ask, ('ff02::1:2', 547, 0, index))\n"
     "        data = s.recv(4096)\n"
-    "    except OSError:\n"
-    "        time.sleep(0.2)\n"
+    "    except socket.timeout:\n"
     "        continue\n"
     "    if len(data) < 4 or data[0] != 7 or data[1:4] != xid:\n"
     "        continue\n"
