@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "settings/Settings.h"
 #include "support/HostFixture.h"
+#include "support/ProgramRun.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 #include "support/TestLog.h"
@@ -38,37 +39,12 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// The installed way: a process of its own, without any display.
-QProcessEnvironment withoutDisplay()
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    return environment;
-}
+using ProgramRun::Run;
+using ProgramRun::withoutDisplay;
 
 Run aeriso(const QStringList &arguments)
 {
-    QProcess program;
-    program.setProcessEnvironment(withoutDisplay());
-    program.start(QStringLiteral(AERISO_BINARY), arguments);
-    Run run;
-    if (!program.waitForStarted(10000) || !program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return ProgramRun::run(QStringLiteral(AERISO_BINARY), arguments);
 }
 
 // An ordinary user (nobody, 65534) in the sandbox: a copy of the program

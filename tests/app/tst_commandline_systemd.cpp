@@ -5,6 +5,7 @@
 #include "BuildConfig.h"
 #include "settings/Settings.h"
 #include "support/HostFixture.h"
+#include "support/ProgramRun.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 
@@ -16,31 +17,11 @@ using namespace SequenceFixture;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using ProgramRun::Run;
 
 Run aeriso(const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(AERISO_BINARY), arguments);
-    Run run;
-    if (!program.waitForStarted(10000) || !program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return ProgramRun::run(QStringLiteral(AERISO_BINARY), arguments);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "settings/Settings.h"
 #include "support/HostFixture.h"
+#include "support/ProgramRun.h"
 #include "support/SandboxRecord.h"
 #include "support/SequenceFixture.h"
 
@@ -26,30 +27,11 @@ const QString prefix = QStringLiteral("fd3c:29a0:5d60::/64");
 const QString gateway = QStringLiteral("fd3c:29a0:5d60::1");
 const QString uplinkScript = QStringLiteral(AERISO_SOURCE_DIR "/tools/sandbox/ipv6-uplink.sh");
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using ProgramRun::Run;
 
 Run aeriso(const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(AERISO_BINARY), arguments);
-    Run run;
-    if (!program.waitForStarted(10000) || !program.waitForFinished(120000)) {
-        program.kill();
-        program.waitForFinished();
-        return run;
-    }
-    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-    run.out = QString::fromUtf8(program.readAllStandardOutput());
-    run.err = QString::fromUtf8(program.readAllStandardError());
-    return run;
+    return ProgramRun::run(QStringLiteral(AERISO_BINARY), arguments);
 }
 
 // A command in the client's namespace; its standard output.
